@@ -1,0 +1,45 @@
+#pragma once
+// What the core needs from a person goes through these two interfaces: the windows implement
+// them, the command line answers without asking, and tests script them.
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tessello {
+
+// Buttons and icons of a message box, as bit flags (the values of the Windows message-box API,
+// so stored and spoken flags keep their meaning).
+namespace mb {
+constexpr int Ok = 0x0, OkCancel = 0x1, YesNoCancel = 0x3, YesNo = 0x4;
+constexpr int IconError = 0x10, IconQuestion = 0x20, IconWarning = 0x30, IconInformation = 0x40;
+}  // namespace mb
+// The answer of a message box.
+enum class MsgResult { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+class UiHost {
+ public:
+  virtual ~UiHost() = default;
+  virtual MsgResult ShowMessageBox(const QString& text, int flags) = 0;
+  virtual void BeginProgress(const QString& caption) = 0;
+  virtual void SetProgressMax(int max) = 0;
+  virtual void SetProgress(int position) = 0;
+  virtual void EndProgress() = 0;
+  // Lets pending window events run (the Stop button among them).
+  virtual void PumpMessages() = 0;
+};
+
+class FileDialogs {
+ public:
+  virtual ~FileDialogs() = default;
+  virtual std::optional<QStringList> OpenFiles(const QString& title, const QString& filter,
+                                               bool multiple) = 0;
+  virtual std::optional<QString> SaveFile(const QString& title, const QString& filter,
+                                          const QString& suggested) = 0;
+  virtual std::optional<QString> Folder(const QString& title, const QString& start) = 0;
+  virtual std::optional<QColor> Color(const QColor& initial) = 0;
+};
+
+}  // namespace tessello

@@ -1,0 +1,44 @@
+#include "core/raster/bitmap32.h"
+
+#include <algorithm>
+
+namespace tessello {
+
+void Bitmap32::SetSize(int width, int height, Color32 fill) {
+  if (width <= 0 || height <= 0) {
+    width_ = height_ = 0;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    return;
+  }
+  width_ = width;
+  height_ = height;
+  pixels_.assign(size_t(width) * size_t(height), fill);
+}
+
+void Bitmap32::Fill(Color32 c) { std::fill(pixels_.begin(), pixels_.end(), c); }
+
+QImage Bitmap32::View() {
+  if (Empty()) return QImage();
+  return QImage(reinterpret_cast<uchar*>(pixels_.data()), width_, height_, width_ * 4,
+                QImage::Format_ARGB32);
+}
+
+QImage Bitmap32::ToImage() const {
+  if (Empty()) return QImage();
+  return QImage(reinterpret_cast<const uchar*>(pixels_.data()), width_, height_, width_ * 4,
+                QImage::Format_ARGB32)
+      .copy();
+}
+
+Bitmap32 Bitmap32::FromImage(const QImage& image) {
+  Bitmap32 b;
+  if (image.isNull()) return b;
+  QImage src = image.convertToFormat(QImage::Format_ARGB32);
+  b.SetSize(src.width(), src.height());
+  for (int y = 0; y < src.height(); ++y)
+    std::copy_n(reinterpret_cast<const Color32*>(src.constScanLine(y)), src.width(), b.ScanLine(y));
+  return b;
+}
+
+}  // namespace tessello

@@ -1,0 +1,74 @@
+#pragma once
+// A 32-bit ARGB bitmap, not premultiplied: each pixel is 0xAARRGGBB, stored in memory as the bytes
+// B, G, R, A so a QImage::Format_ARGB32 can view the pixels without a copy.
+
+#include <QImage>
+
+#include <cstdint>
+#include <vector>
+
+namespace tessello {
+
+using Color32 = uint32_t;
+
+constexpr uint8_t AlphaOf(Color32 c) { return uint8_t(c >> 24); }
+constexpr uint8_t RedOf(Color32 c) { return uint8_t(c >> 16); }
+constexpr uint8_t GreenOf(Color32 c) { return uint8_t(c >> 8); }
+constexpr uint8_t BlueOf(Color32 c) { return uint8_t(c); }
+constexpr Color32 Argb(uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
+  return (Color32(a) << 24) | (Color32(r) << 16) | (Color32(g) << 8) | Color32(b);
+}
+// Windows colour value (red in the low byte) to opaque ARGB, and back (alpha dropped).
+constexpr Color32 WinColorToArgb(uint32_t win) {
+  return 0xFF000000u | ((win & 0xFF) << 16) | (win & 0xFF00) | ((win >> 16) & 0xFF);
+}
+constexpr uint32_t ArgbToWinColor(Color32 c) {
+  return ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
+}
+
+// How a bitmap is put onto another: copied as it stands, or blended by its alpha × master alpha.
+enum class DrawMode { Opaque, Blend };
+// How a bitmap is scaled when drawn stretched.
+enum class Resampler { Draft, Linear, Nearest };
+
+class Bitmap32 {
+ public:
+  Bitmap32() = default;
+  Bitmap32(int width, int height, Color32 fill = 0) { SetSize(width, height, fill); }
+
+  // Sizes of zero or below give an empty bitmap.
+  void SetSize(int width, int height, Color32 fill = 0);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ <= 0 || height_ <= 0; }
+
+  Color32* Bits() { return pixels_.data(); }
+  const Color32* Bits() const { return pixels_.data(); }
+  Color32* ScanLine(int y) { return pixels_.data() + size_t(y) * size_t(width_); }
+  const Color32* ScanLine(int y) const { return pixels_.data() + size_t(y) * size_t(width_); }
+  Color32 Pixel(int x, int y) const { return ScanLine(y)[x]; }
+  void SetPixel(int x, int y, Color32 c) { ScanLine(y)[x] = c; }
+
+  void Fill(Color32 c);
+  void Clear(Color32 c = 0) { Fill(c); }
+
+  DrawMode drawMode = DrawMode::Opaque;
+  uint8_t masterAlpha = 255;
+  Resampler resampler = Resampler::Draft;
+
+  // A QImage over the same pixels (valid while this bitmap is not resized), and a deep copy from one.
+  QImage View();
+  QImage ToImage() const;
+  static Bitmap32 FromImage(const QImage& image);
+
+  bool operator==(const Bitmap32& o) const {
+    return width_ == o.width_ && height_ == o.height_ && pixels_ == o.pixels_;
+  }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<Color32> pixels_;
+};
+
+}  // namespace tessello
