@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "core/engine/collage_settings.h"
+#include "core/layouts/layout_helpers.h"
 #include "core/layouts/styles.h"
 #include "core/support/rounding.h"
 
@@ -28,7 +29,7 @@ Plan EllipseCollage(const TCollageset& s, int photoCount, Random&) {
   const double q = (s.invdeep - 255.0) / n;
   const int cellW = RoundHalfEven(pw), cellH = RoundHalfEven(ph);
 
-  Decoration decoration = DecorationFromSettings(s);
+  Decoration decoration = SettingsDecoration(s);
   plan.progressMax = n;
   int side = 1;
   uint8_t alpha = LowByte(s.invdeep);

@@ -6,7 +6,6 @@
 #include "core/engine/ui_host.h"
 #include "core/layouts/layout_helpers.h"
 #include "core/layouts/styles.h"
-#include "core/locale/messages.h"
 #include "core/masks/collage_mask.h"
 #include "core/support/rounding.h"
 
@@ -17,24 +16,26 @@ Plan HaosCollage(const TCollageset& s, int photoCount, Random& random) {
   const int n = std::max(photoCount, 1);
   const double W = s.W, H = s.H;
   const double pw = s.picW * W, ph = s.picH * H;
-  const double columns = std::round(1.0 / s.picW), rowsD = std::round(1.0 / s.picH);
-  // A photo size of zero (or none at all) comes only from a damaged file: no grid follows from it.
-  if (!std::isfinite(columns) || !std::isfinite(rowsD) || columns * rowsD > 1e7) {
+  // A photo size of zero or next to it comes only from a damaged file: the grid it gives would
+  // not fit in memory.
+  const double columns = std::max(double(RoundHalfEven64(1.0 / s.picW)), 0.0);
+  const double rowsD = std::max(double(RoundHalfEven64(1.0 / s.picH)), 0.0);
+  if (columns * rowsD > 1e7) {
     plan.error = QStringLiteral("Invalid photo size for the chaos collage");
     return plan;
   }
-  const int nC = std::max(RoundHalfEven(1.0 / s.picW), 0), nR = std::max(RoundHalfEven(1.0 / s.picH), 0);
+  const int nC = int(columns), nR = int(rowsD);
 
   random.Randomize();
   const std::vector<int> order = ShuffledPhotoOrder(nC * nR + 1, n, random);
 
   CollageMask mask;
   if (!LoadCollageMask(s.maskname, mask)) {
-    plan.messages.push_back(PlanMessage{Msg("MSG_MASK_NOT_LOAD") + ": " + s.maskname, mb::IconWarning});
+    plan.messages.push_back(PlanMessage{MaskNotLoadedText(s.maskname), mb::IconWarning});
   }
 
   const int cellW = RoundHalfEven(pw), cellH = RoundHalfEven(ph);
-  const Decoration decoration = DecorationFromSettings(s);
+  const Decoration decoration = SettingsDecoration(s);
   const int scatterX = RoundHalfEven(W * s.dpos), scatterY = RoundHalfEven(s.dpos * H);
   const int spread = RoundHalfEven(s.dug);
   plan.progressMax = nC * nR;
@@ -42,7 +43,13 @@ Plan HaosCollage(const TCollageset& s, int photoCount, Random& random) {
     for (int j = 0; j < nR; ++j) {
       const double x = random.Next(scatterX) - s.dpos / 2 * W + (q + 0.5) * pw;
       const double y = random.Next(scatterY) - s.dpos / 2 * H + (j + 0.5) * ph;
-      if (!mask.IsInMask(x, y, s.W, s.H)) continue;
+      if (!mask.IsInMask(x, y, s.W, s.H)) {
+        PlanItem skip;
+        skip.kind = PlanItem::Kind::Skip;
+        skip.progress = q * nR + j;
+        plan.items.push_back(skip);
+        continue;
+      }
       const double tilt = random.Next(spread) + s.avug;
       PlanItem item;
       item.progress = q * nR + j;

@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "core/layers/layer.h"
+#include "core/layouts/plan.h"
 
 namespace tessello {
 
 class Random;
+struct TCollageset;
+
+// The contour and shadow the settings ask for, without a contour target.
+Decoration SettingsDecoration(const TCollageset& s);
 
 // The size of the bounds of a w × h rectangle turned by `degrees` about its centre.
 QSizeF RotatedBoundsSize(double w, double h, double degrees);

@@ -19,7 +19,7 @@ Plan SpiralCollage(const TCollageset& s, int photoCount, Random&) {
   const double da = std::numbers::pi / 200;
   const int rmax = RoundHalfEven(std::sqrt((W / 2) * (W / 2) + (H / 2) * (H / 2)));
   const int cellW = RoundHalfEven(pw), cellH = RoundHalfEven(ph);
-  const Decoration decoration = DecorationFromSettings(s);
+  const Decoration decoration = SettingsDecoration(s);
   if (!std::isfinite(pw) || !std::isfinite(ph)) {
     plan.error = QStringLiteral("Invalid photo size for the spiral collage");
     return plan;
@@ -72,7 +72,12 @@ Plan SpiralCollage(const TCollageset& s, int photoCount, Random&) {
       candidate = {x - pw / 2, y - ph / 2, x + pw / 2, y + ph / 2};
       item.location = candidate.ToFloatRect();
     }
-    if (IsOnCanvas(candidate, s.W, s.H)) plan.items.push_back(item);
+    if (!IsOnCanvas(candidate, s.W, s.H)) {
+      item = PlanItem();
+      item.kind = PlanItem::Kind::Skip;
+      item.progress = progress;
+    }
+    plan.items.push_back(item);
     ++i;
   }
   return plan;

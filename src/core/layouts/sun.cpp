@@ -4,6 +4,7 @@
 
 #include "core/engine/collage_settings.h"
 #include "core/engine/random.h"
+#include "core/layouts/layout_helpers.h"
 #include "core/layouts/styles.h"
 #include "core/support/rounding.h"
 
@@ -17,7 +18,7 @@ Plan SunCollage(const TCollageset& s, int photoCount, Random& random) {
   const double sx = rings != 0 ? (W / 2 - pw) / rings : 0, sy = rings != 0 ? (H / 2 - ph) / rings : 0;
   const int cellW = RoundHalfEven(pw), cellH = RoundHalfEven(ph);
 
-  Decoration decoration = DecorationFromSettings(s);
+  Decoration decoration = SettingsDecoration(s);
   decoration.contourTargetW = cellW;
   decoration.contourTargetH = cellH;
 

@@ -1,5 +1,7 @@
 #include "core/masks/collage_mask.h"
 
+#include <QImage>
+
 #include <algorithm>
 
 #include "core/support/rounding.h"
@@ -29,6 +31,19 @@ bool CollageMask::IsInMask(double x, double y, int canvasW, int canvasH) const {
   const int column = std::clamp(RoundHalfEven(fx), 0, width_ - 1);
   const int row = std::clamp(RoundHalfEven(fy), 0, height_ - 1);
   return inside_[size_t(row) * width_ + column] != 0;
+}
+
+bool LoadCollageMask(const QString& path, CollageMask& mask) {
+  mask = CollageMask();
+  if (path.isEmpty()) return false;
+  const QImage image(path);
+  if (image.isNull() || image.width() <= 0 || image.height() <= 0) return false;
+  mask = CollageMask(Bitmap32::FromImage(image));
+  return true;
+}
+
+QString MaskNotLoadedText(const QString& path) {
+  return QString::fromUtf8("Не удалось загрузить файл формы коллажа") + ": " + path;
 }
 
 }  // namespace tessello

@@ -33,4 +33,11 @@ class CollageMask {
   std::vector<uint8_t> inside_;
 };
 
+// Reads a mask picture into `mask`. False when the file cannot be read as a picture (an empty
+// path among them); `mask` is then the all-inside fallback.
+bool LoadCollageMask(const QString& path, CollageMask& mask);
+
+// The warning shown when a chaos build cannot read its mask: the message text, ": " and the path.
+QString MaskNotLoadedText(const QString& path);
+
 }  // namespace tessello
