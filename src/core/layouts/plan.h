@@ -103,7 +103,9 @@ struct Composite {
 };
 
 struct PlanItem {
-  enum class Kind { Photo, Composite };
+  // Skip: the steps before an item (limit, stop, progress, pump) without making a layer, for a
+  // place the layout leaves empty.
+  enum class Kind { Photo, Composite, Skip };
   Kind kind = Kind::Photo;
 
   // Before the item: the layer limit test (when checkLimit), then the stop flag, then the
@@ -120,6 +122,10 @@ struct PlanItem {
   // Placement: a rotated photo layer, or the bitmap stretched to `location`.
   std::optional<Rotation> rotation;
   FloatRect location;
+  // The photo keeps its proportions inside `location`: with a = loaded width / height and
+  // r = location width / height, r > a fills the height centred across, otherwise the width
+  // centred down.
+  bool keepPhotoAspect = false;
   uint8_t masterAlpha = 255;
   bool cropped = true;
   bool withFileName = true;             // the layer's FileName is the photo's path
@@ -137,7 +143,8 @@ struct Plan {
   int progressMax = 100;
   std::vector<PlanMessage> messages;
   std::vector<PlanItem> items;
-  // Layer limit test after the last item (sun and index grid end with one).
+  // Layer limit test before the first item and after the last one.
+  bool checkLimitAtStart = false;
   bool checkLimitAtEnd = false;
   // Set when the plan cannot be made (e.g. a grid of 0 rows from a file); the build reports it
   // and makes no layer.
