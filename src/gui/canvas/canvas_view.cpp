@@ -1,0 +1,283 @@
+#include "gui/canvas/canvas_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tessello {
+
+namespace {
+const QColor kSurround(128, 128, 128);
+
+// The bitmap's pixels as an image; the background is shown opaque, whatever its alpha.
+QImage ImageOf(const Bitmap32& b, bool opaque) {
+  return QImage(reinterpret_cast<const uchar*>(b.Bits()), b.Width(), b.Height(), b.Width() * 4,
+                opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+}
+}  // namespace
+
+TCanvasView::TCanvasView(QWidget* parent) : QAbstractScrollArea(parent) {
+  setObjectName("Image32");
+  setFrameShape(QFrame::NoFrame);
+  viewport()->setMouseTracking(true);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  horizontalScrollBar()->setSingleStep(20);
+  verticalScrollBar()->setSingleStep(20);
+}
+
+void TCanvasView::SetBackground(const Bitmap32* canvas) {
+  canvas_ = canvas;
+  CanvasChanged();
+}
+
+void TCanvasView::CanvasChanged() {
+  scaledZoom_ = -1;
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+void TCanvasView::SetZoom(float z) {
+  z = std::clamp(z, 0.01f, 5.0f);
+  if (z == zoom_) return;
+  // Keep the canvas point at the view's centre where it is.
+  const QPointF centre(viewport()->width() / 2.0, viewport()->height() / 2.0);
+  const QPointF anchor = ToCanvas(centre);
+  zoom_ = z;
+  scaledZoom_ = -1;
+  UpdateScrollBars();
+  horizontalScrollBar()->setValue(int(std::lround(anchor.x() * zoom_ - centre.x())));
+  verticalScrollBar()->setValue(int(std::lround(anchor.y() * zoom_ - centre.y())));
+  viewport()->update();
+}
+
+void TCanvasView::UpdateScrollBars() {
+  const int cw = canvas_ ? int(std::ceil(canvas_->Width() * zoom_)) : 0;
+  const int ch = canvas_ ? int(std::ceil(canvas_->Height() * zoom_)) : 0;
+  const QSize vs = viewport()->size();
+  horizontalScrollBar()->setRange(0, std::max(0, cw - vs.width()));
+  horizontalScrollBar()->setPageStep(vs.width());
+  verticalScrollBar()->setRange(0, std::max(0, ch - vs.height()));
+  verticalScrollBar()->setPageStep(vs.height());
+}
+
+QRectF TCanvasView::CanvasScreenRect() const {
+  if (!canvas_ || canvas_->Empty()) return QRectF();
+  const double cw = canvas_->Width() * double(zoom_);
+  const double ch = canvas_->Height() * double(zoom_);
+  const QSize vs = viewport()->size();
+  const double x = cw < vs.width() ? std::floor((vs.width() - cw) / 2) : -horizontalScrollBar()->value();
+  const double y = ch < vs.height() ? std::floor((vs.height() - ch) / 2) : -verticalScrollBar()->value();
+  return QRectF(x, y, cw, ch);
+}
+
+QPointF TCanvasView::ToCanvas(const QPointF& p) const {
+  const QRectF c = CanvasScreenRect();
+  return QPointF((p.x() - c.x()) / zoom_, (p.y() - c.y()) / zoom_);
+}
+
+QRectF TCanvasView::ToScreen(const FloatRect& r) const {
+  const QRectF c = CanvasScreenRect();
+  return QRectF(c.x() + r.left * zoom_, c.y() + r.top * zoom_, (r.right - r.left) * zoom_,
+                (r.bottom - r.top) * zoom_);
+}
+
+QImage TCanvasView::ScaledBackground() {
+  if (scaledZoom_ != zoom_) {
+    const QImage src = ImageOf(*canvas_, true);
+    const int w = std::max(1, int(std::lround(canvas_->Width() * zoom_)));
+    const int h = std::max(1, int(std::lround(canvas_->Height() * zoom_)));
+    scaledBackground_ = zoom_ == 1.0f ? src.copy()
+                                      : src.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaledZoom_ = zoom_;
+  }
+  return scaledBackground_;
+}
+
+void TCanvasView::paintEvent(QPaintEvent* event) {
+  QPainter p(viewport());
+  p.setClipRegion(event->region());
+  p.fillRect(event->rect(), kSurround);
+  if (!canvas_ || canvas_->Empty()) return;
+  const QRectF c = CanvasScreenRect();
+  const QImage bg = ScaledBackground();
+  p.drawImage(c.topLeft(), bg);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  // Layers are cropped to the canvas.
+  p.setClipRect(c.intersected(QRectF(event->rect())), Qt::IntersectClip);
+  const int n = layerCount ? layerCount() : 0;
+  for (int i = 0; i < n; ++i) {
+    Layer* l = layerAt(i);
+    if (!l || !l->visible || l->bitmap.Empty()) continue;
+    const QRectF target = ToScreen(l->location);
+    if (!target.intersects(QRectF(event->rect()))) continue;
+    const QImage img = ImageOf(l->bitmap, l->bitmap.drawMode == DrawMode::Opaque);
+    p.setOpacity(l->bitmap.masterAlpha / 255.0);
+    p.drawImage(target, img);
+  }
+  p.setOpacity(1.0);
+  p.setClipping(false);
+  if (frameChild_) {
+    // The frame: a dashed border of two white and two black pixels, and eight handles.
+    const QRectF r = ToScreen(frameChild_->location);
+    const QRectF edge = r.adjusted(-0.5, -0.5, 0.5, 0.5);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPen white(Qt::white, 1);
+    p.setPen(white);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(edge);
+    QPen dash(Qt::black, 1, Qt::CustomDashLine);
+    dash.setDashPattern({2, 2});
+    p.setPen(dash);
+    p.drawRect(edge);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::white);
+    const double xs[3] = {r.left(), r.center().x(), r.right()};
+    const double ys[3] = {r.top(), r.center().y(), r.bottom()};
+    for (int iy = 0; iy < 3; ++iy) {
+      for (int ix = 0; ix < 3; ++ix) {
+        if (ix == 1 && iy == 1) continue;
+        p.drawRect(QRectF(std::floor(xs[ix]) - kHandle / 2, std::floor(ys[iy]) - kHandle / 2,
+                          kHandle - 1, kHandle - 1));
+      }
+    }
+  }
+}
+
+void TCanvasView::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollBars();
+  if (onResize) onResize();
+}
+
+void TCanvasView::scrollContentsBy(int, int) { viewport()->update(); }
+
+void TCanvasView::SetFrameChild(Layer* child) {
+  if (frameChild_) UpdateFrameArea(frameChild_->location);
+  frameChild_ = child;
+  if (frameChild_) UpdateFrameArea(frameChild_->location);
+}
+
+void TCanvasView::UpdateCanvasRect(const FloatRect& r) {
+  viewport()->update(ToScreen(r).toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+void TCanvasView::UpdateFrameArea(const FloatRect& r) {
+  const int m = kHandle + 2;
+  viewport()->update(ToScreen(r).toAlignedRect().adjusted(-m, -m, m, m));
+}
+
+DragKind TCanvasView::FrameHit(const QPointF& pt) const {
+  if (!frameChild_) return DragKind::None;
+  const QRectF r = ToScreen(frameChild_->location);
+  const double tol = kHandle / 2.0 + 1;
+  auto near = [&](double a, double b) { return std::abs(a - b) <= tol; };
+  const bool l = near(pt.x(), r.left()), rr = near(pt.x(), r.right());
+  const bool t = near(pt.y(), r.top()), b = near(pt.y(), r.bottom());
+  const bool cx = near(pt.x(), r.center().x()), cy = near(pt.y(), r.center().y());
+  if (l && t) return DragKind::TopLeft;
+  if (rr && t) return DragKind::TopRight;
+  if (l && b) return DragKind::BottomLeft;
+  if (rr && b) return DragKind::BottomRight;
+  if (l && cy) return DragKind::Left;
+  if (rr && cy) return DragKind::Right;
+  if (t && cx) return DragKind::Top;
+  if (b && cx) return DragKind::Bottom;
+  if (r.adjusted(-1, -1, 1, 1).contains(pt)) return DragKind::Move;
+  return DragKind::None;
+}
+
+void TCanvasView::DragFrame(DragKind kind, const QPointF& from, const QPointF& to) {
+  if (!frameChild_ || kind == DragKind::None) return;
+  const FloatRect old = frameChild_->location;
+  FloatRect proposed = ProposeDrag(kind, dragOrigin_, float((to.x() - from.x()) / zoom_),
+                                   float((to.y() - from.y()) / zoom_));
+  // The frame never gets smaller than one canvas pixel.
+  if (proposed.right - proposed.left < 1.0f) {
+    if (kind == DragKind::Left || kind == DragKind::TopLeft || kind == DragKind::BottomLeft)
+      proposed.left = proposed.right - 1.0f;
+    else
+      proposed.right = proposed.left + 1.0f;
+  }
+  if (proposed.bottom - proposed.top < 1.0f) {
+    if (kind == DragKind::Top || kind == DragKind::TopLeft || kind == DragKind::TopRight)
+      proposed.top = proposed.bottom - 1.0f;
+    else
+      proposed.bottom = proposed.top + 1.0f;
+  }
+  resizeMark = kind == DragKind::Move ? 0 : 1;
+  if (onFrameResizing) onFrameResizing(kind, old, proposed);
+  frameChild_->location = proposed;
+  UpdateFrameArea(old);
+  UpdateFrameArea(proposed);
+}
+
+void TCanvasView::mousePressEvent(QMouseEvent* event) {
+  const QPointF pt = event->position();
+  const DragKind hit = FrameHit(pt);
+  if (hit != DragKind::None) {
+    // The frame is the topmost layer and takes the press itself.
+    dragKind_ = event->button() == Qt::LeftButton ? hit : DragKind::None;
+    dragStart_ = pt;
+    dragOrigin_ = frameChild_->location;
+    return;
+  }
+  dragKind_ = DragKind::None;
+  const QPointF c = ToCanvas(pt);
+  Layer* layer = hitTest ? hitTest(float(c.x()), float(c.y())) : nullptr;
+  if (onMouseDown) onMouseDown(layer, event->button());
+  if (frameChild_ && frameChild_ == layer && event->button() == Qt::LeftButton) {
+    // A press that selects a layer can drag it straight away.
+    dragKind_ = DragKind::Move;
+    dragStart_ = pt;
+    dragOrigin_ = frameChild_->location;
+  }
+}
+
+void TCanvasView::mouseMoveEvent(QMouseEvent* event) {
+  const QPointF pt = event->position();
+  if (dragKind_ != DragKind::None && (event->buttons() & Qt::LeftButton)) {
+    DragFrame(dragKind_, dragStart_, pt);
+    return;
+  }
+  switch (FrameHit(pt)) {
+    case DragKind::TopLeft:
+    case DragKind::BottomRight: viewport()->setCursor(Qt::SizeFDiagCursor); break;
+    case DragKind::TopRight:
+    case DragKind::BottomLeft: viewport()->setCursor(Qt::SizeBDiagCursor); break;
+    case DragKind::Left:
+    case DragKind::Right: viewport()->setCursor(Qt::SizeHorCursor); break;
+    case DragKind::Top:
+    case DragKind::Bottom: viewport()->setCursor(Qt::SizeVerCursor); break;
+    case DragKind::Move: viewport()->setCursor(Qt::SizeAllCursor); break;
+    default: viewport()->unsetCursor(); break;
+  }
+}
+
+void TCanvasView::mouseReleaseEvent(QMouseEvent* event) {
+  const bool wasDragging = dragKind_ != DragKind::None;
+  dragKind_ = DragKind::None;
+  if (event->button() == Qt::LeftButton) setFocus();
+  if (wasDragging && frameChild_ && onFrameMouseUp) onFrameMouseUp();
+}
+
+void TCanvasView::mouseDoubleClickEvent(QMouseEvent* event) {
+  mousePressEvent(event);
+  if (onDoubleClick) onDoubleClick();
+}
+
+void TCanvasView::wheelEvent(QWheelEvent* event) {
+  if (event->modifiers() & Qt::ControlModifier) {
+    if (onZoomWheel && event->angleDelta().y() != 0) onZoomWheel(event->angleDelta().y() > 0);
+    event->accept();
+    return;
+  }
+  QAbstractScrollArea::wheelEvent(event);
+}
+
+}  // namespace tessello

@@ -1,0 +1,90 @@
+#pragma once
+// The canvas view: the background bitmap and the layers over it, drawn at one zoom factor on a
+// grey surround, centred while the zoomed canvas is smaller than the view and scrollable while
+// it is larger; and the selection frame, a dashed rectangle with eight handles around the
+// selected layer that moves and resizes it.
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <functional>
+
+#include "core/layers/layer.h"
+#include "core/raster/bitmap32.h"
+#include "gui/canvas/selection_rules.h"
+
+namespace tessello {
+
+class TCanvasView : public QAbstractScrollArea {
+  Q_OBJECT
+ public:
+  explicit TCanvasView(QWidget* parent = nullptr);
+
+  // What the view shows: the background and the layers bottom to top (index 0 at the bottom).
+  void SetBackground(const Bitmap32* canvas);
+  std::function<int()> layerCount;
+  std::function<Layer*(int)> layerAt;
+  // The topmost layer under a canvas point that takes the mouse, or none.
+  std::function<Layer*(float, float)> hitTest;
+
+  float Zoom() const { return zoom_; }
+  // Sets the zoom (kept within 0.01 .. 5), keeping the centre of the view in place.
+  void SetZoom(float z);
+
+  // The canvas changed (size or pixels): redraw everything.
+  void CanvasChanged();
+  // A rectangle of the canvas changed: redraw only what it covers on screen.
+  void UpdateCanvasRect(const FloatRect& r);
+
+  // The selection frame: shown around the child's location, hidden for none.
+  void SetFrameChild(Layer* child);
+  Layer* FrameChild() const { return frameChild_; }
+  // 1 after a drag step that resized, 0 after one that moved.
+  int resizeMark = 0;
+  // Called for every drag step with the old location and the proposed one, before it is
+  // applied (the aspect rule), and when the mouse is released over the frame.
+  std::function<void(DragKind, const FloatRect&, FloatRect&)> onFrameResizing;
+  std::function<void()> onFrameMouseUp;
+  // A press outside the frame, with the layer under it (none on empty canvas).
+  std::function<void(Layer*, Qt::MouseButton)> onMouseDown;
+  std::function<void()> onDoubleClick;
+  // A wheel turn with Ctrl held: true for up.
+  std::function<void(bool)> onZoomWheel;
+  std::function<void()> onResize;
+
+  // Screen <-> canvas coordinates (viewport pixels).
+  QPointF ToCanvas(const QPointF& viewportPoint) const;
+  QRectF ToScreen(const FloatRect& r) const;
+  QRectF CanvasScreenRect() const;
+  // Which part of the frame a viewport point is on (None when off the frame).
+  DragKind FrameHit(const QPointF& viewportPoint) const;
+  // Runs a drag of the frame from one viewport point to another, as the mouse does.
+  void DragFrame(DragKind kind, const QPointF& from, const QPointF& to);
+
+  static constexpr int kHandle = 7;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  void UpdateScrollBars();
+  void UpdateFrameArea(const FloatRect& r);
+  QImage ScaledBackground();
+
+  const Bitmap32* canvas_ = nullptr;
+  float zoom_ = 1.0f;
+  QImage scaledBackground_;
+  float scaledZoom_ = -1;
+  Layer* frameChild_ = nullptr;
+  DragKind dragKind_ = DragKind::None;
+  QPointF dragStart_;
+  FloatRect dragOrigin_;
+};
+
+}  // namespace tessello

@@ -1,0 +1,145 @@
+#include "gui/canvas/zoom_bar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+#include "gui/canvas/canvas_view.h"
+#include "gui/canvas/zoom_rules.h"
+#include "gui/controls/slim_track_bar.h"
+
+namespace tessello {
+
+TZoomBar::TZoomBar(TCanvasView* view, QWidget* parent) : QWidget(parent), view_(view) {
+  setObjectName("Panel4");
+  auto* l = new QHBoxLayout(this);
+  l->setContentsMargins(4, 2, 4, 2);
+  fit_ = new QToolButton(this);
+  fit_->setObjectName("FitButton");
+  fit_->setText("Уместить");
+  fit_->setCheckable(true);
+  scale100_ = new QToolButton(this);
+  scale100_->setObjectName("SpeedButton2");
+  scale100_->setText("100%");
+  edit_ = new QLineEdit("100%", this);
+  edit_->setObjectName("ScaleEdit");
+  edit_->setFixedWidth(60);
+  edit_->setCursor(Qt::PointingHandCursor);
+  // Numbers only (the percent sign the box shows itself is let through).
+  edit_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9 %]*"), edit_));
+  edit_->installEventFilter(this);
+  down_ = new QToolButton(this);
+  down_->setObjectName("ScaleDownButton");
+  down_->setText("−");
+  slider_ = new TSlimTrackBar(-zoom::kSliderMax, zoom::kSliderMax, 0, this);
+  slider_->setObjectName("ScaleTrackBar");
+  slider_->setFixedWidth(160);
+  up_ = new QToolButton(this);
+  up_->setObjectName("ScaleUpButton");
+  up_->setText("+");
+  l->addWidget(fit_);
+  l->addWidget(scale100_);
+  l->addStretch(1);
+  l->addWidget(edit_);
+  l->addWidget(down_);
+  l->addWidget(slider_);
+  l->addWidget(up_);
+
+  connect(fit_, &QToolButton::clicked, this, &TZoomBar::FitButtonClick);
+  connect(scale100_, &QToolButton::clicked, this, &TZoomBar::Scale100ItemClick);
+  connect(up_, &QToolButton::clicked, this, &TZoomBar::ScaleUpButtonClick);
+  connect(down_, &QToolButton::clicked, this, &TZoomBar::ScaleDownButtonClick);
+  connect(slider_, &QSlider::valueChanged, this, &TZoomBar::ScaleTrackBarChange);
+  connect(edit_, &QLineEdit::textChanged, this, &TZoomBar::ScaleEditChange);
+}
+
+bool TZoomBar::FitMode() const { return fit_->isChecked(); }
+
+void TZoomBar::SyncZoomControls() {
+  const float z = view_->Zoom();
+  {
+    const QSignalBlocker block(slider_);
+    slider_->setValue(zoom::SliderPosition(z));
+  }
+  // Setting the text applies it, so every zoom ends on a whole percentage.
+  edit_->setText(QString::number(zoom::Percent(z)) + "%");
+}
+
+void TZoomBar::Step(bool in, float factor) {
+  const float z = view_->Zoom();
+  if (in && !(z < zoom::kMax)) return;
+  if (!in && !(z > 0)) return;
+  view_->SetZoom(in ? zoom::StepIn(z, factor) : zoom::StepOut(z, factor));
+  SyncZoomControls();
+  fit_->setChecked(false);
+}
+
+void TZoomBar::ScaleUpButtonClick() { Step(true, zoom::kButtonStep); }
+void TZoomBar::ScaleDownButtonClick() { Step(false, zoom::kButtonStep); }
+void TZoomBar::WheelZoom(bool up) { Step(up, zoom::kWheelStep); }
+
+void TZoomBar::ScaleTrackBarChange(int position) {
+  edit_->setText(QString::number(zoom::SliderPercent(position)) + "%");
+  fit_->setChecked(false);
+  view_->setFocus();
+}
+
+void TZoomBar::ScaleEditChange() {
+  const std::optional<int> parsed = zoom::ParseBoxText(edit_->text());
+  if (!parsed) return;
+  int value = *parsed;
+  if (value >= 1 && value <= 500) {
+    view_->SetZoom(float(value) / 100.0f);
+  } else {
+    value = zoom::Percent(view_->Zoom());
+  }
+  const QString text = QString::number(value) + "%";
+  if (edit_->text() != text) {
+    const QSignalBlocker block(edit_);
+    edit_->setText(text);
+  }
+  edit_->setCursorPosition(text.size() - 1);
+  SyncZoomControls();
+}
+
+void TZoomBar::FitButtonClick() {
+  const QRectF c = view_->CanvasScreenRect();
+  if (c.isEmpty()) {
+    fit_->setChecked(FitMode());
+    return;
+  }
+  const float w = float(c.width() / view_->Zoom()), h = float(c.height() / view_->Zoom());
+  const auto z = zoom::FitZoom(view_->width(), view_->height(), int(std::lround(w)),
+                               int(std::lround(h)));
+  if (!z) return;
+  view_->SetZoom(*z);
+  SyncZoomControls();
+  fit_->setChecked(true);
+}
+
+void TZoomBar::Scale100ItemClick() {
+  view_->SetZoom(1.0f);
+  fit_->setChecked(false);
+  SyncZoomControls();
+}
+
+void TZoomBar::Image32Resize() {
+  if (fit_->isChecked()) FitButtonClick();
+}
+
+bool TZoomBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edit_) {
+    if (event->type() == QEvent::FocusIn) {
+      edit_->setCursor(Qt::IBeamCursor);
+      QMetaObject::invokeMethod(edit_, &QLineEdit::selectAll, Qt::QueuedConnection);
+    } else if (event->type() == QEvent::FocusOut) {
+      edit_->setCursor(Qt::PointingHandCursor);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tessello

@@ -1,0 +1,50 @@
+#pragma once
+// The zoom bar under the canvas: fit, 100 %, the percentage box, and the slider with its two
+// buttons. It keeps the controls in agreement with the canvas view's zoom.
+
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+namespace tessello {
+
+class TCanvasView;
+class TSlimTrackBar;
+
+class TZoomBar : public QWidget {
+  Q_OBJECT
+ public:
+  TZoomBar(TCanvasView* view, QWidget* parent = nullptr);
+
+  QToolButton* FitButton() const { return fit_; }
+  QLineEdit* ScaleEdit() const { return edit_; }
+  TSlimTrackBar* ScaleTrackBar() const { return slider_; }
+  bool FitMode() const;
+
+  void ScaleUpButtonClick();
+  void ScaleDownButtonClick();
+  void WheelZoom(bool up);
+  void ScaleTrackBarChange(int position);
+  void ScaleEditChange();
+  void FitButtonClick();
+  void Scale100ItemClick();
+  void Image32Resize();
+  void SyncZoomControls();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Step(bool in, float factor);
+
+  TCanvasView* view_;
+  QToolButton* fit_ = nullptr;
+  QToolButton* scale100_ = nullptr;
+  QLineEdit* edit_ = nullptr;
+  QToolButton* down_ = nullptr;
+  TSlimTrackBar* slider_ = nullptr;
+  QToolButton* up_ = nullptr;
+};
+
+}  // namespace tessello
