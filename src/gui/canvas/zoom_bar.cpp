@@ -48,7 +48,11 @@ TZoomBar::TZoomBar(TCanvasView* view, QWidget* parent) : QWidget(parent), view_(
   l->addWidget(slider_);
   l->addWidget(up_);
 
-  connect(fit_, &QToolButton::clicked, this, &TZoomBar::FitButtonClick);
+  connect(fit_, &QToolButton::clicked, this, [this] {
+    // The click has toggled the button; fitting decides its state itself.
+    fit_->setChecked(!fit_->isChecked());
+    FitButtonClick();
+  });
   connect(scale100_, &QToolButton::clicked, this, &TZoomBar::Scale100ItemClick);
   connect(up_, &QToolButton::clicked, this, &TZoomBar::ScaleUpButtonClick);
   connect(down_, &QToolButton::clicked, this, &TZoomBar::ScaleDownButtonClick);
@@ -65,7 +69,8 @@ void TZoomBar::SyncZoomControls() {
     slider_->setValue(zoom::SliderPosition(z));
   }
   // Setting the text applies it, so every zoom ends on a whole percentage.
-  edit_->setText(QString::number(zoom::Percent(z)) + "%");
+  const QString text = QString::number(zoom::Percent(z)) + "%";
+  if (edit_->text() != text) edit_->setText(text);
 }
 
 void TZoomBar::Step(bool in, float factor) {
@@ -106,14 +111,8 @@ void TZoomBar::ScaleEditChange() {
 }
 
 void TZoomBar::FitButtonClick() {
-  const QRectF c = view_->CanvasScreenRect();
-  if (c.isEmpty()) {
-    fit_->setChecked(FitMode());
-    return;
-  }
-  const float w = float(c.width() / view_->Zoom()), h = float(c.height() / view_->Zoom());
-  const auto z = zoom::FitZoom(view_->width(), view_->height(), int(std::lround(w)),
-                               int(std::lround(h)));
+  const QSize c = view_->CanvasSize();
+  const auto z = zoom::FitZoom(view_->width(), view_->height(), c.width(), c.height());
   if (!z) return;
   view_->SetZoom(*z);
   SyncZoomControls();

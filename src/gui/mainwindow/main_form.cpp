@@ -22,7 +22,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/layers/str_layer.h"
 #include "core/support/error_report.h"
+#include "gui/canvas/canvas_view.h"
+#include "gui/canvas/zoom_bar.h"
 #include "gui/controls/slim_track_bar.h"
 #include "gui/controls/wz_button.h"
 #include "gui/controls/wz_shape.h"
@@ -95,15 +98,29 @@ TMainForm::TMainForm(Services services, QWidget* parent) : QMainWindow(parent) {
   auto* cl = new QVBoxLayout(canvasArea_);
   cl->setContentsMargins(0, 0, 0, 0);
   cl->setSpacing(0);
-  auto* image32 = new QWidget(canvasArea_);
-  image32->setObjectName("Image32");
-  image32->setAutoFillBackground(true);
-  QPalette pal = image32->palette();
-  pal.setColor(QPalette::Window, QColor(128, 128, 128));
-  image32->setPalette(pal);
-  cl->addWidget(image32, 1);
-  panel4_ = new QWidget(canvasArea_);
-  panel4_->setObjectName("Panel4");
+  image32_ = new TCanvasView(canvasArea_);
+  image32_->SetBackground(&canvas_);
+  image32_->layerCount = [this] { return layers_.Count(); };
+  image32_->layerAt = [this](int i) { return layers_.At(i); };
+  image32_->hitTest = [this](float x, float y) { return layers_.HitTest(x, y); };
+  image32_->onMouseDown = [this](Layer* layer, Qt::MouseButton) { Image32MouseDown(layer); };
+  image32_->onFrameResizing = [this](DragKind k, const FloatRect& o, FloatRect& p) {
+    SelectionFrameResizing(k, o, p);
+  };
+  image32_->onFrameMouseUp = [this] { SelectionFrameMouseUp(); };
+  image32_->onDoubleClick = [this] {
+    if (selection_ && selection_->Kind() == LayerKind::Text) PanelPageItemClick(3);
+  };
+  connect(image32_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    RefreshEditCommands();
+    imagePopupMenu_->popup(image32_->mapToGlobal(pos));
+  });
+  image32_->addActions(imagePopupMenu_->actions());
+  cl->addWidget(image32_, 1);
+  zoomBar_ = new TZoomBar(image32_, canvasArea_);
+  panel4_ = zoomBar_;
+  image32_->onZoomWheel = [this](bool up) { zoomBar_->WheelZoom(up); };
+  image32_->onResize = [this] { zoomBar_->Image32Resize(); };
   cl->addWidget(panel4_);
   hl->addWidget(canvasArea_, 1);
 
@@ -167,24 +184,69 @@ void TMainForm::CreateMenus() {
   Q_UNUSED(newItem);
   Q_UNUSED(openItem);
 
+  // The layer commands: the canvas's context menu and its twins in "Правка".
   QMenu* edit = menuBar()->addMenu("Правка");
   edit->setObjectName("EditMenu");
-  Item(edit, "CutItem2", "Вырезать");
-  Item(edit, "CopyItem2", "Копировать");
-  Item(edit, "PasteItem2", "Вставить");
-  Item(edit, "DeleteItem2", "Удалить");
-  edit->addSeparator();
-  Item(edit, "ReplaceItem2", "Заменить изображение...", QKeySequence("Ctrl+Ins"));
-  edit->addSeparator();
-  Item(edit, "TopItem2", "Переместить выше")->setVisible(false);
-  Item(edit, "BottomItem2", "Переместить ниже")->setVisible(false);
-  Item(edit, "TopAllItem2", "Поместить на передний план", QKeySequence("Ctrl+PgUp"));
-  Item(edit, "BottomAllItem2", "Поместить на задний план", QKeySequence("Ctrl+PgDown"));
+  imagePopupMenu_ = new QMenu(this);
+  imagePopupMenu_->setObjectName("ImagePopupMenu");
+  struct Cmd {
+    const char* base;
+    QString text;
+    QKeySequence popupKey, editKey;
+    bool hidden;
+    void (TMainForm::*handler)();
+    bool separatorBefore;
+  };
+  const Cmd cmds[] = {
+      {"CutItem", "Вырезать", QKeySequence("Ctrl+X"), {}, false, nullptr, false},
+      {"CopyItem", "Копировать", QKeySequence("Ctrl+C"), {}, false, nullptr, false},
+      {"PasteItem", "Вставить", QKeySequence("Ctrl+V"), {}, false, nullptr, false},
+      {"DeleteItem", "Удалить", QKeySequence(Qt::Key_Delete), {}, false, nullptr, false},
+      {"ReplaceItem", "Заменить изображение...", QKeySequence("Ctrl+Ins"), QKeySequence("Ctrl+Ins"),
+       false, nullptr, true},
+      {"TopItem", "Переместить выше", {}, {}, true, &TMainForm::TopItem1Click, true},
+      {"BottomItem", "Переместить ниже", {}, {}, true, &TMainForm::BottomItem1Click, false},
+      {"TopAllItem", "Поместить на передний план", QKeySequence("Ctrl+PgUp"),
+       QKeySequence("Ctrl+PgUp"), false, &TMainForm::TopAllItem1Click, false},
+      {"BottomAllItem", "Поместить на задний план", QKeySequence("Ctrl+PgDown"),
+       QKeySequence("Ctrl+PgDown"), false, &TMainForm::BottomAllItem1Click, false},
+  };
+  for (const Cmd& c : cmds) {
+    if (c.separatorBefore) {
+      imagePopupMenu_->addSeparator();
+      edit->addSeparator();
+    }
+    QAction* a1 = imagePopupMenu_->addAction(c.text);
+    a1->setObjectName(QString(c.base) + "1");
+    // The popup's own keys act while the canvas has the focus.
+    if (!c.popupKey.isEmpty()) {
+      a1->setShortcut(c.popupKey);
+      a1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+    QAction* a2 = edit->addAction(c.text);
+    a2->setObjectName(QString(c.base) + "2");
+    if (!c.editKey.isEmpty()) {
+      a2->setShortcut(c.editKey);
+      a1->setShortcut(QKeySequence());
+    }
+    a1->setVisible(!c.hidden);
+    a2->setVisible(!c.hidden);
+    if (c.handler) {
+      connect(a1, &QAction::triggered, this, c.handler);
+      connect(a2, &QAction::triggered, this, c.handler);
+    }
+  }
+  connect(imagePopupMenu_, &QMenu::aboutToShow, this, &TMainForm::RefreshEditCommands);
+  connect(edit, &QMenu::aboutToShow, this, &TMainForm::RefreshEditCommands);
 
   QMenu* view = menuBar()->addMenu("Вид");
   view->setObjectName("ViewItem");
-  Item(view, "FitItem", "Уместить в окне")->setCheckable(true);
-  Item(view, "Scale100Item", "Масштаб 100%")->setCheckable(true);
+  QAction* fitItem = Item(view, "FitItem", "Уместить в окне");
+  fitItem->setCheckable(true);
+  connect(fitItem, &QAction::triggered, this, [this] { zoomBar_->FitButtonClick(); });
+  QAction* scale100Item = Item(view, "Scale100Item", "Масштаб 100%");
+  scale100Item->setCheckable(true);
+  connect(scale100Item, &QAction::triggered, this, [this] { zoomBar_->Scale100ItemClick(); });
   Item(view, "FullscreenItem", "Полноэкранный просмотр");
   view->addSeparator();
   QAction* panelItem = Item(view, "PanelItem", "Панель инструментов");
@@ -376,6 +438,11 @@ QWidget* TMainForm::CreateTextPage() {
 
 void TMainForm::OpenInShellKey(const char* key) { OpenInShell(Msg(key)); }
 
+QString TMainForm::PhotoFileOf(const Layer* layer) const {
+  Q_UNUSED(layer);
+  return QString();
+}
+
 QString TMainForm::StatusPanel(int index) const { return statusPanels_[index]->text(); }
 
 void TMainForm::SetStatusPanel(int index, const QString& text) {
@@ -389,6 +456,7 @@ void TMainForm::UpdateCaption() {
 }
 
 void TMainForm::UpdateMainControls() {
+  RefreshEditCommands();
   const bool canvas = HasCanvas();
   for (const char* name : {"SaveButton", "PrintButton", "PreviewButton"}) {
     if (auto* w = findChild<QWidget*>(name)) w->setEnabled(canvas);
@@ -405,7 +473,9 @@ void TMainForm::UpdateMainControls() {
   if (canvas) {
     SetStatusPanel(0, Msg("CAPTION_CANVAS_SIZE") + ": " + QString::number(settings_.W) + "x" +
                           QString::number(settings_.H));
-    SetStatusPanel(1, Msg("CAPTION_COUNT_IMAGES") + ": " + "...");
+    const int photos = layers_.VisibleImageLayerCount();
+    SetStatusPanel(1, Msg("CAPTION_COUNT_IMAGES") + ": " +
+                          (photos == 0 ? QString("...") : QString::number(photos)));
   } else {
     for (int i = 0; i < 3; ++i) SetStatusPanel(i, QString());
   }
@@ -441,8 +511,8 @@ void TMainForm::ViewItemClick() {
       if (a->isCheckable()) a->setChecked(checked);
     }
   };
-  set("FitItem", canvas, false);
-  set("Scale100Item", canvas, false);
+  set("FitItem", canvas, canvas && zoomBar_->FitMode());
+  set("Scale100Item", canvas, canvas && image32_->Zoom() == 1.0f);
   set("FullscreenItem", canvas, false);
   set("PanelItem", true, coolBar_->isVisible());
   set("StatusBarItem", true, statusBar()->isVisible());
@@ -458,7 +528,7 @@ void TMainForm::ApplicationEvents1Exception(const std::exception& e) {
   f.className = ReadableTypeName(typeid(e).name());
   f.message = QString::fromLocal8Bit(e.what());
   f.collageType = settings_.INDEX;
-  f.layersCount = 0;
+  f.layersCount = layers_.Count() + (selection_ ? 1 : 0);
   f.canvasWidth = canvas_.Width();
   f.canvasHeight = canvas_.Height();
   f.W = settings_.W;
@@ -469,6 +539,94 @@ void TMainForm::ApplicationEvents1Exception(const std::exception& e) {
   form->setAttribute(Qt::WA_DeleteOnClose);
   form->AppendLines(ErrorReportLines(f));
   form->exec();
+}
+
+void TMainForm::CanvasChanged() {
+  image32_->SetBackground(&canvas_);
+}
+
+void TMainForm::SetSelection(Layer* layer) {
+  if (layer == selection_) return;
+  image32_->SetFrameChild(nullptr);
+  selection_ = layer;
+  if (selection_) image32_->SetFrameChild(selection_);
+  RefreshEditCommands();
+}
+
+void TMainForm::Image32MouseDown(Layer* layer) {
+  SetSelection(layer);
+  QString file;
+  if (selection_ && selection_->Kind() == LayerKind::Image) file = PhotoFileOf(selection_);
+  SetStatusPanel(2, file);
+}
+
+void TMainForm::SelectionFrameResizing(DragKind kind, const FloatRect& old, FloatRect& proposed) {
+  Modified = true;
+  ApplyAspectRule(kind, old, proposed);
+}
+
+void TMainForm::SelectionFrameMouseUp() {
+  if (!selection_ || image32_->resizeMark != 1) return;
+  if (selection_->Kind() == LayerKind::Text) {
+    auto* text = static_cast<TStrLayer*>(selection_);
+    const FloatRect before = text->location;
+    text->offerh(double(text->location.bottom - text->location.top));
+    text->draw();
+    // The text takes its natural size at the same top-left corner.
+    text->location.right = text->location.left + float(text->bitmap.Width());
+    text->location.bottom = text->location.top + float(text->bitmap.Height());
+    image32_->UpdateCanvasRect(before);
+    image32_->SetFrameChild(text);
+  } else if (selection_->Kind() == LayerKind::Image && settings_.INDEX != 2 &&
+             settings_.INDEX != 3) {
+    UpdateItem1Click();
+  }
+}
+
+void TMainForm::TopItem1Click() {
+  if (selection_ && MoveLayerUp(layers_, selection_)) image32_->UpdateCanvasRect(selection_->location);
+  RefreshEditCommands();
+}
+
+void TMainForm::BottomItem1Click() {
+  if (selection_ && MoveLayerDown(layers_, selection_)) image32_->UpdateCanvasRect(selection_->location);
+  RefreshEditCommands();
+}
+
+void TMainForm::TopAllItem1Click() {
+  if (selection_ && BringLayerToFront(layers_, selection_)) image32_->UpdateCanvasRect(selection_->location);
+  RefreshEditCommands();
+}
+
+void TMainForm::BottomAllItem1Click() {
+  if (selection_ && SendLayerToBack(layers_, selection_)) image32_->UpdateCanvasRect(selection_->location);
+  RefreshEditCommands();
+}
+
+void TMainForm::RefreshEditCommands() {
+  image32_->setContextMenuPolicy(HasCanvas() ? Qt::CustomContextMenu : Qt::NoContextMenu);
+  const int i = selection_ ? layers_.IndexOf(selection_) : -1;
+  // The frame is not in the stack: it always lies on top, so "n - 2" of the frame's count is
+  // the stack's last index.
+  const int last = layers_.Count() - 1;
+  auto set = [this](const char* base, bool on) {
+    for (const char* suffix : {"1", "2"}) {
+      if (auto* a = findChild<QAction*>(QString(base) + suffix)) a->setEnabled(on);
+    }
+  };
+  set("CutItem", selection_ != nullptr);
+  set("CopyItem", selection_ != nullptr);
+  set("DeleteItem", selection_ != nullptr);
+  set("PasteItem", false);
+  set("ReplaceItem", selection_ && selection_->Kind() == LayerKind::Image);
+  set("TopItem", i >= 0 && i < last);
+  set("TopAllItem", i >= 0 && i < last);
+  set("BottomItem", i > 0);
+  set("BottomAllItem", i > 0);
+}
+
+void TMainForm::UpdateItem1Click() {
+  // Reloading a photo at its new size comes with the photo loader.
 }
 
 void TMainForm::AboutItemClick() {

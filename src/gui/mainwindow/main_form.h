@@ -11,6 +11,7 @@
 
 #include "core/engine/collage_settings.h"
 #include "core/engine/ui_host.h"
+#include "core/layers/layer_stack.h"
 #include "core/raster/bitmap32.h"
 
 class QAction;
@@ -36,6 +37,9 @@ class TWZShape;
 class TSpinEdit;
 class TSlimTrackBar;
 class EditorUiHost;
+class TCanvasView;
+class TZoomBar;
+enum class DragKind;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -74,6 +78,25 @@ class TMainForm : public QMainWindow {
   void UpdateCaption();
   QString StatusPanel(int index) const;
   void SetStatusPanel(int index, const QString& text);
+
+  // The layers on the canvas, bottom to top, and the selected one.
+  LayerStack& Layers() { return layers_; }
+  Layer* Selection() const { return selection_; }
+  void SetSelection(Layer* layer);
+  TCanvasView* Image32() const { return image32_; }
+  TZoomBar* ZoomBar() const { return zoomBar_; }
+  // The view shows the canvas and layers again (after a build, a load, a layer command).
+  void CanvasChanged();
+
+  // Canvas and layer handlers.
+  void Image32MouseDown(Layer* layer);
+  void SelectionFrameResizing(DragKind kind, const FloatRect& old, FloatRect& proposed);
+  void SelectionFrameMouseUp();
+  void TopItem1Click();
+  void BottomItem1Click();
+  void TopAllItem1Click();
+  void BottomAllItem1Click();
+  void RefreshEditCommands();
 
   // Handlers with no control of their own to click in tests.
   void FormResize();
@@ -136,6 +159,8 @@ class TMainForm : public QMainWindow {
   void BuildCollageItemClick();
 
   void OpenInShellKey(const char* key);
+  QString PhotoFileOf(const Layer* layer) const;
+  void UpdateItem1Click();
 
   UiHost* ui_ = nullptr;
   FileDialogs* dialogs_ = nullptr;
@@ -145,6 +170,11 @@ class TMainForm : public QMainWindow {
 
   TCollageset settings_;
   Bitmap32 canvas_;
+  LayerStack layers_;
+  Layer* selection_ = nullptr;
+  TCanvasView* image32_ = nullptr;
+  TZoomBar* zoomBar_ = nullptr;
+  QMenu* imagePopupMenu_ = nullptr;
   bool updating_ = false;  // the window is filling its controls from the settings
 
   QToolBar* coolBar_ = nullptr;

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "gui/canvas/canvas_view.h"
+#include "gui/canvas/zoom_bar.h"
+#include "gui/canvas/zoom_rules.h"
+#include "gui/controls/slim_track_bar.h"
+
+namespace tessello {
+namespace {
+
+TEST(ZoomRules, StepsStayInRangeAndNeverStall) {
+  EXPECT_EQ(zoom::StepIn(5.0f, zoom::kButtonStep), 5.0f);
+  EXPECT_EQ(zoom::StepIn(5.0f, zoom::kWheelStep), 5.0f);
+  EXPECT_EQ(zoom::StepIn(4.8f, zoom::kButtonStep), 5.0f);
+  EXPECT_EQ(zoom::StepOut(0.01f, zoom::kButtonStep), 0.01f);
+  EXPECT_EQ(zoom::StepOut(0.011f, zoom::kButtonStep), 0.01f);
+  EXPECT_FLOAT_EQ(zoom::StepOut(1.0f, zoom::kButtonStep), 0.85f);
+  // 2 % / 0.95 would show as 2 % again and the box would put it back: one percent more instead.
+  EXPECT_EQ(zoom::Percent(zoom::StepIn(0.02f, zoom::kWheelStep)), 3);
+  EXPECT_EQ(zoom::Percent(zoom::StepOut(0.03f, zoom::kWheelStep)), 2);
+}
+
+TEST(ZoomRules, SliderAndBoxMappings) {
+  const std::pair<int, int> slider[] = {{-20, 1}, {-19, 5}, {-10, 50}, {0, 100}, {10, 300}, {20, 500}};
+  for (auto [pos, pct] : slider) EXPECT_EQ(zoom::SliderPercent(pos), pct) << pos;
+  const std::pair<float, int> back[] = {{0.01f, -20}, {0.5f, -10}, {1.0f, 0}, {3.0f, 10},
+                                        {5.0f, 20}, {0.72f, -6}};
+  for (auto [z, pos] : back) EXPECT_EQ(zoom::SliderPosition(z), pos) << z;
+  EXPECT_EQ(zoom::Percent(0.7225f), 72);
+  EXPECT_EQ(zoom::ParseBoxText(" 2 5 0 %"), 250);
+  EXPECT_EQ(zoom::ParseBoxText("%"), std::nullopt);
+  EXPECT_EQ(zoom::ParseBoxText("abc"), -1);
+  EXPECT_FLOAT_EQ(*zoom::FitZoom(500, 400, 2000, 1000), 0.2375f);
+  EXPECT_EQ(zoom::FitZoom(500, 400, 0, 1000), std::nullopt);
+}
+
+class ZoomBarTest : public ::testing::Test {
+ protected:
+  ZoomBarTest() : bar(&view) {
+    canvas.SetSize(2000, 1000, 0xFFFFFFFFu);
+    view.SetBackground(&canvas);
+    view.resize(500, 400);
+    view.show();
+    view.onResize = [this] { bar.Image32Resize(); };
+  }
+  QString Box() const { return bar.ScaleEdit()->text(); }
+  Bitmap32 canvas;
+  TCanvasView view;
+  TZoomBar bar;
+};
+
+TEST_F(ZoomBarTest, FitEndsOnAWholePercentageAndFollowsResizes) {
+  bar.FitButtonClick();
+  EXPECT_FLOAT_EQ(view.Zoom(), 0.24f);
+  EXPECT_EQ(Box(), "24%");
+  EXPECT_TRUE(bar.FitMode());
+  view.resize(1000, 400);  // a = 0.5, b = 0.4 -> 0.38
+  EXPECT_FLOAT_EQ(view.Zoom(), 0.38f);
+  bar.ScaleUpButtonClick();
+  EXPECT_FALSE(bar.FitMode());
+  const float z = view.Zoom();
+  view.resize(600, 300);
+  EXPECT_EQ(view.Zoom(), z);
+}
+
+TEST_F(ZoomBarTest, ButtonsStepAndRoundThroughTheBox) {
+  bar.Scale100ItemClick();
+  bar.ScaleDownButtonClick();
+  EXPECT_EQ(Box(), "85%");
+  bar.ScaleDownButtonClick();
+  EXPECT_EQ(Box(), "72%");
+  EXPECT_FLOAT_EQ(view.Zoom(), 0.72f);
+  EXPECT_EQ(bar.ScaleTrackBar()->value(), zoom::SliderPosition(0.72f));
+}
+
+TEST_F(ZoomBarTest, BoxAcceptsOneToFiveHundred) {
+  bar.Scale100ItemClick();
+  for (const char* bad : {"0", "900", "abc"}) {
+    bar.ScaleEdit()->setText(bad);
+    EXPECT_EQ(Box(), "100%") << bad;
+    EXPECT_EQ(view.Zoom(), 1.0f) << bad;
+  }
+  bar.ScaleEdit()->setText("250");
+  EXPECT_EQ(view.Zoom(), 2.5f);
+  EXPECT_EQ(Box(), "250%");
+  EXPECT_EQ(bar.ScaleEdit()->cursorPosition(), 3);
+  EXPECT_EQ(bar.ScaleTrackBar()->value(), 8);  // round(150 / 400 * 20) = 7.5 -> 8
+  // Typing into the box leaves fit mode alone.
+  bar.FitButtonClick();
+  bar.ScaleEdit()->setText("50");
+  EXPECT_TRUE(bar.FitMode());
+}
+
+TEST_F(ZoomBarTest, SliderEndsAtOnePercent) {
+  bar.FitButtonClick();
+  bar.ScaleTrackBar()->setValue(-20);
+  EXPECT_FLOAT_EQ(view.Zoom(), 0.01f);
+  EXPECT_EQ(Box(), "1%");
+  EXPECT_FALSE(bar.FitMode());
+  bar.ScaleDownButtonClick();
+  EXPECT_FLOAT_EQ(view.Zoom(), 0.01f);
+  bar.ScaleTrackBar()->setValue(20);
+  EXPECT_FLOAT_EQ(view.Zoom(), 5.0f);
+  bar.ScaleUpButtonClick();
+  bar.WheelZoom(true);
+  EXPECT_FLOAT_EQ(view.Zoom(), 5.0f);
+}
+
+TEST(CanvasView, CentresASmallCanvasOnGrey) {
+  Bitmap32 canvas(100, 50, 0xFFFF0000u);
+  TCanvasView view;
+  view.SetBackground(&canvas);
+  view.resize(300, 200);
+  view.show();
+  const QImage shot = view.viewport()->grab().toImage();
+  EXPECT_EQ(shot.pixel(5, 5), qRgb(128, 128, 128));
+  EXPECT_EQ(shot.pixel(150, 100), qRgb(255, 0, 0));
+  EXPECT_EQ(view.CanvasScreenRect(), QRectF(100, 75, 100, 50));
+}
+
+}  // namespace
+}  // namespace tessello
