@@ -65,6 +65,12 @@ TMainForm::TMainForm(Services services, QWidget* parent) : QMainWindow(parent) {
     ownUi_ = std::make_unique<EditorUiHost>(this, [this] { return windowTitle(); });
     ui_ = ownUi_.get();
   }
+  if (services.store) {
+    store_ = services.store;
+  } else {
+    ownStore_ = std::make_unique<FileSettingsStore>(FileSettingsStore::DefaultPath());
+    store_ = ownStore_.get();
+  }
   if (services.dialogs) {
     dialogs_ = services.dialogs;
   } else {
@@ -147,6 +153,7 @@ TMainForm::TMainForm(Services services, QWidget* parent) : QMainWindow(parent) {
   CurrentProjectFile.clear();
   UpdateMainControls();
   Modified = false;
+  LoadFromReg();
 
   TesselloApplication::SetFailureHandler([this](const std::exception& e) {
     ApplicationEvents1Exception(e);
@@ -154,23 +161,30 @@ TMainForm::TMainForm(Services services, QWidget* parent) : QMainWindow(parent) {
   resize(1100, 760);
 }
 
-TMainForm::~TMainForm() { TesselloApplication::SetFailureHandler(nullptr); }
+TMainForm::~TMainForm() {
+  TesselloApplication::SetFailureHandler(nullptr);
+  SaveToReg();
+}
 
 void TMainForm::CreateMenus() {
   QMenu* file = menuBar()->addMenu("Файл");
   file->setObjectName("FileMenu");
   QAction* newItem = Item(file, "NewProjectItem", "Новый проект", QKeySequence("Ctrl+N"));
   QAction* openItem = Item(file, "OpenProjectItem", "Открыть проект", QKeySequence("Ctrl+O"));
+  connect(openItem, &QAction::triggered, this, [this] { LoadCollage(QString()); });
   recentMenu_ = file->addMenu("Недавние проекты");
   recentMenu_->setObjectName("OldProjectsItem");
   for (int i = 1; i <= 10; ++i) {
     QAction* a = Item(recentMenu_, qPrintable(QString("OldProjectItem%1").arg(i)), QString());
     a->setVisible(false);
+    connect(a, &QAction::triggered, this, [this, a] { OldProjectItemClick(a->data().toInt()); });
   }
   recentMenu_->setEnabled(false);
   file->addSeparator();
-  Item(file, "SaveItem", "Сохранить проект", QKeySequence("Ctrl+S"));
-  Item(file, "SaveAsItem", "Сохранить проект как...");
+  connect(Item(file, "SaveItem", "Сохранить проект", QKeySequence("Ctrl+S")), &QAction::triggered,
+          this, [this] { SaveCollage(CurrentProjectFile); });
+  connect(Item(file, "SaveAsItem", "Сохранить проект как..."), &QAction::triggered, this,
+          [this] { SaveCollage(QString()); });
   Item(file, "SaveAsTemplateItem", "Сохранить коллаж как шаблон..");
   file->addSeparator();
   Item(file, "SaveImageItem", "Сохранить как изображение...");
@@ -274,9 +288,12 @@ void TMainForm::CreateMenus() {
 
   QMenu* collage = menuBar()->addMenu("Коллаж");
   collage->setObjectName("CollageMenu");
-  Item(collage, "Add1PhotoItem", "Добавить папку с фото");
-  Item(collage, "Add2PhotoItem", "Добавить фотографии");
-  Item(collage, "ClearPhotoItem", "Очистить список фотографий");
+  connect(Item(collage, "Add1PhotoItem", "Добавить папку с фото"), &QAction::triggered, this,
+          &TMainForm::Add1PhotoButtonClick);
+  connect(Item(collage, "Add2PhotoItem", "Добавить фотографии"), &QAction::triggered, this,
+          &TMainForm::Add2PhotoButtonClick);
+  connect(Item(collage, "ClearPhotoItem", "Очистить список фотографий"), &QAction::triggered,
+          this, &TMainForm::ClearPhotoButtonClick);
   collage->addSeparator();
   QAction* build = Item(collage, "BuildCollageItem", "Генерировать коллаж", QKeySequence(Qt::Key_F9));
   connect(build, &QAction::triggered, this, &TMainForm::BuildCollageItemClick);
@@ -319,9 +336,15 @@ void TMainForm::CreateToolBar() {
   };
   QToolButton* newB = tool("NewButton", "Новый", "Создать новый коллаж", QStyle::SP_FileIcon);
   QToolButton* openB = tool("OpenButton", "Открыть", "Открыть коллаж", QStyle::SP_DialogOpenButton);
+  QToolButton* openB_ = openB;
   QToolButton* saveB = tool("SaveButton", "Сохранить", "", QStyle::SP_DialogSaveButton);
   auto* saveMenu = new QMenu(saveB);
   saveMenu->setObjectName("SaveMenu");
+  connect(saveMenu->addAction("Сохранить проект"), &QAction::triggered, this,
+          [this] { SaveCollage(CurrentProjectFile); });
+  saveMenu->addAction("Сохранить коллаж как шаблон..");
+  connect(saveB, &QToolButton::clicked, this, [this] { SaveCollage(CurrentProjectFile); });
+  connect(openB_, &QToolButton::clicked, this, [this] { LoadCollage(QString()); });
   saveB->setMenu(saveMenu);
   saveB->setPopupMode(QToolButton::MenuButtonPopup);
   coolBar_->addSeparator();
@@ -403,6 +426,7 @@ QWidget* TMainForm::CreateStartPage(QWidget* parent) {
   openB->SetCaption2("Открытие ранее созданного проекта...");
   openB->SetGlyph(style()->standardIcon(QStyle::SP_DialogOpenButton).pixmap(40, 40));
   openB->setGeometry(24, 146, 432, 64);
+  connect(openB, &QPushButton::clicked, this, [this] { LoadCollage(QString()); });
 
   auto* recent = new QLabel("Недавние проекты:", panel);
   recent->setObjectName("RecentLabel");
@@ -498,10 +522,54 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 
 void TMainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    // A project named on the command line opens shortly after the window shows.
+    if (!args_.isEmpty() && QFileInfo(args_.first()).isFile()) actionPanel_->hide();
+    QTimer::singleShot(55, this, &TMainForm::OpenProjectTimerTimer);
+  }
   FormResize();
 }
 
-void TMainForm::closeEvent(QCloseEvent* event) { QMainWindow::closeEvent(event); }
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  const QString name = watched->objectName();
+  if (name.startsWith("OldProjectLabel")) {
+    auto* l = static_cast<QLabel*>(watched);
+    if (event->type() == QEvent::Enter && l->isEnabled()) {
+      QFont f = l->font();
+      f.setUnderline(true);
+      l->setFont(f);
+    } else if (event->type() == QEvent::Leave) {
+      QFont f = l->font();
+      f.setUnderline(false);
+      l->setFont(f);
+    } else if (event->type() == QEvent::MouseButtonRelease && l->isEnabled()) {
+      OldProjectItemClick(l->property("Tag").toInt());
+      return true;
+    }
+  } else if (name == "CaptionLabel2") {
+    auto setLook = [this](bool underline) {
+      for (const char* n : {"CaptionLabel1", "CaptionLabel2"}) {
+        if (auto* l = findChild<QLabel*>(n)) {
+          QFont f = l->font();
+          f.setBold(true);
+          f.setUnderline(underline);
+          l->setFont(f);
+        }
+      }
+    };
+    if (event->type() == QEvent::Enter) setLook(true);
+    if (event->type() == QEvent::Leave) setLook(false);
+    if (event->type() == QEvent::MouseButtonRelease) {
+      OpenInShellKey("WWW_MAIN");
+      return true;
+    }
+  } else if (name == "FEdit1" && event->type() == QEvent::MouseButtonRelease) {
+    BkgndImageButtonClick();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
 
 void TMainForm::ViewItemClick() {
   const bool canvas = HasCanvas();

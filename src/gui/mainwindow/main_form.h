@@ -12,6 +12,8 @@
 #include "core/engine/collage_settings.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/layer_stack.h"
+#include "core/project/recent_projects.h"
+#include "core/project/settings_store.h"
 #include "core/raster/bitmap32.h"
 
 class QAction;
@@ -39,6 +41,8 @@ class TSlimTrackBar;
 class EditorUiHost;
 class TCanvasView;
 class TZoomBar;
+class PhotoListModel;
+class PhotoListView;
 enum class DragKind;
 
 class TMainForm : public QMainWindow {
@@ -49,6 +53,7 @@ class TMainForm : public QMainWindow {
   struct Services {
     UiHost* ui = nullptr;
     FileDialogs* dialogs = nullptr;
+    SettingsStore* store = nullptr;  // the user's settings file when null
     QStringList args;
   };
   TMainForm();
@@ -98,6 +103,27 @@ class TMainForm : public QMainWindow {
   void BottomAllItem1Click();
   void RefreshEditCommands();
 
+  // The photo list.
+  QStringList& Photos() { return photos_; }
+  PhotoListModel* PhotoModel() const { return photoModel_; }
+  PhotoListView* PhotoView() const { return photoView_; }
+  void Add1PhotoButtonClick();
+  void Add2PhotoButtonClick();
+  void DeletePhotoButtonClick();
+  void ClearPhotoButtonClick();
+
+  // Projects.
+  bool SaveCollage(const QString& fileName);
+  bool LoadCollage(const QString& fileName);
+  // The unsaved-changes question: false when the user cancels the command.
+  bool AskSaveChanges();
+  bool FormCloseQuery();
+  void OldProjectItemClick(int listIndex);
+  void ShowRecentProjects();
+  RecentProjects& Recent() { return recent_; }
+  void OpenProjectTimerTimer();
+  void SaveToReg();
+
   // Handlers with no control of their own to click in tests.
   void FormResize();
   void ViewItemClick();
@@ -112,6 +138,7 @@ class TMainForm : public QMainWindow {
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateMenus();
@@ -168,6 +195,17 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<FileDialogs> ownDialogs_;
   QStringList args_;
 
+  void LoadFromReg();
+
+  SettingsStore* store_ = nullptr;
+  std::unique_ptr<SettingsStore> ownStore_;
+  RecentProjects recent_;
+  SaveRing saveRing_;
+  bool savedToReg_ = false;
+  bool shownOnce_ = false;
+  QStringList photos_;
+  PhotoListModel* photoModel_ = nullptr;
+  PhotoListView* photoView_ = nullptr;
   TCollageset settings_;
   Bitmap32 canvas_;
   LayerStack layers_;

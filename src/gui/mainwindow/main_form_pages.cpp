@@ -25,6 +25,8 @@
 #include "gui/controls/spin_edit.h"
 #include "gui/controls/wz_shape.h"
 #include "gui/mainwindow/main_form.h"
+#include "gui/photos/photo_list_model.h"
+#include "gui/photos/photo_list_view.h"
 
 namespace tessello {
 
@@ -101,9 +103,15 @@ QWidget* TMainForm::CreatePhotoPage() {
   auto* page = new QWidget;
   page->setObjectName("PhotoSheet");
   auto* l = new QVBoxLayout(page);
-  auto* list = new QListView(page);
-  list->setObjectName("ImageEnMView1");
-  l->addWidget(list, 1);
+  photoModel_ = new PhotoListModel(&photos_, this);
+  photoView_ = new PhotoListView(page);
+  photoView_->setModel(photoModel_);
+  l->addWidget(photoView_, 1);
+  connect(photoView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) {
+            SetStatusPanel(2, photoModel_->PathAt(current.row()));
+          });
+  connect(photoView_, &QListView::clicked, this, [this] { photoView_->setFocus(); });
   auto* buttons = new QHBoxLayout;
   auto button = [&](const char* name, const QString& hint, QStyle::StandardPixmap icon) {
     auto* b = new QToolButton(page);
@@ -117,10 +125,14 @@ QWidget* TMainForm::CreatePhotoPage() {
   QToolButton* make = button("CollageMakeButton", "Создать коллаж", QStyle::SP_MediaPlay);
   connect(make, &QToolButton::clicked, this, &TMainForm::BuildCollageItemClick);
   buttons->addStretch(1);
-  button("Add1PhotoButton", "Добавить папку", QStyle::SP_DirOpenIcon);
-  button("Add2PhotoButton", "Добавить фотографию", QStyle::SP_FileDialogNewFolder);
-  button("DeletePhotoButton", "Удалить фотографию", QStyle::SP_TrashIcon);
-  button("ClearPhotoButton", "Очистить", QStyle::SP_DialogResetButton);
+  connect(button("Add1PhotoButton", "Добавить папку", QStyle::SP_DirOpenIcon),
+          &QToolButton::clicked, this, &TMainForm::Add1PhotoButtonClick);
+  connect(button("Add2PhotoButton", "Добавить фотографию", QStyle::SP_FileDialogNewFolder),
+          &QToolButton::clicked, this, &TMainForm::Add2PhotoButtonClick);
+  connect(button("DeletePhotoButton", "Удалить фотографию", QStyle::SP_TrashIcon),
+          &QToolButton::clicked, this, &TMainForm::DeletePhotoButtonClick);
+  connect(button("ClearPhotoButton", "Очистить", QStyle::SP_DialogResetButton),
+          &QToolButton::clicked, this, &TMainForm::ClearPhotoButtonClick);
   l->addLayout(buttons);
   return page;
 }

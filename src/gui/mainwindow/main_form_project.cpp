@@ -1,0 +1,278 @@
+// The photo list commands and the project commands of the main window: open, save, the
+// unsaved-changes question, the recent projects, and the settings kept between runs.
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "core/engine/ui_host.h"
+#include "core/project/collage_file.h"
+#include "gui/canvas/canvas_view.h"
+#include "gui/canvas/zoom_bar.h"
+#include "gui/controls/wz_shape.h"
+#include "gui/mainwindow/main_form.h"
+#include "gui/photos/photo_list_model.h"
+#include "gui/photos/photo_list_view.h"
+#include "gui/support/texts.h"
+
+namespace tessello {
+
+namespace {
+QStringList PictureFilesIn(const QString& folder) {
+  QStringList patterns;
+  for (const QByteArray& f : QImageReader::supportedImageFormats()) patterns << "*." + QString(f);
+  for (const char* e : {"jpg", "jpeg", "tif", "gif", "pcx", "bmp", "png", "tga", "jp2", "j2k", "psd"})
+    patterns << QString("*.") + e;
+  QDir dir(folder);
+  QStringList out;
+  for (const QFileInfo& fi :
+       dir.entryInfoList(patterns, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase))
+    out << fi.absoluteFilePath();
+  return out;
+}
+}  // namespace
+
+// ---- Photo list ----
+
+void TMainForm::Add1PhotoButtonClick() {
+  // Picked photos go to the front of the list, in the order chosen.
+  const std::optional<QString> folder = dialogs_->Folder("Добавить папку", QString());
+  if (folder) {
+    const QStringList files = PictureFilesIn(*folder);
+    photoModel_->Insert(0, files);
+    if (!files.isEmpty()) Modified = true;
+  }
+  UpdateMainControls();
+}
+
+void TMainForm::Add2PhotoButtonClick() {
+  const std::optional<QStringList> files =
+      dialogs_->OpenFiles("Добавить фотографии", photoFilter, true);
+  if (!files) return;
+  QStringList paths;
+  for (const QString& f : *files) paths << QFileInfo(f).absoluteFilePath();
+  photoModel_->Append(paths);
+  UpdateMainControls();
+  Modified = true;
+}
+
+void TMainForm::DeletePhotoButtonClick() {
+  const int row = photoView_->SelectedRow();
+  if (row >= 0) photoModel_->Remove(row);
+  UpdateMainControls();
+  Modified = true;
+}
+
+void TMainForm::ClearPhotoButtonClick() {
+  if (ui_->ShowMessageBox(Msg("MSG_CLEAR_IMG_LIST"), mb::IconQuestion | mb::YesNo) !=
+      MsgResult::Yes)
+    return;
+  photoModel_->Clear();
+  UpdateMainControls();
+  Modified = true;
+}
+
+// ---- Projects ----
+
+bool TMainForm::AskSaveChanges() {
+  if (!Modified) return true;
+  switch (ui_->ShowMessageBox(Msg("MSG_SAVE_PROJECT"), mb::IconQuestion | mb::YesNoCancel)) {
+    case MsgResult::Cancel: return false;
+    case MsgResult::Yes: SaveCollage(CurrentProjectFile); return true;
+    default: return true;
+  }
+}
+
+bool TMainForm::SaveCollage(const QString& fileName) {
+  QString path = fileName;
+  if (path.isEmpty()) {
+    const std::optional<QString> chosen =
+        dialogs_->SaveFile("Сохранить проект", projectFilter, Msg("CAPTION_DEFAULT_TSLO"));
+    if (!chosen) return false;
+    path = WithProjectExtension(*chosen);
+  }
+  // The background kind and colours as the background page shows them.
+  if (const int kind = backgroundKinds_->checkedId(); kind >= 1 && kind <= 4)
+    settings_.backgroundIndex = kind;
+  QString error;
+  if (!SaveProjectFile(path, settings_, photos_, ExePath, {}, &error)) {
+    // The previous file is intact; the project stays modified.
+    ui_->ShowMessageBox(Msg("MSG_ERR_SAVECOLLAGE") + ": " + error, mb::IconError);
+    return false;
+  }
+  CurrentProjectFile = path;
+  ProjectName = ProjectNameOf(path, Msg("CAPTION_DEFAULT_TSLO"));
+  UpdateCaption();
+  Modified = false;
+  saveRing_.Record(*store_, path);
+  recent_.Add(path);
+  ShowRecentProjects();
+  return true;
+}
+
+bool TMainForm::LoadCollage(const QString& fileName) {
+  if (Modified) {
+    switch (ui_->ShowMessageBox(Msg("MSG_SAVE_PROJECT"), mb::IconQuestion | mb::YesNoCancel)) {
+      case MsgResult::Cancel: return false;
+      case MsgResult::Yes:
+        if (!SaveCollage(CurrentProjectFile)) return false;
+        break;
+      default: break;
+    }
+  }
+  QString path = fileName;
+  if (path.isEmpty()) {
+    const std::optional<QStringList> chosen =
+        dialogs_->OpenFiles("Открыть файл коллажа", projectFilter, false);
+    if (chosen && !chosen->isEmpty()) path = chosen->first();
+  }
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
+
+  LoadedCollage loaded;
+  QString error;
+  if (!LoadCollageFile(path, settings_, ExePath, &loaded, &error)) return false;
+  Loading = true;
+  SetSelection(nullptr);
+  layers_.Clear();
+  settings_ = loaded.settings;
+  photos_ = loaded.photos;
+  photoModel_->Reset();
+
+  // The background page shows the loaded values; while loading, choosing the kind neither
+  // redraws nor opens a picker.
+  updating_ = true;
+  SetSwatch(findChild<TWZShape*>("Shape1"), settings_.backgroundcolor1);
+  SetSwatch(findChild<TWZShape*>("Shape2"), settings_.backgroundcolor2);
+  SetSwatch(findChild<TWZShape*>("Shape3"), settings_.backgroundcolor3);
+  if (auto* combo = findChild<QComboBox*>("ComboBox1")) combo->setCurrentIndex(settings_.backgroungGRType);
+  if (auto* fedit = findChild<QLineEdit*>("FEdit1")) fedit->setText(settings_.BackgroundImage);
+  updating_ = false;
+  if (QAbstractButton* b = backgroundKinds_->button(settings_.backgroundIndex)) {
+    b->setChecked(true);
+    RadioButton1Click(settings_.backgroundIndex);
+  } else {
+    backgroundKinds_->setExclusive(false);
+    for (QAbstractButton* b2 : backgroundKinds_->buttons()) b2->setChecked(false);
+    backgroundKinds_->setExclusive(true);
+  }
+
+  CurrentProjectFile = path;
+  ProjectName = ProjectNameOf(path, Msg("CAPTION_DEFAULT_TSLO"));
+  UpdateCaption();
+  PanelPageItemClick(2);
+  DrawFon();
+  CanvasChanged();
+  UpdateMainControls();
+  zoomBar_->FitButtonClick();
+  ShowCollageSettings();
+  Modified = false;
+  Loading = false;
+  recent_.Add(path);
+  ShowRecentProjects();
+  return true;
+}
+
+bool TMainForm::FormCloseQuery() {
+  if (!Modified) return true;
+  switch (ui_->ShowMessageBox(Msg("MSG_SAVE_PROJECT"), mb::IconQuestion | mb::YesNoCancel)) {
+    case MsgResult::Cancel: return false;
+    case MsgResult::Yes: return SaveCollage(CurrentProjectFile);
+    default: return true;
+  }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (!FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
+  SaveToReg();
+  event->accept();
+}
+
+void TMainForm::OldProjectItemClick(int listIndex) {
+  const QStringList& items = recent_.Items();
+  if (listIndex >= 0 && listIndex < items.size() && items[listIndex] != CurrentProjectFile) {
+    const QString entry = items[listIndex];
+    if (!LoadCollage(entry) && !QFileInfo::exists(entry)) recent_.Remove(entry);
+  }
+  ShowRecentProjects();
+}
+
+void TMainForm::ShowRecentProjects() {
+  const RecentMenu menu = BuildRecentMenu(recent_.Items());
+  for (int j = 1; j <= 10; ++j) {
+    QAction* a = findChild<QAction*>(QString("OldProjectItem%1").arg(j));
+    if (!a) continue;
+    if (j <= int(menu.menuItems.size())) {
+      const RecentMenuItem& item = menu.menuItems[size_t(j - 1)];
+      a->setText(item.caption);
+      a->setData(item.listIndex);
+      a->setVisible(true);
+    } else {
+      a->setVisible(false);
+    }
+  }
+  for (int j = 1; j <= 4; ++j) {
+    QLabel* l = findChild<QLabel*>(QString("OldProjectLabel%1").arg(j));
+    if (!l) continue;
+    if (j <= menu.labelCount) {
+      const RecentMenuItem& item = menu.menuItems[size_t(j - 1)];
+      l->setText(item.fileName);
+      l->setProperty("Tag", item.listIndex);
+      l->setEnabled(true);
+    } else {
+      l->setText(Msg("CAPTION_EMPTY"));
+      l->setProperty("Tag", -1);
+      l->setEnabled(false);
+    }
+  }
+  recentMenu_->setEnabled(menu.submenuEnabled);
+}
+
+void TMainForm::OpenProjectTimerTimer() {
+  if (!args_.isEmpty() && QFileInfo(args_.first()).isFile()) LoadCollage(args_.first());
+}
+
+void TMainForm::LoadFromReg() {
+  const MainWindowValues v = LoadMainWindowValues(*store_, &recent_);
+  ShowRecentProjects();
+  if (v.state == int(WindowState::Maximized)) {
+    setWindowState(Qt::WindowMaximized);
+  } else {
+    if (v.state == int(WindowState::Minimized)) setWindowState(Qt::WindowMinimized);
+    if (v.width && v.height) resize(*v.width, *v.height);
+    if (v.left && v.top) move(*v.left, *v.top);
+  }
+  if (v.saveRingSlot) saveRing_.SetSlot(*v.saveRingSlot);
+  if (v.toolbarVisible) coolBar_->setVisible(*v.toolbarVisible);
+  if (v.statusBarVisible) statusBar()->setVisible(*v.statusBarVisible);
+}
+
+void TMainForm::SaveToReg() {
+  if (savedToReg_) return;
+  savedToReg_ = true;
+  MainWindowGeometry g;
+  const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+  g.width = r.width();
+  g.height = r.height();
+  g.left = r.left();
+  g.top = r.top();
+  g.state = isMaximized() ? int(WindowState::Maximized)
+            : isMinimized() ? int(WindowState::Minimized)
+                            : int(WindowState::Normal);
+  g.toolbarVisible = !coolBar_->isHidden();
+  g.statusBarVisible = !statusBar()->isHidden();
+  SaveMainWindowValues(*store_, recent_, g);
+}
+
+}  // namespace tessello

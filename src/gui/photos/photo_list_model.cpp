@@ -1,0 +1,119 @@
+#include "gui/photos/photo_list_model.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPointer>
+#include <QRunnable>
+
+namespace tessello {
+
+namespace {
+QImage DecodeThumbnail(const QString& path, int size) {
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  const QSize full = reader.size();
+  if (full.isValid() && (full.width() > size || full.height() > size)) {
+    // JPEG decodes at a reduced scale straight away when asked for a smaller size.
+    reader.setScaledSize(full.scaled(size, size, Qt::KeepAspectRatio));
+  }
+  QImage img = reader.read();
+  if (img.isNull()) return img;
+  if (img.width() > size || img.height() > size)
+    img = img.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+}  // namespace
+
+PhotoListModel::PhotoListModel(QStringList* photos, QObject* parent)
+    : QAbstractListModel(parent), photos_(photos) {
+  pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+}
+
+PhotoListModel::~PhotoListModel() {
+  pool_.clear();
+  pool_.waitForDone();
+}
+
+int PhotoListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(photos_->size());
+}
+
+QString PhotoListModel::PathAt(int i) const {
+  return i >= 0 && i < photos_->size() ? photos_->at(i) : QString();
+}
+
+QVariant PhotoListModel::data(const QModelIndex& index, int role) const {
+  const QString path = PathAt(index.row());
+  if (path.isEmpty()) return {};
+  switch (role) {
+    case Qt::DisplayRole: return QFileInfo(path).fileName();
+    case Qt::ToolTipRole:
+    case PathRole: return path;
+    case Qt::DecorationRole: return Thumbnail(path);
+    default: return {};
+  }
+}
+
+QImage PhotoListModel::Thumbnail(const QString& path) const {
+  const auto it = thumbs_.constFind(path);
+  if (it != thumbs_.constEnd()) return *it;
+  if (!pending_.contains(path)) {
+    pending_.insert(path);
+    QPointer<PhotoListModel> self(const_cast<PhotoListModel*>(this));
+    pool_.start([self, path] {
+      const QImage img = DecodeThumbnail(path, kThumbSize);
+      if (!self) return;
+      QMetaObject::invokeMethod(self.data(), [self, path, img] {
+        if (self) self->ThumbnailReady(path, img);
+      }, Qt::QueuedConnection);
+    });
+  }
+  return QImage();
+}
+
+void PhotoListModel::ThumbnailReady(const QString& path, const QImage& image) {
+  pending_.remove(path);
+  // An unreadable photo gets an empty thumbnail; it stays in the list.
+  thumbs_.insert(path, image.isNull() ? QImage(1, 1, QImage::Format_ARGB32_Premultiplied) : image);
+  for (int i = 0; i < photos_->size(); ++i) {
+    if (photos_->at(i) == path) {
+      const QModelIndex ix = index(i);
+      emit dataChanged(ix, ix, {Qt::DecorationRole});
+    }
+  }
+}
+
+void PhotoListModel::WaitForThumbnails() {
+  pool_.waitForDone();
+  QCoreApplication::sendPostedEvents(this);
+}
+
+void PhotoListModel::Insert(int at, const QStringList& paths) {
+  if (paths.isEmpty()) return;
+  at = std::clamp(at, 0, int(photos_->size()));
+  beginInsertRows(QModelIndex(), at, at + int(paths.size()) - 1);
+  for (int k = 0; k < paths.size(); ++k) photos_->insert(at + k, paths[k]);
+  endInsertRows();
+}
+
+void PhotoListModel::Append(const QStringList& paths) { Insert(int(photos_->size()), paths); }
+
+void PhotoListModel::Remove(int row) {
+  if (row < 0 || row >= photos_->size()) return;
+  beginRemoveRows(QModelIndex(), row, row);
+  photos_->removeAt(row);
+  endRemoveRows();
+}
+
+void PhotoListModel::Clear() {
+  beginResetModel();
+  photos_->clear();
+  endResetModel();
+}
+
+void PhotoListModel::Reset() {
+  beginResetModel();
+  endResetModel();
+}
+
+}  // namespace tessello

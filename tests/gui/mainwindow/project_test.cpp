@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include "gui/canvas/zoom_bar.h"
+#include "gui/fakes/scripted.h"
+#include "gui/mainwindow/main_form.h"
+#include "gui/photos/photo_list_model.h"
+#include "gui/photos/photo_list_view.h"
+
+namespace tessello {
+namespace {
+
+using testing::ScriptedDialogs;
+using testing::ScriptedUi;
+
+class ProjectTest : public ::testing::Test {
+ protected:
+  ProjectTest() : form(TMainForm::Services{&ui, &dialogs, &store, {}}) {
+    for (const char* n : {"x.png", "y.png", "a.png", "b.png"}) {
+      QImage img(40, 30, QImage::Format_ARGB32);
+      img.fill(Qt::blue);
+      img.save(Path(n));
+    }
+  }
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  void MakeCanvas() {
+    form.Settings().W = 800;
+    form.Settings().H = 600;
+    form.Settings().INDEX = 7;
+    form.Canvas().SetSize(800, 600, 0xFFFFFFFFu);
+    form.CanvasChanged();
+    form.UpdateMainControls();
+    form.Modified = false;
+  }
+  QTemporaryDir dir;
+  ScriptedUi ui;
+  ScriptedDialogs dialogs;
+  MemorySettingsStore store;
+  TMainForm form;
+};
+
+TEST_F(ProjectTest, AddedFilesGoToTheEndFoldersToTheFront) {
+  MakeCanvas();
+  dialogs.openAnswers = {QStringList{Path("x.png"), Path("y.png")}};
+  form.Add2PhotoButtonClick();
+  dialogs.openAnswers = {QStringList{Path("a.png"), Path("a.png")}};  // duplicates allowed
+  form.Add2PhotoButtonClick();
+  EXPECT_EQ(form.Photos(), (QStringList{Path("x.png"), Path("y.png"), Path("a.png"), Path("a.png")}));
+  EXPECT_TRUE(form.Modified);
+
+  form.Modified = false;
+  form.Add2PhotoButtonClick();  // cancelled: nothing changes
+  EXPECT_EQ(form.Photos().size(), 4);
+  EXPECT_FALSE(form.Modified);
+
+  QTemporaryDir folder;
+  QFile::copy(Path("b.png"), folder.filePath("b.png"));
+  QFile::copy(Path("a.png"), folder.filePath("a.png"));
+  QFile(folder.filePath("notes.txt")).open(QIODevice::WriteOnly);
+  form.Add1PhotoButtonClick();  // no folder chosen
+  EXPECT_EQ(form.Photos().size(), 4);
+  // A folder's pictures come first, in name order.
+  dialogs.openAnswers.clear();
+  struct FolderDialogs : ScriptedDialogs {
+    QString folder;
+    std::optional<QString> Folder(const QString&, const QString&) override { return folder; }
+  };
+  FolderDialogs fd;
+  fd.folder = folder.path();
+  TMainForm f2(TMainForm::Services{&ui, &fd, &store, {}});
+  f2.Photos() = {"X", "Y"};
+  f2.PhotoModel()->Reset();
+  f2.Add1PhotoButtonClick();
+  EXPECT_EQ(f2.Photos(), (QStringList{folder.filePath("a.png"), folder.filePath("b.png"), "X", "Y"}));
+}
+
+TEST_F(ProjectTest, DeleteClearAndTheStatusPath) {
+  MakeCanvas();
+  form.PhotoModel()->Append({Path("x.png"), Path("y.png"), Path("a.png")});
+  form.Modified = false;
+  form.DeletePhotoButtonClick();  // nothing selected: still marks the project modified
+  EXPECT_EQ(form.Photos().size(), 3);
+  EXPECT_TRUE(form.Modified);
+
+  form.PhotoView()->setCurrentIndex(form.PhotoModel()->index(1));
+  EXPECT_EQ(form.StatusPanel(2), Path("y.png"));
+  form.DeletePhotoButtonClick();
+  EXPECT_EQ(form.Photos(), (QStringList{Path("x.png"), Path("a.png")}));
+
+  ui.answers = {MsgResult::No, MsgResult::Yes, MsgResult::Yes};
+  form.ClearPhotoButtonClick();
+  EXPECT_EQ(form.Photos().size(), 2);
+  form.ClearPhotoButtonClick();
+  EXPECT_TRUE(form.Photos().isEmpty());
+  form.ClearPhotoButtonClick();  // asked even when empty
+  ASSERT_EQ(ui.asked.size(), 3);
+  EXPECT_EQ(ui.asked[0], "Вы действительно хотите очистить весь список фотографий?");
+}
+
+TEST_F(ProjectTest, ThumbnailsAreDecodedOffTheUiThread) {
+  MakeCanvas();
+  form.PhotoModel()->Append({Path("x.png"), Path("missing.png")});
+  EXPECT_TRUE(form.PhotoModel()->Thumbnail(Path("x.png")).isNull()) << "not decoded yet";
+  form.PhotoModel()->WaitForThumbnails();
+  EXPECT_EQ(form.PhotoModel()->Thumbnail(Path("x.png")).size(), QSize(40, 30));
+  EXPECT_EQ(form.PhotoModel()->rowCount(), 2) << "an unreadable photo stays in the list";
+}
+
+TEST_F(ProjectTest, SaveAsksForANameThenOpenRestoresTheProject) {
+  MakeCanvas();
+  form.Settings().rows = 4;
+  form.PhotoModel()->Append({Path("x.png"), Path("y.png")});
+  form.Modified = true;
+  dialogs.saveAnswers = {Path("Holiday")};
+  ASSERT_TRUE(form.SaveCollage(form.CurrentProjectFile));
+  EXPECT_EQ(dialogs.saved, 1);
+  EXPECT_EQ(form.CurrentProjectFile, Path("Holiday.tslo"));
+  EXPECT_EQ(form.ProjectName, "Holiday");
+  EXPECT_EQ(form.windowTitle(), "Holiday - ТЕССЕЛЛО");
+  EXPECT_FALSE(form.Modified);
+  EXPECT_EQ(form.Recent().Items(), QStringList{Path("Holiday.tslo")});
+  EXPECT_EQ(store.ReadString("Prg0"), Path("Holiday.tslo"));
+
+  // A second window opens it fitted, with the settings and photos.
+  TMainForm other(TMainForm::Services{&ui, &dialogs, &store, {}});
+  other.resize(1000, 700);
+  other.show();
+  ASSERT_TRUE(other.LoadCollage(Path("Holiday.tslo")));
+  EXPECT_EQ(other.Settings().rows, 4);
+  EXPECT_EQ(other.Settings().W, 800);
+  EXPECT_EQ(other.Photos(), (QStringList{Path("x.png"), Path("y.png")}));
+  EXPECT_TRUE(other.HasCanvas());
+  EXPECT_TRUE(other.ZoomBar()->FitMode());
+  EXPECT_FALSE(other.Modified);
+  EXPECT_FALSE(other.findChild<QWidget*>("ActionPanel")->isVisible());
+}
+
+TEST_F(ProjectTest, UnsavedChangesQuestionOnOpenAndClose) {
+  MakeCanvas();
+  dialogs.saveAnswers = {Path("p")};
+  ASSERT_TRUE(form.SaveCollage(QString()));
+  form.Modified = true;
+  // Cancel abandons the open.
+  ui.answers = {MsgResult::Cancel};
+  EXPECT_FALSE(form.LoadCollage(Path("p.tslo")));
+  EXPECT_TRUE(form.Modified);
+  // Choosing the recent entry of the open project does nothing, not even the question.
+  const int asked = ui.asked.size();
+  form.OldProjectItemClick(0);
+  EXPECT_EQ(ui.asked.size(), asked);
+  // Closing: Yes then a cancelled save dialog keeps the window open and the project modified.
+  form.CurrentProjectFile.clear();
+  ui.answers = {MsgResult::Yes};
+  EXPECT_FALSE(form.FormCloseQuery());
+  EXPECT_TRUE(form.Modified);
+  ui.answers = {MsgResult::No};
+  EXPECT_TRUE(form.FormCloseQuery());
+  form.Modified = false;
+  EXPECT_TRUE(form.FormCloseQuery());
+}
+
+TEST_F(ProjectTest, AFailedSaveIsReportedAndKeepsTheProjectModified) {
+  MakeCanvas();
+  form.Modified = true;
+  EXPECT_FALSE(form.SaveCollage(dir.filePath("no/such/folder/p.tslo")));
+  ASSERT_EQ(ui.asked.size(), 1);
+  EXPECT_TRUE(ui.asked[0].startsWith("Ошибка при сохранении проекта: "));
+  EXPECT_TRUE(form.Modified);
+  EXPECT_TRUE(form.CurrentProjectFile.isEmpty());
+}
+
+TEST_F(ProjectTest, MissingRecentEntryIsDroppedWhenChosen) {
+  form.Recent().Add(Path("gone.tslo"));
+  QFile(Path("kept.tslo")).open(QIODevice::WriteOnly);
+  form.Recent().Add(Path("kept.tslo"));
+  form.ShowRecentProjects();
+  EXPECT_EQ(form.findChild<QLabel*>("OldProjectLabel1")->text(), "kept.tslo");
+  EXPECT_FALSE(form.findChild<QLabel*>("OldProjectLabel2")->isEnabled());
+  form.OldProjectItemClick(1);
+  EXPECT_EQ(form.Recent().Items(), QStringList{Path("kept.tslo")});
+}
+
+TEST_F(ProjectTest, WindowValuesAreKeptInTheStore) {
+  form.Recent().Add(Path("a.tslo"));
+  form.SaveToReg();
+  EXPECT_EQ(store.ReadInt("Projects"), 1);
+  EXPECT_TRUE(store.Contains("WS"));
+  EXPECT_EQ(store.ReadInt("MainPanel"), 1);
+}
+
+}  // namespace
+}  // namespace tessello
