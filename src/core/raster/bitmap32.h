@@ -18,13 +18,6 @@ constexpr uint8_t BlueOf(Color32 c) { return uint8_t(c); }
 constexpr Color32 Argb(uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
   return (Color32(a) << 24) | (Color32(r) << 16) | (Color32(g) << 8) | Color32(b);
 }
-// Windows colour value (red in the low byte) to opaque ARGB, and back (alpha dropped).
-constexpr Color32 WinColorToArgb(uint32_t win) {
-  return 0xFF000000u | ((win & 0xFF) << 16) | (win & 0xFF00) | ((win >> 16) & 0xFF);
-}
-constexpr uint32_t ArgbToWinColor(Color32 c) {
-  return ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
-}
 
 // How a bitmap is put onto another: copied as it stands, or blended by its alpha × master alpha.
 enum class DrawMode { Opaque, Blend };

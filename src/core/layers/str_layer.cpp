@@ -1,0 +1,224 @@
+#include "core/layers/str_layer.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/layers/text_outline.h"
+
+namespace tessello {
+
+namespace {
+
+// Round half to even, as every size of the layer is rounded.
+int RoundEven(double v) {
+  if (!std::isfinite(v)) return 0;
+  const double r = std::nearbyint(v);
+  if (r >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (r <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return int(r);
+}
+
+QColor ToQColor(Color32 c) { return QColor::fromRgba(c); }
+
+// Reads a picture into a 32-bit bitmap, alpha kept; false leaves the bitmap untouched.
+bool LoadTexturePicture(const QString& path, Bitmap32& into) {
+  if (!QFileInfo(path).isFile()) return false;
+  QImageReader reader(path);
+  reader.setAutoTransform(false);
+  const QImage image = reader.read();
+  if (image.isNull() || image.width() <= 0 || image.height() <= 0) return false;
+  into = Bitmap32::FromImage(image);
+  into.drawMode = DrawMode::Blend;
+  return true;
+}
+
+// The ends of a linear gradient spanning the path: at 90 degrees from the bottom edge of its box
+// to the top edge; at 45 degrees from the lower-left to the upper-right along the diagonal, over
+// the extent of the path measured along that direction.
+std::pair<QPointF, QPointF> GradientEnds(const QPainterPath& path, bool diagonal) {
+  const QRectF box = path.boundingRect();
+  if (!diagonal) return {QPointF(box.center().x(), box.bottom()), QPointF(box.center().x(), box.top())};
+  const double c = std::sqrt(0.5);
+  const QPointF u(c, -c);  // up and to the right on a y-down screen
+  const QPointF centre = box.center();
+  // The path turned back by 45 degrees about the centre: its box along u.
+  const QTransform back =
+      QTransform::fromTranslate(-centre.x(), -centre.y()) * QTransform().rotate(45);
+  const QRectF turned = back.map(path).boundingRect();
+  return {centre + u * turned.left(), centre + u * turned.right()};
+}
+
+}  // namespace
+
+TStrLayer::TStrLayer() {
+  texture.SetSize(1, 1, 0xFF000000);
+  bitmap.resampler = Resampler::Linear;
+  bitmap.drawMode = DrawMode::Blend;
+}
+
+std::unique_ptr<Layer> TStrLayer::Clone() const { return std::make_unique<TStrLayer>(*this); }
+
+void TStrLayer::SetTextureName(const QString& name) {
+  if (name.toLower() == FTextureName.toLower()) return;
+  FTextureName = name;
+  LoadTexturePicture(name, texture);
+}
+
+void TStrLayer::AssignProperties(const TStrLayer* Layer) {
+  if (!Layer) return;
+  const TStrLayer& o = *Layer;
+  AlignHor = o.AlignHor;
+  AlignVer = o.AlignVer;
+  Angle = o.Angle;
+  BackColor = o.BackColor;
+  BackGround = o.BackGround;
+  CnColor = o.CnColor;
+  cnThick = o.cnThick;
+  FontHeight = o.FontHeight;
+  FontName = o.FontName;
+  Gradcolors = o.Gradcolors;
+  GradCount = o.GradCount;
+  GradIndex = o.GradIndex;
+  h = o.h;
+  Iscontur = o.Iscontur;
+  isshadow = o.isshadow;
+  shLength = o.shLength;
+  shug = o.shug;
+  skewX = o.skewX;
+  skewY = o.skewY;
+  Spacing = o.Spacing;
+  style = o.style;
+  Text = o.Text;
+  TextId = o.TextId;
+  SetTextureName(o.TextureName());
+  w = o.w;
+  location = o.location;
+}
+
+int NormalizeTextAngle(int angle) {
+  int a = angle % 360;
+  if (a > 180) a -= 360;
+  if (a < -180) a += 360;
+  return a;
+}
+
+void TStrLayer::draw() {
+  if (FontHeight > kMaxTextFontHeight) FontHeight = kMaxTextFontHeight;
+  bitmap.drawMode = DrawMode::Blend;
+
+  TextOutlineParams params;
+  params.face = ResolveTextFace(FontName);
+  params.fontHeight = FontHeight;
+  params.bold = style & fsBold;
+  params.italic = style & fsItalic;
+  params.skewX = std::clamp(double(skewX), -2.0, 2.0);
+  params.skewY = std::clamp(double(skewY), -2.0, 2.0);
+  params.angle = NormalizeTextAngle(Angle);
+  const QPainterPath glyphs = BuildTextOutline(Text, params);
+
+  // The box of the outlines with the text placed at (0, FontHeight).
+  const QRectF box = glyphs.boundingRect();
+  const double L = box.left(), R = box.right();
+  const double T = box.top() + FontHeight, B = box.bottom() + FontHeight;
+
+  double Wd = R - L, Hd = B - T;
+  double X0 = -L, Y0 = FontHeight - T;
+  const double cw = std::max(FontHeight * double(cnThick) / 100.0, 1.0);
+  const double rad = shug * M_PI / 180.0;
+  const double dx = std::cos(rad) * shLength * FontHeight / 100.0;
+  const double dy = std::sin(rad) * shLength * FontHeight / 100.0;
+
+  if (Iscontur) {
+    X0 += cw / 2;
+    Y0 += cw / 2;
+    Wd += cw + 0.5;
+    Hd += cw + 0.5;
+  } else {
+    Wd += 0.5;
+    Hd += 0.5;
+  }
+  if (isshadow) {
+    if (dx > 0) {
+      Wd += dx;
+    } else {
+      X0 += -dx;
+      Wd = RoundEven(Wd - dx);
+    }
+    if (dy > 0) {
+      Hd += dy;
+    } else {
+      Y0 += -dy;
+      Hd = RoundEven(Hd - dy);
+    }
+  }
+
+  h = RoundEven(Hd);
+  w = RoundEven(Wd);
+  bitmap.SetSize(w, h, 0);
+  if (bitmap.Empty()) return;
+
+  QImage view = bitmap.View();
+  QPainter painter(&view);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+
+  auto stroke = [&](const QPainterPath& path, Color32 colour, double width) {
+    if (width <= 0) return;  // a zero-width line adds nothing visible
+    QPen pen(ToQColor(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.strokePath(path, pen);
+  };
+
+  if (isshadow) {
+    const QPainterPath shadow = glyphs.translated(X0 + dx, Y0 + dy);
+    painter.fillPath(shadow, QColor::fromRgba(0xFF000000));
+    if (Iscontur) stroke(shadow, 0xFF000000, cw);
+  }
+
+  const QPainterPath text = glyphs.translated(X0, Y0);
+  const double thinOutline = FontHeight * double(cnThick) / 100.0;
+  switch (BackGround) {
+    case bgColor:
+      painter.fillPath(text, ToQColor(BackColor));
+      if (Iscontur) stroke(text, CnColor, cw);
+      break;
+    case bgGradient:
+      if (!Gradcolors.empty()) {
+        const auto [from, to] = GradientEnds(text, GradIndex == 2);
+        QLinearGradient gradient(from, to);
+        const int n = int(Gradcolors.size());
+        for (int i = 0; i < n; ++i)
+          gradient.setColorAt(n == 1 ? 0.0 : double(i) / (n - 1), ToQColor(Gradcolors[i]));
+        if (n == 1) gradient.setColorAt(1.0, ToQColor(Gradcolors[0]));
+        painter.fillPath(text, QBrush(gradient));
+        if (AlphaOf(CnColor) != 0) stroke(text, CnColor, 1.0);
+      }
+      if (Iscontur) stroke(text, CnColor, thinOutline);
+      break;
+    case bgTexture: {
+      QBrush pattern(texture.ToImage());
+      painter.setBrushOrigin(0, 0);
+      painter.fillPath(text, pattern);
+      if (Iscontur) stroke(text, CnColor, thinOutline);
+      break;
+    }
+  }
+  painter.end();
+}
+
+void TStrLayer::offerh(double offeredh) {
+  // Before the first draw there is no height to compare with.
+  if (bitmap.Height() <= 0) return;
+  const float k = float(RoundEven(offeredh)) / float(bitmap.Height());
+  FontHeight = RoundEven(float(FontHeight) * k);
+}
+
+}  // namespace tessello

@@ -1,0 +1,164 @@
+#pragma once
+// A collage build in two steps: a generator turns the settings, the photo count and the random
+// generator into a plan (pure geometry, plain data), and the shared executor
+// (core/engine/plan_executor.h) carries the plan out: it loads and decorates the photos (ahead,
+// on worker threads), tests the layer limit and the stop flag, reports progress and appends the
+// layers in plan order.
+//
+// Every geometric value a generator decides is in the plan; every pixel operation is done by the
+// executor. Sizes that only exist after decoration (a contour drawn around a photo grows it, a
+// shadow grows it to the right and down) are worked out by the executor from the rules given
+// here: a rotated layer's bounds come from the decorated cell.
+
+#include <QPointF>
+#include <QRect>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/layers/layer.h"
+#include "core/raster/bitmap32.h"
+
+namespace tessello {
+
+struct TCollageset;
+class Random;
+
+// Contour and shadow of one bitmap, with the values taken from the settings by the generator.
+struct Decoration {
+  bool contour = false;
+  int contourPercent = 0;   // ConturW: frame width in percent of the (target) width
+  Color32 contourColor = 0xFF000000;  // opaque ARGB
+  // Target size of the contour: both above 0 puts the photo inside a frame of exactly this size;
+  // 0 adds the frame around the bitmap (it grows by twice the frame width).
+  int contourTargetW = 0, contourTargetH = 0;
+  bool shadow = false;
+  int shadowSize = 0;       // ShadowW: blur radius; the shadow is shifted by twice this
+  Color32 shadowColor = 0xFF000000;
+  bool operator==(const Decoration&) const = default;
+};
+
+// How one photo becomes a decorated bitmap:
+//  1. GetPhotoFileName(photo) is loaded with the size hint (a JPEG decodes already reduced to a
+//     scale close to, not below, the hint);
+//  2. with width and height above 0 the picture is stretched (draft resampler) into a bitmap of
+//     that size; with 0 the picture keeps its loaded size;
+//  3. opaque: every alpha becomes 255;
+//  4. the decoration: contour first, then shadow;
+//  5. clearFrame: the outermost one-pixel frame becomes fully transparent (colours kept).
+struct PhotoCell {
+  int photo = 0;         // index into the photo list; wraps round the list, never negative
+  int sizeHint = 0;      // larger side of the target cell, in pixels
+  int width = 0, height = 0;
+  bool opaque = true;
+  Decoration decoration;
+  bool clearFrame = false;
+  bool operator==(const PhotoCell&) const = default;
+};
+
+// A photo turned by `degrees` (counter-clockwise on screen) about the middle of the decorated
+// cell and centred on (centerX, centerY) of the canvas. The executor makes the rotated photo
+// layer: bitmap of the rotated bounds, cell frame cleared first (unless clearLayerFrame, which
+// clears the layer bitmap's frame after drawing instead), Tag = round(degrees), location the
+// centre +- half the rotated bounds of the decorated cell.
+struct Rotation {
+  double degrees = 0;
+  double centerX = 0, centerY = 0;
+  bool clearLayerFrame = false;
+  bool operator==(const Rotation&) const = default;
+};
+
+// A projective warp: the source rectangle's corners (top-left, top-right, bottom-right,
+// bottom-left) go to `to`; each target pixel samples the source at its inversely mapped point,
+// bilinear, with everything outside the source transparent.
+struct Warp {
+  double srcLeft = 0, srcTop = 0, srcRight = 0, srcBottom = 0;
+  std::array<QPointF, 4> to{};
+  bool operator==(const Warp&) const = default;
+};
+
+// One photo drawn into a composite canvas.
+struct SubCell {
+  PhotoCell cell;
+  QRect target;          // stretched into this rectangle of the canvas (blend)
+  int progress = 0;      // progress position reported when this photo is done
+  bool operator==(const SubCell&) const = default;
+};
+
+// A layer put together from many photos on one flat canvas, then (optionally) warped: the wave's
+// strip, a room wall.
+struct Composite {
+  int canvasWidth = 0, canvasHeight = 0;
+  // The canvas of the previous composite item is reused as it stands (not cleared) when the size
+  // matches; otherwise a new transparent canvas is made. A room's five walls share one.
+  bool reuseCanvas = false;
+  std::vector<SubCell> cells;
+  bool clearFrame = false;            // canvas frame made transparent after the photos
+  std::optional<Warp> warp;           // none: the layer bitmap is a copy of the canvas
+  int layerWidth = 0, layerHeight = 0;  // size of the warped layer bitmap
+  bool operator==(const Composite&) const = default;
+};
+
+struct PlanItem {
+  // Skip: the steps before an item (limit, stop, progress, pump) without making a layer, for a
+  // place the layout leaves empty.
+  enum class Kind { Photo, Composite, Skip };
+  Kind kind = Kind::Photo;
+
+  // Before the item: the layer limit test (when checkLimit), then the stop flag, then the
+  // progress position (when progress >= 0) and a message pump. A composite runs its sub-cells
+  // first (stop flag, draw, progress, pump each) and tests the limit and the stop flag before
+  // it makes its layer.
+  bool checkLimit = true;
+  int progress = -1;
+
+  PhotoCell cell;                       // Kind::Photo
+  Composite composite;                  // Kind::Composite
+  Decoration layerDecoration;           // applied to a composite's layer bitmap (shadow)
+
+  // Placement: a rotated photo layer, or the bitmap stretched to `location`.
+  std::optional<Rotation> rotation;
+  FloatRect location;
+  // The photo keeps its proportions inside `location`: with a = loaded width / height and
+  // r = location width / height, r > a fills the height centred across, otherwise the width
+  // centred down.
+  bool keepPhotoAspect = false;
+  uint8_t masterAlpha = 255;
+  bool cropped = true;
+  bool withFileName = true;             // the layer's FileName is the photo's path
+  bool operator==(const PlanItem&) const = default;
+};
+
+// A message box shown before the first item (e.g. an unreadable mask); the build goes on.
+struct PlanMessage {
+  QString text;
+  int flags = 0;  // mb:: flags
+  bool operator==(const PlanMessage&) const = default;
+};
+
+struct Plan {
+  int progressMax = 100;
+  std::vector<PlanMessage> messages;
+  std::vector<PlanItem> items;
+  // Layer limit test before the first item and after the last one.
+  bool checkLimitAtStart = false;
+  bool checkLimitAtEnd = false;
+  // Set when the plan cannot be made (e.g. a grid of 0 rows from a file); the build reports it
+  // and makes no layer.
+  QString error;
+  bool Ok() const { return error.isEmpty(); }
+};
+
+// What a layout generator is: the settings, the photo count (picn, at least 1) and the
+// program-wide random generator in, a plan or an error text out. Random numbers are drawn in the
+// order the layout gives; a layout that reseeds calls random.Randomize().
+using LayoutGenerator = Plan (*)(const TCollageset& settings, int photoCount, Random& random);
+
+// The decoration the settings ask for, without a contour target (callers set it when the frame
+// goes inside the cell).
+Decoration DecorationFromSettings(const TCollageset& settings);
+
+}  // namespace tessello

@@ -1,0 +1,49 @@
+#include "core/masks/collage_mask.h"
+
+#include <QImage>
+
+#include <algorithm>
+
+#include "core/support/rounding.h"
+
+namespace tessello {
+
+CollageMask::CollageMask() : width_(10), height_(10), inside_(100, 1) {}
+
+CollageMask::CollageMask(const Bitmap32& picture) {
+  if (picture.Empty()) {
+    *this = CollageMask();
+    return;
+  }
+  width_ = picture.Width();
+  height_ = picture.Height();
+  inside_.resize(size_t(width_) * size_t(height_));
+  for (int y = 0; y < height_; ++y) {
+    const Color32* row = picture.ScanLine(y);
+    for (int x = 0; x < width_; ++x) inside_[size_t(y) * width_ + x] = IsMaskPixelInside(row[x]) ? 1 : 0;
+  }
+}
+
+bool CollageMask::IsInMask(double x, double y, int canvasW, int canvasH) const {
+  // A canvas side of 0 has no point to look up; its first mask column or row stands for it.
+  const double fx = canvasW > 0 ? x / canvasW * width_ : 0;
+  const double fy = canvasH > 0 ? y / canvasH * height_ : 0;
+  const int column = std::clamp(RoundHalfEven(fx), 0, width_ - 1);
+  const int row = std::clamp(RoundHalfEven(fy), 0, height_ - 1);
+  return inside_[size_t(row) * width_ + column] != 0;
+}
+
+bool LoadCollageMask(const QString& path, CollageMask& mask) {
+  mask = CollageMask();
+  if (path.isEmpty()) return false;
+  const QImage image(path);
+  if (image.isNull() || image.width() <= 0 || image.height() <= 0) return false;
+  mask = CollageMask(Bitmap32::FromImage(image));
+  return true;
+}
+
+QString MaskNotLoadedText(const QString& path) {
+  return QString::fromUtf8("Не удалось загрузить файл формы коллажа") + ": " + path;
+}
+
+}  // namespace tessello

@@ -1,0 +1,24 @@
+#pragma once
+// A horizontal slider with a narrow channel and no selection band, used for the zoom bar and
+// the settings pages.
+
+#include <QSlider>
+
+namespace tessello {
+
+class TSlimTrackBar : public QSlider {
+  Q_OBJECT
+ public:
+  explicit TSlimTrackBar(QWidget* parent = nullptr) : QSlider(Qt::Horizontal, parent) {
+    setTickPosition(QSlider::NoTicks);
+    setPageStep(1);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+  TSlimTrackBar(int min, int max, int position, QWidget* parent = nullptr)
+      : TSlimTrackBar(parent) {
+    setRange(min, max);
+    setValue(position);
+  }
+};
+
+}  // namespace tessello

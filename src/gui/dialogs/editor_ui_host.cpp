@@ -1,0 +1,103 @@
+#include "gui/dialogs/editor_ui_host.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QScreen>
+
+#include "gui/dialogs/progress_form.h"
+
+namespace tessello {
+
+EditorUiHost::EditorUiHost(QWidget* mainWindow, std::function<QString()> title)
+    : main_(mainWindow), title_(std::move(title)) {}
+
+EditorUiHost::~EditorUiHost() { delete progress_.data(); }
+
+MsgResult EditorUiHost::ShowMessageBox(const QString& text, int flags) {
+  QMessageBox box;
+  // The active window owns the box, unless that is the main window.
+  QWidget* active = QApplication::activeWindow();
+  if (active && active != main_) {
+    box.setParent(active, Qt::Dialog);
+  } else if (main_) {
+    box.setParent(main_, Qt::Dialog);
+  }
+  box.setWindowTitle(title_ ? title_() : QString());
+  box.setText(text);
+  switch (flags & 0xF0) {
+    case mb::IconError: box.setIcon(QMessageBox::Critical); break;
+    case mb::IconQuestion: box.setIcon(QMessageBox::Question); break;
+    case mb::IconWarning: box.setIcon(QMessageBox::Warning); break;
+    case mb::IconInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  switch (flags & 0x0F) {
+    case mb::OkCancel:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      break;
+    case mb::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+    case mb::YesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      break;
+    default:
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+  }
+  const int r = box.exec();
+  switch (r) {
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    case QMessageBox::Cancel: return MsgResult::Cancel;
+    case QMessageBox::Ok: return MsgResult::Ok;
+    default:
+      // Closing the box by its frame counts as its escape button.
+      return (flags & 0x0F) == mb::YesNo ? MsgResult::No
+             : (flags & 0x0F) == mb::Ok  ? MsgResult::Ok
+                                         : MsgResult::Cancel;
+  }
+}
+
+void EditorUiHost::BeginProgress(const QString& caption) {
+  stop_ = false;
+  delete progress_.data();
+  // A window of its own, so that disabling the main window leaves Stop pressable.
+  progress_ = new TProgressForm(nullptr);
+  if (!caption.isEmpty()) progress_->setWindowTitle(caption);
+  progress_->onStop = [this] {
+    stop_ = true;
+    if (onStop) onStop();
+  };
+  if (main_) {
+    const QRect g = main_->frameGeometry();
+    progress_->move(g.left() + (g.width() - progress_->width()) / 2,
+                    g.top() + (g.height() - progress_->height()) / 2);
+    main_->setEnabled(false);
+  }
+  progress_->show();
+  progress_->raise();
+  progress_->activateWindow();
+  QCoreApplication::processEvents();
+}
+
+void EditorUiHost::SetProgressMax(int max) {
+  if (progress_) progress_->ProgressBar1()->setMaximum(max);
+}
+
+void EditorUiHost::SetProgress(int position) {
+  if (progress_) progress_->ProgressBar1()->setValue(position);
+}
+
+void EditorUiHost::EndProgress() {
+  if (main_) main_->setEnabled(true);
+  if (progress_) {
+    progress_->hide();
+    delete progress_.data();
+  }
+}
+
+void EditorUiHost::PumpMessages() { QCoreApplication::processEvents(); }
+
+}  // namespace tessello

@@ -1,0 +1,44 @@
+#pragma once
+// What the core asks of a person, answered by the editor's windows: message boxes, the progress
+// window with its Stop button, and letting window events run between items.
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "core/engine/ui_host.h"
+
+namespace tessello {
+
+class TProgressForm;
+
+class EditorUiHost : public UiHost {
+ public:
+  // mainWindow is disabled while a progress window is up; title gives the message-box caption.
+  EditorUiHost(QWidget* mainWindow, std::function<QString()> title);
+  ~EditorUiHost() override;
+
+  MsgResult ShowMessageBox(const QString& text, int flags) override;
+  void BeginProgress(const QString& caption) override;
+  void SetProgressMax(int max) override;
+  void SetProgress(int position) override;
+  void EndProgress() override;
+  void PumpMessages() override;
+
+  // Raised by the Stop button of the progress window; a long operation clears it when it starts.
+  bool StopRequested() const { return stop_; }
+  void ClearStop() { stop_ = false; }
+  void RequestStop() { stop_ = true; }
+  // Also told when Stop is pressed (the build driver's own flag).
+  std::function<void()> onStop;
+
+  TProgressForm* Progress() const { return progress_; }
+
+ private:
+  QWidget* main_;
+  std::function<QString()> title_;
+  QPointer<TProgressForm> progress_;
+  bool stop_ = false;
+};
+
+}  // namespace tessello

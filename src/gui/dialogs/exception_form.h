@@ -1,0 +1,23 @@
+#pragma once
+// The error report window: the report text ready to copy, a support link and Close.
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tessello {
+
+class TExceptionForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TExceptionForm(QWidget* owner);
+  QPlainTextEdit* MessageMemo() const { return memo_; }
+  void AppendLines(const QStringList& lines);
+  void BitBtn2Click();
+
+ private:
+  QPlainTextEdit* memo_ = nullptr;
+};
+
+}  // namespace tessello

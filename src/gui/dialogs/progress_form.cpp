@@ -1,0 +1,39 @@
+#include "gui/dialogs/progress_form.h"
+
+#include <QGroupBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tessello {
+
+TProgressForm::TProgressForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setObjectName("ProgressForm");
+  setWindowTitle("Создание коллажа...");
+  group_ = new QGroupBox("Состояние:", this);
+  group_->setObjectName("GroupBox1");
+  bar_ = new QProgressBar(group_);
+  bar_->setObjectName("ProgressBar1");
+  bar_->setRange(0, 100);
+  bar_->setValue(0);
+  auto* gl = new QVBoxLayout(group_);
+  gl->addWidget(bar_);
+  stop_ = new QPushButton("Остановить", this);
+  stop_->setObjectName("StopButton");
+  stop_->setDefault(true);
+  stop_->setAutoDefault(true);
+  auto* l = new QVBoxLayout(this);
+  l->addWidget(group_);
+  l->addWidget(stop_, 0, Qt::AlignHCenter);
+  connect(stop_, &QPushButton::clicked, this, &TProgressForm::StopButtonClick);
+  setFixedSize(360, 130);
+}
+
+void TProgressForm::StopButtonClick() {
+  if (onStop) onStop();
+}
+
+void TProgressForm::reject() { stop_->click(); }
+
+}  // namespace tessello

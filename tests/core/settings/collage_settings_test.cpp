@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "core/engine/collage_settings.h"
+#include "core/support/text_helpers.h"
+
+namespace tessello {
+namespace {
+
+using namespace controls;
+
+TEST(CollageSettings, StartValuesAndReadDefaults) {
+  const TCollageset start;
+  EXPECT_EQ(start.picn, 20);
+  EXPECT_EQ(start.picW, 102.0f);
+  EXPECT_EQ(start.picH, 77.0f);
+  EXPECT_EQ(start.W, 0);
+  EXPECT_EQ(start.rows, 0);
+  EXPECT_FALSE(start.doubled);
+
+  const TCollageset d = ReadDefaultCollageset();
+  EXPECT_EQ(d.INDEX, 0);
+  EXPECT_EQ(d.W, 1024);
+  EXPECT_EQ(d.H, 768);
+  EXPECT_EQ(d.picW, 0.25f);
+  EXPECT_EQ(d.picn, 25);
+  EXPECT_EQ(d.invdeep, 255);
+  EXPECT_EQ(d.part, 2);
+  EXPECT_EQ(d.drad, 1.0);
+  EXPECT_TRUE(d.doubled);
+  EXPECT_TRUE(d.OptimalPhotoForSpiral);
+  EXPECT_EQ(d.raycnt, 8);
+  EXPECT_EQ(d.y2, 95);
+  EXPECT_EQ(d.picsc, 0.1);
+  EXPECT_EQ(d.ConturColor, 16777215);
+  EXPECT_EQ(d.ShadowW, 3);
+  EXPECT_EQ(d.backgroundcolor1, 65535);
+  EXPECT_EQ(d.backgroungGRType, 1);
+  EXPECT_EQ(d.BackgroundTextureSize, 10);
+}
+
+TEST(CollageSettings, TrackBarFormulasRoundHalfToEven) {
+  TCollageset s = ReadDefaultCollageset();
+  struct Case {
+    int p;
+    int sc;
+  } depth[] = {{1, 50}, {255, 100}, {128, 75}, {51, 60}};
+  for (const Case& c : depth) {
+    ElTBinvdeepChange(s, c.p);
+    EXPECT_EQ(s.sc, c.sc) << c.p;
+  }
+  // Far edge offset 30 % free: 25 -> 7.5 -> 8, 5 -> 1.5 -> 2, 15 -> 4.5 -> 4.
+  s.w1 = 70;
+  struct Offset {
+    int p, x1;
+  } offsets[] = {{25, 8}, {5, 2}, {15, 4}, {100, 30}};
+  for (const Offset& c : offsets) {
+    s.x2 = 9;
+    WTBx1Change(s, c.p, 100);
+    EXPECT_EQ(s.x1, c.x1) << c.p;
+    EXPECT_EQ(s.x2, 0);
+  }
+  LeafTBPartChange(s, 5, 20);  // 5 * 4 / 20 + 1 = 2
+  EXPECT_EQ(s.part, 2);
+  LeafTBPartChange(s, 15, 20);  // 4
+  EXPECT_EQ(s.part, 4);
+}
+
+TEST(CollageSettings, WayBarsAtTheirStartPositions) {
+  TCollageset s = ReadDefaultCollageset();
+  WTBheigtChange(s, 100, 100);
+  WTBlengthChange(s, 70, 100, 50, 100);
+  EXPECT_EQ(s.y1, 0);
+  EXPECT_EQ(s.y2, 100);
+  EXPECT_EQ(s.w1, 70);
+  EXPECT_EQ(s.w2, 100);
+  EXPECT_EQ(s.x1, 15);
+  // Shown back at the same positions.
+  EXPECT_EQ(WTBheigtPosition(s, 100), 100);
+  EXPECT_EQ(WTBlengthPosition(s, 100), 70);
+  EXPECT_EQ(WTBx1Position(s, 100), 50);
+}
+
+TEST(CollageSettings, CountsSetThePhotoFractionOnlyForTheirOwnStyle) {
+  struct Case {
+    void (*rowsChange)(TCollageset&, int);
+    void (*colsChange)(TCollageset&, int);
+    int style;
+    bool raisesZero;
+  } cases[] = {{WUDrowChange, WUDColChange, collage_type::Way, true},
+               {RoomRowsEditChange, RoomColsEditChange, collage_type::Room, false},
+               {IndexUDrowChange, IndexUDcolChange, collage_type::Index, true}};
+  for (const Case& c : cases) {
+    TCollageset s = ReadDefaultCollageset();
+    s.INDEX = static_cast<std::int16_t>(c.style);
+    c.rowsChange(s, 4);
+    c.colsChange(s, 5);
+    EXPECT_EQ(s.rows, 4);
+    EXPECT_EQ(s.cols, 5);
+    EXPECT_EQ(s.picH, 0.25f);
+    EXPECT_EQ(s.picW, 0.2f);
+
+    // Another style's count leaves the fractions alone.
+    s.INDEX = static_cast<std::int16_t>(c.style == collage_type::Index ? collage_type::Way
+                                                                       : collage_type::Index);
+    c.rowsChange(s, 8);
+    EXPECT_EQ(s.rows, 8);
+    EXPECT_EQ(s.picH, 0.25f);
+
+    // Without a canvas side nothing but the count changes.
+    s.INDEX = static_cast<std::int16_t>(c.style);
+    s.H = 0;
+    c.rowsChange(s, 2);
+    EXPECT_EQ(s.picH, 0.25f);
+
+    // Zero: way and index raise it to 1, the room stores it and computes no fraction.
+    s.H = 768;
+    c.rowsChange(s, 0);
+    EXPECT_EQ(s.rows, c.raisesZero ? 1 : 0) << c.style;
+    EXPECT_EQ(s.picH, c.raisesZero ? 1.0f : 0.25f) << c.style;
+  }
+}
+
+TEST(CollageSettings, PhotoSizeGroup) {
+  TCollageset s = ReadDefaultCollageset();
+  s.W = 1000;
+  s.H = 750;
+  PicEditValues e = PicSizeBarChange(s, 20);
+  EXPECT_EQ(s.picW, 0.2f);
+  EXPECT_EQ(s.picH, 0.2f);
+  EXPECT_EQ(e.width, 200);
+  EXPECT_EQ(e.height, 150);
+  EXPECT_EQ(PicWEditValue(s), 200);
+
+  // A text that is not an integer becomes the edit's maximum.
+  const QString text = ClampIntText("abc", kPicWEdit.min, kPicWEdit.max);
+  EXPECT_EQ(text, "3200");
+  const int bar = PicWEditChange(s, text.toInt());
+  EXPECT_EQ(s.picW, 3.2f);
+  EXPECT_EQ(bar, 170);  // (3.2 + 0.2) / 2 * 100
+  EXPECT_EQ(PicHEditChange(s, 75), 165);  // picH 0.1
+
+  s.W = 0;  // no canvas: the fraction stays
+  PicWEditChange(s, 10);
+  EXPECT_EQ(s.picW, 3.2f);
+}
+
+TEST(CollageSettings, ShownPositions) {
+  TCollageset s = ReadDefaultCollageset();
+  s.sc = 50;
+  EXPECT_EQ(ElTBinvdeepPosition(s), 0);
+  s.sc = 100;
+  EXPECT_EQ(ElTBinvdeepPosition(s), 255);
+  ElUDugChange(s, 90);
+  EXPECT_EQ(ElUDugValue(s), 90);
+  SpiralTBrotChange(s, 270);
+  EXPECT_DOUBLE_EQ(s.ug, 1.5 * std::numbers::pi);
+  EXPECT_EQ(SpiralTBrotPosition(s), 270);
+  SunTBugChange(s, 270);  // the same field in degrees
+  EXPECT_EQ(s.ug, 270.0);
+  SpiralTBdrChange(s, 35);
+  EXPECT_EQ(SpiralTBdrPosition(s), 35);
+  s.cx = 0.125;  // 12.5 -> 12
+  EXPECT_EQ(CxPosition(s), 12);
+  s.dpos = 0.375;  // 37.5 -> 38
+  EXPECT_EQ(HaosTBdposPosition(s), 38);
+  SpiralRGClick(s, 1);
+  EXPECT_EQ(SpiralRGItemIndex(s), 1);
+  SpiralRGClick(s, 0);
+  EXPECT_FALSE(s.doubled);
+}
+
+TEST(CollageSettings, SizeBarsEnableTheirEffect) {
+  TCollageset s = ReadDefaultCollageset();
+  ConturSizeBarChange(s, 7);
+  ShadowColorChosen(s, 0x0000FF);
+  EXPECT_TRUE(s.ConturEnabled);
+  EXPECT_EQ(s.ConturW, 7);
+  EXPECT_TRUE(s.ShadowEnabled);
+  EXPECT_EQ(s.ShadowColor, 0x0000FF);
+  ConturCheckBoxClick(s, false);
+  EXPECT_FALSE(s.ConturEnabled);
+}
+
+}  // namespace
+}  // namespace tessello
