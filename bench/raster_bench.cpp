@@ -32,6 +32,11 @@ Bitmap32 Photo(int w, int h) {
 // The last argument of every benchmark is the thread count for large jobs.
 void UseThreads(benchmark::State& state, int index) { SetRasterThreads(int(state.range(index))); }
 
+// One thread is timed by CPU time (steady on a busy machine); two threads by wall-clock time.
+#define BENCH_THREADS(fn)                                                          \
+  BENCHMARK(fn)->ArgName("threads")->Arg(1)->Unit(benchmark::kMillisecond);        \
+  BENCHMARK(fn)->ArgName("threads")->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond)
+
 void SetRate(benchmark::State& state, double pixels) {
   state.counters["MP/s"] =
       benchmark::Counter(pixels / 1e6, benchmark::Counter::kIsIterationInvariantRate);
@@ -47,7 +52,7 @@ void BM_DraftShrink(benchmark::State& state) {
   }
   SetRate(state, 4000.0 * 3000);
 }
-BENCHMARK(BM_DraftShrink)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCH_THREADS(BM_DraftShrink);
 
 void BM_DraftShrinkHalf(benchmark::State& state) {
   UseThreads(state, 0);
@@ -59,7 +64,7 @@ void BM_DraftShrinkHalf(benchmark::State& state) {
   }
   SetRate(state, 4000.0 * 3000);
 }
-BENCHMARK(BM_DraftShrinkHalf)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCH_THREADS(BM_DraftShrinkHalf);
 
 void BM_DraftEnlarge(benchmark::State& state) {
   UseThreads(state, 0);
@@ -71,7 +76,7 @@ void BM_DraftEnlarge(benchmark::State& state) {
   }
   SetRate(state, 3840.0 * 2160);
 }
-BENCHMARK(BM_DraftEnlarge)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCH_THREADS(BM_DraftEnlarge);
 
 // A half-transparent layer blended 1:1 over an opaque canvas (flattening, the view at 100 %).
 void BM_BlendSameSize(benchmark::State& state) {
@@ -86,7 +91,7 @@ void BM_BlendSameSize(benchmark::State& state) {
   }
   SetRate(state, 2000.0 * 1500);
 }
-BENCHMARK(BM_BlendSameSize)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCH_THREADS(BM_BlendSameSize);
 
 // A photo cell turned by 30 degrees onto a cleared layer (sun, spiral, chaos).
 void BM_WarpRotate(benchmark::State& state) {
@@ -104,7 +109,7 @@ void BM_WarpRotate(benchmark::State& state) {
   }
   SetRate(state, double(layer.Width()) * layer.Height());
 }
-BENCHMARK(BM_WarpRotate)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCH_THREADS(BM_WarpRotate);
 
 // The road of photos: a 2W × 2H strip warped into a trapezoid on a 1920 × 1080 canvas.
 void BM_WarpProjective(benchmark::State& state) {
@@ -121,7 +126,7 @@ void BM_WarpProjective(benchmark::State& state) {
   }
   SetRate(state, 1920.0 * 1080);
 }
-BENCHMARK(BM_WarpProjective)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCH_THREADS(BM_WarpProjective);
 
 void BM_BlurAlpha(benchmark::State& state) {
   Bitmap32 b = Photo(1600, 1200);

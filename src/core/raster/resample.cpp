@@ -290,9 +290,11 @@ void StretchDraw(Bitmap32& dst, const QRectF& dstRect, const Bitmap32& src, cons
   const int cx0 = C.left(), cy0 = C.top(), cols = C.width(), rows = C.height();
 
   if (R.width() == src.Width() && R.height() == src.Height()) {
-    for (int y = 0; y < rows; ++y)
-      CombineSpan(dst.ScanLine(cy0 + y) + cx0, src.ScanLine(cy0 + y - R.top()) + (cx0 - R.left()),
-                  cols, mode, master);
+    ForEachBand(rows, mode == DrawMode::Blend ? double(rows) * cols : 0, [&](int from, int to) {
+      for (int y = from; y < to; ++y)
+        CombineSpan(dst.ScanLine(cy0 + y) + cx0, src.ScanLine(cy0 + y - R.top()) + (cx0 - R.left()),
+                    cols, mode, master);
+    });
     return;
   }
 
