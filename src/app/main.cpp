@@ -15,7 +15,10 @@ int main(int argc, char** argv) {
   }
   tessello::TesselloApplication app(argc, argv);
   QApplication::setApplicationName("Tessello");
-  tessello::TMainForm form;
+  tessello::TMainForm::Services services;
+  // A project named as the first argument opens once the window shows.
+  services.args = QApplication::arguments().mid(1);
+  tessello::TMainForm form(services);
   form.show();
   // TESSELLO_SHOT=FILE.png[:MS] saves a picture of the window after MS milliseconds (default
   // 2000) and quits: a way to look at the editor on a display without a screenshot tool.
