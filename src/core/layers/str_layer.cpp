@@ -95,6 +95,14 @@ void TStrLayer::AssignProperties(const TStrLayer* Layer) {
   location = o.location;
 }
 
+std::vector<Color32> TextGradientPreset(int GradIndex) {
+  switch (GradIndex) {
+    case 1: return {0xFF7F7F7F, 0xFF7F7F7F, 0xFF000000, 0xFFFFFFFF, 0xFF000000};
+    case 2: return {0xFFFF0000, 0xFFFFFF00, 0xFF00FF00, 0xFF00FFFF, 0xFF0000FF};
+    default: return {};
+  }
+}
+
 int NormalizeTextAngle(int angle) {
   int a = angle % 360;
   if (a > 180) a -= 360;
@@ -201,6 +209,8 @@ void TStrLayer::draw() {
       if (Iscontur) stroke(text, CnColor, thinOutline);
       break;
     }
+    default:
+      break;
   }
   painter.end();
 }
