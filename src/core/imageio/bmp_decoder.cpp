@@ -1,0 +1,230 @@
+// Windows and OS/2 bitmaps: 1, 4, 8, 16, 24 and 32 bits, RLE4 and RLE8, bit fields, top-down
+// rows, and JPEG or PNG payloads. Every read is checked against the buffer.
+#include "core/imageio/decoders.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tessello::imageio {
+namespace {
+
+enum : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kJpeg = 4, kPng = 5, kAlphaBitFields = 6 };
+
+struct Channel {
+  uint32_t mask = 0;
+  int shift = 0;
+  uint32_t max = 0;  // mask >> shift
+  uint8_t Get(uint32_t v) const {
+    if (!mask) return 0;
+    return uint8_t((uint64_t((v & mask) >> shift) * 255 + max / 2) / max);
+  }
+};
+
+Channel MakeChannel(uint32_t mask) {
+  Channel c;
+  c.mask = mask;
+  if (!mask) return c;
+  while (!((mask >> c.shift) & 1)) ++c.shift;
+  c.max = mask >> c.shift;
+  return c;
+}
+
+// Pixels of an RLE file that no run covers take the first palette colour.
+bool DecodeRle(Bytes in, size_t at, bool rle4, const std::array<Color32, 256>& pal, Bitmap32& b,
+               bool& truncated) {
+  const int w = b.Width(), h = b.Height();
+  int x = 0, y = h - 1;
+  auto put = [&](int index) {
+    if (x < w && y >= 0) b.ScanLine(y)[x] = pal[size_t(index)];
+    ++x;
+  };
+  size_t p = at;
+  const size_t end = in.size;
+  while (y >= 0) {
+    if (end - p < 2) {
+      truncated = true;
+      return false;
+    }
+    const int count = in.data[p], value = in.data[p + 1];
+    p += 2;
+    if (count > 0) {
+      for (int i = 0; i < count; ++i) put(rle4 ? ((i & 1) ? value & 15 : value >> 4) : value);
+      continue;
+    }
+    if (value == 0) {  // end of line
+      x = 0;
+      --y;
+    } else if (value == 1) {  // end of bitmap
+      return true;
+    } else if (value == 2) {  // move right and up
+      if (end - p < 2) {
+        truncated = true;
+        return false;
+      }
+      x += in.data[p];
+      y -= in.data[p + 1];
+      p += 2;
+    } else {  // a literal run, padded to a 16-bit boundary
+      const size_t bytes = rle4 ? (size_t(value) + 1) / 2 : size_t(value);
+      const size_t padded = (bytes + 1) & ~size_t(1);
+      if (end - p < padded) {
+        truncated = true;
+        return false;
+      }
+      for (int i = 0; i < value; ++i) {
+        const uint8_t byte = in.data[p + (rle4 ? size_t(i) / 2 : size_t(i))];
+        put(rle4 ? ((i & 1) ? byte & 15 : byte >> 4) : byte);
+      }
+      p += padded;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+DecodeResult DecodeBmp(Bytes in, const DecodeOptions& o) {
+  const uint8_t* d = in.data;
+  const size_t n = in.size;
+  if (n < 18) return Fail(PictureError::Truncated, QStringLiteral("The BMP file is truncated"));
+  const uint32_t pixelOffset = Le32(d + 10);
+  const uint32_t headerSize = Le32(d + 14);
+  const bool core = headerSize == 12;
+  if (!core && (headerSize < 16 || headerSize > 4096))
+    return Fail(PictureError::Corrupt, QStringLiteral("Unknown BMP header size %1").arg(headerSize));
+  if (n < 14 + size_t(headerSize)) return Fail(PictureError::Truncated, QStringLiteral("The BMP file is truncated"));
+  const uint8_t* h = d + 14;
+  int64_t width, height;
+  int bpp;
+  uint32_t compression = kRgb, colorsUsed = 0;
+  if (core) {
+    width = Le16(h + 4);
+    height = Le16(h + 6);
+    bpp = Le16(h + 10);
+  } else {
+    width = int32_t(Le32(h + 4));
+    height = int32_t(Le32(h + 8));
+    bpp = Le16(h + 14);
+    if (headerSize >= 20) compression = Le32(h + 16);
+    if (headerSize >= 36) colorsUsed = Le32(h + 32);
+  }
+  const bool topDown = height < 0;
+  if (topDown) height = -height;
+
+  DecodeResult r;
+  r.width = int(std::clamp<int64_t>(width, 0, INT32_MAX));
+  r.height = int(std::clamp<int64_t>(height, 0, INT32_MAX));
+  if (!CheckDimensions(width, height, r)) return r;
+
+  if (compression == kJpeg || compression == kPng) {
+    if (pixelOffset >= n) return Fail(PictureError::Truncated, QStringLiteral("The BMP file is truncated"));
+    const Bytes payload{d + pixelOffset, n - pixelOffset};
+    return compression == kJpeg ? DecodeJpeg(payload, o) : DecodePng(payload, o);
+  }
+  const bool rle = compression == kRle8 || compression == kRle4;
+  const bool fields = compression == kBitFields || compression == kAlphaBitFields;
+  if (!(compression == kRgb || (compression == kRle8 && bpp == 8) || (compression == kRle4 && bpp == 4) ||
+        (fields && (bpp == 16 || bpp == 32))))
+    return Fail(PictureError::Unsupported,
+                QStringLiteral("Unsupported BMP variant: %1 bits, compression %2").arg(bpp).arg(compression));
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+    return Fail(PictureError::Unsupported, QStringLiteral("Unsupported BMP depth: %1 bits").arg(bpp));
+  if (rle && topDown) return Fail(PictureError::Corrupt, QStringLiteral("A compressed BMP cannot be top-down"));
+
+  // Bit masks: in the header from version 3 on, else right after a 40-byte header.
+  size_t tableAt = 14 + headerSize;
+  Channel red = MakeChannel(0x00FF0000), green = MakeChannel(0x0000FF00), blue = MakeChannel(0x000000FF),
+          alpha = MakeChannel(0xFF000000);
+  if (bpp == 16) {
+    red = MakeChannel(0x7C00);
+    green = MakeChannel(0x03E0);
+    blue = MakeChannel(0x001F);
+    alpha = MakeChannel(0);
+  }
+  if (fields) {
+    const uint8_t* m = nullptr;
+    const size_t maskCount = compression == kAlphaBitFields ? 4 : 3;
+    if (headerSize >= 52) {
+      m = h + 40;
+    } else {
+      if (n < tableAt + maskCount * 4) return Fail(PictureError::Truncated, QStringLiteral("The BMP file is truncated"));
+      m = d + tableAt;
+      tableAt += maskCount * 4;
+    }
+    red = MakeChannel(Le32(m));
+    green = MakeChannel(Le32(m + 4));
+    blue = MakeChannel(Le32(m + 8));
+    alpha = MakeChannel((headerSize >= 56 || maskCount == 4) ? Le32(m + 12) : 0);
+  }
+
+  std::array<Color32, 256> palette;
+  palette.fill(0xFF000000u);
+  if (bpp <= 8) {
+    const size_t entry = core ? 3 : 4;
+    size_t count = colorsUsed ? std::min<size_t>(colorsUsed, 256) : size_t(1) << bpp;
+    if (tableAt > n) count = 0;
+    else count = std::min(count, (n - tableAt) / entry);
+    for (size_t i = 0; i < count; ++i) {
+      const uint8_t* e = d + tableAt + i * entry;
+      palette[i] = Argb(255, e[2], e[1], e[0]);
+    }
+  }
+
+  r.hasAlpha = (bpp == 32 && (compression == kRgb || alpha.mask)) || (bpp == 16 && alpha.mask);
+  if (o.headerOnly) return r;
+  if (pixelOffset >= n) return Fail(PictureError::Truncated, QStringLiteral("The BMP file has no pixels"));
+
+  const int w = int(width), ht = int(height);
+  if (rle) {
+    if (!AllocateBitmap(r, w, ht, palette[0])) return r;
+    bool truncated = false;
+    if (!DecodeRle(in, pixelOffset, compression == kRle4, palette, r.bitmap, truncated))
+      return Fail(PictureError::Truncated, QStringLiteral("The BMP file is truncated"));
+    r.hasAlpha = false;
+    return r;
+  }
+
+  const uint64_t stride = ((uint64_t(width) * uint64_t(bpp) + 31) / 32) * 4;
+  if (uint64_t(n - pixelOffset) < stride * uint64_t(height))
+    return Fail(PictureError::Truncated, QStringLiteral("The BMP file is truncated"));
+  if (!AllocateBitmap(r, w, ht)) return r;
+
+  bool anyAlpha = false;
+  for (int row = 0; row < ht; ++row) {
+    const uint8_t* s = d + pixelOffset + stride * uint64_t(row);
+    Color32* out = r.bitmap.ScanLine(topDown ? row : ht - 1 - row);
+    switch (bpp) {
+      case 1:
+      case 4:
+      case 8: {
+        const int perByte = 8 / bpp, mask = (1 << bpp) - 1;
+        for (int x = 0; x < w; ++x) {
+          const int shift = 8 - bpp * (x % perByte + 1);
+          out[x] = palette[size_t((s[x / perByte] >> shift) & mask)];
+        }
+        break;
+      }
+      case 24:
+        for (int x = 0; x < w; ++x, s += 3) out[x] = Argb(255, s[2], s[1], s[0]);
+        break;
+      case 16:
+      case 32:
+        for (int x = 0; x < w; ++x) {
+          const uint32_t v = bpp == 16 ? Le16(s + 2 * size_t(x)) : Le32(s + 4 * size_t(x));
+          const uint8_t a = alpha.Get(v);
+          anyAlpha |= a != 0;
+          out[x] = Argb(a, red.Get(v), green.Get(v), blue.Get(v));
+        }
+        break;
+    }
+  }
+  // Many writers leave the fourth byte 0; an all-zero alpha means "no transparency".
+  if ((bpp == 16 || bpp == 32) && !anyAlpha) {
+    Color32* p = r.bitmap.Bits();
+    for (size_t i = 0, count = size_t(w) * size_t(ht); i < count; ++i) p[i] |= 0xFF000000u;
+    r.hasAlpha = false;
+  }
+  return r;
+}
+
+}  // namespace tessello::imageio

@@ -1,0 +1,53 @@
+#pragma once
+// Internal: the per-format decoders behind DecodePicture, and the helpers they share.
+
+#include "core/imageio/picture_reader.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tessello::imageio {
+
+struct Bytes {
+  const uint8_t* data;
+  size_t size;
+};
+
+// The one place errors are made (a breakpoint here catches every decoder failure).
+DecodeResult Fail(PictureError kind, const QString& message);
+
+// True when width × height is a picture we accept; otherwise fills r with the error.
+bool CheckDimensions(int64_t width, int64_t height, DecodeResult& r);
+
+// Allocates r.bitmap after CheckDimensions; false (with r failed) when memory runs out.
+bool AllocateBitmap(DecodeResult& r, int width, int height, Color32 fill = 0xFF000000u);
+
+// Little- and big-endian reads without alignment assumptions; the caller checks bounds.
+inline uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+inline uint32_t Le32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+inline uint16_t Be16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
+inline uint32_t Be32(const uint8_t* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+DecodeResult DecodeJpeg(Bytes in, const DecodeOptions& o);
+DecodeResult DecodePng(Bytes in, const DecodeOptions& o);
+DecodeResult DecodeGif(Bytes in, const DecodeOptions& o);
+DecodeResult DecodeTiff(Bytes in, const DecodeOptions& o);
+DecodeResult DecodeBmp(Bytes in, const DecodeOptions& o);
+DecodeResult DecodeJpeg2000(Bytes in, bool codestream, const DecodeOptions& o);
+DecodeResult DecodePcx(Bytes in, const DecodeOptions& o);
+DecodeResult DecodeDcx(Bytes in, const DecodeOptions& o);
+DecodeResult DecodeTga(Bytes in, const DecodeOptions& o);
+DecodeResult DecodePsd(Bytes in, const DecodeOptions& o);
+// ICO, CUR, WBMP, PNM, XPM, XBM, WebP through Qt's readers with the format named explicitly.
+DecodeResult DecodeWithQt(Bytes in, PictureFormat f, const DecodeOptions& o);
+
+// EXIF: the orientation (1..8) in a TIFF-structured block ("II*" or "MM*" first), 1 when absent.
+int ExifOrientation(const uint8_t* tiff, size_t size);
+// Turns a bitmap upright for an orientation 1..8.
+void ApplyOrientation(Bitmap32& b, int orientation);
+
+}  // namespace tessello::imageio

@@ -1,0 +1,195 @@
+// JPEG through libjpeg-turbo. Errors leave libjpeg by longjmp back to ReadJpeg, whose frame holds
+// only plain data; C++ objects live in the caller.
+#include "core/imageio/decoders.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace tessello::imageio {
+namespace {
+
+// A progressive file can hold any number of scans, each a full pass over the coefficients; real
+// encoders use about ten. Far more is a hostile file that would keep us busy for minutes.
+constexpr int kMaxScans = 500;
+
+struct JpegError {
+  jpeg_error_mgr mgr;
+  jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+  bool sawEof;
+};
+
+struct JpegProgress {
+  jpeg_progress_mgr mgr;
+  JpegError* error;
+};
+
+void OnError(j_common_ptr c) {
+  auto* e = reinterpret_cast<JpegError*>(c->err);
+  c->err->format_message(c, e->message);
+  longjmp(e->jump, 1);
+}
+
+void OnMessage(j_common_ptr c, int level) {
+  if (level >= 0) return;  // trace messages
+  auto* e = reinterpret_cast<JpegError*>(c->err);
+  if (c->err->msg_code == JWRN_JPEG_EOF) e->sawEof = true;
+  c->err->num_warnings++;
+}
+
+void OnProgress(j_common_ptr c) {
+  auto* p = reinterpret_cast<JpegProgress*>(c->progress);
+  auto* d = reinterpret_cast<j_decompress_ptr>(c);
+  if (d->input_scan_number > kMaxScans) {
+    std::snprintf(p->error->message, sizeof p->error->message, "Too many scans in a progressive JPEG");
+    longjmp(p->error->jump, 1);
+  }
+}
+
+// Smallest n/8 at which both output sides are at least the hint.
+// With a cover size (as stored, before any quarter turn), the smallest n/8 whose output covers it.
+void ChooseScale(jpeg_decompress_struct& d, int hint, int coverW = 0, int coverH = 0) {
+  d.scale_denom = 8;
+  d.scale_num = 8;
+  const bool cover = coverW > 0 && coverH > 0;
+  if (!cover && hint <= 0) return;
+  const unsigned needW = unsigned(cover ? coverW : hint), needH = unsigned(cover ? coverH : hint);
+  for (unsigned n = 1; n <= 8; ++n) {
+    d.scale_num = n;
+    jpeg_calc_output_dimensions(&d);
+    if (d.output_width >= needW && d.output_height >= needH) return;
+  }
+  d.scale_num = 8;
+}
+
+struct JpegJob {
+  Bytes in;
+  DecodeOptions options;
+  // Filled in stages by ReadJpeg.
+  DecodeResult* result;
+  int orientation;
+  bool cmyk;
+  bool adobeInverted;
+  unsigned char* rowBuffer;  // CMYK rows before conversion
+};
+
+// Converts CMYK scanlines to BGRA. Adobe applications store the inks inverted (0 = full ink).
+void CmykRowToArgb(const unsigned char* src, Color32* dst, int width, bool inverted) {
+  for (int x = 0; x < width; ++x, src += 4) {
+    int c = src[0], m = src[1], y = src[2], k = src[3];
+    if (!inverted) {
+      c = 255 - c;
+      m = 255 - m;
+      y = 255 - y;
+      k = 255 - k;
+    }
+    // Now each value is the amount of paper left: 255 = no ink.
+    const int r = (c * k + 127) / 255, g = (m * k + 127) / 255, b = (y * k + 127) / 255;
+    dst[x] = Argb(255, uint8_t(r), uint8_t(g), uint8_t(b));
+  }
+}
+
+// Returns false on a libjpeg error, with the text in err.message. No C++ objects in this frame.
+bool ReadJpeg(JpegJob& job, jpeg_decompress_struct& d, JpegError& err, JpegProgress& progress) {
+  if (setjmp(err.jump)) return false;
+  jpeg_create_decompress(&d);
+  progress.mgr.progress_monitor = OnProgress;
+  progress.error = &err;
+  d.progress = &progress.mgr;
+  jpeg_mem_src(&d, job.in.data, static_cast<unsigned long>(job.in.size));
+  jpeg_save_markers(&d, JPEG_APP0 + 1, 0xFFFF);
+  jpeg_read_header(&d, TRUE);
+
+  job.orientation = 1;
+  for (jpeg_saved_marker_ptr m = d.marker_list; m; m = m->next) {
+    if (m->marker == JPEG_APP0 + 1 && m->data_length > 6 && std::memcmp(m->data, "Exif\0\0", 6) == 0) {
+      job.orientation = ExifOrientation(m->data + 6, m->data_length - 6);
+      break;
+    }
+  }
+  DecodeResult& r = *job.result;
+  const bool quarterTurn = job.options.applyOrientation && job.orientation >= 5;
+  r.width = int(quarterTurn ? d.image_height : d.image_width);
+  r.height = int(quarterTurn ? d.image_width : d.image_height);
+  if (!CheckDimensions(d.image_width, d.image_height, r)) return true;
+  if (job.options.headerOnly) return true;
+
+  job.cmyk = d.jpeg_color_space == JCS_CMYK || d.jpeg_color_space == JCS_YCCK;
+  job.adobeInverted = d.saw_Adobe_marker;
+  d.out_color_space = job.cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+  if (quarterTurn)
+    ChooseScale(d, job.options.sizeHint, job.options.coverHeight, job.options.coverWidth);
+  else
+    ChooseScale(d, job.options.sizeHint, job.options.coverWidth, job.options.coverHeight);
+  jpeg_calc_output_dimensions(&d);
+  if (!CheckDimensions(d.output_width, d.output_height, r)) return true;
+  // Pixel buffer allocation is the caller's; here only its size is announced.
+  return true;
+}
+
+bool ReadJpegPixels(JpegJob& job, jpeg_decompress_struct& d, JpegError& err) {
+  if (setjmp(err.jump)) return false;
+  Bitmap32& b = job.result->bitmap;
+  jpeg_start_decompress(&d);
+  while (d.output_scanline < d.output_height) {
+    const int y = int(d.output_scanline);
+    if (job.cmyk) {
+      JSAMPROW row = job.rowBuffer;
+      jpeg_read_scanlines(&d, &row, 1);
+      CmykRowToArgb(job.rowBuffer, b.ScanLine(y), b.Width(), job.adobeInverted);
+    } else {
+      JSAMPROW row = reinterpret_cast<JSAMPROW>(b.ScanLine(y));
+      jpeg_read_scanlines(&d, &row, 1);
+    }
+  }
+  jpeg_finish_decompress(&d);
+  return true;
+}
+
+}  // namespace
+
+DecodeResult DecodeJpeg(Bytes in, const DecodeOptions& o) {
+  DecodeResult r;
+  jpeg_decompress_struct d;
+  JpegError err;
+  JpegProgress progress;
+  std::memset(&d, 0, sizeof d);
+  std::memset(&err, 0, sizeof err);
+  std::memset(&progress, 0, sizeof progress);
+  d.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = OnError;
+  err.mgr.emit_message = OnMessage;
+  JpegJob job{in, o, &r, 1, false, false, nullptr};
+
+  auto failWithLibraryText = [&]() {
+    jpeg_destroy_decompress(&d);
+    return Fail(PictureError::Corrupt, QStringLiteral("Cannot read the JPEG file: %1").arg(QString::fromLocal8Bit(err.message)));
+  };
+  if (!ReadJpeg(job, d, err, progress)) return failWithLibraryText();
+  if (!r.Ok() || o.headerOnly) {
+    jpeg_destroy_decompress(&d);
+    return r;
+  }
+  if (!AllocateBitmap(r, int(d.output_width), int(d.output_height))) {
+    jpeg_destroy_decompress(&d);
+    return r;
+  }
+  std::vector<unsigned char> cmykRow;
+  if (job.cmyk) {
+    cmykRow.resize(size_t(d.output_width) * 4);
+    job.rowBuffer = cmykRow.data();
+  }
+  if (!ReadJpegPixels(job, d, err)) return failWithLibraryText();
+  jpeg_destroy_decompress(&d);
+  if (err.sawEof)
+    return Fail(PictureError::Truncated, QStringLiteral("The JPEG file is truncated"));
+  if (o.applyOrientation) ApplyOrientation(r.bitmap, job.orientation);
+  return r;
+}
+
+}  // namespace tessello::imageio

@@ -1,0 +1,141 @@
+#include "core/imageio/picture_format.h"
+
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace tessello {
+
+const char* PictureFormatName(PictureFormat f) {
+  switch (f) {
+    case PictureFormat::Jpeg: return "JPEG";
+    case PictureFormat::Png: return "PNG";
+    case PictureFormat::Gif: return "GIF";
+    case PictureFormat::Tiff: return "TIFF";
+    case PictureFormat::Bmp: return "BMP";
+    case PictureFormat::Jp2: return "JP2";
+    case PictureFormat::J2k: return "J2K";
+    case PictureFormat::Pcx: return "PCX";
+    case PictureFormat::Dcx: return "DCX";
+    case PictureFormat::Tga: return "TGA";
+    case PictureFormat::Psd: return "PSD";
+    case PictureFormat::Ico: return "ICO";
+    case PictureFormat::Cur: return "CUR";
+    case PictureFormat::Wbmp: return "WBMP";
+    case PictureFormat::Pnm: return "PNM";
+    case PictureFormat::Xpm: return "XPM";
+    case PictureFormat::Xbm: return "XBM";
+    case PictureFormat::Webp: return "WebP";
+    case PictureFormat::Unsupported: return "unsupported";
+    case PictureFormat::Unknown: break;
+  }
+  return "unknown";
+}
+
+namespace {
+
+struct ExtensionEntry {
+  const char* ext;
+  PictureFormat format;
+};
+
+// The first 23 rows are the patterns the open-photos dialog offers; the rest are further
+// extensions of formats we decode.
+constexpr ExtensionEntry kExtensions[] = {
+    {"jpg", PictureFormat::Jpeg},         {"jpeg", PictureFormat::Jpeg},
+    {"tif", PictureFormat::Tiff},         {"gif", PictureFormat::Gif},
+    {"pcx", PictureFormat::Pcx},          {"bmp", PictureFormat::Bmp},
+    {"ico", PictureFormat::Ico},          {"cur", PictureFormat::Cur},
+    {"png", PictureFormat::Png},          {"dcm", PictureFormat::Unsupported},
+    {"wmf", PictureFormat::Unsupported},  {"emf", PictureFormat::Unsupported},
+    {"tga", PictureFormat::Tga},          {"pxm", PictureFormat::Pnm},
+    {"wbmp", PictureFormat::Wbmp},        {"jp2", PictureFormat::Jp2},
+    {"j2k", PictureFormat::J2k},          {"dcx", PictureFormat::Dcx},
+    {"crw", PictureFormat::Unsupported},  {"psd", PictureFormat::Psd},
+    {"iev", PictureFormat::Unsupported},  {"lyr", PictureFormat::Unsupported},
+    {"all", PictureFormat::Unsupported},
+    // Beyond the dialog's list.
+    {"jpe", PictureFormat::Jpeg},         {"jfif", PictureFormat::Jpeg},
+    {"tiff", PictureFormat::Tiff},        {"dib", PictureFormat::Bmp},
+    {"j2c", PictureFormat::J2k},          {"jpc", PictureFormat::J2k},
+    {"jpf", PictureFormat::Jp2},          {"jpx", PictureFormat::Jp2},
+    {"targa", PictureFormat::Tga},        {"vda", PictureFormat::Tga},
+    {"icb", PictureFormat::Tga},          {"vst", PictureFormat::Tga},
+    {"pbm", PictureFormat::Pnm},          {"pgm", PictureFormat::Pnm},
+    {"ppm", PictureFormat::Pnm},          {"pnm", PictureFormat::Pnm},
+    {"xpm", PictureFormat::Xpm},          {"xbm", PictureFormat::Xbm},
+    {"webp", PictureFormat::Webp},
+};
+
+bool StartsWith(const uint8_t* d, size_t n, const char* sig, size_t len) {
+  return n >= len && std::memcmp(d, sig, len) == 0;
+}
+
+bool IsBlank(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Signatures too short or too common to be trusted without the extension agreeing.
+PictureFormat WeakSignature(const uint8_t* d, size_t n) {
+  if (n >= 4 && d[0] == 0 && d[1] == 0 && d[3] == 0 && (d[2] == 1 || d[2] == 2))
+    return d[2] == 1 ? PictureFormat::Ico : PictureFormat::Cur;
+  if (n >= 4 && d[0] == 0x0A && d[1] <= 5 && d[2] <= 1 &&
+      (d[3] == 1 || d[3] == 2 || d[3] == 4 || d[3] == 8))
+    return PictureFormat::Pcx;
+  return PictureFormat::Unknown;
+}
+
+}  // namespace
+
+PictureFormat FormatFromExtension(const QString& path) {
+  const QString ext = QFileInfo(path).suffix().toLower();
+  if (ext.isEmpty()) return PictureFormat::Unknown;
+  for (const auto& e : kExtensions)
+    if (ext == QLatin1String(e.ext)) return e.format;
+  return PictureFormat::Unknown;
+}
+
+PictureFormat FormatFromSignature(const uint8_t* d, size_t n) {
+  if (!d || n < 2) return PictureFormat::Unknown;
+  if (n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return PictureFormat::Jpeg;
+  if (StartsWith(d, n, "\x89PNG\r\n\x1a\n", 8)) return PictureFormat::Png;
+  if (StartsWith(d, n, "GIF87a", 6) || StartsWith(d, n, "GIF89a", 6)) return PictureFormat::Gif;
+  if (StartsWith(d, n, "II*\0", 4) || StartsWith(d, n, "MM\0*", 4) ||
+      StartsWith(d, n, "II+\0", 4) || StartsWith(d, n, "MM\0+", 4))
+    return PictureFormat::Tiff;
+  if (n >= 14 && d[0] == 'B' && d[1] == 'M') return PictureFormat::Bmp;
+  if (StartsWith(d, n, "\0\0\0\x0CjP  \r\n\x87\n", 12)) return PictureFormat::Jp2;
+  if (StartsWith(d, n, "\xFF\x4F\xFF\x51", 4)) return PictureFormat::J2k;
+  if (StartsWith(d, n, "8BPS", 4)) return PictureFormat::Psd;
+  if (n >= 12 && StartsWith(d, n, "RIFF", 4) && std::memcmp(d + 8, "WEBP", 4) == 0)
+    return PictureFormat::Webp;
+  if (StartsWith(d, n, "\xB1\x68\xDE\x3A", 4)) return PictureFormat::Dcx;
+  if (n >= 3 && d[0] == 'P' && d[1] >= '1' && d[1] <= '6' && IsBlank(d[2]))
+    return PictureFormat::Pnm;
+  if (StartsWith(d, n, "/* XPM */", 9)) return PictureFormat::Xpm;
+  return PictureFormat::Unknown;
+}
+
+PictureFormat ChooseDecoder(const uint8_t* data, size_t size, PictureFormat byExtension) {
+  // A signature names the decoder whatever the name says: a PNG saved as ".jpg" is a PNG.
+  const PictureFormat strong = FormatFromSignature(data, size);
+  if (strong != PictureFormat::Unknown) return strong;
+  switch (byExtension) {
+    // No signature at all: the name decides and the decoder checks the header.
+    case PictureFormat::Tga:
+    case PictureFormat::Wbmp:
+    case PictureFormat::Xbm:
+      return byExtension;
+    // A weak signature counts only when the name agrees with it.
+    case PictureFormat::Pcx:
+    case PictureFormat::Ico:
+    case PictureFormat::Cur:
+      return WeakSignature(data, size) == byExtension ? byExtension : PictureFormat::Unknown;
+    case PictureFormat::Unsupported:
+      return PictureFormat::Unsupported;
+    default:
+      return PictureFormat::Unknown;
+  }
+}
+
+bool IsPictureFile(const QString& path) { return FormatFromExtension(path) != PictureFormat::Unknown; }
+
+}  // namespace tessello

@@ -1,0 +1,54 @@
+#pragma once
+// Which decoder a picture file goes to. The first bytes decide when they carry a signature; the
+// extension decides only for formats that have none (TGA, WBMP) or only a weak one (PCX, ICO,
+// CUR). There is no guessing fallback: bytes that match neither give a clear error.
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tessello {
+
+enum class PictureFormat {
+  Unknown,
+  Jpeg,
+  Png,
+  Gif,
+  Tiff,
+  Bmp,
+  Jp2,   // JPEG 2000 file format (boxes)
+  J2k,   // JPEG 2000 bare codestream
+  Pcx,
+  Dcx,   // multi-page PCX; the first page is read
+  Tga,
+  Psd,
+  Ico,
+  Cur,
+  Wbmp,
+  Pnm,   // PBM, PGM, PPM (text and binary)
+  Xpm,
+  Xbm,
+  Webp,
+  Unsupported,  // recognised as a picture file by name, but no decoder here (WMF, EMF, CRW, ...)
+};
+
+// Short upper-case name for messages: "JPEG", "PNG", ...
+const char* PictureFormatName(PictureFormat f);
+
+// By the file name's extension, case-insensitive; Unknown when it names no picture format.
+PictureFormat FormatFromExtension(const QString& path);
+
+// By signature. Returns Unknown when the bytes carry no signature we trust on their own.
+PictureFormat FormatFromSignature(const uint8_t* data, size_t size);
+
+// The routing rule in one place: the decoder for these bytes, given the format the extension
+// names. Unknown when the content cannot be matched to a decoder.
+PictureFormat ChooseDecoder(const uint8_t* data, size_t size, PictureFormat byExtension);
+
+// True for names whose extension is a picture format: at least *.jpg *.jpeg *.tif *.gif *.pcx
+// *.bmp *.ico *.cur *.png *.dcm *.wmf *.emf *.tga *.pxm *.wbmp *.jp2 *.j2k *.dcx *.crw *.psd *.iev
+// *.lyr *.all, and every further extension we decode.
+bool IsPictureFile(const QString& path);
+
+}  // namespace tessello

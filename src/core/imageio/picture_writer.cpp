@@ -1,0 +1,149 @@
+#include "core/imageio/picture_writer.h"
+
+#include "core/imageio/encoders.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <new>
+
+namespace tessello {
+namespace imageio {
+namespace {
+
+void PutLe16(char* p, uint16_t v) {
+  p[0] = char(v & 0xFF);
+  p[1] = char(v >> 8);
+}
+void PutLe32(char* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = char((v >> (8 * i)) & 0xFF);
+}
+
+// File header and 40-byte information header shared by the two BMP layouts we write.
+void PutBmpHeaders(char* p, int width, int height, int bpp, uint32_t pixelBytes) {
+  p[0] = 'B';
+  p[1] = 'M';
+  PutLe32(p + 2, 54 + pixelBytes);
+  PutLe32(p + 6, 0);
+  PutLe32(p + 10, 54);
+  PutLe32(p + 14, 40);
+  PutLe32(p + 18, uint32_t(width));
+  PutLe32(p + 22, uint32_t(height));
+  PutLe16(p + 26, 1);
+  PutLe16(p + 28, uint16_t(bpp));
+  PutLe32(p + 30, 0);
+  PutLe32(p + 34, pixelBytes);
+  for (int i = 38; i < 54; ++i) p[i] = 0;
+}
+
+// A BMP size field is 32 bits; larger pictures cannot be written as BMP.
+bool FitsBmp(uint64_t pixelBytes) { return pixelBytes <= 0xFFFFFFFFull - 54; }
+
+}  // namespace
+
+QString EncodeBmp24(const Bitmap32& b, QByteArray* out) {
+  const int w = b.Width(), h = b.Height();
+  const uint64_t stride = (uint64_t(w) * 3 + 3) & ~uint64_t(3);
+  const uint64_t pixelBytes = stride * uint64_t(h);
+  if (!FitsBmp(pixelBytes)) return QStringLiteral("The picture is too large for a BMP file");
+  out->resize(qsizetype(54 + pixelBytes));
+  char* p = out->data();
+  PutBmpHeaders(p, w, h, 24, uint32_t(pixelBytes));
+  for (int y = 0; y < h; ++y) {
+    // Rows bottom-up; the padding bytes stay zero.
+    char* row = p + 54 + stride * uint64_t(h - 1 - y);
+    const Color32* s = b.ScanLine(y);
+    for (int x = 0; x < w; ++x) {
+      row[3 * x] = char(BlueOf(s[x]));
+      row[3 * x + 1] = char(GreenOf(s[x]));
+      row[3 * x + 2] = char(RedOf(s[x]));
+    }
+    for (uint64_t i = uint64_t(w) * 3; i < stride; ++i) row[i] = 0;
+  }
+  return QString();
+}
+
+}  // namespace imageio
+
+using namespace imageio;
+
+bool CanWriteFormat(PictureFormat f) {
+  return f == PictureFormat::Jpeg || f == PictureFormat::Png || f == PictureFormat::Gif ||
+         f == PictureFormat::Tiff || f == PictureFormat::Bmp;
+}
+
+QString EncodePicture(const Bitmap32& bitmap, PictureFormat format, QByteArray* out,
+                      const SaveOptions& options) {
+  if (!out) return QStringLiteral("No output buffer");
+  out->clear();
+  if (bitmap.Empty()) return QStringLiteral("The picture is empty");
+  QString error;
+  try {
+    switch (format) {
+      case PictureFormat::Jpeg: error = EncodeJpeg(bitmap, options.jpegQuality, out); break;
+      case PictureFormat::Png: error = EncodePng(bitmap, options.keepAlpha, out); break;
+      case PictureFormat::Gif: error = EncodeGif(bitmap, options.keepAlpha, options.gifDither, out); break;
+      case PictureFormat::Tiff: error = EncodeTiff(bitmap, options.keepAlpha, out); break;
+      case PictureFormat::Bmp: error = EncodeBmp24(bitmap, out); break;
+      default:
+        error = QStringLiteral("Cannot write %1 files").arg(QLatin1String(PictureFormatName(format)));
+    }
+  } catch (const std::bad_alloc&) {
+    error = QStringLiteral("Not enough memory to encode the picture");
+  }
+  if (!error.isEmpty()) out->clear();
+  return error;
+}
+
+QString SavePicture(const Bitmap32& bitmap, const QString& path, const SaveOptions& options) {
+  const PictureFormat f = FormatFromExtension(path);
+  if (!CanWriteFormat(f))
+    return QStringLiteral("Unknown file type for saving: \"%1\"").arg(QFileInfo(path).suffix());
+  QByteArray bytes;
+  const QString error = EncodePicture(bitmap, f, &bytes, options);
+  if (!error.isEmpty()) return error;
+  return WriteFileAtomically(path, bytes);
+}
+
+QByteArray EncodeMaskBitmap(const Bitmap32& b) {
+  const int w = b.Width(), h = b.Height();
+  const uint64_t pixelBytes = uint64_t(w) * uint64_t(h) * 4;
+  if (!FitsBmp(pixelBytes)) return QByteArray();
+  QByteArray out(qsizetype(54 + pixelBytes), Qt::Uninitialized);
+  char* p = out.data();
+  PutBmpHeaders(p, w, -h, 32, uint32_t(pixelBytes));
+  // Bitmap32 already holds the bytes blue, green, red, alpha, rows from the top.
+  for (int y = 0; y < h; ++y) {
+    const Color32* s = b.ScanLine(y);
+    char* row = p + 54 + uint64_t(y) * uint64_t(w) * 4;
+    for (int x = 0; x < w; ++x) PutLe32(row + 4 * x, s[x]);
+  }
+  return out;
+}
+
+QString SaveMaskBitmap(const Bitmap32& bitmap, const QString& path) {
+  if (bitmap.Empty()) return QStringLiteral("The picture is empty");
+  QByteArray bytes;
+  try {
+    bytes = EncodeMaskBitmap(bitmap);
+  } catch (const std::bad_alloc&) {
+    return QStringLiteral("Not enough memory to encode the picture");
+  }
+  if (bytes.isEmpty()) return QStringLiteral("The picture is too large for a BMP file");
+  return WriteFileAtomically(path, bytes);
+}
+
+QString WriteFileAtomically(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    return QStringLiteral("Cannot create %1: %2").arg(path, file.errorString());
+  if (file.write(bytes) != bytes.size()) {
+    const QString why = file.errorString();
+    file.cancelWriting();
+    return QStringLiteral("Cannot write %1: %2").arg(path, why);
+  }
+  if (!file.commit()) return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+  return QString();
+}
+
+}  // namespace tessello

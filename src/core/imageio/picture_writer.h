@@ -1,0 +1,42 @@
+#pragma once
+// Writing a Bitmap32 to a picture file, the format chosen by the file name's extension. Files are
+// written through a temporary file and renamed into place, so a failed write (disk full, folder
+// not writable) leaves any earlier file untouched and comes back as an error text.
+
+#include "core/imageio/picture_format.h"
+#include "core/raster/bitmap32.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace tessello {
+
+constexpr int kExportJpegQuality = 95;
+
+struct SaveOptions {
+  int jpegQuality = kExportJpegQuality;  // 1..100
+  // Keep transparency where the format can hold it (PNG and TIFF alpha, GIF transparent index for
+  // alpha below 128). Off: the alpha channel is dropped and the colours are written as they are.
+  bool keepAlpha = false;
+  bool gifDither = true;  // Floyd–Steinberg dithering against the GIF palette
+};
+
+// The formats we write: JPEG, PNG, GIF, TIFF and 24-bit BMP.
+bool CanWriteFormat(PictureFormat f);
+
+// Encodes into *out; returns an empty text on success, else the reason.
+QString EncodePicture(const Bitmap32& bitmap, PictureFormat format, QByteArray* out,
+                      const SaveOptions& options = {});
+
+// Writes the picture to path in the format of its extension; empty text on success.
+QString SavePicture(const Bitmap32& bitmap, const QString& path, const SaveOptions& options = {});
+
+// The mask editor's file: an uncompressed 32-bit BMP with a 40-byte header, negative height (rows
+// from the top down) and each pixel as blue, green, red, alpha, alpha stored as the bitmap holds it.
+QByteArray EncodeMaskBitmap(const Bitmap32& bitmap);
+QString SaveMaskBitmap(const Bitmap32& bitmap, const QString& path);
+
+// Writes bytes to a file atomically; empty text on success.
+QString WriteFileAtomically(const QString& path, const QByteArray& bytes);
+
+}  // namespace tessello

@@ -1,0 +1,123 @@
+// PNG through libpng: every colour type and depth is expanded to 8-bit BGRA. libpng errors come
+// back by longjmp to the frames below, which hold only plain data.
+#include "core/imageio/decoders.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <png.h>
+
+namespace tessello::imageio {
+namespace {
+
+struct PngSource {
+  Bytes in;
+  size_t pos;
+  char message[256];
+};
+
+void OnPngError(png_structp png, png_const_charp msg) {
+  auto* s = static_cast<PngSource*>(png_get_error_ptr(png));
+  std::snprintf(s->message, sizeof s->message, "%s", msg ? msg : "unknown error");
+  png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
+  auto* s = static_cast<PngSource*>(png_get_io_ptr(png));
+  if (length > s->in.size - s->pos) {
+    s->pos = s->in.size;
+    png_error(png, "the file ends too early");
+  }
+  std::memcpy(out, s->in.data + s->pos, length);
+  s->pos += length;
+}
+
+struct PngJob {
+  DecodeOptions options;
+  DecodeResult* result;
+  png_uint_32 width, height;
+  bool ready;  // header checked, pixels wanted
+};
+
+bool ReadHeader(png_structp png, png_infop info, PngJob& job) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  // Ancillary chunks (text, profiles) are not worth more than this much memory.
+  png_set_chunk_malloc_max(png, 16u << 20);
+  png_set_user_limits(png, 0x7fffffffu, 0x7fffffffu);
+  png_read_info(png, info);
+  int depth, colorType, interlace;
+  png_get_IHDR(png, info, &job.width, &job.height, &depth, &colorType, &interlace, nullptr, nullptr);
+  DecodeResult& r = *job.result;
+  r.width = int(job.width);
+  r.height = int(job.height);
+  r.hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+  if (!CheckDimensions(job.width, job.height, r) || job.options.headerOnly) return true;
+
+  png_set_expand(png);  // palette to RGB, grey below 8 bits to 8, tRNS to alpha
+  if (depth == 16) png_set_scale_16(png);
+  if (!(colorType & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
+  png_set_bgr(png);
+  if (!r.hasAlpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != size_t(job.width) * 4) png_error(png, "unexpected row layout");
+  job.ready = true;
+  return true;
+}
+
+bool ReadRows(png_structp png, png_infop info, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_image(png, rows);
+  png_read_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+DecodeResult DecodePng(Bytes in, const DecodeOptions& o) {
+  // The size is checked from IHDR before libpng reads on, so a huge claim never gets further.
+  if (in.size >= 24 && std::memcmp(in.data + 12, "IHDR", 4) == 0) {
+    DecodeResult early;
+    if (!CheckDimensions(Be32(in.data + 16), Be32(in.data + 20), early)) {
+      early.width = int(std::min<uint32_t>(Be32(in.data + 16), INT32_MAX));
+      early.height = int(std::min<uint32_t>(Be32(in.data + 20), INT32_MAX));
+      return early;
+    }
+  }
+  PngSource src{in, 0, {}};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &src, OnPngError, OnPngWarning);
+  if (!png) return Fail(PictureError::Corrupt, QStringLiteral("Cannot start the PNG reader"));
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return Fail(PictureError::Corrupt, QStringLiteral("Cannot start the PNG reader"));
+  }
+  png_set_read_fn(png, &src, ReadFromMemory);
+
+  DecodeResult r;
+  PngJob job{o, &r, 0, 0, false};
+  auto failed = [&]() {
+    png_destroy_read_struct(&png, &info, nullptr);
+    const bool truncated = src.pos >= in.size;
+    return Fail(truncated ? PictureError::Truncated : PictureError::Corrupt,
+                truncated ? QStringLiteral("The PNG file is truncated")
+                          : QStringLiteral("Cannot read the PNG file: %1").arg(QString::fromUtf8(src.message)));
+  };
+  if (!ReadHeader(png, info, job)) return failed();
+  if (!job.ready || !AllocateBitmap(r, int(job.width), int(job.height))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return r;
+  }
+  std::vector<png_bytep> rows(job.height);
+  for (png_uint_32 y = 0; y < job.height; ++y) rows[y] = reinterpret_cast<png_bytep>(r.bitmap.ScanLine(int(y)));
+  if (!ReadRows(png, info, rows.data())) return failed();
+  png_destroy_read_struct(&png, &info, nullptr);
+  return r;
+}
+
+}  // namespace tessello::imageio

@@ -1,0 +1,126 @@
+// Bad files of every kind end in a clear error, never in a crash, an abort or a huge allocation;
+// and the loader's own texts.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <zlib.h>
+
+#include "core/imageio/picture_reader.h"
+#include "core/imageio/picture_test_util.h"
+
+namespace tessello {
+namespace {
+
+using testing::WriteBytes;
+using testing::WriteWithQt;
+
+QByteArray Be32(uint32_t v) {
+  QByteArray b(4, 0);
+  for (int i = 0; i < 4; ++i) b[i] = char((v >> (24 - 8 * i)) & 0xFF);
+  return b;
+}
+
+QByteArray PngWithHeader(uint32_t w, uint32_t h) {
+  QByteArray ihdr = QByteArray("IHDR") + Be32(w) + Be32(h) + QByteArray("\x08\x02\x00\x00\x00", 5);
+  const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(ihdr.constData()), uInt(ihdr.size())));
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + Be32(13) + ihdr + Be32(crc);
+}
+
+QByteArray BmpWithHeader(int32_t w, int32_t h) {
+  QByteArray f(54, 0);
+  auto put32 = [&](int at, uint32_t v) { for (int i = 0; i < 4; ++i) f[at + i] = char((v >> (8 * i)) & 0xFF); };
+  f[0] = 'B', f[1] = 'M';
+  put32(10, 54), put32(14, 40), put32(18, uint32_t(w)), put32(22, uint32_t(h));
+  f[26] = 1, f[28] = 24;
+  return f;
+}
+
+// The SOF0 dimensions of a baseline JPEG replaced.
+QByteArray JpegWithSize(QByteArray jpeg, int w, int h) {
+  const int sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+  jpeg[sof + 5] = char(h >> 8), jpeg[sof + 6] = char(h & 0xFF);
+  jpeg[sof + 7] = char(w >> 8), jpeg[sof + 8] = char(w & 0xFF);
+  return jpeg;
+}
+
+TEST(PictureBadInput, EachFaultGivesItsErrorKind) {
+  const QByteArray jpeg = WriteWithQt(testing::MakePattern(64, 48).ToImage(), "jpg", 90);
+  const QByteArray png = WriteWithQt(testing::MakePattern(64, 48).ToImage(), "png");
+  const QByteArray bmp = WriteWithQt(testing::MakePattern(64, 48).ToImage(), "bmp");
+  QByteArray corruptPng = png;
+  corruptPng[40] = char(corruptPng[40] ^ 0x55);  // inside IDAT: the CRC no longer matches
+  QByteArray corruptJpeg = jpeg.left(jpeg.size() / 3) + QByteArray(200, '\x07');  // no markers where needed
+
+  struct Case {
+    const char* name;
+    const char* fileName;
+    QByteArray bytes;
+    PictureError expected;
+  };
+  const Case cases[] = {
+      {"empty", "e.jpg", QByteArray(), PictureError::Empty},
+      {"text-as-jpeg", "t.jpg", QByteArray("hello, not a picture"), PictureError::UnknownFormat},
+      {"text-unknown-ext", "t.xyz", QByteArray("hello"), PictureError::UnknownFormat},
+      {"truncated-jpeg", "a.jpg", jpeg.left(jpeg.size() / 2), PictureError::Truncated},
+      {"truncated-png", "a.png", png.left(png.size() / 2), PictureError::Truncated},
+      {"truncated-bmp", "a.bmp", bmp.left(bmp.size() / 2), PictureError::Truncated},
+      {"bmp-header-only", "h.bmp", bmp.left(20), PictureError::Truncated},
+      {"corrupt-png", "c.png", corruptPng, PictureError::Corrupt},
+      {"corrupt-jpeg", "c.jpg", corruptJpeg, PictureError::Corrupt},
+      {"huge-png", "h.png", PngWithHeader(100000, 100000), PictureError::TooLarge},
+      {"huge-bmp", "h.bmp", BmpWithHeader(70000, -70000), PictureError::TooLarge},
+      {"huge-bmp-int-min", "h.bmp", BmpWithHeader(30000, INT32_MIN), PictureError::TooLarge},
+      {"huge-jpeg", "h.jpg", JpegWithSize(jpeg, 65000, 65000), PictureError::TooLarge},
+      {"zero-width-bmp", "z.bmp", BmpWithHeader(0, 10), PictureError::ZeroSize},
+      {"zero-height-jpeg", "z.jpg", JpegWithSize(jpeg, 64, 0), PictureError::Corrupt},
+      {"wmf-unsupported", "a.wmf", QByteArray("\xD7\xCD\xC6\x9A\0\0", 6), PictureError::Unsupported},
+  };
+  for (const Case& c : cases) {
+    const DecodeResult r = DecodePicture(c.bytes, FormatFromExtension(c.fileName));
+    EXPECT_EQ(int(r.error), int(c.expected)) << c.name << ": " << r.message.toStdString();
+    EXPECT_FALSE(r.message.isEmpty()) << c.name;
+    EXPECT_TRUE(r.bitmap.Empty()) << c.name;
+  }
+}
+
+TEST(PictureBadInput, SignatureDecidesOverExtension) {
+  const QImage src = testing::MakePattern(10, 6).ToImage();
+  // A PNG named .jpg and a JPEG named .tga are read by what they are.
+  const DecodeResult png = DecodePicture(WriteWithQt(src, "png"), PictureFormat::Jpeg);
+  ASSERT_TRUE(png.Ok());
+  EXPECT_EQ(png.format, PictureFormat::Png);
+  EXPECT_EQ(testing::MaxDifference(png.bitmap, src), 0);
+  const DecodeResult jpg = DecodePicture(WriteWithQt(src, "jpg"), PictureFormat::Tga);
+  ASSERT_TRUE(jpg.Ok());
+  EXPECT_EQ(jpg.format, PictureFormat::Jpeg);
+}
+
+TEST(LoadPictureToBitmap32, ReportsWithItsOwnTexts) {
+  QTemporaryDir dir;
+  const QString good = dir.filePath("good.png"), zero = dir.filePath("zero.bmp"), bad = dir.filePath("bad.jpg");
+  WriteBytes(good, WriteWithQt(testing::MakePattern(5, 4, true).ToImage(), "png"));
+  WriteBytes(zero, BmpWithHeader(0, 4));
+  WriteBytes(bad, QByteArray("garbage"));
+
+  EXPECT_EQ(LoadPictureToBitmap32(nullptr, good), "Bitmap32 for LoadPictureToBitmap32 is nil");
+  Bitmap32 b(2, 2, 0xFF123456);
+  b.masterAlpha = 77;
+  EXPECT_EQ(LoadPictureToBitmap32(&b, dir.filePath("missing.png")), "File not found for LoadPictureToBitmap32");
+  EXPECT_EQ(LoadPictureToBitmap32(&b, dir.path()), "File not found for LoadPictureToBitmap32");
+  EXPECT_EQ(b.drawMode, DrawMode::Opaque);
+  EXPECT_TRUE(LoadPictureToBitmap32(&b, bad).startsWith("LoadPictureToBitmap32: "));
+  EXPECT_EQ(b.Width(), 2);  // a failed load leaves the bitmap alone
+  EXPECT_EQ(LoadPictureToBitmap32(&b, zero), "Invalid image format for LoadPictureToBitmap32");
+  EXPECT_EQ(b.drawMode, DrawMode::Blend);
+
+  b.drawMode = DrawMode::Opaque;
+  EXPECT_EQ(LoadPictureToBitmap32(&b, good), "");
+  EXPECT_EQ(b.Width(), 5);
+  EXPECT_EQ(b.drawMode, DrawMode::Blend);
+  EXPECT_EQ(b.masterAlpha, 77);
+  EXPECT_EQ(b.Pixel(4, 3), testing::MakePattern(5, 4, true).Pixel(4, 3));  // alpha kept
+}
+
+}  // namespace
+}  // namespace tessello

@@ -1,0 +1,250 @@
+// JPEG and PNG decoding checked against Qt's readers on files made here.
+#include <gtest/gtest.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include "core/imageio/picture_reader.h"
+#include "core/imageio/picture_test_util.h"
+
+namespace tessello {
+namespace {
+
+using testing::MakePattern;
+using testing::MaxDifference;
+using testing::ReadWithQt;
+using testing::WriteWithQt;
+
+Bitmap32 MakeSmooth(int w, int h) {
+  Bitmap32 b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      b.SetPixel(x, y, Argb(255, uint8_t(40 + x * 180 / w), uint8_t(30 + y * 200 / h), uint8_t(220 - (x + y) * 150 / (w + h))));
+  return b;
+}
+
+DecodeResult Decode(const QByteArray& bytes, PictureFormat ext, int hint = 0) {
+  DecodeOptions o;
+  o.sizeHint = hint;
+  return DecodePicture(bytes, ext, o);
+}
+
+// ---- JPEG -------------------------------------------------------------------------------
+
+TEST(JpegReader, MatchesQtForColourAndGrey) {
+  const QImage colour = MakePattern(157, 93).ToImage();
+  for (const QImage& src : {colour, colour.convertToFormat(QImage::Format_Grayscale8)}) {
+    const QByteArray bytes = WriteWithQt(src, "jpg", 90);
+    const DecodeResult r = Decode(bytes, PictureFormat::Jpeg);
+    ASSERT_TRUE(r.Ok()) << r.message.toStdString();
+    EXPECT_FALSE(r.hasAlpha);
+    testing::ExpectClose(r.bitmap, ReadWithQt(bytes, "jpg"), 2, "jpeg-vs-qt");
+  }
+}
+
+TEST(JpegReader, SizeHintPicksSmallestScaleNotBelowHint) {
+  const QByteArray bytes = WriteWithQt(MakeSmooth(800, 600).ToImage(), "jpg", 90);
+  struct Case { int hint, w, h; };
+  for (const Case& c : {Case{0, 800, 600}, Case{75, 100, 75}, Case{76, 200, 150}, Case{150, 200, 150},
+                        Case{151, 300, 225}, Case{300, 400, 300}, Case{450, 600, 450}, Case{600, 800, 600},
+                        Case{2000, 800, 600}}) {
+    const DecodeResult r = Decode(bytes, PictureFormat::Jpeg, c.hint);
+    ASSERT_TRUE(r.Ok());
+    EXPECT_EQ(r.bitmap.Width(), c.w) << "hint " << c.hint;
+    EXPECT_EQ(r.bitmap.Height(), c.h) << "hint " << c.hint;
+    EXPECT_EQ(r.width, 800);  // the stored size is reported whatever the scale
+  }
+  // The reduced decode shows the same picture: compare with Qt's full decode shrunk by 4.
+  const DecodeResult quarter = Decode(bytes, PictureFormat::Jpeg, 150);
+  const QImage shrunk = ReadWithQt(bytes, "jpg").scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  testing::ExpectClose(quarter.bitmap, shrunk, 6, "jpeg-quarter-scale");
+}
+
+// An APP1 Exif segment holding only the orientation tag, put right after SOI.
+QByteArray WithOrientation(const QByteArray& jpeg, int orientation, bool littleEndian) {
+  QByteArray tiff;
+  auto u16 = [&](int v) {
+    if (littleEndian) tiff += char(v & 0xFF), tiff += char(v >> 8);
+    else tiff += char(v >> 8), tiff += char(v & 0xFF);
+  };
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) tiff += char(littleEndian ? (v >> (8 * i)) & 0xFF : (v >> (24 - 8 * i)) & 0xFF);
+  };
+  tiff += littleEndian ? "II" : "MM";
+  u16(42);
+  u32(8);
+  u16(1);
+  u16(0x0112), u16(3), u32(1), u16(orientation), u16(0);
+  u32(0);
+  QByteArray seg = QByteArray("Exif\0\0", 6) + tiff;
+  const int len = seg.size() + 2;
+  QByteArray app1;
+  app1 += char(0xFF), app1 += char(0xE1), app1 += char(len >> 8), app1 += char(len & 0xFF);
+  return jpeg.left(2) + app1 + seg + jpeg.mid(2);
+}
+
+TEST(JpegReader, ExifOrientationTurnsPhotoUprightLikeQt) {
+  const QByteArray plain = WriteWithQt(MakePattern(64, 40).ToImage(), "jpg", 95);
+  for (int o = 1; o <= 8; ++o)
+    for (bool le : {false, true}) {
+      const QByteArray bytes = WithOrientation(plain, o, le);
+      const DecodeResult r = Decode(bytes, PictureFormat::Jpeg);
+      ASSERT_TRUE(r.Ok()) << r.message.toStdString();
+      testing::ExpectClose(r.bitmap, ReadWithQt(bytes, "jpg", true), 2, "exif-" + std::to_string(o));
+      EXPECT_EQ(r.width, o >= 5 ? 40 : 64);
+    }
+}
+
+// CMYK and YCCK files written with libjpeg; "adobe" stores inverted inks and an Adobe marker.
+QByteArray WriteCmykJpeg(const Bitmap32& src, J_COLOR_SPACE space, bool adobe) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* buf = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &buf, &size);
+  c.image_width = JDIMENSION(src.Width());
+  c.image_height = JDIMENSION(src.Height());
+  c.input_components = 4;
+  c.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&c);
+  jpeg_set_colorspace(&c, space);
+  c.write_Adobe_marker = adobe ? TRUE : FALSE;
+  jpeg_set_quality(&c, 100, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<unsigned char> row(size_t(src.Width()) * 4);
+  while (c.next_scanline < c.image_height) {
+    for (int x = 0; x < src.Width(); ++x) {
+      const Color32 p = src.Pixel(x, int(c.next_scanline));
+      const int r = RedOf(p), g = GreenOf(p), b = BlueOf(p);
+      const int paper = std::max({r, g, b, 1});  // what the black ink leaves
+      const int k = paper, cc = r * 255 / paper, m = g * 255 / paper, y = b * 255 / paper;
+      const int v[4] = {cc, m, y, k};
+      for (int i = 0; i < 4; ++i) row[size_t(x) * 4 + size_t(i)] = uint8_t(adobe ? v[i] : 255 - v[i]);
+    }
+    JSAMPROW rp = row.data();
+    jpeg_write_scanlines(&c, &rp, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  QByteArray out(reinterpret_cast<const char*>(buf), qsizetype(size));
+  free(buf);
+  return out;
+}
+
+TEST(JpegReader, CmykAndYcckDecodeToTheRightColours) {
+  const Bitmap32 src = MakeSmooth(96, 64);
+  struct Case { const char* name; J_COLOR_SPACE space; bool adobe; int tolerance; };
+  for (const Case& c : {Case{"cmyk-adobe", JCS_CMYK, true, 8}, Case{"ycck-adobe", JCS_YCCK, true, 8},
+                        Case{"cmyk-plain", JCS_CMYK, false, 8}}) {
+    const QByteArray bytes = WriteCmykJpeg(src, c.space, c.adobe);
+    const DecodeResult r = Decode(bytes, PictureFormat::Jpeg);
+    ASSERT_TRUE(r.Ok()) << c.name << ": " << r.message.toStdString();
+    EXPECT_LE(MaxDifference(r.bitmap, src), c.tolerance) << c.name;
+    // Qt's reader assumes the Adobe convention, so it is a second opinion for those files.
+    if (c.adobe) testing::ExpectClose(r.bitmap, ReadWithQt(bytes, "jpg"), 3, c.name);
+  }
+}
+
+// ---- PNG --------------------------------------------------------------------------------
+
+struct PngCase {
+  const char* name;
+  int colorType;
+  int depth;
+  bool interlaced;
+  bool trns;
+};
+
+// Writes random samples with libpng so every colour type, depth and interlacing can be made.
+QByteArray WritePng(const PngCase& c, int w, int h, uint32_t seed) {
+  std::mt19937 rng(seed);
+  const int channels = c.colorType == PNG_COLOR_TYPE_RGB ? 3 : c.colorType == PNG_COLOR_TYPE_RGBA ? 4
+                       : c.colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : 1;
+  const size_t rowBytes = (size_t(w) * size_t(channels) * size_t(c.depth) + 7) / 8;
+  std::vector<std::vector<png_byte>> rows(static_cast<size_t>(h), std::vector<png_byte>(rowBytes));
+  for (auto& row : rows)
+    for (auto& v : row) v = png_byte(rng());
+  QByteArray out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(png, &out, [](png_structp p, png_bytep d, png_size_t n) {
+    static_cast<QByteArray*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(d), qsizetype(n));
+  }, [](png_structp) {});
+  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), c.depth, c.colorType,
+               c.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (c.colorType == PNG_COLOR_TYPE_PALETTE) {
+    std::vector<png_color> pal(size_t(1) << c.depth);
+    for (auto& e : pal) e = {png_byte(rng()), png_byte(rng()), png_byte(rng())};
+    png_set_PLTE(png, info, pal.data(), int(pal.size()));
+    if (c.trns) {
+      std::vector<png_byte> alpha(pal.size() / 2);
+      for (auto& a : alpha) a = png_byte(rng());
+      png_set_tRNS(png, info, alpha.data(), int(alpha.size()), nullptr);
+    }
+  } else if (c.trns) {
+    // The first pixel's value becomes the transparent colour key.
+    const png_byte* p = rows[0].data();
+    png_color_16 key{};
+    auto sample = [&](int i) -> png_uint_16 {
+      return c.depth == 16 ? png_uint_16((p[2 * i] << 8) | p[2 * i + 1]) : c.depth == 8 ? p[i] : png_uint_16(p[0] >> (8 - c.depth));
+    };
+    if (c.colorType == PNG_COLOR_TYPE_RGB) key.red = sample(0), key.green = sample(1), key.blue = sample(2);
+    else key.gray = sample(0);
+    png_set_tRNS(png, info, nullptr, 0, &key);
+  }
+  png_write_info(png, info);
+  std::vector<png_bytep> ptrs;
+  for (auto& r : rows) ptrs.push_back(r.data());
+  png_write_image(png, ptrs.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+TEST(PngReader, EveryColourTypeDepthAndInterlaceMatchesQt) {
+  const PngCase cases[] = {
+      {"rgba8-interlaced", PNG_COLOR_TYPE_RGBA, 8, true, false},
+      {"rgb8", PNG_COLOR_TYPE_RGB, 8, false, false},
+      {"rgb16", PNG_COLOR_TYPE_RGB, 16, false, false},
+      {"rgba16-interlaced", PNG_COLOR_TYPE_RGBA, 16, true, false},
+      {"rgb8-colour-key", PNG_COLOR_TYPE_RGB, 8, false, true},
+      {"palette4-trns-interlaced", PNG_COLOR_TYPE_PALETTE, 4, true, true},
+      {"palette8", PNG_COLOR_TYPE_PALETTE, 8, false, false},
+      {"palette1", PNG_COLOR_TYPE_PALETTE, 1, false, false},
+      {"grey1", PNG_COLOR_TYPE_GRAY, 1, false, false},
+      {"grey2-key", PNG_COLOR_TYPE_GRAY, 2, true, true},
+      {"grey8", PNG_COLOR_TYPE_GRAY, 8, false, false},
+      {"grey16-interlaced", PNG_COLOR_TYPE_GRAY, 16, true, false},
+      {"grey-alpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false},
+  };
+  for (const PngCase& c : cases) {
+    const QByteArray bytes = WritePng(c, 23, 17, 7);
+    const DecodeResult r = Decode(bytes, PictureFormat::Png);
+    ASSERT_TRUE(r.Ok()) << c.name << ": " << r.message.toStdString();
+    const bool alpha = c.trns || (c.colorType & PNG_COLOR_MASK_ALPHA);
+    EXPECT_EQ(r.hasAlpha, alpha) << c.name;
+    testing::ExpectClose(r.bitmap, ReadWithQt(bytes, "png"), 1, c.name);
+  }
+}
+
+TEST(PngReader, HeaderOnlyGivesSizeWithoutPixels) {
+  const QByteArray bytes = WritePng({"rgb8", PNG_COLOR_TYPE_RGB, 8, false, false}, 31, 9, 1);
+  DecodeOptions o;
+  o.headerOnly = true;
+  const DecodeResult r = DecodePicture(bytes, PictureFormat::Png, o);
+  ASSERT_TRUE(r.Ok());
+  EXPECT_EQ(r.width, 31);
+  EXPECT_EQ(r.height, 9);
+  EXPECT_TRUE(r.bitmap.Empty());
+}
+
+}  // namespace
+}  // namespace tessello

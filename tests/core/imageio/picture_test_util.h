@@ -1,0 +1,111 @@
+#pragma once
+// Helpers for the picture tests: synthetic bitmaps, files in a temporary folder, Qt's own reader
+// as the independent reference, and one comparison with an explicit tolerance.
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "core/raster/bitmap32.h"
+
+namespace tessello::testing {
+
+// Smooth gradients plus a few hard edges: JPEG keeps it close, palette formats show their limits.
+inline Bitmap32 MakePattern(int w, int h, bool withAlpha = false) {
+  Bitmap32 b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint8_t r = uint8_t(x * 255 / (w > 1 ? w - 1 : 1));
+      const uint8_t g = uint8_t(y * 255 / (h > 1 ? h - 1 : 1));
+      const uint8_t bl = uint8_t(((x / 8 + y / 8) & 1) ? 200 : 40);
+      const uint8_t a = withAlpha ? uint8_t((x + 2 * y) * 255 / (w + 2 * h)) : 255;
+      b.SetPixel(x, y, Argb(a, r, g, bl));
+    }
+  return b;
+}
+
+inline void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+inline QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+  return f.readAll();
+}
+
+// Qt's reader with the format named and no autodetection; autoTransform follows EXIF.
+inline QImage ReadWithQt(const QByteArray& bytes, const char* format, bool autoTransform = false) {
+  QBuffer buf;
+  buf.setData(bytes);
+  buf.open(QIODevice::ReadOnly);
+  QImageReader r(&buf, format);
+  r.setAutoDetectImageFormat(false);
+  r.setAutoTransform(autoTransform);
+  return r.read().convertToFormat(QImage::Format_ARGB32);
+}
+
+inline QByteArray WriteWithQt(const QImage& img, const char* format, int quality = -1) {
+  QByteArray out;
+  QBuffer buf(&out);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, format, quality);
+  return out;
+}
+
+// Largest per-channel difference, or 1000 when the sizes differ. Alpha is compared only when asked.
+inline int MaxDifference(const Bitmap32& a, const QImage& q, bool alpha = true) {
+  if (a.Width() != q.width() || a.Height() != q.height()) return 1000;
+  const QImage b = q.convertToFormat(QImage::Format_ARGB32);
+  int worst = 0;
+  for (int y = 0; y < a.Height(); ++y) {
+    const auto* row = reinterpret_cast<const Color32*>(b.constScanLine(y));
+    for (int x = 0; x < a.Width(); ++x) {
+      const Color32 p = a.Pixel(x, y), o = row[x];
+      if (alpha && (p >> 24) == 0 && (o >> 24) == 0) continue;  // invisible colours do not count
+      for (int shift = 0; shift < (alpha ? 32 : 24); shift += 8)
+        worst = std::max(worst, std::abs(int((p >> shift) & 0xFF) - int((o >> shift) & 0xFF)));
+    }
+  }
+  return worst;
+}
+
+inline int MaxDifference(const Bitmap32& a, const Bitmap32& b, bool alpha = true) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return 1000;
+  int worst = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) {
+      const Color32 p = a.Pixel(x, y), o = b.Pixel(x, y);
+      if (alpha && (p >> 24) == 0 && (o >> 24) == 0) continue;
+      for (int shift = 0; shift < (alpha ? 32 : 24); shift += 8)
+        worst = std::max(worst, std::abs(int((p >> shift) & 0xFF) - int((o >> shift) & 0xFF)));
+    }
+  return worst;
+}
+
+// Asserts closeness; on failure saves both pictures as PNG beside the test's temp folder for a look.
+inline void ExpectClose(const Bitmap32& actual, const QImage& expected, int tolerance, const std::string& what,
+                        bool alpha = true) {
+  const int d = MaxDifference(actual, expected, alpha);
+  EXPECT_LE(d, tolerance) << what << ": got " << actual.Width() << "x" << actual.Height() << ", expected "
+                          << expected.width() << "x" << expected.height();
+  if (d > tolerance) {
+    const QString base = QDir::tempPath() + "/tessello-imageio-" + QString::fromStdString(what).replace('/', '_');
+    actual.ToImage().save(base + "-actual.png");
+    expected.save(base + "-expected.png");
+  }
+}
+
+}  // namespace tessello::testing
