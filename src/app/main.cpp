@@ -1,4 +1,6 @@
 // Tessello: with a command (make, render) runs headless; otherwise opens the editor.
+#include <QTimer>
+
 #include <cstring>
 
 #include "app/cli.h"
@@ -15,5 +17,17 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Tessello");
   tessello::TMainForm form;
   form.show();
+  // TESSELLO_SHOT=FILE.png[:MS] saves a picture of the window after MS milliseconds (default
+  // 2000) and quits: a way to look at the editor on a display without a screenshot tool.
+  const QString shot = qEnvironmentVariable("TESSELLO_SHOT");
+  if (!shot.isEmpty()) {
+    const int colon = shot.lastIndexOf(':');
+    const QString file = colon > 0 ? shot.left(colon) : shot;
+    const int ms = colon > 0 ? shot.mid(colon + 1).toInt() : 2000;
+    QTimer::singleShot(ms, &form, [&form, file] {
+      form.grab().save(file);
+      QApplication::quit();
+    });
+  }
   return app.exec();
 }

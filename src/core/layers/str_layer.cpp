@@ -10,22 +10,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/layers/text_outline.h"
+#include "core/support/rounding.h"
 
 namespace tessello {
 
 namespace {
-
-// Round half to even, as every size of the layer is rounded.
-int RoundEven(double v) {
-  if (!std::isfinite(v)) return 0;
-  const double r = std::nearbyint(v);
-  if (r >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  if (r <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-  return int(r);
-}
 
 QColor ToQColor(Color32 c) { return QColor::fromRgba(c); }
 
@@ -104,6 +95,14 @@ void TStrLayer::AssignProperties(const TStrLayer* Layer) {
   location = o.location;
 }
 
+std::vector<Color32> TextGradientPreset(int GradIndex) {
+  switch (GradIndex) {
+    case 1: return {0xFF7F7F7F, 0xFF7F7F7F, 0xFF000000, 0xFFFFFFFF, 0xFF000000};
+    case 2: return {0xFFFF0000, 0xFFFFFF00, 0xFF00FF00, 0xFF00FFFF, 0xFF0000FF};
+    default: return {};
+  }
+}
+
 int NormalizeTextAngle(int angle) {
   int a = angle % 360;
   if (a > 180) a -= 360;
@@ -151,18 +150,18 @@ void TStrLayer::draw() {
       Wd += dx;
     } else {
       X0 += -dx;
-      Wd = RoundEven(Wd - dx);
+      Wd = RoundHalfEven(Wd - dx);
     }
     if (dy > 0) {
       Hd += dy;
     } else {
       Y0 += -dy;
-      Hd = RoundEven(Hd - dy);
+      Hd = RoundHalfEven(Hd - dy);
     }
   }
 
-  h = RoundEven(Hd);
-  w = RoundEven(Wd);
+  h = RoundHalfEven(Hd);
+  w = RoundHalfEven(Wd);
   bitmap.SetSize(w, h, 0);
   if (bitmap.Empty()) return;
 
@@ -210,6 +209,8 @@ void TStrLayer::draw() {
       if (Iscontur) stroke(text, CnColor, thinOutline);
       break;
     }
+    default:
+      break;
   }
   painter.end();
 }
@@ -217,8 +218,8 @@ void TStrLayer::draw() {
 void TStrLayer::offerh(double offeredh) {
   // Before the first draw there is no height to compare with.
   if (bitmap.Height() <= 0) return;
-  const float k = float(RoundEven(offeredh)) / float(bitmap.Height());
-  FontHeight = RoundEven(float(FontHeight) * k);
+  const float k = float(RoundHalfEven(offeredh)) / float(bitmap.Height());
+  FontHeight = RoundHalfEven(float(FontHeight) * k);
 }
 
 }  // namespace tessello

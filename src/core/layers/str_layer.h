@@ -17,7 +17,8 @@ namespace tessello {
 
 enum TAlignH { aLeft, aRight, aCenter, aJustify };
 enum TAlignV { aBottom, aMiddle, aTop };
-enum TBackground { bgColor = 0, bgGradient = 1, bgTexture = 2 };
+// Stored in one byte; a byte naming no kind fills nothing.
+enum TBackground : std::uint8_t { bgColor = 0, bgGradient = 1, bgTexture = 2 };
 
 // Bits of TStrLayer::style.
 constexpr int fsBold = 1;
@@ -77,6 +78,10 @@ class TStrLayer : public Layer {
  private:
   QString FTextureName;
 };
+
+// The fixed colours of the gradient presets 1 "Луч света" and 2 "Радуга", first to last; empty
+// for any other index (preset 0 takes the user's two colours).
+std::vector<Color32> TextGradientPreset(int GradIndex);
 
 // The rotation a text layer applies: Angle reduced to -180..180 (180 stays 180).
 int NormalizeTextAngle(int angle);

@@ -157,6 +157,16 @@ struct Plan {
 // order the layout gives; a layout that reseeds calls random.Randomize().
 using LayoutGenerator = Plan (*)(const TCollageset& settings, int photoCount, Random& random);
 
+// Where a photo of aspect a (width / height) lies when it keeps its proportions inside `cell`.
+inline FloatRect FitAspect(const FloatRect& cell, double a) {
+  const double x0 = cell.left, y0 = cell.top, x1 = cell.right, y1 = cell.bottom;
+  const double xc = (x0 + x1) / 2, yc = (y0 + y1) / 2;
+  const double r = (x1 - x0) / (y1 - y0);
+  if (r > a)
+    return FloatRect{float(xc - a * (y1 - y0) / 2), float(y0), float(xc + a * (y1 - y0) / 2), float(y1)};
+  return FloatRect{float(x0), float(yc - (x1 - x0) / 2 / a), float(x1), float(yc + (x1 - x0) / 2 / a)};
+}
+
 // The decoration the settings ask for, without a contour target (callers set it when the frame
 // goes inside the cell).
 Decoration DecorationFromSettings(const TCollageset& settings);

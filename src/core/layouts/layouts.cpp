@@ -1,0 +1,27 @@
+#include "core/layouts/layouts.h"
+
+#include "core/engine/collage_settings.h"
+#include "core/layouts/index_grid.h"
+#include "core/support/win_color.h"
+
+namespace tessello {
+
+LayoutGenerator GeneratorForType(int type) {
+  switch (type) {
+    default:
+      return &IndexCollage;
+  }
+}
+
+Decoration DecorationFromSettings(const TCollageset& s) {
+  Decoration d;
+  d.contour = s.ConturEnabled;
+  d.contourPercent = s.ConturW;
+  d.contourColor = WinColorToArgb(s.ConturColor);
+  d.shadow = s.ShadowEnabled;
+  d.shadowSize = s.ShadowW;
+  d.shadowColor = WinColorToArgb(s.ShadowColor);
+  return d;
+}
+
+}  // namespace tessello

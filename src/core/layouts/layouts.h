@@ -1,0 +1,13 @@
+#pragma once
+// Which layout builds which collage type.
+
+#include "core/layouts/plan.h"
+
+namespace tessello {
+
+// The generator of collage type `type` (the settings' INDEX): 1 ellipse, 2 wave, 3 room, 4 sun,
+// 5 spiral, 6 chaos; every other value the index grid. A style not built yet falls back to the
+// index grid too.
+LayoutGenerator GeneratorForType(int type);
+
+}  // namespace tessello

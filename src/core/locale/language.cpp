@@ -1,0 +1,138 @@
+#include "core/locale/language.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/locale/messages.h"
+
+namespace tessello {
+
+namespace {
+std::unique_ptr<IniFile>& CurrentLanguageFile() {
+  static std::unique_ptr<IniFile> file;
+  return file;
+}
+
+// The window's section, and the key with the window name before a dot.
+QString KeyOf(const QString& window, const QString& component, const QString& property) {
+  return component.isEmpty() ? window + u'.' + property
+                             : window + u'.' + component + u'.' + property;
+}
+
+// A component counts as having a text only with a non-empty name.
+bool Has(const ComponentTexts& c, const std::optional<QString>& text) {
+  return text.has_value() && !c.name.isEmpty();
+}
+}  // namespace
+
+int GetLanguageId() { return 0; }
+
+QString LanguageFileName(int id) {
+  switch (id) {
+    case 1: return QStringLiteral("French.ini");
+    case 2: return QStringLiteral("German.ini");
+    case 3: return QStringLiteral("Italian.ini");
+    case 4: return QStringLiteral("Polish.ini");
+    case 5: return QStringLiteral("Russian.ini");
+    case 6: return QStringLiteral("Spanish.ini");
+    case 999: return QStringLiteral("Custom.ini");
+    default: return QStringLiteral("English.ini");
+  }
+}
+
+std::unique_ptr<IniFile> OpenLanguageFile(int id, const QString& programFolder) {
+  const QString path = QDir(programFolder).filePath(LanguageFileName(id));
+  if (!QFileInfo(path).isFile()) return nullptr;
+  auto file = std::make_unique<IniFile>(IniDialect::Language);
+  if (!file->Load(path)) return nullptr;
+  return file;
+}
+
+const IniFile* LanguageFile() { return CurrentLanguageFile().get(); }
+
+void SetLanguageFile(std::unique_ptr<IniFile> file) {
+  CurrentLanguageFile() = std::move(file);
+  Messages().Load(LanguageFile());
+}
+
+void SetLanguage(int id, const QString& programFolder) {
+  CurrentLanguageFile().reset();
+  SetLanguageFile(OpenLanguageFile(id, programFolder));
+}
+
+QString ReadLangString(const IniFile* file, const QString& section, const QString& key,
+                       const QString& def) {
+  if (!file) return def;
+  QString v = file->ReadString(section, key, def);
+  const qsizetype bar = v.indexOf(u'|');
+  if (bar >= 0) v.replace(bar, 1, QStringLiteral("\r\n"));
+  v = v.trimmed();
+  return v.isEmpty() ? def : v;
+}
+
+std::optional<QString> TranslatedText(const IniFile* file, const QString& window,
+                                      const QString& component, const QString& property) {
+  if (!file) return std::nullopt;
+  const QString v = file->ReadString(window, KeyOf(window, component, property), QString());
+  if (v.isEmpty()) return std::nullopt;
+  return v;
+}
+
+std::optional<QString> TranslatedMemoLine(const IniFile* file, const QString& window,
+                                          const QString& component, int line) {
+  if (!file) return std::nullopt;
+  const QString marker = QStringLiteral("fsdef");
+  const QString v = file->ReadString(
+      window, KeyOf(window, component, QStringLiteral("lines[%1]").arg(line)), marker);
+  if (v == marker) return std::nullopt;
+  return v;
+}
+
+std::optional<QString> TranslatedItem(const IniFile* file, const QString& window,
+                                      const QString& component, int item) {
+  if (!file) return std::nullopt;
+  const QString v = file->ReadString(
+      window, KeyOf(window, component, QStringLiteral("items[%1]").arg(item)), QString());
+  if (v.isEmpty()) return std::nullopt;
+  return v;
+}
+
+void AddLanguageTemplate(IniFile& file, const std::vector<WindowTexts>& windows) {
+  for (const WindowTexts& w : windows) {
+    const QString& s = w.name;
+    if (w.caption && !w.name.isEmpty() && *w.caption != w.name)
+      file.WriteString(s, s + ".Caption", *w.caption);
+    for (const ComponentTexts& c : w.components) {
+      if (c.name.startsWith(QLatin1String("out"))) continue;
+      const QString prefix = s + u'.' + c.name + u'.';
+      auto captionLike = [&](const std::optional<QString>& text, const char* property) {
+        if (Has(c, text) && *text != c.name && *text != "-" && !text->isEmpty())
+          file.WriteString(s, prefix + property, *text);
+      };
+      captionLike(c.caption, "Caption");
+      captionLike(c.caption2, "Caption2");
+      if (Has(c, c.hint) && !c.hint->isEmpty()) file.WriteString(s, prefix + "Hint", *c.hint);
+      if (c.lines && !c.name.isEmpty()) {
+        for (int i = 0; i < c.lines->size(); ++i) {
+          if ((*c.lines)[i] == c.name) break;
+          file.WriteString(s, prefix + QStringLiteral("Lines[%1]").arg(i), (*c.lines)[i]);
+        }
+      }
+      if (c.items && !c.name.isEmpty()) {
+        for (int i = 0; i < c.items->size(); ++i)
+          file.WriteString(s, prefix + QStringLiteral("Items[%1]").arg(i), (*c.items)[i]);
+      }
+    }
+  }
+}
+
+bool ExportLanguageTemplate(const QString& programFolder, const std::vector<WindowTexts>& windows,
+                            QString* error) {
+  const QString path = QDir(programFolder).filePath(LanguageFileName(999));
+  IniFile file(IniDialect::Language);
+  if (QFileInfo(path).isFile() && !file.Load(path, error)) return false;
+  AddLanguageTemplate(file, windows);
+  return file.Save(path, error);
+}
+
+}  // namespace tessello

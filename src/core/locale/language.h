@@ -1,0 +1,81 @@
+#pragma once
+// Language files: an INI text beside the program that replaces the built-in Russian texts of
+// the windows and of the message table. The file is read once at start-up and never written.
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/ini/ini_file.h"
+
+namespace tessello {
+
+// The language of this build (0: the program looks for "English.ini").
+int GetLanguageId();
+
+// The file name of a language identifier.
+QString LanguageFileName(int id);
+
+// The language file of the identifier in the program folder, or none when it does not exist
+// (or cannot be read).
+std::unique_ptr<IniFile> OpenLanguageFile(int id, const QString& programFolder);
+
+// The language file of the run, or null when none is loaded.
+const IniFile* LanguageFile();
+
+// Replaces the language file of the run by the one of the identifier (none when it is missing)
+// and reloads the message table from it.
+void SetLanguage(int id, const QString& programFolder);
+
+// Sets the language file of the run directly (null for none) and reloads the message table.
+void SetLanguageFile(std::unique_ptr<IniFile> file);
+
+// One message-table text: the value of the key, its first "|" turned into a line break
+// (CR LF), trimmed; the default when there is no file, no key or an empty result.
+QString ReadLangString(const IniFile* file, const QString& section, const QString& key,
+                       const QString& def);
+
+// Window translation. A window W finds its texts in section W under keys "W.Caption",
+// "W.C.Caption", "W.C.Caption2", "W.C.Hint", "W.C.lines[i]" and "W.C.items[i]". Each function
+// returns the text to assign, or nothing when the control keeps its own.
+//
+// Title of the window, or Caption/Caption2/Hint of a component (component empty for the window
+// itself): a non-empty value.
+std::optional<QString> TranslatedText(const IniFile* file, const QString& window,
+                                      const QString& component, const QString& property);
+// Line i of a memo: any value other than the marker "fsdef" (an empty value clears the line).
+std::optional<QString> TranslatedMemoLine(const IniFile* file, const QString& window,
+                                          const QString& component, int line);
+// Item i of a radio group or combo box: a non-empty value.
+std::optional<QString> TranslatedItem(const IniFile* file, const QString& window,
+                                      const QString& component, int item);
+
+// What a translator's template needs of one component or window.
+struct ComponentTexts {
+  QString name;                        // the component's object name
+  std::optional<QString> caption;      // when it has a "Caption" text
+  std::optional<QString> caption2;     // when it has a "Caption2" text
+  std::optional<QString> hint;         // when it has a "Hint" text
+  std::optional<QStringList> lines;    // memo lines
+  std::optional<QStringList> items;    // radio group or combo box items
+};
+struct WindowTexts {
+  QString name;                        // the window's object name (its section)
+  std::optional<QString> caption;      // the title
+  std::vector<ComponentTexts> components;
+};
+
+// Adds the entries of the windows to a template file by the export rules: components whose name
+// begins with "out" are skipped, captions equal to the component's name, "-" or empty are left
+// out, memo lines stop before the first line equal to the memo's name.
+void AddLanguageTemplate(IniFile& file, const std::vector<WindowTexts>& windows);
+
+// Writes "Custom.ini" in the folder (keeping entries already in it): false with *error when it
+// cannot be written.
+bool ExportLanguageTemplate(const QString& programFolder, const std::vector<WindowTexts>& windows,
+                            QString* error);
+
+}  // namespace tessello

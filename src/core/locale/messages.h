@@ -1,0 +1,55 @@
+#pragma once
+// The message table: named texts the code shows by itself (web addresses, titles, status texts,
+// file-type names of dialog filters, message-box texts), each with a built-in Russian value,
+// replaced once at start-up from the language file.
+
+#include <QString>
+
+#include <vector>
+
+namespace tessello {
+
+class IniFile;
+
+// One key: its language-file section, its name and its built-in value.
+struct MessageKey {
+  const char* section;
+  const char* key;
+  const char* builtIn;
+};
+
+// Every key in reading order: "URL", "CAPTIONS", "VERSION136", "MESSAGES".
+const std::vector<MessageKey>& MessageKeys();
+
+class MessageTable {
+ public:
+  // Every entry at its built-in value.
+  MessageTable();
+
+  // Starting from the built-in texts, reads every key in order from the language file (null:
+  // none) with ReadLangString, the entry's value as the default; then CAPTION_TSLO becomes the
+  // text read + " " + CAPTION_MAIN.
+  void Load(const IniFile* languageFile);
+
+  // The current text of a key; an empty text for an unknown key.
+  QString Text(const QString& key) const;
+  int Count() const { return static_cast<int>(values_.size()); }
+
+  // Dialog filters ("description|patterns|..."), composed from the current entries.
+  QString ProjectFilter() const;     // open and save project
+  QString BackgroundFilter() const;  // background picture
+  QString PhotoFilter() const;       // open photos
+  QString SaveImageFilter() const;   // save as image
+  QString PsdFilter() const;         // save layered PSD
+
+ private:
+  std::vector<QString> values_;  // by the index of MessageKeys()
+};
+
+// The process-wide table.
+MessageTable& Messages();
+
+// Shorthand for Messages().Text(key).
+QString MessageText(const char* key);
+
+}  // namespace tessello

@@ -1,0 +1,36 @@
+#pragma once
+// The layers of a project file: one section per photo or text layer, "Layer0", "Layer1", ... from
+// the bottom of the stack up, and their number in the key "Layers" of the "Collage" section.
+// Photo pixels are not stored: a photo layer keeps its photo's path and place, and the photo is
+// read again when the project opens.
+
+#include <QString>
+
+namespace tessello {
+
+class CollageDocument;
+class IniFile;
+class TImageLayer;
+class TStrLayer;
+
+// Writes every layer section and then "Layers" into the project text, behind the progress window;
+// Stop ends the loop early. Earlier layer sections in the text are removed first. "Layers" always
+// matches the sections written: a layer that cannot be written is dropped whole, the user is told
+// (MSG_ERR_SAVECOLLAGE), and the result is false.
+bool SaveLayers(CollageDocument& doc, IniFile& ProjectFile);
+
+// Creates the layers of the project text on top of the document's stack, behind the progress
+// window; Stop keeps the layers made so far. A merged photo layer ("*") ends the reading and
+// rebuilds the collage from the photo list, keeping the text layers. A layer that fails ends the
+// reading with MSG_ERR_DOCOLLAGE; the layers before it stay.
+void LoadLayers(CollageDocument& doc, const IniFile& ProjectFile);
+
+// The pieces, one section each.
+void WriteImageLayerSection(IniFile& ini, const QString& section, const TImageLayer& layer);
+void WriteTextLayerSection(IniFile& ini, const QString& section, const TStrLayer& layer);
+// The keys from "Text" to "Angle" into the layer (not rendered, location untouched).
+// canvasHeight gives the default font size, a tenth of it.
+void ReadTextLayerKeys(const IniFile& ini, const QString& section, TStrLayer& layer,
+                       int canvasHeight);
+
+}  // namespace tessello

@@ -1,0 +1,110 @@
+#include "core/support/atomic_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tessello {
+
+namespace {
+
+QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+void SetError(QString* error, const QString& text) {
+  if (error) *error = text;
+}
+
+bool WriteAll(int fd, const char* data, qsizetype size, int* err) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      *err = errno;
+      return false;
+    }
+    if (n == 0) {
+      *err = ENOSPC;
+      return false;
+    }
+    data += n;
+    size -= n;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* error) {
+  if (path.isEmpty()) {
+    SetError(error, QStringLiteral("No file name"));
+    return false;
+  }
+  QString target = path;
+  const QFileInfo info(path);
+  if (info.isSymLink()) {
+    const QString linked = info.symLinkTarget();
+    if (!linked.isEmpty()) target = linked;
+  }
+  const QFileInfo targetInfo(target);
+  const QString dir = targetInfo.absolutePath();
+  const QByteArray targetName = QFile::encodeName(targetInfo.absoluteFilePath());
+
+  // A fresh name beside the target; the kernel applies the user's umask to the new file.
+  int fd = -1;
+  QByteArray tempName;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    tempName = QFile::encodeName(QDir(dir).filePath(
+        QStringLiteral(".%1.%2.tmp")
+            .arg(targetInfo.fileName())
+            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
+    fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) {
+      SetError(error, QStringLiteral("%1: %2").arg(dir, ErrnoText(errno)));
+      return false;
+    }
+  }
+  if (fd < 0) {
+    SetError(error, QStringLiteral("%1: no temporary file name").arg(dir));
+    return false;
+  }
+
+  int err = 0;
+  bool ok = WriteAll(fd, data.constData(), data.size(), &err);
+  if (ok) {
+    struct stat st;
+    if (::stat(targetName.constData(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    if (::fsync(fd) != 0) {
+      err = errno;
+      ok = false;
+    }
+  }
+  if (::close(fd) != 0 && ok) {
+    err = errno;
+    ok = false;
+  }
+  if (ok && ::rename(tempName.constData(), targetName.constData()) != 0) {
+    err = errno;
+    ok = false;
+  }
+  if (!ok) {
+    ::unlink(tempName.constData());
+    SetError(error, QStringLiteral("%1: %2").arg(targetInfo.absoluteFilePath(), ErrnoText(err)));
+    return false;
+  }
+  // Make the rename itself durable.
+  const int dfd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+}  // namespace tessello

@@ -1,0 +1,55 @@
+#include "gui/dialogs/qt_file_dialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QRegularExpression>
+
+namespace tessello {
+
+QString ToQtFilter(const QString& filter) {
+  const QStringList parts = filter.split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString desc = parts[i];
+    // The description may already name its patterns in brackets; Qt reads them from there.
+    desc.remove(QRegularExpression("\\s*\\([^)]*\\)\\s*$"));
+    QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
+    for (QString& p : patterns) p = p.trimmed();
+    out << desc + " (" + patterns.join(' ') + ")";
+  }
+  return out.join(";;");
+}
+
+std::optional<QStringList> QtFileDialogs::OpenFiles(const QString& title, const QString& filter,
+                                                    bool multiple) {
+  QStringList files;
+  if (multiple) {
+    files = QFileDialog::getOpenFileNames(owner_, title, QString(), ToQtFilter(filter));
+  } else {
+    const QString f = QFileDialog::getOpenFileName(owner_, title, QString(), ToQtFilter(filter));
+    if (!f.isEmpty()) files << f;
+  }
+  if (files.isEmpty()) return std::nullopt;
+  return files;
+}
+
+std::optional<QString> QtFileDialogs::SaveFile(const QString& title, const QString& filter,
+                                               const QString& suggested) {
+  const QString f = QFileDialog::getSaveFileName(owner_, title, suggested, ToQtFilter(filter));
+  if (f.isEmpty()) return std::nullopt;
+  return f;
+}
+
+std::optional<QString> QtFileDialogs::Folder(const QString& title, const QString& start) {
+  const QString f = QFileDialog::getExistingDirectory(owner_, title, start);
+  if (f.isEmpty()) return std::nullopt;
+  return f;
+}
+
+std::optional<QColor> QtFileDialogs::Color(const QColor& initial) {
+  const QColor c = QColorDialog::getColor(initial, owner_);
+  if (!c.isValid()) return std::nullopt;
+  return c;
+}
+
+}  // namespace tessello

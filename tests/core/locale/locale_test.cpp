@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include "core/ini/ini_file.h"
+#include "core/locale/language.h"
+#include "core/locale/messages.h"
+
+namespace tessello {
+namespace {
+
+IniFile Lang(const QByteArray& text) {
+  IniFile f(IniDialect::Language);
+  f.LoadFromBytes(text);
+  return f;
+}
+
+TEST(MessageTable, BuiltInTexts) {
+  const auto& keys = MessageKeys();
+  ASSERT_EQ(keys.size(), 54u);
+  QSet<QString> names;
+  for (const MessageKey& k : keys) names.insert(k.key);
+  EXPECT_EQ(names.size(), 54);
+  EXPECT_STREQ(keys.front().key, "WWW_MAIN");
+  EXPECT_STREQ(keys[8].key, "CAPTION_MAIN");
+  EXPECT_STREQ(keys[28].key, "CAPTION_PRINT");
+  EXPECT_STREQ(keys[29].key, "CAPTION_FILTER_TSLO");
+  EXPECT_STREQ(keys[39].key, "MSG_CLEAR_IMG_LIST");
+  EXPECT_STREQ(keys.back().key, "MSG_NOT_SAVE_IMAGE");
+  EXPECT_STREQ(keys.back().section, "MESSAGES");
+
+  MessageTable t;
+  EXPECT_EQ(t.Count(), 54);
+  EXPECT_EQ(t.Text("CAPTION_MAIN"), QString::fromUtf8("ТЕССЕЛЛО"));
+  EXPECT_EQ(t.Text("CAPTION_TSLO"), QString::fromUtf8("Файл проекта"));
+  EXPECT_EQ(t.Text("MSG_NOT_DRAG_2"),
+            QString::fromUtf8("Вы можете создать коллаж заново, выбрав пункт меню \"Коллаж - "
+                              "Генерировать коллаж\""));
+  EXPECT_EQ(t.Text("MSG_TEMPLATE_SAVE"), QString::fromUtf8("Сохранение шаблона завешено."));
+  EXPECT_EQ(t.Text("CAPTION_DEFAULT_TSLO"), QString::fromUtf8("Проект1"));
+  EXPECT_TRUE(t.Text("WWW_SUPPORT").startsWith("https://"));
+  EXPECT_EQ(t.Text("NO_SUCH_KEY"), "");
+}
+
+TEST(MessageTable, LoadWithoutALanguageFileComposesTheProjectFileType) {
+  MessageTable t;
+  t.Load(nullptr);
+  EXPECT_EQ(t.Text("CAPTION_TSLO"), QString::fromUtf8("Файл проекта ТЕССЕЛЛО"));
+  EXPECT_EQ(t.Text("CAPTION_MAIN"), QString::fromUtf8("ТЕССЕЛЛО"));
+  t.Load(nullptr);  // a second load composes afresh
+  EXPECT_EQ(t.Text("CAPTION_TSLO"), QString::fromUtf8("Файл проекта ТЕССЕЛЛО"));
+  EXPECT_EQ(t.ProjectFilter(),
+            QString::fromUtf8("Файлы проектов (*.tslo)|*.tslo|Все файлы (*.*)|*.*"));
+  EXPECT_EQ(t.SaveImageFilter(),
+            QString::fromUtf8("Файлы JPEG|*.jpg;*.jpeg|Файлы PNG|*.png|Файлы GIF|*.gif|"
+                              "Файлы TIFF|*.tif;*.tiff|Файлы BMP|*.bmp"));
+  EXPECT_EQ(t.PsdFilter(), QString::fromUtf8("Файлы Photoshop (*.psd)|*.psd"));
+  EXPECT_TRUE(t.PhotoFilter().endsWith("*.lyr;*.all;"));
+  EXPECT_EQ(t.PhotoFilter().count(u'|'), 1);
+}
+
+TEST(MessageTable, LoadFromALanguageFile) {
+  const IniFile lang = Lang(
+      "[Captions]\r\n"
+      "CAPTION_MAIN=  Tessello  \r\n"
+      "CAPTION_TSLO=Project file\r\n"
+      "CAPTION_CLOSE=   \r\n"
+      "[messages]\r\n"
+      "MSG_LIMIT_LAYERS=Too many layers.|Merge them?\r\n"
+      "MSG_SAVE_PROJECT=One|two|three\r\n"
+      "MSG_NOT_PRINT=|\r\n"
+      "[VERSION136]\r\n"
+      "CAPTION_FILTER_TSLO=Projects\r\n");
+  MessageTable t;
+  t.Load(&lang);
+  EXPECT_EQ(t.Text("CAPTION_MAIN"), "Tessello");
+  EXPECT_EQ(t.Text("CAPTION_TSLO"), "Project file Tessello");
+  EXPECT_EQ(t.Text("CAPTION_CLOSE"), QString::fromUtf8("Закрыть"));  // blanks keep the built-in
+  EXPECT_EQ(t.Text("MSG_LIMIT_LAYERS"), "Too many layers.\r\nMerge them?");
+  EXPECT_EQ(t.Text("MSG_SAVE_PROJECT"), "One\r\ntwo|three");
+  EXPECT_EQ(t.Text("MSG_NOT_PRINT"), QString::fromUtf8("Печать невозможна."));  // only a break
+  EXPECT_EQ(t.ProjectFilter(), QString::fromUtf8("Projects (*.tslo)|*.tslo|Все файлы (*.*)|*.*"));
+  EXPECT_EQ(t.Text("MSG_ERR_DOCOLLAGE"), QString::fromUtf8("Ошибка загрузки фотографий"));
+}
+
+TEST(Language, FileNamesAndTheProgramFolder) {
+  EXPECT_EQ(GetLanguageId(), 0);
+  struct Case {
+    int id;
+    const char* name;
+  } cases[] = {{0, "English.ini"}, {1, "French.ini"}, {5, "Russian.ini"}, {6, "Spanish.ini"},
+               {7, "English.ini"}, {999, "Custom.ini"}, {-1, "English.ini"}};
+  for (const Case& c : cases) EXPECT_EQ(LanguageFileName(c.id), QString(c.name)) << c.id;
+
+  QTemporaryDir dir;
+  EXPECT_EQ(OpenLanguageFile(0, dir.path()), nullptr);
+  SetLanguage(0, dir.path());
+  EXPECT_EQ(LanguageFile(), nullptr);
+  EXPECT_EQ(MessageText("CAPTION_TSLO"), QString::fromUtf8("Файл проекта ТЕССЕЛЛО"));
+
+  QFile f(dir.filePath("English.ini"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("\xEF\xBB\xBF[CAPTIONS]\r\nCAPTION_MAIN=Tessello\r\n[MaskForm]\r\nMaskForm.Caption=Masks\r\n");
+  f.close();
+  SetLanguage(0, dir.path());
+  ASSERT_NE(LanguageFile(), nullptr);
+  EXPECT_EQ(MessageText("CAPTION_TSLO"), "Файл проекта Tessello");
+  EXPECT_EQ(TranslatedText(LanguageFile(), "MaskForm", "", "Caption"), QString("Masks"));
+  SetLanguage(0, QDir(dir.path()).filePath("elsewhere"));  // no file: built-in texts again
+  EXPECT_EQ(LanguageFile(), nullptr);
+  EXPECT_EQ(MessageText("CAPTION_MAIN"), QString::fromUtf8("ТЕССЕЛЛО"));
+}
+
+TEST(Language, WindowTexts) {
+  const IniFile lang = Lang(
+      "[maskform]\r\n"
+      "MaskForm.Caption=Masks\r\n"
+      "MaskForm.OkButton.Caption=\"OK\"\r\n"
+      "MaskForm.OkButton.Hint=\r\n"
+      "MaskForm.Memo1.lines[0]=\r\n"
+      "MaskForm.Memo1.lines[1]=fsdef\r\n"
+      "MaskForm.Memo1.lines[2]=Line three\r\n"
+      "MaskForm.Kind.items[1]=Second\r\n"
+      "MaskForm.Kind.items[0]=\r\n");
+  EXPECT_EQ(TranslatedText(&lang, "MaskForm", "", "Caption"), QString("Masks"));
+  EXPECT_EQ(TranslatedText(&lang, "MaskForm", "OkButton", "Caption"), QString("\"OK\""));
+  EXPECT_EQ(TranslatedText(&lang, "MaskForm", "OkButton", "Hint"), std::nullopt);
+  EXPECT_EQ(TranslatedText(&lang, "MaskForm", "Missing", "Caption"), std::nullopt);
+  EXPECT_EQ(TranslatedMemoLine(&lang, "MaskForm", "Memo1", 0), QString(""));  // clears
+  EXPECT_EQ(TranslatedMemoLine(&lang, "MaskForm", "Memo1", 1), std::nullopt);
+  EXPECT_EQ(TranslatedMemoLine(&lang, "MaskForm", "Memo1", 2), QString("Line three"));
+  EXPECT_EQ(TranslatedMemoLine(&lang, "MaskForm", "Memo1", 3), std::nullopt);
+  EXPECT_EQ(TranslatedItem(&lang, "MaskForm", "Kind", 0), std::nullopt);
+  EXPECT_EQ(TranslatedItem(&lang, "MaskForm", "Kind", 1), QString("Second"));
+  EXPECT_EQ(TranslatedText(nullptr, "MaskForm", "", "Caption"), std::nullopt);
+}
+
+TEST(Language, TemplateExportRulesAndReadBack) {
+  WindowTexts w;
+  w.name = "MaskForm";
+  w.caption = QString::fromUtf8("Маски");
+  w.components = {
+      {"OkButton", QString::fromUtf8("Готово"), std::nullopt, QString("Press"), {}, {}},
+      {"outLabel", QString("skip me"), {}, {}, {}, {}},
+      {"Label1", QString("Label1"), {}, QString(""), {}, {}},
+      {"N1", QString("-"), {}, {}, {}, {}},
+      {"", QString("nameless"), {}, {}, {}, {}},
+      {"Memo1", {}, {}, {}, QStringList{"one", "", "Memo1", "after"}, {}},
+      {"Kind", {}, {}, {}, {}, QStringList{"a", "b"}},
+  };
+  QTemporaryDir dir;
+  QString error;
+  ASSERT_TRUE(ExportLanguageTemplate(dir.path(), {w}, &error)) << error.toStdString();
+  IniFile out(IniDialect::Language);
+  ASSERT_TRUE(out.Load(dir.filePath("Custom.ini")));
+  EXPECT_EQ(out.Keys("MaskForm"),
+            (QStringList{"MaskForm.Caption", "MaskForm.OkButton.Caption", "MaskForm.OkButton.Hint",
+                         "MaskForm.Memo1.Lines[0]", "MaskForm.Memo1.Lines[1]",
+                         "MaskForm.Kind.Items[0]", "MaskForm.Kind.Items[1]"}));
+  // The reader finds what the writer wrote, whatever the letter case of "Lines" and "Items".
+  EXPECT_EQ(TranslatedMemoLine(&out, "MaskForm", "Memo1", 0), QString("one"));
+  EXPECT_EQ(TranslatedItem(&out, "MaskForm", "Kind", 1), QString("b"));
+  EXPECT_EQ(TranslatedText(&out, "MaskForm", "OkButton", "Caption"), QString::fromUtf8("Готово"));
+}
+
+}  // namespace
+}  // namespace tessello

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStatusBar>
+
+#include "gui/controls/slim_track_bar.h"
+#include "gui/controls/spin_edit.h"
+#include "gui/fakes/scripted.h"
+#include "gui/mainwindow/main_form.h"
+
+namespace tessello {
+namespace {
+
+using testing::ScriptedDialogs;
+using testing::ScriptedUi;
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  MainFormTest() : form(TMainForm::Services{&ui, &dialogs, {}}) {}
+  // A canvas as a loaded project would leave it.
+  void MakeCanvas(int w, int h, int type) {
+    form.Settings().W = w;
+    form.Settings().H = h;
+    form.Settings().INDEX = int16_t(type);
+    form.Canvas().SetSize(w, h, 0xFFFFFFFFu);
+    form.UpdateMainControls();
+    form.Modified = false;
+  }
+  template <class T>
+  T* Get(const char* name) {
+    T* w = form.findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  ScriptedUi ui;
+  ScriptedDialogs dialogs;
+  TMainForm form;
+};
+
+TEST_F(MainFormTest, StartsWithoutCanvasShowingTheStartPage) {
+  form.show();
+  EXPECT_FALSE(form.HasCanvas());
+  EXPECT_TRUE(Get<QWidget>("ActionPanel")->isVisible());
+  EXPECT_FALSE(Get<QWidget>("LeftPanel")->isVisible());
+  EXPECT_FALSE(Get<QWidget>("Panel4")->isVisible());
+  for (const char* name : {"SaveItem", "SaveAsItem", "BuildCollageItem", "Add2PhotoItem", "PrintItem"})
+    EXPECT_FALSE(Get<QAction>(name)->isEnabled()) << name;
+  EXPECT_FALSE(Get<QWidget>("SaveButton")->isEnabled());
+  EXPECT_EQ(form.StatusPanel(0), "");
+  EXPECT_FALSE(form.Modified);
+  // The View menu's canvas items are disabled and unchecked.
+  form.ViewItemClick();
+  EXPECT_FALSE(Get<QAction>("FitItem")->isEnabled());
+  EXPECT_FALSE(Get<QAction>("FitItem")->isChecked());
+  EXPECT_FALSE(Get<QAction>("Scale100Item")->isEnabled());
+  EXPECT_TRUE(Get<QAction>("PanelItem")->isEnabled());
+}
+
+TEST_F(MainFormTest, StartPageStaysCentredOnResize) {
+  form.show();
+  for (QSize s : {QSize(900, 700), QSize(1201, 803)}) {
+    form.resize(s);
+    form.FormResize();
+    QWidget* panel = Get<QWidget>("ActionPanel");
+    const QSize outer = form.frameGeometry().size();
+    EXPECT_EQ(panel->x(), (outer.width() - panel->width()) / 2);
+    EXPECT_EQ(panel->y(), (outer.height() - panel->height()) / 2);
+  }
+}
+
+TEST_F(MainFormTest, CanvasEnablesCommandsAndFillsTheStatusBar) {
+  MakeCanvas(1000, 500, 7);
+  form.show();
+  EXPECT_FALSE(Get<QWidget>("ActionPanel")->isVisible());
+  EXPECT_TRUE(Get<QWidget>("LeftPanel")->isVisible());
+  EXPECT_TRUE(Get<QAction>("BuildCollageItem")->isEnabled());
+  EXPECT_EQ(form.StatusPanel(0), "Размер холста: 1000x500");
+  EXPECT_TRUE(form.StatusPanel(1).startsWith("Количество изображений: "));
+}
+
+TEST_F(MainFormTest, PhotoSizeBarAndEditsFollowTheFormulas) {
+  MakeCanvas(1000, 500, 1);
+  Get<TSlimTrackBar>("PicSizeBar")->setValue(10);
+  Get<TSlimTrackBar>("PicSizeBar")->setValue(20);
+  EXPECT_FLOAT_EQ(form.Settings().picW, 0.2f);
+  EXPECT_FLOAT_EQ(form.Settings().picH, 0.2f);
+  EXPECT_EQ(Get<TSpinEdit>("PicWEdit")->text(), "200");
+  EXPECT_EQ(Get<TSpinEdit>("PicHEdit")->text(), "100");
+  EXPECT_TRUE(form.Modified);
+
+  // Text that is not a number becomes the maximum; the bar follows the mean of both fractions.
+  Get<TSpinEdit>("PicWEdit")->setText("x");
+  EXPECT_EQ(Get<TSpinEdit>("PicWEdit")->text(), "3200");
+  EXPECT_FLOAT_EQ(form.Settings().picW, 3200.0f / 1000.0f);
+  Get<TSpinEdit>("PicHEdit")->setText("0");
+  EXPECT_EQ(Get<TSpinEdit>("PicHEdit")->text(), "1");
+  // An empty text stays empty and stores nothing.
+  const float before = form.Settings().picW;
+  Get<TSpinEdit>("PicWEdit")->setText("");
+  EXPECT_EQ(Get<TSpinEdit>("PicWEdit")->text(), "");
+  EXPECT_FLOAT_EQ(form.Settings().picW, before);
+}
+
+TEST_F(MainFormTest, CountsChangePhotoFractionOnlyForTheirOwnType) {
+  MakeCanvas(1000, 500, 7);
+  const float picH = form.Settings().picH;
+  Get<TSpinEdit>("WUDrow")->setText("4");  // the way page while the type is index grid
+  EXPECT_EQ(form.Settings().rows, 4);
+  EXPECT_FLOAT_EQ(form.Settings().picH, picH);
+  Get<TSpinEdit>("IndexUDrow")->setText("5");
+  EXPECT_EQ(form.Settings().rows, 5);
+  EXPECT_FLOAT_EQ(form.Settings().picH, 1.0f / 5);
+  Get<TSpinEdit>("IndexUDrow")->setText("40");
+  EXPECT_EQ(Get<TSpinEdit>("IndexUDrow")->text(), "25");
+  EXPECT_EQ(form.Settings().rows, 25);
+}
+
+TEST_F(MainFormTest, TrackBarsAndChecksStoreTheirFormulas) {
+  MakeCanvas(800, 600, 1);
+  struct Case { const char* name; int pos; std::function<bool(const TCollageset&)> check; };
+  const Case cases[] = {
+      {"ElTBinvdeep", 1, [](const TCollageset& s) { return s.sc == 50; }},
+      {"ElTBinvdeep", 255, [](const TCollageset& s) { return s.sc == 100; }},
+      {"ELTBrad", 35, [](const TCollageset& s) { return s.picsc == 0.35; }},
+      {"SunTBug", 90, [](const TCollageset& s) { return s.ug == 90; }},
+      {"SpiralTBdr", 25, [](const TCollageset& s) { return s.drad == 0.025; }},
+      {"HaosTBdpos", 40, [](const TCollageset& s) { return s.dpos == 0.4; }},
+      {"RoomTBsc", 33, [](const TCollageset& s) { return s.sc == 33; }},
+  };
+  for (const Case& c : cases) {
+    form.Modified = false;
+    auto* bar = Get<TSlimTrackBar>(c.name);
+    bar->setValue(bar->value() == c.pos ? c.pos + 1 : c.pos);  // a real change first
+    bar->setValue(c.pos);
+    EXPECT_TRUE(c.check(form.Settings())) << c.name << " at " << c.pos;
+    EXPECT_TRUE(form.Modified) << c.name;
+  }
+  Get<QCheckBox>("SunCBrot")->setChecked(false);
+  EXPECT_FALSE(form.Settings().isrot);
+}
+
+TEST_F(MainFormTest, ContourBarTicksItsBoxAndEnablesTheContour) {
+  MakeCanvas(800, 600, 7);
+  ASSERT_FALSE(Get<QCheckBox>("ConturCheckBox")->isChecked());
+  Get<TSlimTrackBar>("ConturSizeBar")->setValue(5);
+  EXPECT_TRUE(Get<QCheckBox>("ConturCheckBox")->isChecked());
+  EXPECT_TRUE(form.Settings().ConturEnabled);
+  EXPECT_EQ(form.Settings().ConturW, 5);
+  // A cancelled colour dialog changes nothing; a chosen colour ticks the shadow box too.
+  form.Modified = false;
+  dialogs.colorAnswers = {std::nullopt, QColor(0, 0, 255)};
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(Get<QWidget>("ShadowColorShape"), &press);
+  EXPECT_FALSE(form.Modified);
+  QCoreApplication::sendEvent(Get<QWidget>("ShadowColorShape"), &press);
+  EXPECT_EQ(form.Settings().ShadowColor, 0xFF0000);  // blue, red in the low byte
+  EXPECT_TRUE(form.Settings().ShadowEnabled);
+  EXPECT_TRUE(form.Modified);
+}
+
+TEST_F(MainFormTest, RefreshLeavesEvenOutOfRangeSettingsUnchanged) {
+  TCollageset& s = form.Settings();
+  s.W = 2000;
+  s.H = 1000;
+  s.INDEX = 5;
+  s.picW = 3.0f;  // 6000 px, beyond the edit's 3200
+  s.picH = 0.0001f;
+  s.sc = 500;
+  s.rows = 99;
+  s.cols = -3;
+  s.ConturW = 40;
+  s.ShadowW = 0;
+  s.ug = 12.0;
+  s.drad = 5.0;
+  s.avug = -900;
+  s.doubled = true;
+  s.isrot = false;
+  s.maskname = "/m/heart.bmp";
+  s.ofsx = 77;
+  form.Canvas().SetSize(2000, 1000);
+  const TCollageset before = s;
+  form.Modified = false;
+  form.UpdateMainControls();
+  form.UpdateMainControls();
+  EXPECT_TRUE(form.Settings() == before);
+  EXPECT_FALSE(form.Modified);
+  // The controls show the clamped values.
+  EXPECT_EQ(Get<TSpinEdit>("PicWEdit")->text(), "3200");
+  EXPECT_EQ(Get<TSpinEdit>("IndexUDrow")->text(), "25");
+  EXPECT_EQ(Get<TSpinEdit>("IndexUDcol")->text(), "1");
+  EXPECT_EQ(Get<TSlimTrackBar>("ConturSizeBar")->value(), 15);
+  EXPECT_EQ(Get<TSlimTrackBar>("RoomTBsc")->value(), 80);
+}
+
+TEST_F(MainFormTest, StylePageFollowsTheCollageType) {
+  MakeCanvas(800, 600, 2);
+  form.ShowCollageSettings();
+  form.PanelPageItemClick(2);
+  form.show();
+  EXPECT_FALSE(Get<QWidget>("SizeGroupBox")->isVisibleTo(&form));
+  form.Settings().INDEX = 6;
+  form.ShowCollageSettings();
+  EXPECT_TRUE(Get<QWidget>("SizeGroupBox")->isVisibleTo(&form));
+  EXPECT_TRUE(Get<QWidget>("HaosSheet")->isVisibleTo(&form));
+  form.Settings().INDEX = 0;  // no style page
+  form.ShowCollageSettings();
+  EXPECT_FALSE(Get<QWidget>("PageControlCollag")->isVisibleTo(&form));
+}
+
+}  // namespace
+}  // namespace tessello
