@@ -18,6 +18,33 @@ void Bitmap32::SetSize(int width, int height, Color32 fill) {
 
 void Bitmap32::Fill(Color32 c) { std::fill(pixels_.begin(), pixels_.end(), c); }
 
+void Bitmap32::SetAlpha(uint8_t alpha) {
+  const Color32 a = Color32(alpha) << 24;
+  for (Color32& p : pixels_) p = (p & 0x00FFFFFFu) | a;
+}
+
+void Bitmap32::MakeFrameTransparent() {
+  if (Empty()) return;
+  auto clear = [](Color32& p) { p &= 0x00FFFFFFu; };
+  Color32* top = ScanLine(0);
+  Color32* bottom = ScanLine(height_ - 1);
+  for (int x = 0; x < width_; ++x) {
+    clear(top[x]);
+    clear(bottom[x]);
+  }
+  for (int y = 0; y < height_; ++y) {
+    Color32* row = ScanLine(y);
+    clear(row[0]);
+    clear(row[width_ - 1]);
+  }
+}
+
+bool Bitmap32::IsOpaque() const {
+  for (Color32 p : pixels_)
+    if ((p >> 24) != 0xFF) return false;
+  return true;
+}
+
 QImage Bitmap32::View() {
   if (Empty()) return QImage();
   return QImage(reinterpret_cast<uchar*>(pixels_.data()), width_, height_, width_ * 4,

@@ -22,7 +22,14 @@ constexpr Color32 Argb(uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
 // How a bitmap is put onto another: copied as it stands, or blended by its alpha × master alpha.
 enum class DrawMode { Opaque, Blend };
 // How a bitmap is scaled when drawn stretched.
+//   Draft:   per axis, box averaging when shrinking and bilinear interpolation when enlarging.
+//   Linear:  per axis, bilinear when enlarging and a tent filter as wide as the reduction when
+//            shrinking (smooth in both directions; used where quality matters more than speed).
+//   Nearest: each target pixel repeats the source pixel under its centre (no smoothing).
 enum class Resampler { Draft, Linear, Nearest };
+// What a resampler sees beyond the source's edges: the edge pixels repeated, or transparent
+// pixels (so enlarged and warped pictures fade out over their outermost pixel).
+enum class EdgeMode { Clamp, Transparent };
 
 class Bitmap32 {
  public:
@@ -45,9 +52,18 @@ class Bitmap32 {
   void Fill(Color32 c);
   void Clear(Color32 c = 0) { Fill(c); }
 
+  // Every alpha becomes `alpha`, colours kept.
+  void SetAlpha(uint8_t alpha);
+  // The outermost one-pixel frame becomes fully transparent (colour kept, alpha 0), so a picture
+  // drawn rotated or warped fades out at its edges instead of showing stairs.
+  void MakeFrameTransparent();
+  // True when every pixel has alpha 255 (an empty bitmap counts as opaque).
+  bool IsOpaque() const;
+
   DrawMode drawMode = DrawMode::Opaque;
   uint8_t masterAlpha = 255;
   Resampler resampler = Resampler::Draft;
+  EdgeMode edgeMode = EdgeMode::Clamp;
 
   // A QImage over the same pixels (valid while this bitmap is not resized), and a deep copy from one.
   QImage View();

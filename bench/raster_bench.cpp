@@ -1,0 +1,127 @@
+// Throughput of the raster engine's costly paths, in megapixels per second ("MP/s"): source
+// pixels for reductions, target pixels for enlargements and warps.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+
+#include "core/raster/blur.h"
+#include "core/raster/resample.h"
+#include "core/raster/transform.h"
+
+namespace tessello {
+namespace {
+
+// Something photo-like: smooth gradients with grain, opaque.
+Bitmap32 Photo(int w, int h) {
+  Bitmap32 b(w, h);
+  std::mt19937 rng(1);
+  for (int y = 0; y < h; ++y) {
+    Color32* row = b.ScanLine(y);
+    for (int x = 0; x < w; ++x) {
+      const int g = int(rng() % 16);
+      row[x] = Argb(255, uint8_t((x * 255 / w + g) & 0xFF), uint8_t((y * 255 / h + g) & 0xFF),
+                    uint8_t(((x + y) * 127 / (w + h) + g) & 0xFF));
+    }
+  }
+  return b;
+}
+
+void SetRate(benchmark::State& state, double pixels) {
+  state.counters["MP/s"] =
+      benchmark::Counter(pixels / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_DraftShrink(benchmark::State& state) {
+  const Bitmap32 src = Photo(4000, 3000);
+  Bitmap32 dst(384, 216);
+  for (auto _ : state) {
+    StretchDraw(dst, QRectF(0, 0, 384, 216), src);
+    benchmark::DoNotOptimize(dst.Bits());
+  }
+  SetRate(state, 4000.0 * 3000);
+}
+BENCHMARK(BM_DraftShrink)->Unit(benchmark::kMillisecond);
+
+void BM_DraftShrinkHalf(benchmark::State& state) {
+  const Bitmap32 src = Photo(4000, 3000);
+  Bitmap32 dst(2000, 1500);
+  for (auto _ : state) {
+    StretchDraw(dst, QRectF(0, 0, 2000, 1500), src);
+    benchmark::DoNotOptimize(dst.Bits());
+  }
+  SetRate(state, 4000.0 * 3000);
+}
+BENCHMARK(BM_DraftShrinkHalf)->Unit(benchmark::kMillisecond);
+
+void BM_DraftEnlarge(benchmark::State& state) {
+  const Bitmap32 src = Photo(960, 540);
+  Bitmap32 dst(3840, 2160);
+  for (auto _ : state) {
+    StretchDraw(dst, QRectF(0, 0, 3840, 2160), src);
+    benchmark::DoNotOptimize(dst.Bits());
+  }
+  SetRate(state, 3840.0 * 2160);
+}
+BENCHMARK(BM_DraftEnlarge)->Unit(benchmark::kMillisecond);
+
+// A half-transparent layer blended 1:1 over an opaque canvas (flattening, the view at 100 %).
+void BM_BlendSameSize(benchmark::State& state) {
+  Bitmap32 src = Photo(2000, 1500);
+  src.drawMode = DrawMode::Blend;
+  src.masterAlpha = 160;
+  Bitmap32 dst = Photo(2000, 1500);
+  for (auto _ : state) {
+    StretchDraw(dst, QRectF(0, 0, 2000, 1500), src);
+    benchmark::DoNotOptimize(dst.Bits());
+  }
+  SetRate(state, 2000.0 * 1500);
+}
+BENCHMARK(BM_BlendSameSize)->Unit(benchmark::kMillisecond);
+
+// A photo cell turned by 30 degrees onto a cleared layer (sun, spiral, chaos).
+void BM_WarpRotate(benchmark::State& state) {
+  const Bitmap32 cell = Photo(1200, 800);
+  AffineTransformation t;
+  t.Rotate(600, 400, 30);
+  const QRectF b1 = t.GetTransformedBounds(QRectF(0, 0, 1200, 800));
+  t.Translate(b1.width() / 2 - 600, b1.height() / 2 - 400);
+  Bitmap32 layer(int(std::nearbyint(b1.width())), int(std::nearbyint(b1.height())));
+  for (auto _ : state) {
+    layer.Clear();
+    DrawTransformed(layer, cell, t);
+    benchmark::DoNotOptimize(layer.Bits());
+  }
+  SetRate(state, double(layer.Width()) * layer.Height());
+}
+BENCHMARK(BM_WarpRotate)->Unit(benchmark::kMillisecond);
+
+// The road of photos: a 2W × 2H strip warped into a trapezoid on a 1920 × 1080 canvas.
+void BM_WarpProjective(benchmark::State& state) {
+  const Bitmap32 strip = Photo(3840, 2160);
+  ProjectiveTransformation t;
+  t.srcRect = QRectF(0, 0, 3840, 2160);
+  t.SetCorners({288, 0}, {1632, 0}, {1920, 1080}, {0, 1080});
+  Bitmap32 layer(1920, 1080);
+  for (auto _ : state) {
+    layer.Clear();
+    DrawTransformed(layer, strip, t);
+    benchmark::DoNotOptimize(layer.Bits());
+  }
+  SetRate(state, 1920.0 * 1080);
+}
+BENCHMARK(BM_WarpProjective)->Unit(benchmark::kMillisecond);
+
+void BM_BlurAlpha(benchmark::State& state) {
+  Bitmap32 b = Photo(1600, 1200);
+  for (auto _ : state) {
+    BlurAlpha(b, double(state.range(0)));
+    benchmark::DoNotOptimize(b.Bits());
+  }
+  SetRate(state, 1600.0 * 1200);
+}
+BENCHMARK(BM_BlurAlpha)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tessello

@@ -1,0 +1,74 @@
+#pragma once
+// The collage part of a project file (".tslo") and of a template (".blank"): the section
+// "Collage" with the collage type, the settings section named by the type in decimal with every
+// stored field of TCollageset in a fixed order, and, in projects, the photo list. The layer
+// sections are written and read by the layers file code on the same IniFile.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "core/engine/collage_settings.h"
+#include "core/ini/ini_file.h"
+
+namespace tessello {
+
+inline constexpr const char* kCollageSection = "Collage";
+inline constexpr const char* kProjectExtension = ".tslo";
+
+// The settings section of a collage type ("7" for the index grid).
+QString SettingsSectionName(int type);
+
+// Every stored settings key, in the order written.
+const QStringList& CollageSettingsKeys();
+
+// Writes "type" to "Collage", then every settings key in order to the settings section.
+// maskname is stored by the mask rule: a bare file name for masks in the program's "Masks/"
+// folder, the full path otherwise.
+void WriteCollageSettings(IniFile& ini, const TCollageset& s, const QString& programFolder);
+
+// Reads "type" and every settings key, each with its default, into s (the fields a file does
+// not store keep their values). maskname becomes the shipped mask's full path when the program's
+// "Masks/" folder holds a file of the stored name.
+void ReadCollageSettings(const IniFile& ini, TCollageset& s, const QString& programFolder);
+
+// Writes "imagecount" and "im0".."imN-1" to the settings section of the type.
+void WritePhotoList(IniFile& ini, int type, const QStringList& photos);
+
+// Reads the photo entries 0 .. imagecount-1 in order; entries whose file does not exist are
+// skipped. A path written with backslashes (a project from Windows) is also tried with slashes.
+using FileExists = std::function<bool(const QString&)>;
+QStringList ReadPhotoList(const IniFile& ini, int type, const FileExists& exists = {});
+
+// The name a chosen project file gets: ".tslo" appended unless it already ends in exactly
+// ".tslo" (letter case counts).
+QString WithProjectExtension(const QString& chosen);
+
+// The project's display name: the file name without folder and without its last five characters;
+// the default name when that file name has five characters or fewer.
+QString ProjectNameOf(const QString& fileName, const QString& defaultName);
+
+// Builds a whole project in memory (settings, photo list, then the layer sections by
+// writeLayers, which may be empty) and replaces the file atomically: on failure the previous
+// file is intact and *error says why.
+bool SaveProjectFile(const QString& path, const TCollageset& s, const QStringList& photos,
+                     const QString& programFolder,
+                     const std::function<void(IniFile&)>& writeLayers, QString* error);
+
+// A template: the settings without photo list and layers, written atomically.
+bool SaveTemplateFile(const QString& path, const TCollageset& s, const QString& programFolder,
+                      QString* error);
+
+// What a project or template file gives: its settings (over a copy of current) and its photo
+// list. False with *error when the file cannot be read.
+struct LoadedCollage {
+  TCollageset settings;
+  QStringList photos;
+  IniFile file;  // for the layer sections
+};
+bool LoadCollageFile(const QString& path, const TCollageset& current,
+                     const QString& programFolder, LoadedCollage* out, QString* error,
+                     const FileExists& exists = {});
+
+}  // namespace tessello

@@ -1,0 +1,169 @@
+#include "core/project/settings_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "core/ini/ini_file.h"
+#include "core/support/atomic_file.h"
+
+namespace tessello {
+
+namespace {
+
+constexpr const char* kSection = "Tessello";
+
+QString Fold(const QString& s) { return s.toCaseFolded(); }
+
+QString Escape(const QString& text) {
+  QString out;
+  out.reserve(text.size() + 2);
+  out += u'"';
+  for (QChar c : text) {
+    if (c == u'\\') out += QLatin1String("\\\\");
+    else if (c == u'\r') out += QLatin1String("\\r");
+    else if (c == u'\n') out += QLatin1String("\\n");
+    else out += c;
+  }
+  out += u'"';
+  return out;
+}
+
+QString Unescape(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == u'\\' && i + 1 < text.size()) {
+      const QChar n = text[++i];
+      out += n == u'r' ? QChar(u'\r') : n == u'n' ? QChar(u'\n') : n;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<bool> SettingsStore::ReadBool(const QString& name) const {
+  const auto v = ReadInt(name);
+  if (!v) return std::nullopt;
+  return *v != 0;
+}
+
+std::optional<int> MemorySettingsStore::ReadInt(const QString& name) const {
+  const auto it = values_.constFind(Fold(name));
+  if (it == values_.constEnd() || !std::holds_alternative<int>(it->value)) return std::nullopt;
+  return std::get<int>(it->value);
+}
+
+std::optional<QString> MemorySettingsStore::ReadString(const QString& name) const {
+  const auto it = values_.constFind(Fold(name));
+  if (it == values_.constEnd() || !std::holds_alternative<QString>(it->value)) return std::nullopt;
+  return std::get<QString>(it->value);
+}
+
+bool MemorySettingsStore::Contains(const QString& name) const {
+  return values_.contains(Fold(name));
+}
+
+void MemorySettingsStore::WriteInt(const QString& name, int value) {
+  auto it = values_.find(Fold(name));
+  if (it == values_.end()) values_.insert(Fold(name), Named{name, value});
+  else it->value = value;
+}
+
+void MemorySettingsStore::WriteString(const QString& name, const QString& value) {
+  auto it = values_.find(Fold(name));
+  if (it == values_.end()) values_.insert(Fold(name), Named{name, value});
+  else it->value = value;
+}
+
+void MemorySettingsStore::Remove(const QString& name) { values_.remove(Fold(name)); }
+
+bool MemorySettingsStore::Sync(QString*) { return true; }
+
+FileSettingsStore::FileSettingsStore(const QString& path) : path_(path) { Reload(); }
+
+FileSettingsStore::~FileSettingsStore() {
+  if (!changed_.isEmpty()) Sync();
+}
+
+QString FileSettingsStore::DefaultPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/Varnholt Labs/Tessello.conf");
+}
+
+bool FileSettingsStore::ReadFile(const QString& path, QHash<QString, Named>* out,
+                                 QString* error) {
+  out->clear();
+  if (!QFileInfo::exists(path)) return true;
+  IniFile ini(IniDialect::Language);  // values as written: the quotes tell texts from numbers
+  if (!ini.Load(path, error)) return false;
+  for (const QString& key : ini.Keys(QString::fromLatin1(kSection))) {
+    const QString raw = ini.ReadString(QString::fromLatin1(kSection), key, QString());
+    int number = 0;
+    if (raw.size() >= 2 && raw.startsWith(u'"') && raw.endsWith(u'"')) {
+      out->insert(Fold(key), Named{key, Unescape(raw.mid(1, raw.size() - 2))});
+    } else if (ParseIniInteger(raw, &number)) {
+      out->insert(Fold(key), Named{key, number});
+    }
+  }
+  return true;
+}
+
+bool FileSettingsStore::Reload(QString* error) {
+  changed_.clear();
+  return ReadFile(path_, &values_, error);
+}
+
+void FileSettingsStore::WriteInt(const QString& name, int value) {
+  MemorySettingsStore::WriteInt(name, value);
+  changed_.insert(Fold(name));
+}
+
+void FileSettingsStore::WriteString(const QString& name, const QString& value) {
+  MemorySettingsStore::WriteString(name, value);
+  changed_.insert(Fold(name));
+}
+
+void FileSettingsStore::Remove(const QString& name) {
+  MemorySettingsStore::Remove(name);
+  changed_.insert(Fold(name));
+}
+
+bool FileSettingsStore::Sync(QString* error) {
+  if (changed_.isEmpty()) return true;
+  // Put this run's changes over what is in the file now.
+  QHash<QString, Named> merged;
+  if (!ReadFile(path_, &merged, nullptr)) merged.clear();
+  for (const QString& f : changed_) {
+    const auto it = values_.constFind(f);
+    if (it == values_.constEnd()) merged.remove(f);
+    else merged.insert(f, *it);
+  }
+  // Names in a stable order, so the file reads well and diffs little.
+  QStringList order = merged.keys();
+  order.sort();
+  QString text = QStringLiteral("[%1]\r\n").arg(QString::fromLatin1(kSection));
+  for (const QString& f : order) {
+    const Named& n = merged[f];
+    text += n.name + u'=';
+    text += std::holds_alternative<int>(n.value) ? QString::number(std::get<int>(n.value))
+                                                 : Escape(std::get<QString>(n.value));
+    text += QLatin1String("\r\n");
+  }
+  const QFileInfo info(path_);
+  if (!QDir().mkpath(info.absolutePath())) {
+    if (error) *error = QStringLiteral("%1: cannot create the folder").arg(info.absolutePath());
+    return false;
+  }
+  if (!WriteFileAtomically(path_, text.toUtf8(), error)) return false;
+  values_ = merged;
+  changed_.clear();
+  return true;
+}
+
+}  // namespace tessello

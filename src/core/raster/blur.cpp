@@ -1,0 +1,79 @@
+#include "core/raster/blur.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace tessello {
+namespace {
+
+// Kernel weights for offsets −reach..reach, fixed point summing to exactly 65536.
+std::vector<uint32_t> GaussianKernel(double radius, int reach) {
+  const double sigma = radius / 2.0;
+  std::vector<double> w(2 * reach + 1);
+  double sum = 0;
+  for (int k = -reach; k <= reach; ++k) sum += w[k + reach] = std::exp(-double(k) * k / (2 * sigma * sigma));
+  std::vector<uint32_t> fixed(w.size());
+  double cumulative = 0;
+  uint32_t previous = 0;
+  for (size_t i = 0; i < w.size(); ++i) {
+    cumulative += w[i] / sum;
+    const uint32_t upTo = i + 1 == w.size() ? 65536u : uint32_t(std::lround(cumulative * 65536.0));
+    fixed[i] = upTo - previous;
+    previous = upTo;
+  }
+  return fixed;
+}
+
+}  // namespace
+
+int BlurReach(double radius) {
+  if (!(radius > 0)) return 0;
+  return int(std::ceil(std::min(radius, 1e6)));
+}
+
+void BlurPlane(uint8_t* plane, int width, int height, int stride, double radius) {
+  if (width <= 0 || height <= 0) return;
+  // Beyond the plane's size a wider kernel only reads zeros.
+  const int reach = std::min(BlurReach(radius), std::max(width, height));
+  if (reach == 0) return;
+  const std::vector<uint32_t> k = GaussianKernel(radius, reach);
+
+  // Across: results kept with 8 extra bits (value × 256) for the second pass.
+  std::vector<uint16_t> across(size_t(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* s = plane + size_t(y) * stride;
+    uint16_t* d = across.data() + size_t(y) * width;
+    for (int x = 0; x < width; ++x) {
+      const int from = std::max(0, x - reach), to = std::min(width - 1, x + reach);
+      uint32_t acc = 1u << 7;
+      for (int i = from; i <= to; ++i) acc += k[i - x + reach] * s[i];
+      d[x] = uint16_t(acc >> 8);
+    }
+  }
+  // Down: whole rows at a time, so the inner loop runs along memory.
+  std::vector<uint32_t> acc(width);
+  for (int y = 0; y < height; ++y) {
+    std::fill(acc.begin(), acc.end(), 1u << 23);
+    const int from = std::max(0, y - reach), to = std::min(height - 1, y + reach);
+    for (int j = from; j <= to; ++j) {
+      const uint32_t w = k[j - y + reach];
+      const uint16_t* r = across.data() + size_t(j) * width;
+      for (int x = 0; x < width; ++x) acc[x] += w * r[x];
+    }
+    uint8_t* d = plane + size_t(y) * stride;
+    for (int x = 0; x < width; ++x) d[x] = uint8_t(std::min<uint32_t>(255, acc[x] >> 24));
+  }
+}
+
+void BlurAlpha(Bitmap32& bitmap, double radius) {
+  if (bitmap.Empty() || BlurReach(radius) == 0) return;
+  const int w = bitmap.Width(), h = bitmap.Height();
+  std::vector<uint8_t> alpha(size_t(w) * h);
+  for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = uint8_t(bitmap.Bits()[i] >> 24);
+  BlurPlane(alpha.data(), w, h, w, radius);
+  for (size_t i = 0; i < alpha.size(); ++i)
+    bitmap.Bits()[i] = (bitmap.Bits()[i] & 0x00FFFFFFu) | (Color32(alpha[i]) << 24);
+}
+
+}  // namespace tessello

@@ -1,0 +1,301 @@
+#include "core/raster/resample.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "core/raster/blend.h"
+
+namespace tessello {
+namespace {
+
+// Weights are fixed point with 14 fraction bits. With colours premultiplied into 0..65025
+// (colour × alpha) a full sum stays below 2^31.
+constexpr int kWeightBits = 14;
+constexpr int32_t kOne = 1 << kWeightBits;
+constexpr int32_t kHalf = kOne / 2;
+
+// For each target index along one axis: the source indices it reads (a contiguous run) and
+// their weights. Computed once per draw, so the pixel loops only multiply and add.
+struct Taps {
+  std::vector<int> first;
+  std::vector<int> count;
+  std::vector<int> offset;
+  std::vector<int32_t> weights;
+  int maxCount = 0;
+  int lo = INT_MAX;  // smallest source index read
+  int hi = 0;        // one past the largest
+  bool gather = true;  // every target reads exactly one source pixel at full weight
+};
+
+enum class Kernel { Nearest, Box, Bilinear, Tent };
+
+Kernel KernelFor(Resampler r, int srcLen, int dstLen) {
+  if (r == Resampler::Nearest || srcLen == dstLen) return Kernel::Nearest;
+  if (dstLen > srcLen) return Kernel::Bilinear;
+  return r == Resampler::Draft ? Kernel::Box : Kernel::Tent;
+}
+
+// Builds the taps of target indices [from, to) of an axis that maps srcLen pixels onto dstLen.
+Taps MakeTaps(int srcLen, int dstLen, int from, int to, Kernel kernel, EdgeMode edge) {
+  Taps t;
+  const int n = to - from;
+  t.first.resize(n);
+  t.count.resize(n);
+  t.offset.resize(n);
+  const double scale = double(srcLen) / dstLen;
+  std::vector<std::pair<long long, double>> raw;  // (source index, weight), weights sum to 1
+  std::vector<std::pair<int, double>> kept;
+  for (int k = 0; k < n; ++k) {
+    const long long d = from + k;
+    raw.clear();
+    switch (kernel) {
+      case Kernel::Nearest:
+        raw.emplace_back(((2 * d + 1) * srcLen) / (2LL * dstLen), 1.0);
+        break;
+      case Kernel::Box: {
+        // Target pixel d covers the source interval [d·S/D, (d+1)·S/D); in units of 1/D of a
+        // source pixel that is [d·S, (d+1)·S), and source pixel i covers [i·D, (i+1)·D).
+        const long long a = d * srcLen, b = (d + 1) * srcLen;
+        for (long long i = a / dstLen; i * dstLen < b; ++i) {
+          const long long ov = std::min(b, (i + 1) * dstLen) - std::max(a, i * dstLen);
+          if (ov > 0) raw.emplace_back(i, double(ov) / srcLen);
+        }
+        break;
+      }
+      case Kernel::Bilinear: {
+        const double c = (d + 0.5) * scale - 0.5;
+        const double i0 = std::floor(c);
+        const double f = c - i0;
+        raw.emplace_back((long long)i0, 1.0 - f);
+        raw.emplace_back((long long)i0 + 1, f);
+        break;
+      }
+      case Kernel::Tent: {
+        // A triangle as wide as the reduction, so every source pixel counts.
+        const double c = (d + 0.5) * scale;
+        double sum = 0;
+        for (long long i = (long long)std::floor(c - scale); i <= (long long)std::ceil(c + scale); ++i) {
+          const double w = 1.0 - std::abs(i + 0.5 - c) / scale;
+          if (w > 0) {
+            raw.emplace_back(i, w);
+            sum += w;
+          }
+        }
+        for (auto& r : raw) r.second /= sum;
+        break;
+      }
+    }
+    // Edge handling: clamped taps fall on the edge pixel, transparent ones are dropped, so the
+    // weights then sum to less than one and the alpha falls off.
+    kept.clear();
+    double keptSum = 0;
+    for (auto [i, w] : raw) {
+      if (w <= 0) continue;
+      if (i < 0 || i >= srcLen) {
+        if (edge == EdgeMode::Transparent) continue;
+        i = std::clamp<long long>(i, 0, srcLen - 1);
+      }
+      keptSum += w;
+      if (!kept.empty() && kept.back().first == int(i))
+        kept.back().second += w;
+      else
+        kept.emplace_back(int(i), w);
+    }
+    // Runs are contiguous (ascending source indices); fill a gap-free run with fixed weights
+    // whose sum is exactly the rounded kept total.
+    t.offset[k] = int(t.weights.size());
+    if (kept.empty()) {
+      t.first[k] = 0;
+      t.count[k] = 0;
+      t.gather = false;
+      continue;
+    }
+    const int first = kept.front().first;
+    const int count = kept.back().first - first + 1;
+    t.first[k] = first;
+    t.count[k] = count;
+    t.weights.resize(t.weights.size() + count, 0);
+    int32_t* w = t.weights.data() + t.offset[k];
+    // Rounding the running total keeps every weight within one step of its exact value and
+    // makes the fixed weights add up to the rounded total, however many taps there are.
+    double cumulative = 0;
+    int32_t previous = 0;
+    for (auto [i, wt] : kept) {
+      cumulative += wt;
+      const int32_t upTo = int32_t(std::lround(std::min(cumulative, keptSum) * kOne));
+      w[i - first] += upTo - previous;
+      previous = upTo;
+    }
+    t.maxCount = std::max(t.maxCount, count);
+    t.lo = std::min(t.lo, first);
+    t.hi = std::max(t.hi, first + count);
+    if (count != 1 || w[0] != kOne) t.gather = false;
+  }
+  if (t.lo > t.hi) t.lo = t.hi = 0;
+  return t;
+}
+
+// Colour × alpha for red, green, blue and alpha × 255 for alpha, each 0..65025.
+inline void Premultiply(const Color32* src, int n, uint16_t* out) {
+  for (int i = 0; i < n; ++i) {
+    const uint32_t p = src[i];
+    const uint32_t a = p >> 24;
+    out[4 * i + 0] = uint16_t((p & 0xFF) * a);
+    out[4 * i + 1] = uint16_t(((p >> 8) & 0xFF) * a);
+    out[4 * i + 2] = uint16_t(((p >> 16) & 0xFF) * a);
+    out[4 * i + 3] = uint16_t(a * 255);
+  }
+}
+
+// Back from premultiplied sums (fixed point, kWeightBits) to a plain ARGB pixel.
+inline Color32 Unpremultiply(const int32_t* acc) {
+  const uint32_t A = uint32_t(acc[3] + kHalf) >> kWeightBits;
+  if (A == 0) return 0;
+  const uint32_t b = uint32_t(acc[0] + kHalf) >> kWeightBits;
+  const uint32_t g = uint32_t(acc[1] + kHalf) >> kWeightBits;
+  const uint32_t r = uint32_t(acc[2] + kHalf) >> kWeightBits;
+  if (A >= 65025) return 0xFF000000u | (Div255(r) << 16) | (Div255(g) << 8) | Div255(b);
+  const uint32_t half = A / 2;
+  auto un = [&](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + half) / A); };
+  return (Div255(A) << 24) | (un(r) << 16) | (un(g) << 8) | un(b);
+}
+
+// Resamples `src` through the taps and hands each finished target row to sink(row, pixels).
+// `out` holds one row of tx.first.size() pixels; sink may be given a pointer into it.
+template <class Sink>
+void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, Color32* out, Sink sink) {
+  const int cols = int(tx.first.size());
+  const int rows = int(ty.first.size());
+  if (tx.gather && ty.gather) {
+    for (int y = 0; y < rows; ++y) {
+      const Color32* s = src.ScanLine(ty.first[y]);
+      for (int x = 0; x < cols; ++x) out[x] = s[tx.first[x]];
+      sink(y, out);
+    }
+    return;
+  }
+  const int spanLo = tx.lo;
+  const int spanLen = tx.hi - tx.lo;
+  std::vector<uint16_t> pm(size_t(std::max(spanLen, 1)) * 4);
+  const int slotCount = std::max(ty.maxCount, 1);
+  std::vector<uint16_t> cache(size_t(slotCount) * cols * 4);
+  std::vector<int> slotRow(slotCount, -1);
+  std::vector<int32_t> acc(size_t(cols) * 4);
+
+  auto horizontal = [&](int sy, uint16_t* dst) {
+    Premultiply(src.ScanLine(sy) + spanLo, spanLen, pm.data());
+    for (int x = 0; x < cols; ++x) {
+      const int n = tx.count[x];
+      int32_t a0 = kHalf, a1 = kHalf, a2 = kHalf, a3 = kHalf;
+      const int32_t* w = tx.weights.data() + tx.offset[x];
+      const uint16_t* p = n > 0 ? pm.data() + size_t(tx.first[x] - spanLo) * 4 : nullptr;
+      for (int k = 0; k < n; ++k, p += 4) {
+        a0 += w[k] * p[0];
+        a1 += w[k] * p[1];
+        a2 += w[k] * p[2];
+        a3 += w[k] * p[3];
+      }
+      dst[4 * x + 0] = uint16_t(a0 >> kWeightBits);
+      dst[4 * x + 1] = uint16_t(a1 >> kWeightBits);
+      dst[4 * x + 2] = uint16_t(a2 >> kWeightBits);
+      dst[4 * x + 3] = uint16_t(a3 >> kWeightBits);
+    }
+  };
+  auto row = [&](int sy) -> const uint16_t* {
+    const int slot = sy % slotCount;
+    uint16_t* r = cache.data() + size_t(slot) * cols * 4;
+    if (slotRow[slot] != sy) {
+      horizontal(sy, r);
+      slotRow[slot] = sy;
+    }
+    return r;
+  };
+
+  const size_t n4 = size_t(cols) * 4;
+  for (int y = 0; y < rows; ++y) {
+    std::fill(acc.begin(), acc.end(), 0);
+    const int32_t* w = ty.weights.data() + ty.offset[y];
+    for (int k = 0, n = ty.count[y]; k < n; ++k) {
+      const uint16_t* r = row(ty.first[y] + k);
+      const int32_t wk = w[k];
+      int32_t* a = acc.data();
+      for (size_t j = 0; j < n4; ++j) a[j] += wk * r[j];
+    }
+    for (int x = 0; x < cols; ++x) out[x] = Unpremultiply(acc.data() + 4 * x);
+    sink(y, out);
+  }
+}
+
+}  // namespace
+
+QRect PixelRect(const QRectF& r) {
+  const double l = r.left(), t = r.top(), rt = r.x() + r.width(), b = r.y() + r.height();
+  if (!std::isfinite(l) || !std::isfinite(t) || !std::isfinite(rt) || !std::isfinite(b)) return {};
+  // Far beyond any bitmap: clamp so the integer arithmetic below cannot overflow.
+  constexpr double kLimit = 1 << 30;
+  auto rnd = [&](double v) { return int(RoundHalfEven(std::clamp(v, -kLimit, kLimit))); };
+  const int L = rnd(l), T = rnd(t), R = rnd(rt), B = rnd(b);
+  if (R <= L || B <= T) return {};
+  return QRect(L, T, R - L, B - T);
+}
+
+void StretchDraw(Bitmap32& dst, const QRectF& dstRect, const Bitmap32& src) {
+  StretchDraw(dst, dstRect, src, QRect(0, 0, dst.Width(), dst.Height()));
+}
+
+void StretchDraw(Bitmap32& dst, const QRectF& dstRect, const Bitmap32& src, const QRect& clip) {
+  if (dst.Empty() || src.Empty()) return;
+  if (src.drawMode == DrawMode::Blend && src.masterAlpha == 0) return;
+  const QRect R = PixelRect(dstRect);
+  if (R.isEmpty()) return;
+  const QRect C = R.intersected(QRect(0, 0, dst.Width(), dst.Height())).intersected(clip);
+  if (C.isEmpty()) return;
+  const DrawMode mode = src.drawMode;
+  const uint8_t master = src.masterAlpha;
+  const int cx0 = C.left(), cy0 = C.top(), cols = C.width(), rows = C.height();
+
+  if (R.width() == src.Width() && R.height() == src.Height()) {
+    for (int y = 0; y < rows; ++y)
+      CombineSpan(dst.ScanLine(cy0 + y) + cx0, src.ScanLine(cy0 + y - R.top()) + (cx0 - R.left()),
+                  cols, mode, master);
+    return;
+  }
+
+  const Taps tx = MakeTaps(src.Width(), R.width(), cx0 - R.left(), cx0 - R.left() + cols,
+                           KernelFor(src.resampler, src.Width(), R.width()), src.edgeMode);
+  const Taps ty = MakeTaps(src.Height(), R.height(), cy0 - R.top(), cy0 - R.top() + rows,
+                           KernelFor(src.resampler, src.Height(), R.height()), src.edgeMode);
+  std::vector<Color32> buffer(cols);
+  Resample(src, tx, ty, buffer.data(), [&](int y, const Color32* pixels) {
+    CombineSpan(dst.ScanLine(cy0 + y) + cx0, pixels, cols, mode, master);
+  });
+}
+
+void Draw(Bitmap32& dst, int x, int y, const Bitmap32& src) {
+  StretchDraw(dst, QRectF(x, y, src.Width(), src.Height()), src);
+}
+
+Bitmap32 Scaled(const Bitmap32& src, int width, int height, Resampler resampler, EdgeMode edge) {
+  Bitmap32 out;
+  if (src.Empty() || width <= 0 || height <= 0) return out;
+  out.SetSize(width, height);
+  out.drawMode = src.drawMode;
+  out.masterAlpha = src.masterAlpha;
+  out.resampler = src.resampler;
+  out.edgeMode = src.edgeMode;
+  if (width == src.Width() && height == src.Height()) {
+    std::memcpy(out.Bits(), src.Bits(), size_t(width) * height * sizeof(Color32));
+    return out;
+  }
+  const Taps tx = MakeTaps(src.Width(), width, 0, width, KernelFor(resampler, src.Width(), width), edge);
+  const Taps ty = MakeTaps(src.Height(), height, 0, height, KernelFor(resampler, src.Height(), height), edge);
+  std::vector<Color32> buffer(width);
+  Resample(src, tx, ty, buffer.data(), [&](int y, const Color32* pixels) {
+    std::memcpy(out.ScanLine(y), pixels, size_t(width) * sizeof(Color32));
+  });
+  return out;
+}
+
+}  // namespace tessello

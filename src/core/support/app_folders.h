@@ -1,0 +1,37 @@
+#pragma once
+// The program's folders. Shipped content (masks, templates, textures, page presets, language
+// files) lies in the program folder; the user's own masks and templates go below the user data
+// folder, created level by level when something is first written there. Paths use "/" and
+// every folder path ends with one.
+
+#include <QString>
+
+namespace tessello {
+
+// Shell special-folder identifiers the program asks for.
+constexpr int kCsidlPersonal = 5;      // the user's documents
+constexpr int kCsidlMyPictures = 39;   // the user's pictures
+constexpr int kCsidlAppData = 26;      // the user's application data
+
+// The folder of the program file, with a trailing "/".
+QString ProgramFolder();
+
+// The folder of a special-folder identifier with a trailing "/", created when it does not exist
+// yet; empty for an identifier we do not know or when the system reports no such folder.
+// Application data is the generic data location (~/.local/share, honouring XDG_DATA_HOME).
+QString GetSpecialFolder(int csidl);
+
+// Application data + "Varnholt Labs/Tessello/" (not created here); empty when the application
+// data folder is unknown.
+QString UserDataFolder();
+
+// The user data folder + sub (for example "Masks" or "Collages/3d"), with a trailing "/". Each
+// level ("Varnholt Labs/", "Tessello/", then every part of sub) is created when it does not
+// exist. Empty, with the reason in *error, when a level cannot be created.
+QString EnsureUserDataFolder(const QString& sub, QString* error = nullptr);
+
+// Creates base + each "/"-separated part of sub in turn (base must exist); returns the full
+// path with a trailing "/" or empty with *error.
+QString CreateFolderLevels(const QString& base, const QString& sub, QString* error = nullptr);
+
+}  // namespace tessello

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/ini/small_disk.h"
+#include "core/project/collage_file.h"
+
+namespace tessello {
+namespace {
+
+void Touch(const QString& path) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("x");
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every stored field away from its default.
+TCollageset Unusual() {
+  TCollageset s;
+  s.backgroundIndex = 3;
+  s.backgroundcolor1 = 0x102030;
+  s.backgroundcolor2 = -16777216;
+  s.backgroundcolor3 = 7;
+  s.backgroungGRType = 22;
+  s.BackgroundTexture = "/tex/wood \"dark\".jpg";
+  s.BackgroundTextureSize = 4;
+  s.BackgroundImage = QString::fromUtf8("/фото/фон.png");
+  s.INDEX = 7;
+  s.W = 3000;
+  s.H = 2000;
+  s.picW = 0.3f;
+  s.picH = 1.0f / 3.0f;
+  s.picn = 42;
+  s.invdeep = 17;
+  s.sc = 66;
+  s.part = 4;
+  s.ugmax = 1.0471975511966;  // 15 significant digits: what the file form keeps
+  s.ug1 = -0.5;
+  s.ug = 1e-20;
+  s.drad = 0.035;
+  s.avug = -180;
+  s.dug = 12.5;
+  s.dpos = 0.77;
+  s.cx = 0.125;
+  s.cy = 1e20;
+  s.maincnt = 9;
+  s.ofsx = 15;
+  s.ofsy = 3;
+  s.doubled = false;
+  s.isrot = true;
+  s.maskname = "/elsewhere/heart.bmp";
+  s.rows = 25;
+  s.cols = -2;
+  s.ringcnt = 10;
+  s.raycnt = 24;
+  s.x1 = 15;
+  s.y1 = 0;
+  s.w1 = 70;
+  s.x2 = 1;
+  s.y2 = 100;
+  s.w2 = 99;
+  s.picsc = 0.85;
+  s.OptimalPhotoForSpiral = false;
+  s.ConturEnabled = true;
+  s.ConturW = 15;
+  s.ConturColor = 0x0000FF;
+  s.ShadowEnabled = true;
+  s.ShadowW = 14;
+  s.ShadowColor = 0x00FF00;
+  s.CenterPhoto = true;
+  return s;
+}
+
+TEST(CollageFile, EverySettingSurvivesSaveAndLoad) {
+  QTemporaryDir dir;
+  const QString program = dir.filePath("prog/");
+  const QString path = dir.filePath("all.tslo");
+  const TCollageset saved = Unusual();
+  QString error;
+  ASSERT_TRUE(SaveProjectFile(path, saved, {}, program, {}, &error)) << error.toStdString();
+
+  TCollageset current;  // the fields a file does not store keep these
+  current.tp = 5;
+  current.dpi = 300;
+  LoadedCollage loaded;
+  ASSERT_TRUE(LoadCollageFile(path, current, program, &loaded, &error));
+  TCollageset expected = saved;
+  expected.tp = 5;
+  expected.dpi = 300;
+  EXPECT_TRUE(loaded.settings == expected);
+  EXPECT_EQ(loaded.settings.cy, 1e20);
+  EXPECT_EQ(loaded.settings.picW, 0.3f);
+  EXPECT_EQ(loaded.settings.BackgroundImage, saved.BackgroundImage);
+}
+
+TEST(CollageFile, ProjectLayout) {
+  IniFile ini;
+  TCollageset s = ReadDefaultCollageset();
+  s.INDEX = 7;
+  s.picW = 0.3f;
+  WriteCollageSettings(ini, s, "/prog/");
+  WritePhotoList(ini, s.INDEX, {"/p/a.jpg", "/p/b.jpg"});
+  ini.WriteInteger("Collage", "Layers", 0);  // the layer code writes it last
+  EXPECT_EQ(ini.Sections(), (QStringList{"Collage", "7"}));
+  EXPECT_EQ(ini.Keys("Collage"), (QStringList{"type", "Layers"}));
+  QStringList keys = CollageSettingsKeys();
+  keys << "imagecount" << "im0" << "im1";
+  EXPECT_EQ(ini.Keys("7"), keys);
+  EXPECT_EQ(CollageSettingsKeys().size(), 50);
+  const QByteArray text = ini.ToBytes();
+  EXPECT_TRUE(text.startsWith("[Collage]\r\ntype=7\r\nLayers=0\r\n[7]\r\nw=1024\r\nh=768\r\n"
+                              "picw=0,300000011920929\r\npich=0,25\r\npicn=25\r\ncx=0,5\r\n"));
+  EXPECT_TRUE(text.contains("\r\ndoubled=1\r\nisrot=0\r\n"));
+  EXPECT_TRUE(text.endsWith("imagecount=2\r\nim0=/p/a.jpg\r\nim1=/p/b.jpg\r\n"));
+}
+
+TEST(CollageFile, MissingAndUnreadableValuesTakeTheirDefaults) {
+  TCollageset current = Unusual();
+  IniFile empty;
+  ReadCollageSettings(empty, current, "/prog/");
+  TCollageset expected = ReadDefaultCollageset();
+  EXPECT_TRUE(current == expected);
+
+  IniFile ini;
+  ini.LoadFromBytes("[collage]\r\nTYPE=4\r\n[4]\r\ncx=0.5\r\ncy=0,25\r\ndrad=1,5E-2\r\n"
+                    "w=0x400\r\nh=big\r\nrows=70000\r\ndoubled=0\r\nisrot=7\r\n");
+  ReadCollageSettings(ini, current, "/prog/");
+  EXPECT_EQ(current.INDEX, 4);
+  EXPECT_EQ(current.cx, 0.5);    // full stop: the default
+  EXPECT_EQ(current.cy, 0.25);
+  EXPECT_EQ(current.drad, 0.015);
+  EXPECT_EQ(current.W, 1024);
+  EXPECT_EQ(current.H, 768);
+  EXPECT_EQ(current.rows, static_cast<std::int16_t>(70000));  // kept in 16 bits
+  EXPECT_FALSE(current.doubled);
+  EXPECT_TRUE(current.isrot);
+  EXPECT_EQ(current.ConturColor, 16777215);
+  EXPECT_EQ(current.backgroundcolor1, 65535);
+}
+
+TEST(CollageFile, PhotoListSkipsMissingFiles) {
+  QTemporaryDir dir;
+  const QString a = dir.filePath("a.jpg"), b = dir.filePath("b.jpg"), c = dir.filePath("c.jpg");
+  Touch(a);
+  Touch(c);
+  IniFile ini;
+  WritePhotoList(ini, 6, {a, b, c, a});  // b was deleted; duplicates stay
+  EXPECT_EQ(ReadPhotoList(ini, 6), (QStringList{a, c, a}));
+
+  // A count that claims more than the file holds, entries out of order, a foreign spelling.
+  IniFile odd;
+  odd.LoadFromBytes(QByteArray("[6]\r\nimagecount=2000000000\r\nIM1=") + c.toUtf8() +
+                    "\r\nim0=" + a.toUtf8() + "\r\nim01=" + a.toUtf8() + "\r\n");
+  EXPECT_EQ(ReadPhotoList(odd, 6), (QStringList{a, c}));
+  odd.WriteInteger("6", "imagecount", 1);
+  EXPECT_EQ(ReadPhotoList(odd, 6), QStringList{a});
+  odd.WriteInteger("6", "imagecount", -3);
+  EXPECT_TRUE(ReadPhotoList(odd, 6).isEmpty());
+}
+
+TEST(CollageFile, OlderWindowsProjectOpens) {
+  QTemporaryDir dir;
+  const QString photo = dir.filePath(QString::fromUtf8("Лето/a.jpg"));
+  Touch(photo);
+  // Windows-1251 text, backslashes in the paths.
+  QByteArray stored = photo.toUtf8();
+  stored.replace("/", "\\");
+  stored.replace(QString::fromUtf8("Лето").toUtf8(), "\xCB\xE5\xF2\xEE");
+  IniFile ini;
+  ini.LoadFromBytes("[Collage]\r\ntype=1\r\n[1]\r\nmaskname=C:\\Program Files\\M\\x.bmp\r\n"
+                    "imagecount=2\r\nim0=" + stored + "\r\nim1=C:\\gone.jpg\r\n");
+  EXPECT_EQ(ReadPhotoList(ini, 1), QStringList{photo});
+  TCollageset s;
+  ReadCollageSettings(ini, s, dir.filePath("prog/"));
+  EXPECT_EQ(s.maskname, "C:\\Program Files\\M\\x.bmp");
+}
+
+TEST(CollageFile, MaskNameRule) {
+  QTemporaryDir dir;
+  const QString program = dir.filePath("prog/");
+  Touch(program + "Masks/heart.bmp");
+  Touch(dir.filePath("mine/star.bmp"));
+  struct Case {
+    QString mask, stored, loaded;
+  } cases[] = {
+      {program + "Masks/heart.bmp", "heart.bmp", program + "Masks/heart.bmp"},
+      {program + "masks/heart.bmp", "heart.bmp", program + "Masks/heart.bmp"},
+      {dir.filePath("mine/star.bmp"), dir.filePath("mine/star.bmp"), dir.filePath("mine/star.bmp")},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    TCollageset s = ReadDefaultCollageset();
+    s.maskname = c.mask;
+    IniFile ini;
+    WriteCollageSettings(ini, s, program);
+    EXPECT_EQ(ini.ReadString("0", "maskname", "?"), c.stored);
+    TCollageset back;
+    ReadCollageSettings(ini, back, program);
+    EXPECT_EQ(back.maskname, c.loaded);
+  }
+}
+
+TEST(CollageFile, NamesOfProjectFiles) {
+  struct Ext {
+    const char* chosen;
+    const char* saved;
+  } exts[] = {{"/d/a", "/d/a.tslo"},
+              {"/d/a.TSLO", "/d/a.TSLO.tslo"},
+              {"/d/a.tslo", "/d/a.tslo"},
+              {"/d/a.ini", "/d/a.ini.tslo"}};
+  for (const Ext& e : exts) EXPECT_EQ(WithProjectExtension(e.chosen), QString(e.saved));
+
+  struct Name {
+    const char* file;
+    const char* name;
+  } names[] = {{"/d/x.tslo", "x"},   {"/d/.tslo", "Def"},     {"/d/abcd", "Def"},
+               {"/d/hello1.ini", "hello"}, {"C:\\X\\P.tslo", "P"}, {"/d/My project.tslo", "My project"}};
+  for (const Name& n : names) EXPECT_EQ(ProjectNameOf(n.file, "Def"), QString(n.name)) << n.file;
+}
+
+TEST(CollageFile, TemplateHasNoPhotosOrLayers) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("3.blank");
+  TCollageset s = Unusual();
+  QString error;
+  ASSERT_TRUE(SaveTemplateFile(path, s, "/prog/", &error));
+  IniFile ini;
+  ASSERT_TRUE(ini.Load(path));
+  EXPECT_FALSE(ini.KeyExists("7", "imagecount"));
+  EXPECT_FALSE(ini.KeyExists("Collage", "Layers"));
+  LoadedCollage loaded;
+  ASSERT_TRUE(LoadCollageFile(path, TCollageset{}, "/prog/", &loaded, &error));
+  EXPECT_TRUE(loaded.photos.isEmpty());
+  EXPECT_EQ(loaded.settings.picsc, 0.85);
+  EXPECT_FALSE(LoadCollageFile(dir.filePath("none.tslo"), TCollageset{}, "/prog/", &loaded, &error));
+}
+
+TEST(CollageFile, FailedSaveKeepsThePreviousProject) {
+  testing::SmallDisk disk;
+  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here";
+  const QString path = disk.FilePath("p.tslo");
+  QString error;
+  ASSERT_TRUE(SaveProjectFile(path, Unusual(), {"/p/a.jpg"}, "/prog/", {}, &error));
+  const QByteArray before = ReadAll(path);
+  QStringList many;
+  for (int i = 0; i < 3000; ++i) many << QString("/photos/holiday/%1.jpg").arg(i, 6, 10, QChar('0'));
+  EXPECT_FALSE(SaveProjectFile(path, Unusual(), many, "/prog/", {}, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(ReadAll(path), before);
+  EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.tslo"});
+}
+
+}  // namespace
+}  // namespace tessello
