@@ -7,6 +7,7 @@
 #include <random>
 
 #include "core/raster/blur.h"
+#include "core/raster/parallel.h"
 #include "core/raster/resample.h"
 #include "core/raster/transform.h"
 
@@ -28,12 +29,21 @@ Bitmap32 Photo(int w, int h) {
   return b;
 }
 
+// The last argument of every benchmark is the thread count for large jobs.
+void UseThreads(benchmark::State& state, int index) { SetRasterThreads(int(state.range(index))); }
+
+// One thread is timed by CPU time (steady on a busy machine); two threads by wall-clock time.
+#define BENCH_THREADS(fn)                                                          \
+  BENCHMARK(fn)->ArgName("threads")->Arg(1)->Unit(benchmark::kMillisecond);        \
+  BENCHMARK(fn)->ArgName("threads")->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond)
+
 void SetRate(benchmark::State& state, double pixels) {
   state.counters["MP/s"] =
       benchmark::Counter(pixels / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_DraftShrink(benchmark::State& state) {
+  UseThreads(state, 0);
   const Bitmap32 src = Photo(4000, 3000);
   Bitmap32 dst(384, 216);
   for (auto _ : state) {
@@ -42,9 +52,10 @@ void BM_DraftShrink(benchmark::State& state) {
   }
   SetRate(state, 4000.0 * 3000);
 }
-BENCHMARK(BM_DraftShrink)->Unit(benchmark::kMillisecond);
+BENCH_THREADS(BM_DraftShrink);
 
 void BM_DraftShrinkHalf(benchmark::State& state) {
+  UseThreads(state, 0);
   const Bitmap32 src = Photo(4000, 3000);
   Bitmap32 dst(2000, 1500);
   for (auto _ : state) {
@@ -53,9 +64,10 @@ void BM_DraftShrinkHalf(benchmark::State& state) {
   }
   SetRate(state, 4000.0 * 3000);
 }
-BENCHMARK(BM_DraftShrinkHalf)->Unit(benchmark::kMillisecond);
+BENCH_THREADS(BM_DraftShrinkHalf);
 
 void BM_DraftEnlarge(benchmark::State& state) {
+  UseThreads(state, 0);
   const Bitmap32 src = Photo(960, 540);
   Bitmap32 dst(3840, 2160);
   for (auto _ : state) {
@@ -64,10 +76,11 @@ void BM_DraftEnlarge(benchmark::State& state) {
   }
   SetRate(state, 3840.0 * 2160);
 }
-BENCHMARK(BM_DraftEnlarge)->Unit(benchmark::kMillisecond);
+BENCH_THREADS(BM_DraftEnlarge);
 
 // A half-transparent layer blended 1:1 over an opaque canvas (flattening, the view at 100 %).
 void BM_BlendSameSize(benchmark::State& state) {
+  UseThreads(state, 0);
   Bitmap32 src = Photo(2000, 1500);
   src.drawMode = DrawMode::Blend;
   src.masterAlpha = 160;
@@ -78,10 +91,11 @@ void BM_BlendSameSize(benchmark::State& state) {
   }
   SetRate(state, 2000.0 * 1500);
 }
-BENCHMARK(BM_BlendSameSize)->Unit(benchmark::kMillisecond);
+BENCH_THREADS(BM_BlendSameSize);
 
 // A photo cell turned by 30 degrees onto a cleared layer (sun, spiral, chaos).
 void BM_WarpRotate(benchmark::State& state) {
+  UseThreads(state, 0);
   const Bitmap32 cell = Photo(1200, 800);
   AffineTransformation t;
   t.Rotate(600, 400, 30);
@@ -95,10 +109,11 @@ void BM_WarpRotate(benchmark::State& state) {
   }
   SetRate(state, double(layer.Width()) * layer.Height());
 }
-BENCHMARK(BM_WarpRotate)->Unit(benchmark::kMillisecond);
+BENCH_THREADS(BM_WarpRotate);
 
 // The road of photos: a 2W × 2H strip warped into a trapezoid on a 1920 × 1080 canvas.
 void BM_WarpProjective(benchmark::State& state) {
+  UseThreads(state, 0);
   const Bitmap32 strip = Photo(3840, 2160);
   ProjectiveTransformation t;
   t.srcRect = QRectF(0, 0, 3840, 2160);
@@ -111,7 +126,7 @@ void BM_WarpProjective(benchmark::State& state) {
   }
   SetRate(state, 1920.0 * 1080);
 }
-BENCHMARK(BM_WarpProjective)->Unit(benchmark::kMillisecond);
+BENCH_THREADS(BM_WarpProjective);
 
 void BM_BlurAlpha(benchmark::State& state) {
   Bitmap32 b = Photo(1600, 1200);
@@ -121,7 +136,7 @@ void BM_BlurAlpha(benchmark::State& state) {
   }
   SetRate(state, 1600.0 * 1200);
 }
-BENCHMARK(BM_BlurAlpha)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlurAlpha)->ArgName("radius")->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tessello

@@ -1,9 +1,22 @@
 #include "app/cli.h"
 
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <unistd.h>
+
+#include "app/cli_options.h"
+#include "core/engine/collage_document.h"
+#include "core/engine/flatten.h"
+#include "core/engine/random.h"
+#include "core/engine/ui_host.h"
+#include "core/imageio/picture_format.h"
+#include "core/imageio/picture_writer.h"
 
 namespace tessello {
 
@@ -12,10 +25,304 @@ bool IsCliCommand(const char* arg) {
          std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
 }
 
+namespace {
+
+constexpr int kMaxSide = 30000;
+
+void Print(FILE* f, const QString& text) { std::fputs(text.toLocal8Bit().constData(), f); }
+
+// Answers for the command line: no one to ask, so a question takes its affirmative answer (the
+// layer limit then merges instead of stopping), and the progress is a bar on a terminal.
+class TerminalHost : public UiHost {
+ public:
+  TerminalHost() : tty_(isatty(fileno(stderr)) == 1) {}
+  MsgResult ShowMessageBox(const QString& text, int flags) override {
+    const int icon = flags & 0xF0;
+    if (icon != mb::IconQuestion) {
+      ClearBar();
+      Print(stderr, QStringLiteral("tessello: %1\n").arg(text));
+    }
+    if ((flags & 0xF) == mb::YesNo || (flags & 0xF) == mb::YesNoCancel) return MsgResult::Yes;
+    return MsgResult::Ok;
+  }
+  void BeginProgress(const QString&) override { max_ = 100, pos_ = 0, shown_ = -1; }
+  void SetProgressMax(int max) override { max_ = max; }
+  void SetProgress(int position) override {
+    pos_ = position;
+    Draw();
+  }
+  void EndProgress() override {
+    if (shown_ >= 0 && tty_) {
+      pos_ = max_;
+      shown_ = -1;
+      Draw();
+      std::fputc('\n', stderr);
+    }
+    shown_ = -1;
+  }
+  void PumpMessages() override {}
+
+ private:
+  void Draw() {
+    if (!tty_ || max_ <= 0) return;
+    const int percent = std::clamp(int(int64_t(pos_) * 100 / max_), 0, 100);
+    if (percent == shown_) return;
+    shown_ = percent;
+    const int width = 40, filled = percent * width / 100;
+    std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(size_t(filled), '#').c_str(),
+                 std::string(size_t(width - filled), ' ').c_str(), percent);
+    std::fflush(stderr);
+  }
+  void ClearBar() {
+    if (tty_ && shown_ >= 0) std::fputs("\r\033[K", stderr);
+  }
+  bool tty_;
+  int max_ = 100, pos_ = 0, shown_ = -1;
+};
+
+void PrintHelp() {
+  QString text = QStringLiteral(
+      "Usage: tessello                       open the editor\n"
+      "       tessello PROJECT.tslo          open a project in the editor\n"
+      "       tessello make --style STYLE --photos FILE_OR_DIR... --size WxH [OPTIONS] -o OUT\n"
+      "\n"
+      "Builds a collage without a window and writes it as a picture (.jpg .png .tif .bmp .gif).\n"
+      "Photos are used in the order given; a folder gives its pictures in name order.\n"
+      "\n"
+      "  --style STYLE          ");
+  QStringList styles;
+  for (const auto& s : cli::Styles()) styles << QString::fromLatin1(s.name);
+  text += styles.join(QStringLiteral(", ")) + QStringLiteral("\n");
+  text += QStringLiteral(
+      "  --photos FILE_OR_DIR...  photo files and folders (at least one picture)\n"
+      "  --size WxH             canvas size in pixels, 1..30000 a side\n"
+      "  -o, --output OUT       the picture to write; its extension chooses the format\n"
+      "  --contour W[:RRGGBB]   frame of W percent of each photo's width (1..15), colour (white)\n"
+      "  --shadow S[:RRGGBB]    soft shadow of S pixels (2..15), colour (black)\n"
+      "  --background colour:RRGGBB  background colour (white when not given)\n"
+      "  --seed N               fixed seed for the styles that draw random numbers\n"
+      "  --threads N            worker threads that load photos (default: one per core)\n"
+      "  --help                 this text\n"
+      "\nSettings of the styles (unset fields take the defaults of a project file):\n");
+  for (const auto& f : cli::Fields()) {
+    QStringList names;
+    for (int t : f.types)
+      for (const auto& s : cli::Styles())
+        if (s.type == t && !names.contains(QString::fromLatin1(s.name))) names << QString::fromLatin1(s.name);
+    text += QStringLiteral("  --%1 %2  %3 [%4]\n")
+                .arg(QString::fromLatin1(f.name), -14)
+                .arg(QStringLiteral("V"))
+                .arg(QString::fromLatin1(f.help))
+                .arg(names.join(QStringLiteral(", ")));
+  }
+  Print(stdout, text);
+}
+
+bool ParseColour(const QString& text, uint32_t* argb) {
+  QString t = text.trimmed();
+  if (t.startsWith(QLatin1Char('#'))) t = t.mid(1);
+  if (t.size() != 6) return false;
+  bool ok = false;
+  const uint32_t rgb = t.toUInt(&ok, 16);
+  if (!ok) return false;
+  *argb = 0xFF000000u | rgb;
+  return true;
+}
+
+// "N[:RRGGBB]" of --contour and --shadow.
+bool ParseSizeColour(const QString& text, int min, int max, int* size, uint32_t* argb) {
+  const QStringList parts = text.split(QLatin1Char(':'));
+  if (parts.size() > 2) return false;
+  bool ok = false;
+  *size = parts[0].trimmed().toInt(&ok);
+  if (!ok || *size < min || *size > max) return false;
+  return parts.size() == 1 || ParseColour(parts[1], argb);
+}
+
+struct MakeError {
+  QString text;
+};
+
+// Pictures of a folder in name order (natural order: 2 before 10), files as given.
+QStringList ExpandPhotos(const QStringList& args) {
+  QStringList photos;
+  QCollator collator;
+  collator.setNumericMode(true);
+  for (const QString& a : args) {
+    QFileInfo info(a);
+    if (info.isDir()) {
+      QStringList names;
+      for (const QFileInfo& f : QDir(a).entryInfoList(QDir::Files | QDir::Readable))
+        if (IsPictureFile(f.fileName())) names << f.absoluteFilePath();
+      std::sort(names.begin(), names.end(),
+                [&](const QString& x, const QString& y) { return collator.compare(x, y) < 0; });
+      if (names.isEmpty()) throw MakeError{QStringLiteral("no pictures in the folder %1").arg(a)};
+      photos += names;
+    } else if (info.isFile()) {
+      photos << info.absoluteFilePath();
+    } else {
+      throw MakeError{QStringLiteral("photo not found: %1").arg(a)};
+    }
+  }
+  return photos;
+}
+
+int Make(const QStringList& args) {
+  TCollageset s = ReadDefaultCollageset();
+  // The command line's own background default.
+  s.backgroundIndex = 1;
+  s.backgroundcolor1 = 0xFFFFFF;
+  uint32_t background = 0xFFFFFFFFu;
+  std::optional<int> style;
+  QStringList photoArgs;
+  QString out;
+  int width = 0, height = 0, threads = 0;
+  std::optional<uint64_t> seed;
+  std::vector<std::pair<const cli::FieldRow*, QString>> fields;
+
+  auto value = [&](int& i, const QString& opt) -> QString {
+    if (i + 1 >= args.size()) throw MakeError{QStringLiteral("%1 needs a value").arg(opt)};
+    return args[++i];
+  };
+  for (int i = 0; i < args.size(); ++i) {
+    const QString a = args[i];
+    if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+      PrintHelp();
+      return 0;
+    } else if (a == QLatin1String("--style")) {
+      const QString name = value(i, a);
+      for (const auto& row : cli::Styles())
+        if (name.compare(QLatin1String(row.name), Qt::CaseInsensitive) == 0) style = row.type;
+      if (!style) throw MakeError{QStringLiteral("unknown style: %1").arg(name)};
+    } else if (a == QLatin1String("--photos")) {
+      while (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("-")))
+        photoArgs << args[++i];
+    } else if (a == QLatin1String("--size")) {
+      const QString v = value(i, a);
+      const QStringList wh = v.toLower().split(QLatin1Char('x'));
+      bool okW = false, okH = false;
+      if (wh.size() == 2) {
+        width = wh[0].toInt(&okW);
+        height = wh[1].toInt(&okH);
+      }
+      if (!okW || !okH) throw MakeError{QStringLiteral("--size expects WxH, e.g. 3840x2160: %1").arg(v)};
+      if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+        throw MakeError{QStringLiteral("--size %1: each side must be 1 to %2 pixels").arg(v).arg(kMaxSide)};
+    } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
+      out = value(i, a);
+    } else if (a == QLatin1String("--contour")) {
+      const QString v = value(i, a);
+      uint32_t c = WinColorToArgb(s.ConturColor);
+      int w = 0;
+      if (!ParseSizeColour(v, 1, 15, &w, &c))
+        throw MakeError{QStringLiteral("--contour expects W[:RRGGBB] with W from 1 to 15: %1").arg(v)};
+      s.ConturEnabled = true;
+      s.ConturW = w;
+      s.ConturColor = ArgbToWinColor(c);
+    } else if (a == QLatin1String("--shadow")) {
+      const QString v = value(i, a);
+      uint32_t c = WinColorToArgb(s.ShadowColor);
+      int w = 0;
+      if (!ParseSizeColour(v, 2, 15, &w, &c))
+        throw MakeError{QStringLiteral("--shadow expects S[:RRGGBB] with S from 2 to 15: %1").arg(v)};
+      s.ShadowEnabled = true;
+      s.ShadowW = w;
+      s.ShadowColor = ArgbToWinColor(c);
+    } else if (a == QLatin1String("--background")) {
+      const QString v = value(i, a);
+      const int colon = v.indexOf(QLatin1Char(':'));
+      const QString kind = v.left(colon).toLower();
+      if ((kind != QLatin1String("colour") && kind != QLatin1String("color")) || colon < 0 ||
+          !ParseColour(v.mid(colon + 1), &background))
+        throw MakeError{QStringLiteral("--background expects colour:RRGGBB: %1").arg(v)};
+      s.backgroundIndex = 1;
+      s.backgroundcolor1 = ArgbToWinColor(background);
+    } else if (a == QLatin1String("--seed")) {
+      const QString v = value(i, a);
+      bool ok = false;
+      seed = v.toULongLong(&ok);
+      if (!ok) throw MakeError{QStringLiteral("--seed expects a whole number: %1").arg(v)};
+    } else if (a == QLatin1String("--threads")) {
+      const QString v = value(i, a);
+      bool ok = false;
+      threads = v.toInt(&ok);
+      if (!ok || threads < 1 || threads > 64)
+        throw MakeError{QStringLiteral("--threads expects 1 to 64: %1").arg(v)};
+    } else if (a.startsWith(QLatin1String("--"))) {
+      const QString name = a.mid(2).toLower();
+      const cli::FieldRow* row = nullptr;
+      for (const auto& f : cli::Fields())
+        if (name == QLatin1String(f.name)) row = &f;
+      if (!row) throw MakeError{QStringLiteral("unknown option: %1 (see tessello make --help)").arg(a)};
+      fields.emplace_back(row, value(i, a));
+    } else {
+      throw MakeError{QStringLiteral("unexpected argument: %1 (see tessello make --help)").arg(a)};
+    }
+  }
+  if (!style) throw MakeError{QStringLiteral("--style is missing (%1)").arg([] {
+    QStringList n;
+    for (const auto& s : cli::Styles()) n << QString::fromLatin1(s.name);
+    return n.join(QStringLiteral(", "));
+  }())};
+  if (width == 0) throw MakeError{QStringLiteral("--size is missing")};
+  if (out.isEmpty()) throw MakeError{QStringLiteral("-o OUT is missing")};
+  if (photoArgs.isEmpty()) throw MakeError{QStringLiteral("--photos is missing")};
+  s.INDEX = int16_t(*style);
+  s.W = width;
+  s.H = height;
+  for (const auto& [row, text] : fields) {
+    if (std::find(row->types.begin(), row->types.end(), *style) == row->types.end())
+      throw MakeError{QStringLiteral("--%1 does not apply to this style").arg(QLatin1String(row->name))};
+    QString why;
+    if (!row->set(s, text, &why))
+      throw MakeError{QStringLiteral("--%1 %2: %3").arg(QLatin1String(row->name), text, why)};
+  }
+  const PictureFormat outFormat = FormatFromExtension(out);
+  if (!CanWriteFormat(outFormat))
+    throw MakeError{QStringLiteral("cannot write this kind of file (use .jpg .png .tif .bmp .gif): %1").arg(out)};
+  const QFileInfo outInfo(out);
+  if (!outInfo.absoluteDir().exists() || (outInfo.exists() && !outInfo.isWritable()) ||
+      !QFileInfo(outInfo.absolutePath()).isWritable())
+    throw MakeError{QStringLiteral("cannot write %1").arg(out)};
+
+  TerminalHost host;
+  CollageDocument doc(&host);
+  doc.settings = s;
+  doc.photos = ExpandPhotos(photoArgs);
+  doc.buildThreads = threads;
+  doc.canvas = Bitmap32(width, height, background);
+  if (seed) ProgramRandom().Pin(*seed);
+  const QString error = doc.DoCollage(true);
+  if (!error.isEmpty()) return 1;
+
+  const Bitmap32 picture = FlattenLayers(doc.canvas, doc.layers);
+  const QString writeError = SavePicture(picture, out);
+  if (!writeError.isEmpty()) {
+    Print(stderr, QStringLiteral("tessello: cannot write %1: %2\n").arg(out, writeError));
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int RunCli(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
-  std::fprintf(stderr, "tessello: command line not available yet\n");
-  return 2;
+  // Qt takes options such as --style out of the arguments it is given, so it gets none.
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  int qtArgc = 1;
+  QGuiApplication app(qtArgc, argv);
+  if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
+    PrintHelp();
+    return 0;
+  }
+  try {
+    if (args[0] == QLatin1String("make")) return Make(args.mid(1));
+    throw MakeError{QStringLiteral("%1 is not available yet").arg(args[0])};
+  } catch (const MakeError& e) {
+    Print(stderr, QStringLiteral("tessello: %1\n").arg(e.text));
+    return 2;
+  }
 }
 
 }  // namespace tessello

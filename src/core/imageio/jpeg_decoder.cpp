@@ -52,14 +52,17 @@ void OnProgress(j_common_ptr c) {
 }
 
 // Smallest n/8 at which both output sides are at least the hint.
-void ChooseScale(jpeg_decompress_struct& d, int hint) {
+// With a cover size (as stored, before any quarter turn), the smallest n/8 whose output covers it.
+void ChooseScale(jpeg_decompress_struct& d, int hint, int coverW = 0, int coverH = 0) {
   d.scale_denom = 8;
   d.scale_num = 8;
-  if (hint <= 0) return;
+  const bool cover = coverW > 0 && coverH > 0;
+  if (!cover && hint <= 0) return;
+  const unsigned needW = unsigned(cover ? coverW : hint), needH = unsigned(cover ? coverH : hint);
   for (unsigned n = 1; n <= 8; ++n) {
     d.scale_num = n;
     jpeg_calc_output_dimensions(&d);
-    if (d.output_width >= unsigned(hint) && d.output_height >= unsigned(hint)) return;
+    if (d.output_width >= needW && d.output_height >= needH) return;
   }
   d.scale_num = 8;
 }
@@ -119,7 +122,10 @@ bool ReadJpeg(JpegJob& job, jpeg_decompress_struct& d, JpegError& err, JpegProgr
   job.cmyk = d.jpeg_color_space == JCS_CMYK || d.jpeg_color_space == JCS_YCCK;
   job.adobeInverted = d.saw_Adobe_marker;
   d.out_color_space = job.cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-  ChooseScale(d, job.options.sizeHint);
+  if (quarterTurn)
+    ChooseScale(d, job.options.sizeHint, job.options.coverHeight, job.options.coverWidth);
+  else
+    ChooseScale(d, job.options.sizeHint, job.options.coverWidth, job.options.coverHeight);
   jpeg_calc_output_dimensions(&d);
   if (!CheckDimensions(d.output_width, d.output_height, r)) return true;
   // Pixel buffer allocation is the caller's; here only its size is announced.

@@ -33,6 +33,10 @@ struct DecodeOptions {
   // For JPEG: decode at the smallest DCT scale (n/8) at which both sides are still at least this
   // many pixels; full size when the photo is smaller. 0 = full size. Other formats ignore it.
   int sizeHint = 0;
+  // For JPEG, when both are above 0 (instead of sizeHint): the smallest scale whose upright
+  // picture still covers coverWidth x coverHeight, so a photo meant for a cell decodes no larger
+  // than the cell needs.
+  int coverWidth = 0, coverHeight = 0;
   // Stop after the header: only width, height, format and hasAlpha are filled.
   bool headerOnly = false;
   // Turn photos upright by their EXIF orientation (JPEG and TIFF).

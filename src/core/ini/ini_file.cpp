@@ -111,11 +111,13 @@ bool ParseIniFloat(const QString& text, double* value) {
 bool ParseIniInteger(const QString& text, int* value) {
   const qsizetype n = text.size();
   if (n >= 3 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')) {
-    if (n - 2 > 8) return false;
     quint32 acc = 0;
+    int significant = 0;  // digits after leading zeros: at most 8 fit
     for (qsizetype i = 2; i < n; ++i) {
       const int d = HexDigit(text[i]);
       if (d < 0) return false;
+      if (significant > 0 || d != 0) ++significant;
+      if (significant > 8) return false;
       acc = (acc << 4) | static_cast<quint32>(d);
     }
     if (value) *value = static_cast<int>(acc);

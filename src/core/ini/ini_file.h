@@ -31,7 +31,7 @@ QString FormatIniFloat(double value);
 // (a full stop, blanks inside, infinities, an empty text).
 bool ParseIniFloat(const QString& text, double* value);
 // Parses a 32-bit integer: decimal with an optional sign, or "0x"/"0X" followed by hexadecimal
-// digits (at most 8, read as a 32-bit pattern). False for anything else.
+// digits (a value of at most 32 bits, read as a 32-bit pattern). False for anything else.
 bool ParseIniInteger(const QString& text, int* value);
 
 class IniFile {

@@ -108,8 +108,8 @@ struct PlanItem {
   enum class Kind { Photo, Composite, Skip };
   Kind kind = Kind::Photo;
 
-  // Before the item: the layer limit test (when checkLimit), then the stop flag, then the
-  // progress position (when progress >= 0) and a message pump. A composite runs its sub-cells
+  // Before the item: the progress position (when progress >= 0) and a message pump (where the
+  // Stop button is pressed), then the layer limit test (when checkLimit), then the stop flag. A composite runs its sub-cells
   // first (stop flag, draw, progress, pump each) and tests the limit and the stop flag before
   // it makes its layer.
   bool checkLimit = true;

@@ -39,20 +39,23 @@ void BlurPlane(uint8_t* plane, int width, int height, int stride, double radius)
   if (reach == 0) return;
   const std::vector<uint32_t> k = GaussianKernel(radius, reach);
 
-  // Across: results kept with 8 extra bits (value × 256) for the second pass.
+  // Across: results kept with 8 extra bits (value × 256) for the second pass. Each row is laid
+  // in a zero-padded buffer and the taps run outermost, so the inner loops run along memory.
   std::vector<uint16_t> across(size_t(width) * height);
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* s = plane + size_t(y) * stride;
-    uint16_t* d = across.data() + size_t(y) * width;
-    for (int x = 0; x < width; ++x) {
-      const int from = std::max(0, x - reach), to = std::min(width - 1, x + reach);
-      uint32_t acc = 1u << 7;
-      for (int i = from; i <= to; ++i) acc += k[i - x + reach] * s[i];
-      d[x] = uint16_t(acc >> 8);
-    }
-  }
-  // Down: whole rows at a time, so the inner loop runs along memory.
+  std::vector<uint8_t> padded(size_t(width) + 2 * reach, 0);
   std::vector<uint32_t> acc(width);
+  for (int y = 0; y < height; ++y) {
+    std::copy_n(plane + size_t(y) * stride, width, padded.begin() + reach);
+    std::fill(acc.begin(), acc.end(), 1u << 7);
+    for (int t = 0; t <= 2 * reach; ++t) {
+      const uint32_t w = k[t];
+      const uint8_t* s = padded.data() + t;
+      for (int x = 0; x < width; ++x) acc[x] += w * s[x];
+    }
+    uint16_t* d = across.data() + size_t(y) * width;
+    for (int x = 0; x < width; ++x) d[x] = uint16_t(acc[x] >> 8);
+  }
+  // Down: whole rows at a time likewise.
   for (int y = 0; y < height; ++y) {
     std::fill(acc.begin(), acc.end(), 1u << 23);
     const int from = std::max(0, y - reach), to = std::min(height - 1, y + reach);

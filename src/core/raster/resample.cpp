@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/raster/blend.h"
+#include "core/raster/parallel.h"
 
 namespace tessello {
 namespace {
@@ -162,14 +163,15 @@ inline Color32 Unpremultiply(const int32_t* acc) {
   return (Div255(A) << 24) | (un(r) << 16) | (un(g) << 8) | un(b);
 }
 
-// Resamples `src` through the taps and hands each finished target row to sink(row, pixels).
-// `out` holds one row of tx.first.size() pixels; sink may be given a pointer into it.
+// Resamples `src` through the taps for target rows [y0, y1) and hands each finished row to
+// sink(row, pixels).
 template <class Sink>
-void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, Color32* out, Sink sink) {
+void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, int y0, int y1, Sink sink) {
   const int cols = int(tx.first.size());
-  const int rows = int(ty.first.size());
+  std::vector<Color32> buffer(cols);
+  Color32* out = buffer.data();
   if (tx.gather && ty.gather) {
-    for (int y = 0; y < rows; ++y) {
+    for (int y = y0; y < y1; ++y) {
       const Color32* s = src.ScanLine(ty.first[y]);
       for (int x = 0; x < cols; ++x) out[x] = s[tx.first[x]];
       sink(y, out);
@@ -185,7 +187,31 @@ void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, Color32* out,
   std::vector<int32_t> acc(size_t(cols) * 4);
 
   auto horizontal = [&](int sy, uint16_t* dst) {
-    Premultiply(src.ScanLine(sy) + spanLo, spanLen, pm.data());
+    const Color32* line = src.ScanLine(sy);
+    uint32_t all = 0xFFFFFFFFu;
+    for (int i = spanLo; i < tx.hi; ++i) all &= line[i];
+    if (all >> 24 == 0xFF) {
+      // An opaque row needs no premultiplying: weigh the plain colours (red and blue in two
+      // 32-bit lanes of one multiply) and scale by 255 after, which gives the same integers.
+      for (int x = 0; x < cols; ++x) {
+        const int32_t* w = tx.weights.data() + tx.offset[x];
+        const Color32* p = line + tx.first[x];  // only read when count > 0
+        uint64_t rb = 0;
+        uint32_t g = 0, ws = 0;
+        for (int k = 0, n = tx.count[x]; k < n; ++k) {
+          const uint64_t c = p[k];
+          ws += uint32_t(w[k]);
+          rb += uint64_t(w[k]) * ((c & 0xFF) | ((c & 0xFF0000) << 16));
+          g += uint32_t(w[k]) * ((uint32_t(c) >> 8) & 0xFF);
+        }
+        dst[4 * x + 0] = uint16_t((uint32_t(rb & 0xFFFFFFFFu) * 255 + kHalf) >> kWeightBits);
+        dst[4 * x + 1] = uint16_t((g * 255 + kHalf) >> kWeightBits);
+        dst[4 * x + 2] = uint16_t((uint32_t(rb >> 32) * 255 + kHalf) >> kWeightBits);
+        dst[4 * x + 3] = uint16_t((ws * 65025 + kHalf) >> kWeightBits);  // below 65025 at transparent edges
+      }
+      return;
+    }
+    Premultiply(line + spanLo, spanLen, pm.data());
     for (int x = 0; x < cols; ++x) {
       const int n = tx.count[x];
       int32_t a0 = kHalf, a1 = kHalf, a2 = kHalf, a3 = kHalf;
@@ -214,7 +240,7 @@ void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, Color32* out,
   };
 
   const size_t n4 = size_t(cols) * 4;
-  for (int y = 0; y < rows; ++y) {
+  for (int y = y0; y < y1; ++y) {
     std::fill(acc.begin(), acc.end(), 0);
     const int32_t* w = ty.weights.data() + ty.offset[y];
     for (int k = 0, n = ty.count[y]; k < n; ++k) {
@@ -226,6 +252,13 @@ void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, Color32* out,
     for (int x = 0; x < cols; ++x) out[x] = Unpremultiply(acc.data() + 4 * x);
     sink(y, out);
   }
+}
+
+// Rough pixel count of a resampling job: the source pixels read plus the target pixels made.
+double Work(const Bitmap32& src, const Taps& tx, const Taps& ty) {
+  const double targets = double(tx.first.size()) * double(ty.first.size());
+  const double sources = double(tx.hi - tx.lo) * double(ty.hi - ty.lo);
+  return targets + std::min(sources, double(src.Width()) * src.Height());
 }
 
 }  // namespace
@@ -257,9 +290,11 @@ void StretchDraw(Bitmap32& dst, const QRectF& dstRect, const Bitmap32& src, cons
   const int cx0 = C.left(), cy0 = C.top(), cols = C.width(), rows = C.height();
 
   if (R.width() == src.Width() && R.height() == src.Height()) {
-    for (int y = 0; y < rows; ++y)
-      CombineSpan(dst.ScanLine(cy0 + y) + cx0, src.ScanLine(cy0 + y - R.top()) + (cx0 - R.left()),
-                  cols, mode, master);
+    ForEachBand(rows, mode == DrawMode::Blend ? double(rows) * cols : 0, [&](int from, int to) {
+      for (int y = from; y < to; ++y)
+        CombineSpan(dst.ScanLine(cy0 + y) + cx0, src.ScanLine(cy0 + y - R.top()) + (cx0 - R.left()),
+                    cols, mode, master);
+    });
     return;
   }
 
@@ -267,9 +302,10 @@ void StretchDraw(Bitmap32& dst, const QRectF& dstRect, const Bitmap32& src, cons
                            KernelFor(src.resampler, src.Width(), R.width()), src.edgeMode);
   const Taps ty = MakeTaps(src.Height(), R.height(), cy0 - R.top(), cy0 - R.top() + rows,
                            KernelFor(src.resampler, src.Height(), R.height()), src.edgeMode);
-  std::vector<Color32> buffer(cols);
-  Resample(src, tx, ty, buffer.data(), [&](int y, const Color32* pixels) {
-    CombineSpan(dst.ScanLine(cy0 + y) + cx0, pixels, cols, mode, master);
+  ForEachBand(rows, Work(src, tx, ty), [&](int from, int to) {
+    Resample(src, tx, ty, from, to, [&](int y, const Color32* pixels) {
+      CombineSpan(dst.ScanLine(cy0 + y) + cx0, pixels, cols, mode, master);
+    });
   });
 }
 
@@ -291,9 +327,10 @@ Bitmap32 Scaled(const Bitmap32& src, int width, int height, Resampler resampler,
   }
   const Taps tx = MakeTaps(src.Width(), width, 0, width, KernelFor(resampler, src.Width(), width), edge);
   const Taps ty = MakeTaps(src.Height(), height, 0, height, KernelFor(resampler, src.Height(), height), edge);
-  std::vector<Color32> buffer(width);
-  Resample(src, tx, ty, buffer.data(), [&](int y, const Color32* pixels) {
-    std::memcpy(out.ScanLine(y), pixels, size_t(width) * sizeof(Color32));
+  ForEachBand(height, Work(src, tx, ty), [&](int from, int to) {
+    Resample(src, tx, ty, from, to, [&](int y, const Color32* pixels) {
+      std::memcpy(out.ScanLine(y), pixels, size_t(width) * sizeof(Color32));
+    });
   });
   return out;
 }

@@ -14,11 +14,11 @@
 #include <cmath>
 
 #include "core/raster/bitmap32.h"
+#include "core/support/rounding.h"
 
 namespace tessello {
 
-// Round to the nearest integer, halves to the even neighbour (the program's round()).
-inline double RoundHalfEven(double v) { return std::nearbyint(v); }
+// RoundHalfEven: the program's round(), from core/support/rounding.h.
 
 // The pixels a float rectangle covers when drawn: each edge rounded to the nearest pixel (halves
 // to even). Non-finite input, or a rectangle turned inside out, gives an empty rectangle.

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "core/raster/blend.h"
+#include "core/raster/parallel.h"
 
 namespace tessello {
 
@@ -73,53 +74,72 @@ QRect TouchedPixels(const QRectF& r, const QRect& limit) {
   return QRect(l, t, rr - l, b - t).intersected(limit);
 }
 
-// Bilinear sample at (su, sv) in source index space (pixel centres at whole numbers), with
+// Bilinear samples at (su, sv) in source index space (pixel centres at whole numbers), with
 // everything outside the source transparent. Colours are weighted by alpha so transparent
-// neighbours lend no colour. Returns 0 (transparent black) when nothing of the source is there.
-inline Color32 Sample(const Bitmap32& src, double su, double sv) {
-  const int w = src.Width(), h = src.Height();
-  if (!(su > -1.0 && sv > -1.0 && su < w && sv < h)) return 0;
-  const double fu = std::floor(su), fv = std::floor(sv);
-  const int i0 = int(fu), j0 = int(fv);
-  // Fractions in 12 bits: the four weights then sum to exactly 2^24.
-  const uint32_t fx = uint32_t((su - fu) * 4096.0 + 0.5);  // 0..4096
-  const uint32_t fy = uint32_t((sv - fv) * 4096.0 + 0.5);
-  const uint32_t w00 = (4096 - fx) * (4096 - fy), w10 = fx * (4096 - fy);
-  const uint32_t w01 = (4096 - fx) * fy, w11 = fx * fy;
-  Color32 p00 = 0, p10 = 0, p01 = 0, p11 = 0;
-  const bool in0 = i0 >= 0, in1 = i0 + 1 < w;
-  if (j0 >= 0) {
-    const Color32* row = src.ScanLine(j0);
-    if (in0) p00 = row[i0];
-    if (in1) p10 = row[i0 + 1];
+// neighbours lend no colour. Gives 0 (transparent black) where nothing of the source is.
+struct Sampler {
+  const Color32* bits;
+  int w, h;
+  explicit Sampler(const Bitmap32& b) : bits(b.Bits()), w(b.Width()), h(b.Height()) {}
+
+  Color32 operator()(double su, double sv) const {
+    if (!(su > -1.0 && sv > -1.0 && su < w && sv < h)) return 0;
+    // 32.32 fixed point, shifted by one so truncation is floor.
+    const int64_t U = int64_t((su + 1.0) * 4294967296.0), V = int64_t((sv + 1.0) * 4294967296.0);
+    const int i0 = int(U >> 32) - 1, j0 = int(V >> 32) - 1;
+    // Fractions in 12 bits: the four weights then sum to exactly 2^24.
+    const uint32_t fx = uint32_t(((U & 0xFFFFFFFFll) + (1ll << 19)) >> 20);  // 0..4096
+    const uint32_t fy = uint32_t(((V & 0xFFFFFFFFll) + (1ll << 19)) >> 20);
+    const uint32_t w00 = (4096 - fx) * (4096 - fy), w10 = fx * (4096 - fy);
+    const uint32_t w01 = (4096 - fx) * fy, w11 = fx * fy;
+    Color32 p00 = 0, p10 = 0, p01 = 0, p11 = 0;
+    if (i0 >= 0 && j0 >= 0 && i0 + 1 < w && j0 + 1 < h) {
+      const Color32* r0 = bits + size_t(j0) * w + i0;
+      p00 = r0[0];
+      p10 = r0[1];
+      p01 = r0[w];
+      p11 = r0[w + 1];
+    } else {
+      const bool in0 = i0 >= 0, in1 = i0 + 1 < w;
+      if (j0 >= 0) {
+        const Color32* row = bits + size_t(j0) * w;
+        if (in0) p00 = row[i0];
+        if (in1) p10 = row[i0 + 1];
+      }
+      if (j0 + 1 < h) {
+        const Color32* row = bits + size_t(j0 + 1) * w;
+        if (in0) p01 = row[i0];
+        if (in1) p11 = row[i0 + 1];
+      }
+    }
+    return Mix(p00, p10, p01, p11, w00, w10, w01, w11);
   }
-  if (j0 + 1 < h) {
-    const Color32* row = src.ScanLine(j0 + 1);
-    if (in0) p01 = row[i0];
-    if (in1) p11 = row[i0 + 1];
-  }
-  if ((p00 & p10 & p01 & p11) >> 24 == 0xFF) {
-    // All four opaque: plain bilinear (255 × 2^24 still fits 32 bits).
+
+  static Color32 Mix(Color32 p00, Color32 p10, Color32 p01, Color32 p11, uint32_t w00,
+                     uint32_t w10, uint32_t w01, uint32_t w11) {
+    if ((p00 & p10 & p01 & p11) >> 24 == 0xFF) {
+      // All four opaque: plain bilinear (255 × 2^24 still fits 32 bits).
+      auto ch = [&](int shift) {
+        const uint32_t s = ((p00 >> shift) & 0xFF) * w00 + ((p10 >> shift) & 0xFF) * w10 +
+                           ((p01 >> shift) & 0xFF) * w01 + ((p11 >> shift) & 0xFF) * w11;
+        return ((s + (1u << 23)) >> 24) << shift;
+      };
+      return 0xFF000000u | ch(16) | ch(8) | ch(0);
+    }
+    const uint64_t a00 = uint64_t(p00 >> 24) * w00, a10 = uint64_t(p10 >> 24) * w10;
+    const uint64_t a01 = uint64_t(p01 >> 24) * w01, a11 = uint64_t(p11 >> 24) * w11;
+    const uint64_t sa = a00 + a10 + a01 + a11;  // alpha × 2^24
+    const uint32_t alpha = uint32_t((sa + (1u << 23)) >> 24);
+    if (alpha == 0) return 0;
+    const uint64_t half = sa / 2;
     auto ch = [&](int shift) {
-      const uint32_t s = ((p00 >> shift) & 0xFF) * w00 + ((p10 >> shift) & 0xFF) * w10 +
-                         ((p01 >> shift) & 0xFF) * w01 + ((p11 >> shift) & 0xFF) * w11;
-      return ((s + (1u << 23)) >> 24) << shift;
+      const uint64_t s = ((p00 >> shift) & 0xFF) * a00 + ((p10 >> shift) & 0xFF) * a10 +
+                         ((p01 >> shift) & 0xFF) * a01 + ((p11 >> shift) & 0xFF) * a11;
+      return uint32_t(std::min<uint64_t>(255, (s + half) / sa)) << shift;
     };
-    return 0xFF000000u | ch(16) | ch(8) | ch(0);
+    return (alpha << 24) | ch(16) | ch(8) | ch(0);
   }
-  const uint64_t a00 = uint64_t(p00 >> 24) * w00, a10 = uint64_t(p10 >> 24) * w10;
-  const uint64_t a01 = uint64_t(p01 >> 24) * w01, a11 = uint64_t(p11 >> 24) * w11;
-  const uint64_t sa = a00 + a10 + a01 + a11;  // alpha × 2^24
-  const uint32_t alpha = uint32_t((sa + (1u << 23)) >> 24);
-  if (alpha == 0) return 0;
-  const uint64_t half = sa / 2;
-  auto ch = [&](int shift) {
-    const uint64_t s = ((p00 >> shift) & 0xFF) * a00 + ((p10 >> shift) & 0xFF) * a10 +
-                       ((p01 >> shift) & 0xFF) * a01 + ((p11 >> shift) & 0xFF) * a11;
-    return uint32_t(std::min<uint64_t>(255, (s + half) / sa)) << shift;
-  };
-  return (alpha << 24) | ch(16) | ch(8) | ch(0);
-}
+};
 
 inline void Put(Color32& d, Color32 s, DrawMode mode, uint32_t master) {
   if (s == 0) return;
@@ -269,9 +289,12 @@ void DrawTransformed(Bitmap32& dst, const Bitmap32& src, const AffineTransformat
   const Matrix3 inv = t.Matrix().Inverted();
   const DrawMode mode = src.drawMode;
   const uint32_t master = src.masterAlpha;
+  const Sampler sample(src);
   // Source index coordinates (pixel centres at whole numbers) of target pixel centres.
   const double du = inv.m[0][0], dv = inv.m[1][0];
-  for (int y = area.top(); y <= area.bottom(); ++y) {
+  const double work = double(area.width()) * area.height();
+  ForEachBand(area.height(), work, [&](int from, int to) {
+  for (int y = area.top() + from; y < area.top() + to; ++y) {
     const double cy = y + 0.5;
     const double u0 = inv.m[0][0] * 0.5 + inv.m[0][1] * cy + inv.m[0][2] - 0.5;
     const double v0 = inv.m[1][0] * 0.5 + inv.m[1][1] * cy + inv.m[1][2] - 0.5;
@@ -280,8 +303,9 @@ void DrawTransformed(Bitmap32& dst, const Bitmap32& src, const AffineTransformat
     NarrowSpan(v0, dv, -1.0, src.Height(), x0, x1);
     if (x1 < x0) continue;
     Color32* row = dst.ScanLine(y);
-    for (int x = int(x0); x <= int(x1); ++x) Put(row[x], Sample(src, u0 + x * du, v0 + x * dv), mode, master);
+    for (int x = int(x0); x <= int(x1); ++x) Put(row[x], sample(u0 + x * du, v0 + x * dv), mode, master);
   }
+  });
 }
 
 void DrawTransformed(Bitmap32& dst, const Bitmap32& src, const ProjectiveTransformation& t) {
@@ -303,8 +327,11 @@ void DrawTransformed(Bitmap32& dst, const Bitmap32& src, const ProjectiveTransfo
       for (double& v : r) v = -v;
   const DrawMode mode = src.drawMode;
   const uint32_t master = src.masterAlpha;
+  const Sampler sample(src);
   const double dX = inv.m[0][0], dY = inv.m[1][0], dW = inv.m[2][0];
-  for (int y = area.top(); y <= area.bottom(); ++y) {
+  const double work = double(area.width()) * area.height();
+  ForEachBand(area.height(), work, [&](int from, int to) {
+  for (int y = area.top() + from; y < area.top() + to; ++y) {
     const double cy = y + 0.5;
     double X = inv.m[0][0] * (area.left() + 0.5) + inv.m[0][1] * cy + inv.m[0][2];
     double Y = inv.m[1][0] * (area.left() + 0.5) + inv.m[1][1] * cy + inv.m[1][2];
@@ -314,9 +341,10 @@ void DrawTransformed(Bitmap32& dst, const Bitmap32& src, const ProjectiveTransfo
       // Points beyond the horizon (W of the wrong sign or zero) come from nowhere in the source.
       if (!(W > 0)) continue;
       const double k = 1.0 / W;
-      Put(row[x], Sample(src, X * k - 0.5, Y * k - 0.5), mode, master);
+      Put(row[x], sample(X * k - 0.5, Y * k - 0.5), mode, master);
     }
   }
+  });
 }
 
 }  // namespace tessello

@@ -92,6 +92,7 @@ TEST(IniInteger, DecimalOrHexElseDefault) {
                {"0X1f", 31},
                {"0xFFFFFFFF", -1},
                {"0x100000000", -7},
+               {"0x000000001", 1},
                {"0x", -7},
                {"0xG", -7},
                {"12a", -7},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/raster/blend.h"
@@ -130,9 +131,11 @@ TEST(StretchDraw, MatchesFloatReference) {
       {"off the edge", {15, 11}, {-5.5, 3.5, 26.5, 26.4}, Resampler::Draft, EdgeMode::Clamp, DrawMode::Blend, 255, all},
       {"clipped", {15, 11}, {2, 1, 30, 20}, Resampler::Draft, EdgeMode::Clamp, DrawMode::Blend, 255, QRect(5, 4, 9, 8)},
   };
+  // Each case with partly transparent pixels and with an opaque photo, which takes other paths.
+  for (const bool opaque : {false, true})
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Bitmap32 src = RandomBitmap(c.src.width(), c.src.height(), 11);
+    SCOPED_TRACE(std::string(c.name) + (opaque ? ", opaque" : ""));
+    Bitmap32 src = RandomBitmap(c.src.width(), c.src.height(), 11, opaque);
     src.resampler = c.resampler;
     src.edgeMode = c.edge;
     src.drawMode = c.mode;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/raster/parallel.h"
+#include "core/raster/resample.h"
 #include "core/raster/transform.h"
 #include "raster_compare.h"
 
@@ -177,6 +179,32 @@ TEST(Bitmap32, FrameTransparencyKeepsColoursAndInterior) {
         ASSERT_EQ(b.Pixel(x, y), frame ? 0x00123456u : 0xFF123456u) << size << ": " << x << "," << y;
       }
   }
+}
+
+TEST(RasterThreads, LargeJobsGiveTheSamePixelsOnOneThreadOrSeveral) {
+  Bitmap32 src = RandomBitmap(1500, 1100, 9);
+  src.drawMode = DrawMode::Blend;
+  AffineTransformation rot;
+  rot.Rotate(750, 550, 17);
+  ProjectiveTransformation road;
+  road.srcRect = QRectF(0, 0, 1500, 1100);
+  road.SetCorners({200, 0}, {1000, 10}, {1300, 1000}, {0, 900});
+  auto run = [&](int threads) {
+    SetRasterThreads(threads);
+    std::vector<Bitmap32> out;
+    out.push_back(Scaled(src, 1100, 700, Resampler::Draft));
+    out.push_back(Scaled(src, 2000, 1300, Resampler::Linear));
+    Bitmap32 canvas = RandomBitmap(1600, 1400, 10);  // big enough to be split
+    StretchDraw(canvas, QRectF(-20.3, 10.7, 1250, 1400), src);
+    DrawTransformed(canvas, src, rot);
+    DrawTransformed(canvas, src, road);
+    out.push_back(canvas);
+    return out;
+  };
+  const int before = RasterThreads();
+  const auto one = run(1), several = run(3);
+  SetRasterThreads(before);
+  for (size_t i = 0; i < one.size(); ++i) EXPECT_TRUE(one[i] == several[i]) << i;
 }
 
 }  // namespace

@@ -1,0 +1,256 @@
+#include "core/engine/collage_document.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <algorithm>
+#include <exception>
+
+#include "core/engine/photo_pipeline.h"
+#include "core/engine/random.h"
+#include "core/engine/stop_flag.h"
+#include "core/engine/ui_host.h"
+#include "core/layers/image_layer.h"
+#include "core/layouts/layouts.h"
+#include "core/layouts/plan.h"
+#include "core/locale/messages.h"
+#include "core/raster/resample.h"
+#include "core/raster/transform.h"
+#include "core/support/rounding.h"
+#include "core/engine/photo_decoration.h"
+
+namespace tessello {
+
+CollageDocument::CollageDocument(UiHost* ui) : ui_(ui) {}
+CollageDocument::~CollageDocument() = default;
+
+QString BlankPicturePath() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/Collages/blank.bmp");
+}
+
+void CollageDocument::SetSelection(Layer* layer) { selection_ = layer; }
+
+QString CollageDocument::GetPhotoFileName(int index) const {
+  const int count = int(photos.size());
+  if (count == 0) return BlankPicturePath();
+  index = std::max(index, 0) % count;
+  return photos[index];
+}
+
+QString CollageDocument::GetImageLayersCount() const {
+  if (Flating) return QStringLiteral("...");
+  const int n = layers.VisibleImageLayerCount();
+  return n == 0 ? QStringLiteral("...") : QString::number(n);
+}
+
+void CollageDocument::ClearLayers(bool All) {
+  TextLayersList.clear();
+  if (!All) {
+    for (int i = 0; i < layers.Count(); ++i) {
+      auto* text = dynamic_cast<TStrLayer*>(layers.At(i));
+      if (!text) continue;
+      auto copy = std::make_unique<TStrLayer>();
+      copy->AssignProperties(text);
+      copy->bitmap = text->bitmap;
+      copy->visible = text->visible;
+      copy->receivesMouse = text->receivesMouse;
+      copy->tag = i;
+      TextLayersList.push_back(std::move(copy));
+    }
+  }
+  SetSelection(nullptr);
+  layers.Clear();
+}
+
+void CollageDocument::RestoreTextLayers() {
+  for (auto it = TextLayersList.rbegin(); it != TextLayersList.rend(); ++it) {
+    TStrLayer& kept = **it;
+    auto layer = std::make_unique<TStrLayer>();
+    layer->AssignProperties(&kept);
+    layer->visible = kept.visible;
+    layer->receivesMouse = kept.receivesMouse;
+    TStrLayer* added = layers.Add(std::move(layer));
+    if (kept.tag >= 0 && kept.tag < layers.Count()) layers.Move(layers.Count() - 1, kept.tag);
+    added->tag = 0;
+    added->draw();
+  }
+  TextLayersList.clear();
+}
+
+void CollageDocument::CheckLayersCount() {
+  if (layers.Count() <= kMaxLayers) return;
+  if (Flating) {
+    FlatLayers();
+    return;
+  }
+  const MsgResult answer =
+      ui_->ShowMessageBox(MessageText("MSG_LIMIT_LAYERS"), mb::YesNo | mb::IconQuestion);
+  if (answer == MsgResult::Yes)
+    FlatLayers();
+  else
+    StopFlag = true;
+}
+
+void CollageDocument::FlatLayers() {
+  Bitmap32 merged(canvas.Width(), canvas.Height(), 0);
+  for (int i = 0; i < layers.Count(); ++i) {
+    const Layer* layer = layers.At(i);
+    if (layer->Kind() != LayerKind::Image) continue;
+    StretchDraw(merged, layer->location.ToQRectF(), layer->bitmap);
+  }
+  SetSelection(nullptr);
+  layers.Clear();
+  auto flat = std::make_unique<TImageLayer>();
+  flat->FileName = kMergedLayerName;
+  flat->location = FloatRect{0, 0, float(merged.Width()), float(merged.Height())};
+  flat->bitmap = std::move(merged);
+  flat->bitmap.drawMode = DrawMode::Blend;
+  flat->bitmap.resampler = Resampler::Draft;
+  layers.Add(std::move(flat));
+  Flating = true;
+}
+
+void CollageDocument::BuildCollageItemClick() {
+  if (canvas.Width() > 0) {
+    DoCollage(false);
+    Modified = true;
+  }
+}
+
+QString CollageDocument::DoCollage(bool NewProject) {
+  StopFlag = false;
+  Flating = false;
+  ClearLayers(NewProject);
+  ui_->BeginProgress(QStringLiteral("Создание коллажа..."));
+  settings.picn = std::max<int>(1, int(photos.size()));
+  const QString countCaption = MessageText("CAPTION_COUNT_IMAGES") + QStringLiteral(": ");
+  imagesStatus = countCaption + GetImageLayersCount();
+
+  QString error;
+  try {
+    const Plan plan = GeneratorForType(settings.INDEX)(settings, settings.picn, ProgramRandom());
+    error = plan.Ok() ? RunPlan(plan) : plan.error;
+    if (Flating) FlatLayers();
+  } catch (const std::bad_alloc&) {
+    error = QStringLiteral("Out of memory");
+  } catch (const std::exception& e) {
+    error = QString::fromLocal8Bit(e.what());
+  }
+  if (!error.isEmpty())
+    ui_->ShowMessageBox(MessageText("MSG_ERR_DOCOLLAGE") + QStringLiteral(": ") + error,
+                        mb::Ok | mb::IconInformation);
+
+  imagesStatus = countCaption + GetImageLayersCount();
+  if (!NewProject) RestoreTextLayers();
+  ui_->EndProgress();
+  Modified = true;
+  return error;
+}
+
+namespace {
+
+void AddPhotoLayer(LayerStack& layers, const PlanItem& item, PreparedPhoto&& photo,
+                   const QString& file) {
+  auto layer = std::make_unique<TImageLayer>();
+  layer->bitmap = std::move(photo.bitmap);
+  layer->bitmap.drawMode = DrawMode::Blend;
+  layer->bitmap.resampler = Resampler::Draft;
+  layer->bitmap.masterAlpha = item.masterAlpha;
+  layer->cropped = item.cropped;
+  if (item.withFileName) layer->FileName = file;
+  if (item.rotation) {
+    const Rotation& r = *item.rotation;
+    layer->tag = RoundHalfEven(r.degrees);
+    layer->location = RotatedLocation(photo.cellWidth, photo.cellHeight, r.degrees, r.centerX, r.centerY);
+  } else if (item.keepPhotoAspect) {
+    layer->location = FitAspect(item.location, photo.aspect);
+  } else {
+    layer->location = item.location;
+  }
+  layers.Add(std::move(layer));
+}
+
+}  // namespace
+
+QString CollageDocument::RunPlan(const Plan& plan) {
+  ui_->SetProgressMax(plan.progressMax);
+  ui_->SetProgress(0);
+  for (const PlanMessage& m : plan.messages) ui_->ShowMessageBox(m.text, m.flags);
+
+  // Every photo of the plan, in build order, for the workers.
+  std::vector<PhotoPipeline::Job> jobs;
+  for (const PlanItem& item : plan.items) {
+    if (item.kind == PlanItem::Kind::Photo)
+      jobs.push_back({item.cell, GetPhotoFileName(item.cell.photo), item.rotation});
+    else if (item.kind == PlanItem::Kind::Composite)
+      for (const SubCell& sub : item.composite.cells)
+        jobs.push_back({sub.cell, GetPhotoFileName(sub.cell.photo), std::nullopt});
+  }
+  const int threads = buildThreads > 0 ? buildThreads : DefaultBuildThreads();
+  PhotoPipeline pipeline(std::move(jobs), threads, 2 * threads + 2);
+  size_t next = 0;
+  auto pump = [this] { ui_->PumpMessages(); };
+  Bitmap32 canvasOfComposite;
+
+  if (plan.checkLimitAtStart) CheckLayersCount();
+  for (const PlanItem& item : plan.items) {
+    if (item.kind == PlanItem::Kind::Composite) {
+      const Composite& c = item.composite;
+      if (!c.reuseCanvas || canvasOfComposite.Width() != c.canvasWidth ||
+          canvasOfComposite.Height() != c.canvasHeight)
+        canvasOfComposite = Bitmap32(c.canvasWidth, c.canvasHeight, 0);
+      canvasOfComposite.drawMode = DrawMode::Blend;
+      for (const SubCell& sub : c.cells) {
+        if (StopFlag) break;
+        PreparedPhoto photo = pipeline.Take(next++, pump);
+        if (!photo.error.isEmpty()) return photo.error;
+        StretchDraw(canvasOfComposite, QRectF(sub.target), photo.bitmap);
+        ui_->SetProgress(sub.progress);
+        pump();
+      }
+      if (c.clearFrame) canvasOfComposite.MakeFrameTransparent();
+      if (item.checkLimit) CheckLayersCount();
+      if (StopFlag) return {};
+      auto layer = std::make_unique<TImageLayer>();
+      if (c.warp) {
+        ProjectiveTransformation t;
+        t.srcRect = QRectF(QPointF(c.warp->srcLeft, c.warp->srcTop),
+                           QPointF(c.warp->srcRight, c.warp->srcBottom));
+        t.SetCorners(c.warp->to[0], c.warp->to[1], c.warp->to[2], c.warp->to[3]);
+        layer->bitmap = Bitmap32(c.layerWidth, c.layerHeight, 0);
+        Bitmap32 src = canvasOfComposite;  // the canvas may be reused by the next wall
+        src.edgeMode = EdgeMode::Transparent;
+        src.drawMode = DrawMode::Blend;
+        src.masterAlpha = 255;
+        DrawTransformed(layer->bitmap, src, t);
+      } else {
+        layer->bitmap = canvasOfComposite;
+      }
+      const Decoration& d = item.layerDecoration;
+      if (d.contour)
+        DrawContour(layer->bitmap, d.contourPercent, d.contourColor, d.contourTargetW, d.contourTargetH);
+      if (d.shadow) DrawSoftShadow(layer->bitmap, d.shadowSize, d.shadowColor);
+      layer->bitmap.drawMode = DrawMode::Blend;
+      layer->bitmap.resampler = Resampler::Draft;
+      layer->bitmap.masterAlpha = item.masterAlpha;
+      layer->cropped = item.cropped;
+      layer->location = item.location;
+      layers.Add(std::move(layer));
+      continue;
+    }
+
+    if (item.progress >= 0) ui_->SetProgress(item.progress);
+    pump();
+    if (item.checkLimit) CheckLayersCount();
+    if (StopFlag) return {};
+    if (item.kind == PlanItem::Kind::Skip) continue;
+    const QString file = GetPhotoFileName(item.cell.photo);
+    PreparedPhoto photo = pipeline.Take(next++, pump);
+    if (!photo.error.isEmpty()) return photo.error;
+    AddPhotoLayer(layers, item, std::move(photo), file);
+  }
+  if (plan.checkLimitAtEnd) CheckLayersCount();
+  return {};
+}
+
+}  // namespace tessello

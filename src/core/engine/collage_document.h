@@ -1,0 +1,79 @@
+#pragma once
+// One open collage: the settings, the photo list, the canvas bitmap, the layer stack with its
+// selection, and the state the windows show. The build driver works on it; the main window owns
+// one and shows it. Nothing here waits for a person except through UiHost.
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+#include "core/engine/collage_settings.h"
+#include "core/layers/layer_stack.h"
+#include "core/layers/str_layer.h"
+#include "core/raster/bitmap32.h"
+
+namespace tessello {
+
+class UiHost;
+struct Plan;
+
+// Above this many layers a build merges the photo layers into one.
+constexpr int kMaxLayers = 4500;
+
+class CollageDocument {
+ public:
+  explicit CollageDocument(UiHost* ui);
+  ~CollageDocument();
+
+  TCollageset settings;
+  QStringList photos;          // the photo list, in the user's order; duplicates allowed
+  Bitmap32 canvas;             // the background bitmap, W x H
+  LayerStack layers;
+  bool Modified = false;
+  bool Flating = false;        // the photo layers have been merged into one
+  bool Loading = false;
+  // Text layers kept aside across a rebuild; Tag holds each one's former stack index.
+  std::vector<std::unique_ptr<TStrLayer>> TextLayersList;
+  std::unique_ptr<Layer> clipboard;  // the internal layer clipboard
+  QString CurrentProjectFile;
+  QString ProjectName;
+  // The text of the status bar's second panel after a build.
+  QString imagesStatus;
+  // Worker threads that decode and decorate photos ahead of the build; 0 = one per core.
+  int buildThreads = 0;
+
+  UiHost* ui() const { return ui_; }
+
+  // The selected layer (a photo or text layer in the stack), or none.
+  Layer* Selection() const { return selection_; }
+  void SetSelection(Layer* layer);
+
+  // The file of photo `index`: the blank picture when the list is empty, otherwise the list
+  // item, wrapping round the list.
+  QString GetPhotoFileName(int index) const;
+
+  // The build driver.
+  // Returns the error that ended the build (already shown to the user), empty otherwise.
+  QString DoCollage(bool NewProject);
+  void BuildCollageItemClick();
+  void ClearLayers(bool All);
+  void RestoreTextLayers();
+  void CheckLayersCount();
+  void FlatLayers();
+  QString GetImageLayersCount() const;
+
+  // Carries out a plan on this document's layers: the part of DoCollage after the generator.
+  // Returns the error text that ended it, empty when it ran to the end or was stopped.
+  QString RunPlan(const Plan& plan);
+
+ private:
+  UiHost* ui_;
+  Layer* selection_ = nullptr;
+};
+
+// The folder of the blank picture shown for every photo when the list is empty.
+QString BlankPicturePath();
+
+}  // namespace tessello

@@ -1,0 +1,12 @@
+#pragma once
+// The collage as one picture: the background with every visible layer drawn over it at scale 1,
+// each stretched into its location (edges rounded to the nearest pixel) by alpha blending.
+
+#include "core/layers/layer_stack.h"
+#include "core/raster/bitmap32.h"
+
+namespace tessello {
+
+Bitmap32 FlattenLayers(const Bitmap32& background, const LayerStack& layers);
+
+}  // namespace tessello

@@ -1,0 +1,174 @@
+#include "core/engine/photo_decoration.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/imageio/picture_reader.h"
+#include "core/raster/blur.h"
+#include "core/raster/resample.h"
+#include "core/raster/transform.h"
+#include "core/support/rounding.h"
+
+namespace tessello {
+
+LoadedPhoto LoadPhotoToView(const QString& file, int sizeHint, int coverWidth, int coverHeight) {
+  LoadedPhoto out;
+  DecodeOptions options;
+  options.sizeHint = sizeHint;
+  options.coverWidth = coverWidth;
+  options.coverHeight = coverHeight;
+  DecodeResult r = LoadPicture(file, options);
+  if (!r.Ok()) {
+    out.error = r.message.isEmpty() ? QStringLiteral("Cannot read %1").arg(file)
+                                    : r.message + QStringLiteral(": ") + file;
+    return out;
+  }
+  if (r.bitmap.Empty()) {
+    out.error = QStringLiteral("Invalid image format: ") + file;
+    return out;
+  }
+  out.bitmap = std::move(r.bitmap);
+  out.bitmap.drawMode = DrawMode::Blend;
+  return out;
+}
+
+void DrawContour(Bitmap32& bitmap, int percent, Color32 color, int targetWidth, int targetHeight) {
+  if (bitmap.Empty()) return;
+  int newW, newH, d;
+  if (targetWidth <= 0 || targetHeight <= 0) {
+    d = RoundHalfEven(double(percent) * bitmap.Width() / 100) + 1;
+    newW = bitmap.Width() + 2 * d;
+    newH = bitmap.Height() + 2 * d;
+  } else {
+    newW = targetWidth;
+    newH = targetHeight;
+    d = RoundHalfEven(double(percent) * targetWidth / 100) + 1;
+  }
+  Bitmap32 framed(newW, newH, color | 0xFF000000u);
+  framed.drawMode = bitmap.drawMode;
+  framed.masterAlpha = bitmap.masterAlpha;
+  framed.resampler = bitmap.resampler;
+  framed.edgeMode = bitmap.edgeMode;
+  if (newW - 2 * d > 0 && newH - 2 * d > 0)
+    StretchDraw(framed, QRectF(d, d, newW - 2 * d, newH - 2 * d), bitmap);
+  bitmap = std::move(framed);
+}
+
+int SoftShadowGrowth(int size) { return size <= 0 ? 0 : 3 * size; }
+
+void DrawSoftShadow(Bitmap32& bitmap, int size, Color32 color) {
+  if (bitmap.Empty()) return;
+  size = std::max(size, 0);
+  const int grow = SoftShadowGrowth(size), offset = 2 * size;
+  const int w = bitmap.Width(), h = bitmap.Height();
+  const int W = w + grow, H = h + grow;
+  // The silhouette: the photo's alpha at the shadow's place, blurred.
+  std::vector<uint8_t> alpha(size_t(W) * size_t(H), 0);
+  for (int y = 0; y < h; ++y) {
+    const Color32* src = bitmap.ScanLine(y);
+    uint8_t* dst = alpha.data() + size_t(y + offset) * size_t(W) + offset;
+    for (int x = 0; x < w; ++x) dst[x] = AlphaOf(src[x]);
+  }
+  BlurPlane(alpha.data(), W, H, W, size);
+  Bitmap32 out(W, H);
+  const Color32 rgb = color & 0x00FFFFFFu;
+  for (int y = 0; y < H; ++y) {
+    Color32* row = out.ScanLine(y);
+    const uint8_t* a = alpha.data() + size_t(y) * size_t(W);
+    for (int x = 0; x < W; ++x) row[x] = rgb | (Color32(a[x]) << 24);
+  }
+  // The photo on top at its place.
+  out.drawMode = DrawMode::Blend;
+  Bitmap32 photo = std::move(bitmap);
+  photo.drawMode = DrawMode::Blend;
+  photo.masterAlpha = 255;
+  Draw(out, 0, 0, photo);
+  // No pixel is left fully transparent.
+  Color32* p = out.Bits();
+  for (size_t i = 0, n = size_t(W) * size_t(H); i < n; ++i) {
+    const Color32 a = p[i] >> 24;
+    if (a < 255) p[i] = (p[i] & 0x00FFFFFFu) | ((a + 1) << 24);
+  }
+  out.masterAlpha = 255;
+  out.resampler = photo.resampler;
+  out.edgeMode = photo.edgeMode;
+  bitmap = std::move(out);
+}
+
+namespace {
+AffineTransformation RotationAbout(double w, double h, double degrees, QRectF* b1) {
+  AffineTransformation t;
+  t.srcRect = QRectF(0, 0, w, h);
+  t.Clear();
+  t.Rotate(w / 2, h / 2, degrees);
+  const QRectF bounds = t.GetTransformedBounds();
+  if (b1) *b1 = bounds;
+  t.Translate(bounds.width() / 2 - w / 2, bounds.height() / 2 - h / 2);
+  return t;
+}
+}  // namespace
+
+QRectF RotatedBounds(double w, double h, double degrees) {
+  QRectF b1;
+  RotationAbout(w, h, degrees, &b1);
+  return b1;
+}
+
+Bitmap32 RotatePhoto(Bitmap32 cell, double degrees, bool clearLayerFrame) {
+  AffineTransformation t = RotationAbout(cell.Width(), cell.Height(), degrees, nullptr);
+  const QRectF b2 = t.GetTransformedBounds();
+  if (!clearLayerFrame) cell.MakeFrameTransparent();
+  Bitmap32 layer(RoundHalfEven(b2.width()), RoundHalfEven(b2.height()));
+  layer.resampler = Resampler::Draft;
+  cell.edgeMode = EdgeMode::Transparent;
+  cell.drawMode = DrawMode::Blend;
+  cell.masterAlpha = 255;
+  DrawTransformed(layer, cell, t);
+  if (clearLayerFrame) layer.MakeFrameTransparent();
+  layer.drawMode = DrawMode::Blend;
+  return layer;
+}
+
+FloatRect RotatedLocation(double w, double h, double degrees, double x, double y) {
+  const QRectF b1 = RotatedBounds(w, h, degrees);
+  return FloatRect{float(x - b1.width() / 2), float(y - b1.height() / 2),
+                   float(x + b1.width() / 2), float(y + b1.height() / 2)};
+}
+
+PreparedPhoto PreparePhotoCell(const PhotoCell& c, const QString& file, const Rotation* rotation) {
+  PreparedPhoto out;
+  const bool sized = c.width > 0 && c.height > 0;
+  LoadedPhoto photo = LoadPhotoToView(file, c.sizeHint, sized ? c.width : 0, sized ? c.height : 0);
+  if (!photo.Ok()) {
+    out.error = photo.error;
+    return out;
+  }
+  out.aspect = double(photo.bitmap.Width()) / photo.bitmap.Height();
+  Bitmap32 cell;
+  if (sized) {
+    // A copy into the cell, not a blend: the cell starts as the photo, transparency included.
+    cell = Scaled(photo.bitmap, c.width, c.height, Resampler::Draft);
+    photo = {};
+  } else {
+    cell = std::move(photo.bitmap);
+  }
+  cell.drawMode = DrawMode::Blend;
+  cell.masterAlpha = 255;
+  cell.resampler = Resampler::Draft;
+  if (c.opaque) cell.SetAlpha(255);
+  const Decoration& d = c.decoration;
+  if (d.contour) DrawContour(cell, d.contourPercent, d.contourColor, d.contourTargetW, d.contourTargetH);
+  if (d.shadow) DrawSoftShadow(cell, d.shadowSize, d.shadowColor);
+  if (c.clearFrame) cell.MakeFrameTransparent();
+  out.cellWidth = cell.Width();
+  out.cellHeight = cell.Height();
+  if (rotation)
+    out.bitmap = RotatePhoto(std::move(cell), rotation->degrees, rotation->clearLayerFrame);
+  else
+    out.bitmap = std::move(cell);
+  return out;
+}
+
+}  // namespace tessello

@@ -1,0 +1,62 @@
+#pragma once
+// Turning a photo file into a decorated cell bitmap, the decorations themselves, and the rotated
+// photo layer. Everything here is a pure function of its arguments, so the build can run it on
+// worker threads ahead of the layers that use it.
+
+#include <QRectF>
+#include <QString>
+
+#include "core/layers/layer.h"
+#include "core/layouts/plan.h"
+#include "core/raster/bitmap32.h"
+
+namespace tessello {
+
+// A photo loaded for a cell: JPEG files decode already reduced by DCT scaling, to the smallest
+// scale whose picture still covers `coverWidth` x `coverHeight` (when given) or whose sides are
+// both at least `sizeHint`; other formats load at full size. An empty text on success, otherwise
+// the reason the photo cannot be read.
+struct LoadedPhoto {
+  Bitmap32 bitmap;
+  QString error;
+  bool Ok() const { return error.isEmpty(); }
+};
+LoadedPhoto LoadPhotoToView(const QString& file, int sizeHint, int coverWidth = 0,
+                            int coverHeight = 0);
+
+// Frames the bitmap with `percent` of its (target) width in `color` (opaque ARGB). With a target
+// size above 0 the result is exactly that size with the photo squeezed inside the frame;
+// otherwise the frame is added around the photo.
+void DrawContour(Bitmap32& bitmap, int percent, Color32 color, int targetWidth, int targetHeight);
+
+// Gives the bitmap a soft drop shadow of `size` pixels in `color`: the silhouette blurred by
+// `size`, shifted 2 x size right and down, under the photo; the bitmap grows right and down to
+// hold it, and no pixel stays fully transparent (alpha + 1, at most 255).
+void DrawSoftShadow(Bitmap32& bitmap, int size, Color32 color);
+// How much DrawSoftShadow grows a bitmap to the right and down.
+int SoftShadowGrowth(int size);
+
+// The bounds of a w x h rectangle turned by `degrees` (counter-clockwise on screen) about its
+// centre: B1 of the rotated photo layer, with its top-left where the rotation puts it.
+QRectF RotatedBounds(double w, double h, double degrees);
+
+// The rotated photo layer's bitmap: the cell (its outer frame cleared first unless
+// clearLayerFrame, which clears the result's frame instead) drawn turned by `degrees` into a
+// bitmap of round(B2 width) x round(B2 height). Draw mode blend, draft resampler.
+Bitmap32 RotatePhoto(Bitmap32 cell, double degrees, bool clearLayerFrame);
+// Where a rotated cell of w x h centred on (x, y) lies: centre +- half of B1.
+FloatRect RotatedLocation(double w, double h, double degrees, double x, double y);
+
+// A photo cell made ready for its layer: the decorated (and, when asked, turned) bitmap, the
+// loaded picture's aspect (width / height), and the error that stopped it.
+struct PreparedPhoto {
+  Bitmap32 bitmap;
+  double aspect = 1;
+  // Size of the decorated cell before any rotation (a rotated layer is placed by it).
+  int cellWidth = 0, cellHeight = 0;
+  QString error;
+};
+PreparedPhoto PreparePhotoCell(const PhotoCell& cell, const QString& file,
+                               const Rotation* rotation = nullptr);
+
+}  // namespace tessello

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <functional>
+
+#include "core/engine/collage_document.h"
+#include "core/engine/stop_flag.h"
+#include "core/engine/ui_host.h"
+#include "core/layers/image_layer.h"
+#include "core/layouts/plan.h"
+#include "core/locale/messages.h"
+
+namespace tessello {
+namespace {
+
+// Answers message boxes from a script and records what it was shown.
+class ScriptedHost : public UiHost {
+ public:
+  std::deque<MsgResult> answers;
+  std::vector<std::pair<QString, int>> shown;
+  std::function<void(int)> onPump;  // called with the number of pumps so far
+  int pumps = 0, progressMax = -1, lastProgress = -1, begun = 0, ended = 0;
+
+  MsgResult ShowMessageBox(const QString& text, int flags) override {
+    shown.emplace_back(text, flags);
+    if (answers.empty()) return MsgResult::Ok;
+    MsgResult a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  void BeginProgress(const QString&) override { ++begun; }
+  void SetProgressMax(int max) override { progressMax = max; }
+  void SetProgress(int p) override { lastProgress = p; }
+  void EndProgress() override { ++ended; }
+  void PumpMessages() override {
+    ++pumps;
+    if (onPump) onPump(pumps);
+  }
+};
+
+// Small photos of distinct colours on disk, and one that is not a picture at all.
+struct Photos {
+  QTemporaryDir dir;
+  QStringList files;
+  QString bad;
+  explicit Photos(int n) {
+    for (int i = 0; i < n; ++i) {
+      QImage img(40 + 8 * i, 30, QImage::Format_RGB32);
+      img.fill(QColor::fromHsv((i * 47) % 360, 200, 220));
+      const QString f = dir.filePath(QStringLiteral("p%1.png").arg(i));
+      img.save(f);
+      files << f;
+    }
+    bad = dir.filePath(QStringLiteral("broken.jpg"));
+    QFile b(bad);
+    b.open(QIODevice::WriteOnly);
+    b.write("this is no picture at all");
+  }
+};
+
+struct Doc {
+  ScriptedHost host;
+  CollageDocument doc{&host};
+  Doc(const QStringList& photos, int rows, int cols, int W = 400, int H = 300) {
+    doc.photos = photos;
+    doc.settings.INDEX = 7;
+    doc.settings.W = W;
+    doc.settings.H = H;
+    doc.settings.rows = int16_t(rows);
+    doc.settings.cols = int16_t(cols);
+    doc.settings.doubled = false;
+    doc.canvas = Bitmap32(W, H, 0xFFFFFFFF);
+  }
+  QStringList FileNames() const {
+    QStringList out;
+    for (int i = 0; i < doc.layers.Count(); ++i)
+      if (auto* l = dynamic_cast<TImageLayer*>(doc.layers.At(i))) out << l->FileName;
+    return out;
+  }
+};
+
+TEST(BuildDriver, GridBuildsOneLayerPerCellAndReportsTheCount) {
+  Photos p(3);
+  Doc d(p.files, 2, 3);
+  EXPECT_TRUE(d.doc.DoCollage(true).isEmpty());
+  EXPECT_EQ(d.doc.settings.picn, 3);
+  // Photos wrap round the list, down each column first.
+  EXPECT_EQ(d.FileNames(), (QStringList{p.files[0], p.files[1], p.files[2], p.files[0], p.files[1],
+                                       p.files[2]}));
+  EXPECT_EQ(d.host.progressMax, 6);
+  EXPECT_EQ(d.host.begun, 1);
+  EXPECT_EQ(d.host.ended, 1);
+  EXPECT_TRUE(d.host.shown.empty());
+  EXPECT_EQ(d.doc.imagesStatus, MessageText("CAPTION_COUNT_IMAGES") + ": 6");
+  EXPECT_TRUE(d.doc.Modified);
+  const auto* cell = d.doc.layers.At(5);
+  EXPECT_EQ(cell->location, (FloatRect{200, 200, 400, 300}));
+  EXPECT_EQ(cell->bitmap.Width(), 200);
+  EXPECT_EQ(cell->bitmap.Height(), 100);
+}
+
+TEST(BuildDriver, EmptyPhotoListStillBuildsWithTheBlankPicture) {
+  Doc d({}, 1, 1);
+  EXPECT_EQ(d.doc.GetPhotoFileName(0), BlankPicturePath());
+  EXPECT_EQ(d.doc.GetPhotoFileName(99), BlankPicturePath());
+  d.doc.DoCollage(true);
+  EXPECT_EQ(d.doc.settings.picn, 1);
+}
+
+TEST(BuildDriver, PhotoIndexWrapsRoundTheList) {
+  Doc d({"a", "b", "c"}, 1, 1);
+  EXPECT_EQ(d.doc.GetPhotoFileName(7), "b");
+  EXPECT_EQ(d.doc.GetPhotoFileName(3), "a");
+}
+
+TEST(BuildDriver, UnreadablePhotoEndsTheBuildAtItsItemAndKeepsTheLayersBefore) {
+  Photos p(2);
+  Doc d({p.files[0], p.files[1], p.bad}, 1, 5);
+  const QString error = d.doc.DoCollage(true);
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(d.FileNames(), (QStringList{p.files[0], p.files[1]}));
+  ASSERT_EQ(d.host.shown.size(), 1u);
+  EXPECT_TRUE(d.host.shown[0].first.startsWith(MessageText("MSG_ERR_DOCOLLAGE") + ": "));
+  EXPECT_EQ(d.host.shown[0].second, mb::Ok | mb::IconInformation);
+  EXPECT_EQ(d.host.ended, 1);
+  EXPECT_EQ(d.doc.imagesStatus, MessageText("CAPTION_COUNT_IMAGES") + ": 2");
+}
+
+TEST(BuildDriver, GridWithoutRowsIsReportedNotBuilt) {
+  Photos p(1);
+  Doc d(p.files, 0, 2);
+  EXPECT_FALSE(d.doc.DoCollage(true).isEmpty());
+  EXPECT_EQ(d.doc.layers.Count(), 0);
+  ASSERT_EQ(d.host.shown.size(), 1u);
+  EXPECT_EQ(d.doc.imagesStatus, MessageText("CAPTION_COUNT_IMAGES") + ": ...");
+}
+
+TEST(BuildDriver, StopKeepsThePhotoLayersMadeSoFar) {
+  Photos p(4);
+  Doc d(p.files, 3, 3);
+  // The Stop button is pressed while the third cell's messages are pumped.
+  d.host.onPump = [&](int) {
+    if (d.host.lastProgress == 2) StopButtonClick();
+  };
+  EXPECT_TRUE(d.doc.DoCollage(true).isEmpty());
+  EXPECT_EQ(d.doc.layers.Count(), 2);
+  EXPECT_EQ(d.doc.imagesStatus, MessageText("CAPTION_COUNT_IMAGES") + ": 2");
+  // The next build starts with the flag cleared.
+  d.host.onPump = nullptr;
+  d.doc.DoCollage(true);
+  EXPECT_EQ(d.doc.layers.Count(), 9);
+}
+
+TEST(BuildDriver, RebuildPutsTextLayersBackAtTheirIndex) {
+  Photos p(2);
+  Doc d(p.files, 2, 1);
+  d.doc.DoCollage(true);
+  auto text = std::make_unique<TStrLayer>();
+  text->Text = "caption";
+  d.doc.layers.Insert(1, std::move(text));
+  auto top = std::make_unique<TStrLayer>();
+  top->Text = "far";
+  d.doc.layers.Insert(3, std::move(top));
+  // Three photo layers now: the caption "far" at index 3 no longer exists after the rebuild.
+  d.doc.settings.rows = 1;
+  d.doc.DoCollage(false);
+  ASSERT_EQ(d.doc.layers.Count(), 3);
+  auto* a = dynamic_cast<TStrLayer*>(d.doc.layers.At(1));
+  auto* b = dynamic_cast<TStrLayer*>(d.doc.layers.At(2));
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->Text, "caption");
+  EXPECT_EQ(b->Text, "far");
+  EXPECT_EQ(a->tag, 0);
+  EXPECT_TRUE(d.doc.TextLayersList.empty());
+  // A new project drops them.
+  d.doc.DoCollage(true);
+  EXPECT_EQ(d.doc.layers.Count(), 1);
+}
+
+// A plan of three cells run over a stack that already holds the limit of layers.
+struct AtLimit : ::testing::Test {
+  Photos p{1};
+  Doc d{QStringList{}, 1, 3};
+  Plan plan;
+  void SetUp() override {
+    d.doc.photos = p.files;
+    for (int i = 0; i < kMaxLayers; ++i) {
+      auto l = std::make_unique<TImageLayer>();
+      l->bitmap = Bitmap32(1, 1, 0xFF000000u | uint32_t(i));
+      l->location = FloatRect{float(i % 400), 0, float(i % 400 + 1), 1};
+      d.doc.layers.Add(std::move(l));
+    }
+    plan.progressMax = 3;
+    for (int k = 0; k < 3; ++k) {
+      PlanItem item;
+      item.progress = k;
+      item.cell.width = item.cell.height = 10;
+      item.location = FloatRect{float(10 * k), 0, float(10 * k + 10), 10};
+      plan.items.push_back(item);
+    }
+    StopFlag = false;
+  }
+};
+
+TEST_F(AtLimit, ExactlyTheLimitAsksNothingAndTheNextLayerAsksOnce) {
+  d.host.answers = {MsgResult::No};
+  EXPECT_TRUE(d.doc.RunPlan(plan).isEmpty());
+  // 4500 layers: the first cell goes in without a question; the 4501st layer makes the second
+  // cell ask, and No stops the build.
+  ASSERT_EQ(d.host.shown.size(), 1u);
+  EXPECT_EQ(d.host.shown[0].first, MessageText("MSG_LIMIT_LAYERS"));
+  EXPECT_EQ(d.host.shown[0].second, mb::YesNo | mb::IconQuestion);
+  EXPECT_TRUE(StopFlag);
+  EXPECT_EQ(d.doc.layers.Count(), kMaxLayers + 1);
+  EXPECT_FALSE(d.doc.Flating);
+}
+
+TEST_F(AtLimit, YesMergesThePhotosIntoOneLayerAndTheBuildGoesOn) {
+  d.host.answers = {MsgResult::Yes};
+  EXPECT_TRUE(d.doc.RunPlan(plan).isEmpty());
+  EXPECT_EQ(d.host.shown.size(), 1u);
+  EXPECT_TRUE(d.doc.Flating);
+  // The merged layer, then the two cells made after the merge.
+  ASSERT_EQ(d.doc.layers.Count(), 3);
+  auto* merged = static_cast<TImageLayer*>(d.doc.layers.At(0));
+  EXPECT_EQ(merged->FileName, "*");
+  EXPECT_EQ(merged->location, (FloatRect{0, 0, 400, 300}));
+  EXPECT_EQ(merged->bitmap.Pixel(20, 0), 0xFF000000u | 4420u);  // the last layer drawn there wins
+  EXPECT_EQ(merged->bitmap.Pixel(7, 5), d.doc.layers.At(1)->bitmap.Pixel(3, 3))
+      << "the first cell, made before the merge, is in it";
+  EXPECT_EQ(merged->bitmap.Pixel(200, 200), 0u) << "transparent where nothing was";
+  EXPECT_EQ(d.doc.GetImageLayersCount(), "...");
+}
+
+TEST(BuildDriver, ResultIsTheSameWithOneThreadOrMany) {
+  Photos p(5);
+  auto build = [&](int threads) {
+    Doc d(p.files, 7, 6, 500, 360);
+    d.doc.settings.ConturEnabled = true;
+    d.doc.settings.ConturW = 4;
+    d.doc.settings.ConturColor = 0x3366CC;
+    d.doc.settings.ShadowEnabled = true;
+    d.doc.settings.ShadowW = 3;
+    d.doc.settings.CenterPhoto = true;
+    d.doc.settings.doubled = true;
+    d.doc.buildThreads = threads;
+    EXPECT_TRUE(d.doc.DoCollage(true).isEmpty());
+    std::vector<std::pair<FloatRect, Bitmap32>> out;
+    for (int i = 0; i < d.doc.layers.Count(); ++i)
+      out.emplace_back(d.doc.layers.At(i)->location, d.doc.layers.At(i)->bitmap);
+    return out;
+  };
+  const auto one = build(1), four = build(4);
+  ASSERT_EQ(one.size(), four.size());
+  EXPECT_GT(one.size(), 2u);
+  for (size_t i = 0; i < one.size(); ++i) {
+    EXPECT_EQ(one[i].first, four[i].first) << i;
+    EXPECT_TRUE(one[i].second == four[i].second) << i;
+  }
+}
+
+}  // namespace
+}  // namespace tessello
