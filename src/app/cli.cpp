@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include "app/cli_options.h"
+#include "core/background/draw_fon.h"
+#include "core/background/gradient.h"
 #include "core/engine/collage_document.h"
 #include "core/engine/flatten.h"
 #include "core/engine/random.h"
@@ -99,7 +101,11 @@ void PrintHelp() {
       "  -o, --output OUT       the picture to write; its extension chooses the format\n"
       "  --contour W[:RRGGBB]   frame of W percent of each photo's width (1..15), colour (white)\n"
       "  --shadow S[:RRGGBB]    soft shadow of S pixels (2..15), colour (black)\n"
-      "  --background colour:RRGGBB  background colour (white when not given)\n"
+      "  --background KIND      colour:RRGGBB (white when not given), gradient:PATTERN:RRGGBB:RRGGBB\n"
+      "                         (PATTERN 0..22, start and end colour), texture:FILE[:SIZE] (SIZE 0 the\n"
+      "                         texture's own size, 1..4 tiles of 5, 10, 20, 25 % of the width),\n"
+      "                         picture:FILE (stretched over the canvas)\n"
+      "  --mask FILE            haos: the shape picture (dark pixels are inside)\n"
       "  --seed N               fixed seed for the styles that draw random numbers\n"
       "  --threads N            worker threads that load photos (default: one per core)\n"
       "  --help                 this text\n"
@@ -167,12 +173,66 @@ QStringList ExpandPhotos(const QStringList& args) {
   return photos;
 }
 
+// "colour:RRGGBB", "gradient:PATTERN:RRGGBB:RRGGBB", "texture:FILE[:SIZE]" or "picture:FILE" into
+// the background fields; false when the text is none of them.
+bool ParseBackground(const QString& v, TCollageset& s) {
+  const int colon = v.indexOf(QLatin1Char(':'));
+  if (colon < 0) return false;
+  const QString kind = v.left(colon).toLower();
+  const QString rest = v.mid(colon + 1);
+  uint32_t c1 = 0, c2 = 0;
+  if (kind == QLatin1String("colour") || kind == QLatin1String("color")) {
+    if (!ParseColour(rest, &c1)) return false;
+    s.backgroundIndex = 1;
+    s.backgroundcolor1 = ArgbToWinColor(c1);
+    return true;
+  }
+  if (kind == QLatin1String("gradient")) {
+    const QStringList parts = rest.split(QLatin1Char(':'));
+    bool ok = false;
+    const int pattern = parts.value(0).toInt(&ok);
+    if (parts.size() != 3 || !ok || pattern < 0 || pattern >= kGradientPatternCount || !ParseColour(parts[1], &c1) ||
+        !ParseColour(parts[2], &c2))
+      return false;
+    s.backgroundIndex = 2;
+    s.backgroungGRType = pattern;
+    s.backgroundcolor2 = ArgbToWinColor(c1);
+    s.backgroundcolor3 = ArgbToWinColor(c2);
+    return true;
+  }
+  if (kind == QLatin1String("texture")) {
+    QString file = rest;
+    int size = 0;
+    const int last = rest.lastIndexOf(QLatin1Char(':'));
+    bool ok = false;
+    if (last >= 0) {
+      const int n = rest.mid(last + 1).toInt(&ok);
+      if (ok) {
+        if (n < 0 || n > 4) return false;
+        size = n;
+        file = rest.left(last);
+      }
+    }
+    if (!QFileInfo(file).isFile()) return false;
+    s.backgroundIndex = 3;
+    s.BackgroundTexture = QFileInfo(file).absoluteFilePath();
+    s.BackgroundTextureSize = size;
+    return true;
+  }
+  if (kind == QLatin1String("picture")) {
+    if (!QFileInfo(rest).isFile()) return false;
+    s.backgroundIndex = 4;
+    s.BackgroundImage = QFileInfo(rest).absoluteFilePath();
+    return true;
+  }
+  return false;
+}
+
 int Make(const QStringList& args) {
   TCollageset s = ReadDefaultCollageset();
   // The command line's own background default.
   s.backgroundIndex = 1;
   s.backgroundcolor1 = 0xFFFFFF;
-  uint32_t background = 0xFFFFFFFFu;
   std::optional<int> style;
   QStringList photoArgs;
   QString out;
@@ -230,13 +290,11 @@ int Make(const QStringList& args) {
       s.ShadowColor = ArgbToWinColor(c);
     } else if (a == QLatin1String("--background")) {
       const QString v = value(i, a);
-      const int colon = v.indexOf(QLatin1Char(':'));
-      const QString kind = v.left(colon).toLower();
-      if ((kind != QLatin1String("colour") && kind != QLatin1String("color")) || colon < 0 ||
-          !ParseColour(v.mid(colon + 1), &background))
-        throw MakeError{QStringLiteral("--background expects colour:RRGGBB: %1").arg(v)};
-      s.backgroundIndex = 1;
-      s.backgroundcolor1 = ArgbToWinColor(background);
+      if (!ParseBackground(v, s))
+        throw MakeError{QStringLiteral("--background expects colour:RRGGBB, gradient:PATTERN:RRGGBB:RRGGBB, "
+                                       "texture:FILE[:SIZE] or picture:FILE: %1").arg(v)};
+    } else if (a == QLatin1String("--mask")) {
+      s.maskname = QFileInfo(value(i, a)).absoluteFilePath();
     } else if (a == QLatin1String("--seed")) {
       const QString v = value(i, a);
       bool ok = false;
@@ -290,7 +348,7 @@ int Make(const QStringList& args) {
   doc.settings = s;
   doc.photos = ExpandPhotos(photoArgs);
   doc.buildThreads = threads;
-  doc.canvas = Bitmap32(width, height, background);
+  DrawFon(doc.canvas, s, s.backgroundIndex);
   if (seed) ProgramRandom().Pin(*seed);
   const QString error = doc.DoCollage(true);
   if (!error.isEmpty()) return 1;
@@ -307,6 +365,11 @@ int Make(const QStringList& args) {
 }  // namespace
 
 int RunCli(int argc, char** argv) {
+  // The offscreen platform's note about a missing runtime folder means nothing to a user here.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+    if (msg.startsWith(QLatin1String("QStandardPaths:"))) return;
+    if (type != QtDebugMsg) Print(stderr, msg + QLatin1Char('\n'));
+  });
   // Qt takes options such as --style out of the arguments it is given, so it gets none.
   QStringList args;
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);

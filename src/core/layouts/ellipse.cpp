@@ -29,7 +29,7 @@ Plan EllipseCollage(const TCollageset& s, int photoCount, Random&) {
   const double q = (s.invdeep - 255.0) / n;
   const int cellW = RoundHalfEven(pw), cellH = RoundHalfEven(ph);
 
-  Decoration decoration = SettingsDecoration(s);
+  Decoration decoration = DecorationFromSettings(s);
   plan.progressMax = n;
   int side = 1;
   uint8_t alpha = LowByte(s.invdeep);

@@ -35,7 +35,7 @@ Plan HaosCollage(const TCollageset& s, int photoCount, Random& random) {
   }
 
   const int cellW = RoundHalfEven(pw), cellH = RoundHalfEven(ph);
-  const Decoration decoration = SettingsDecoration(s);
+  const Decoration decoration = DecorationFromSettings(s);
   const int scatterX = RoundHalfEven(W * s.dpos), scatterY = RoundHalfEven(s.dpos * H);
   const int spread = RoundHalfEven(s.dug);
   plan.progressMax = nC * nR;

@@ -5,21 +5,9 @@
 #include <numbers>
 #include <utility>
 
-#include "core/engine/collage_settings.h"
 #include "core/engine/random.h"
 
 namespace tessello {
-
-Decoration SettingsDecoration(const TCollageset& s) {
-  Decoration d;
-  d.contour = s.ConturEnabled;
-  d.contourPercent = s.ConturW;
-  d.contourColor = WinColorToArgb(s.ConturColor);
-  d.shadow = s.ShadowEnabled;
-  d.shadowSize = s.ShadowW;
-  d.shadowColor = WinColorToArgb(s.ShadowColor);
-  return d;
-}
 
 QSizeF RotatedBoundsSize(double w, double h, double degrees) {
   const double a = degrees * std::numbers::pi / 180.0;

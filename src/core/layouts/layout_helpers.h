@@ -13,10 +13,6 @@
 namespace tessello {
 
 class Random;
-struct TCollageset;
-
-// The contour and shadow the settings ask for, without a contour target.
-Decoration SettingsDecoration(const TCollageset& s);
 
 // The size of the bounds of a w × h rectangle turned by `degrees` about its centre.
 QSizeF RotatedBoundsSize(double w, double h, double degrees);

@@ -2,12 +2,25 @@
 
 #include "core/engine/collage_settings.h"
 #include "core/layouts/index_grid.h"
+#include "core/layouts/styles.h"
 #include "core/support/win_color.h"
 
 namespace tessello {
 
 LayoutGenerator GeneratorForType(int type) {
   switch (type) {
+    case 1:
+      return &EllipseCollage;
+    case 2:
+      return &WayCollage;
+    case 3:
+      return &RoomCollage;
+    case 4:
+      return &SunCollage;
+    case 5:
+      return &SpiralCollage;
+    case 6:
+      return &HaosCollage;
     default:
       return &IndexCollage;
   }

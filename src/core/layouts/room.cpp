@@ -70,7 +70,7 @@ Plan RoomCollage(const TCollageset& s, int photoCount, Random&) {
   const double ux = s.ofsx / 100.0, uy = s.ofsy / 100.0;
   const int cw = RoundHalfEven(W / rows), ch = RoundHalfEven(H / cols);
 
-  const Decoration settingsDecoration = SettingsDecoration(s);
+  const Decoration settingsDecoration = DecorationFromSettings(s);
   Decoration cellDecoration;
   cellDecoration.contour = settingsDecoration.contour;
   cellDecoration.contourPercent = settingsDecoration.contourPercent;

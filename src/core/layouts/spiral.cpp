@@ -19,7 +19,7 @@ Plan SpiralCollage(const TCollageset& s, int photoCount, Random&) {
   const double da = std::numbers::pi / 200;
   const int rmax = RoundHalfEven(std::sqrt((W / 2) * (W / 2) + (H / 2) * (H / 2)));
   const int cellW = RoundHalfEven(pw), cellH = RoundHalfEven(ph);
-  const Decoration decoration = SettingsDecoration(s);
+  const Decoration decoration = DecorationFromSettings(s);
   if (!std::isfinite(pw) || !std::isfinite(ph)) {
     plan.error = QStringLiteral("Invalid photo size for the spiral collage");
     return plan;

@@ -18,7 +18,7 @@ Plan SunCollage(const TCollageset& s, int photoCount, Random& random) {
   const double sx = rings != 0 ? (W / 2 - pw) / rings : 0, sy = rings != 0 ? (H / 2 - ph) / rings : 0;
   const int cellW = RoundHalfEven(pw), cellH = RoundHalfEven(ph);
 
-  Decoration decoration = SettingsDecoration(s);
+  Decoration decoration = DecorationFromSettings(s);
   decoration.contourTargetW = cellW;
   decoration.contourTargetH = cellH;
 

@@ -25,7 +25,7 @@ Plan WayCollage(const TCollageset& s, int photoCount, Random& random) {
   plan.progressMax = cells;
 
   const int cw = RoundHalfEven(2 * W / rows), ch = RoundHalfEven(2 * H / cols);
-  const Decoration settingsDecoration = SettingsDecoration(s);
+  const Decoration settingsDecoration = DecorationFromSettings(s);
   Decoration cellDecoration;
   cellDecoration.contour = settingsDecoration.contour;
   cellDecoration.contourPercent = settingsDecoration.contourPercent;

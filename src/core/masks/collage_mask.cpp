@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/locale/messages.h"
 #include "core/support/rounding.h"
 
 namespace tessello {
@@ -43,7 +44,7 @@ bool LoadCollageMask(const QString& path, CollageMask& mask) {
 }
 
 QString MaskNotLoadedText(const QString& path) {
-  return QString::fromUtf8("Не удалось загрузить файл формы коллажа") + ": " + path;
+  return MessageText("MSG_MASK_NOT_LOAD") + ": " + path;
 }
 
 }  // namespace tessello

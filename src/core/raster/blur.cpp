@@ -25,6 +25,24 @@ std::vector<uint32_t> GaussianKernel(double radius, int reach) {
   return fixed;
 }
 
+// acc[x] += weight × row[x]: built for several instruction sets, picked at start-up, since the
+// baseline has no packed 32-bit multiply.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TESSELLO_CLONES __attribute__((target_clones("avx2", "sse4.1", "default")))
+#else
+#define TESSELLO_CLONES
+#endif
+
+TESSELLO_CLONES
+void AddWeighted(uint32_t* acc, const uint8_t* row, uint32_t weight, int n) {
+  for (int x = 0; x < n; ++x) acc[x] += weight * row[x];
+}
+
+TESSELLO_CLONES
+void AddWeighted(uint32_t* acc, const uint16_t* row, uint32_t weight, int n) {
+  for (int x = 0; x < n; ++x) acc[x] += weight * row[x];
+}
+
 }  // namespace
 
 int BlurReach(double radius) {
@@ -48,9 +66,7 @@ void BlurPlane(uint8_t* plane, int width, int height, int stride, double radius)
     std::copy_n(plane + size_t(y) * stride, width, padded.begin() + reach);
     std::fill(acc.begin(), acc.end(), 1u << 7);
     for (int t = 0; t <= 2 * reach; ++t) {
-      const uint32_t w = k[t];
-      const uint8_t* s = padded.data() + t;
-      for (int x = 0; x < width; ++x) acc[x] += w * s[x];
+      AddWeighted(acc.data(), padded.data() + t, k[t], width);
     }
     uint16_t* d = across.data() + size_t(y) * width;
     for (int x = 0; x < width; ++x) d[x] = uint16_t(acc[x] >> 8);
@@ -60,9 +76,7 @@ void BlurPlane(uint8_t* plane, int width, int height, int stride, double radius)
     std::fill(acc.begin(), acc.end(), 1u << 23);
     const int from = std::max(0, y - reach), to = std::min(height - 1, y + reach);
     for (int j = from; j <= to; ++j) {
-      const uint32_t w = k[j - y + reach];
-      const uint16_t* r = across.data() + size_t(j) * width;
-      for (int x = 0; x < width; ++x) acc[x] += w * r[x];
+      AddWeighted(acc.data(), across.data() + size_t(j) * width, k[j - y + reach], width);
     }
     uint8_t* d = plane + size_t(y) * stride;
     for (int x = 0; x < width; ++x) d[x] = uint8_t(std::min<uint32_t>(255, acc[x] >> 24));

@@ -16,6 +16,7 @@ namespace {
 constexpr int kWeightBits = 14;
 constexpr int32_t kOne = 1 << kWeightBits;
 constexpr int32_t kHalf = kOne / 2;
+constexpr int32_t kOpaqueSum = 65025 * kOne;  // an alpha sum of full weight on opaque pixels
 
 // For each target index along one axis: the source indices it reads (a contiguous run) and
 // their weights. Computed once per draw, so the pixel loops only multiply and add.
@@ -163,6 +164,24 @@ inline Color32 Unpremultiply(const int32_t* acc) {
   return (Div255(A) << 24) | (un(r) << 16) | (un(g) << 8) | un(b);
 }
 
+// The two widest loops, built for several instruction sets and picked when the program starts:
+// the baseline has no packed 32-bit multiply, which these loops live on.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TESSELLO_CLONES __attribute__((target_clones("avx2", "sse4.1", "default")))
+#else
+#define TESSELLO_CLONES
+#endif
+
+TESSELLO_CLONES
+void AccumulateRow(int32_t* acc, const uint16_t* row, int32_t weight, size_t n) {
+  for (size_t j = 0; j < n; ++j) acc[j] += weight * int32_t(row[j]);
+}
+
+TESSELLO_CLONES
+void FinishOpaqueRow(uint8_t* out, const int32_t* acc, size_t n) {
+  for (size_t j = 0; j < n; ++j) out[j] = uint8_t(Div255(uint32_t(acc[j] + kHalf) >> kWeightBits));
+}
+
 // Resamples `src` through the taps for target rows [y0, y1) and hands each finished row to
 // sink(row, pixels).
 template <class Sink>
@@ -245,11 +264,18 @@ void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, int y0, int y
     const int32_t* w = ty.weights.data() + ty.offset[y];
     for (int k = 0, n = ty.count[y]; k < n; ++k) {
       const uint16_t* r = row(ty.first[y] + k);
-      const int32_t wk = w[k];
-      int32_t* a = acc.data();
-      for (size_t j = 0; j < n4; ++j) a[j] += wk * r[j];
+      AccumulateRow(acc.data(), r, w[k], n4);
     }
-    for (int x = 0; x < cols; ++x) out[x] = Unpremultiply(acc.data() + 4 * x);
+    // A fully opaque row (the usual photo) needs no division: every channel, alpha included,
+    // is round(sum / 255), which runs as one plain loop over the bytes of the row.
+    const int32_t* a = acc.data();
+    bool opaque = true;
+    for (int x = 0; x < cols; ++x) opaque &= (a[4 * x + 3] == kOpaqueSum);
+    if (opaque) {
+      FinishOpaqueRow(reinterpret_cast<uint8_t*>(out), a, n4);  // B, G, R, A in memory
+    } else {
+      for (int x = 0; x < cols; ++x) out[x] = Unpremultiply(a + 4 * x);
+    }
     sink(y, out);
   }
 }
@@ -267,7 +293,7 @@ QRect PixelRect(const QRectF& r) {
   const double l = r.left(), t = r.top(), rt = r.x() + r.width(), b = r.y() + r.height();
   if (!std::isfinite(l) || !std::isfinite(t) || !std::isfinite(rt) || !std::isfinite(b)) return {};
   // Far beyond any bitmap: clamp so the integer arithmetic below cannot overflow.
-  constexpr double kLimit = 1 << 30;
+  constexpr double kLimit = 1 << 29;
   auto rnd = [&](double v) { return int(RoundHalfEven(std::clamp(v, -kLimit, kLimit))); };
   const int L = rnd(l), T = rnd(t), R = rnd(rt), B = rnd(b);
   if (R <= L || B <= T) return {};

@@ -11,6 +11,7 @@
 #include "core/engine/collage_settings.h"
 #include "core/engine/random.h"
 #include "core/engine/ui_host.h"
+#include "core/layouts/layouts.h"
 #include "core/layouts/styles.h"
 
 namespace tessello {
@@ -32,6 +33,11 @@ std::vector<const PlanItem*> Placed(const Plan& plan) {
   for (const PlanItem& item : plan.items)
     if (item.kind != PlanItem::Kind::Skip) placed.push_back(&item);
   return placed;
+}
+
+TEST(StylePlans, EachTypeHasItsGenerator) {
+  const LayoutGenerator expected[] = {&EllipseCollage, &WayCollage, &RoomCollage, &SunCollage, &SpiralCollage, &HaosCollage};
+  for (int type = 1; type <= 6; ++type) EXPECT_EQ(GeneratorForType(type), expected[type - 1]) << type;
 }
 
 // ---- Ellipse ----
