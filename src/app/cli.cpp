@@ -365,6 +365,11 @@ int Make(const QStringList& args) {
 }  // namespace
 
 int RunCli(int argc, char** argv) {
+  // The offscreen platform's note about a missing runtime folder means nothing to a user here.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+    if (msg.startsWith(QLatin1String("QStandardPaths:"))) return;
+    if (type != QtDebugMsg) Print(stderr, msg + QLatin1Char('\n'));
+  });
   // Qt takes options such as --style out of the arguments it is given, so it gets none.
   QStringList args;
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);

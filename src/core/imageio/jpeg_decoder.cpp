@@ -126,6 +126,9 @@ bool ReadJpeg(JpegJob& job, jpeg_decompress_struct& d, JpegError& err, JpegProgr
     ChooseScale(d, job.options.sizeHint, job.options.coverHeight, job.options.coverWidth);
   else
     ChooseScale(d, job.options.sizeHint, job.options.coverWidth, job.options.coverHeight);
+  // A photo decoded for a cell is reduced again when drawn, which hides the difference between
+  // smooth and plain chroma upsampling; the plain one is markedly faster.
+  if (job.options.coverWidth > 0 && job.options.coverHeight > 0) d.do_fancy_upsampling = FALSE;
   jpeg_calc_output_dimensions(&d);
   if (!CheckDimensions(d.output_width, d.output_height, r)) return true;
   // Pixel buffer allocation is the caller's; here only its size is announced.
