@@ -2,8 +2,6 @@
 
 #include <QBrush>
 #include <QColor>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
@@ -11,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/imageio/picture_reader.h"
 #include "core/layers/text_outline.h"
 #include "core/support/rounding.h"
 
@@ -19,18 +18,6 @@ namespace tessello {
 namespace {
 
 QColor ToQColor(Color32 c) { return QColor::fromRgba(c); }
-
-// Reads a picture into a 32-bit bitmap, alpha kept; false leaves the bitmap untouched.
-bool LoadTexturePicture(const QString& path, Bitmap32& into) {
-  if (!QFileInfo(path).isFile()) return false;
-  QImageReader reader(path);
-  reader.setAutoTransform(false);
-  const QImage image = reader.read();
-  if (image.isNull() || image.width() <= 0 || image.height() <= 0) return false;
-  into = Bitmap32::FromImage(image);
-  into.drawMode = DrawMode::Blend;
-  return true;
-}
 
 // The ends of a linear gradient spanning the path: at 90 degrees from the bottom edge of its box
 // to the top edge; at 45 degrees from the lower-left to the upper-right along the diagonal, over
@@ -61,7 +48,8 @@ std::unique_ptr<Layer> TStrLayer::Clone() const { return std::make_unique<TStrLa
 void TStrLayer::SetTextureName(const QString& name) {
   if (name.toLower() == FTextureName.toLower()) return;
   FTextureName = name;
-  LoadTexturePicture(name, texture);
+  // A missing or unreadable picture keeps the texture as it was, without a message.
+  LoadPictureToBitmap32(&texture, name);
 }
 
 void TStrLayer::AssignProperties(const TStrLayer* Layer) {

@@ -1,0 +1,26 @@
+#pragma once
+// Saving the collage as one flat picture: the background with every visible layer drawn over it
+// at the canvas's own pixel size, opaque, in the format the file name's extension names.
+
+#include <QString>
+
+#include "core/raster/bitmap32.h"
+
+namespace tessello {
+
+class CollageDocument;
+class FileDialogs;
+
+// The collage at scale 1, every pixel opaque: what a flat export writes.
+Bitmap32 CollagePicture(const CollageDocument& doc);
+
+// Writes the collage picture to path (JPEG at quality 95, PNG, GIF, TIFF or BMP by extension);
+// empty text on success, else the reason. An earlier file of that name stays intact on failure.
+QString SaveCollageImage(const CollageDocument& doc, const QString& path);
+
+// The "Save as image" command: clears the selection, asks for the file (suggesting the project
+// name), writes it and reports a failure with MSG_NOT_SAVE_IMAGE. Returns the file written, or
+// empty when cancelled or failed.
+QString SaveImageItemClick(CollageDocument& doc, FileDialogs& dialogs);
+
+}  // namespace tessello

@@ -1,0 +1,38 @@
+#include "core/project/layer_photo.h"
+
+#include <algorithm>
+
+#include "core/engine/collage_document.h"
+#include "core/engine/photo_decoration.h"
+#include "core/layers/image_layer.h"
+#include "core/raster/resample.h"
+#include "core/support/rounding.h"
+#include "core/support/win_color.h"
+
+namespace tessello {
+
+QString LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, TImageLayer& Layer) {
+  Layer.FileName = FileName;
+  const TCollageset& s = doc.settings;
+  const double cellW = double(s.W) * double(s.picW);
+  const double cellH = double(s.H) * double(s.picH);
+  if (!(cellW > 0) || !(cellH > 0))
+    return QStringLiteral("The photo size of the collage is zero");
+  // The photo takes the cell's proportions at the layer's current width.
+  const double k = double(Layer.location.Width()) / cellW;
+  const int width = RoundHalfEven(cellW * k);
+  const int height = RoundHalfEven(cellH * k);
+  if (width <= 0 || height <= 0) return QStringLiteral("The photo layer has no size");
+
+  LoadedPhoto photo = LoadPhotoToView(FileName, std::max(width, height), width, height);
+  if (!photo.Ok()) return photo.error;
+  if (photo.bitmap.Empty()) return QStringLiteral("Invalid image format");
+  Bitmap32 cell = Scaled(photo.bitmap, width, height, Resampler::Draft, EdgeMode::Transparent);
+  if (s.ConturEnabled) DrawContour(cell, s.ConturW, WinColorToArgb(s.ConturColor), 0, 0);
+  if (s.ShadowEnabled) DrawSoftShadow(cell, s.ShadowW, WinColorToArgb(s.ShadowColor));
+  Layer.bitmap = RotatePhoto(std::move(cell), Layer.tag, false);
+  Layer.bitmap.drawMode = DrawMode::Blend;
+  return {};
+}
+
+}  // namespace tessello

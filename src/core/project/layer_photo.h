@@ -1,0 +1,18 @@
+#pragma once
+// Putting a photo into an existing photo layer at the layer's place, size and rotation: used when
+// a project is opened, and by the replace, reload, drop and paste commands.
+
+#include <QString>
+
+namespace tessello {
+
+class CollageDocument;
+class TImageLayer;
+
+// The layer takes the file name, and a bitmap made from the photo at the photo-cell proportions
+// of the document's settings and the layer's current width, with the document's contour and
+// shadow, turned by the layer's tag. The location stays (the bitmap is stretched to it).
+// Returns an empty text, or the reason the photo could not be used (the bitmap then stays).
+QString LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, TImageLayer& Layer);
+
+}  // namespace tessello

@@ -1,0 +1,246 @@
+#include "core/project/layers_file.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "core/engine/collage_document.h"
+#include "core/engine/stop_flag.h"
+#include "core/engine/ui_host.h"
+#include "core/ini/ini_file.h"
+#include "core/layers/image_layer.h"
+#include "core/layers/str_layer.h"
+#include "core/locale/messages.h"
+#include "core/project/layer_photo.h"
+#include "core/support/rounding.h"
+
+namespace tessello {
+
+namespace {
+
+const QString kCollage = QStringLiteral("Collage");
+const QString kLayers = QStringLiteral("Layers");
+
+QString LayerSection(int k) { return QStringLiteral("Layer") + QString::number(k); }
+
+// The number of a "LayerN" section, or -1 for any other name.
+int LayerSectionNumber(const QString& name) {
+  static const QRegularExpression re(QStringLiteral("^layer(\\d{1,9})$"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  const auto m = re.match(name);
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// A colour with an alpha byte is written as the signed 32-bit number of its bits.
+int ColorToInt(Color32 c) { return static_cast<int>(c); }
+Color32 IntToColor(int v) { return static_cast<Color32>(v); }
+
+bool IsTypeWithHiddenLayers(int type) { return type == 2 || type == 3; }
+
+// Merging the photo layers clears the whole stack; text layers read so far are put back on top,
+// in their order, so a large project does not lose its captions when it opens.
+template <class Merge>
+void KeepingTextLayers(CollageDocument& doc, Merge merge) {
+  std::vector<std::unique_ptr<Layer>> texts;
+  for (int i = 0; i < doc.layers.Count(); ++i)
+    if (doc.layers.At(i)->Kind() == LayerKind::Text) texts.push_back(doc.layers.At(i)->Clone());
+  const bool wasFlat = doc.Flating;
+  const int before = doc.layers.Count();
+  merge();
+  if (doc.Flating == wasFlat && doc.layers.Count() == before) return;
+  bool lost = true;
+  for (int i = 0; i < doc.layers.Count(); ++i)
+    if (doc.layers.At(i)->Kind() == LayerKind::Text) lost = false;
+  if (!lost) return;
+  for (auto& t : texts) doc.layers.Add(std::move(t));
+}
+
+}  // namespace
+
+void WriteImageLayerSection(IniFile& ini, const QString& s, const TImageLayer& l) {
+  ini.WriteString(s, QStringLiteral("ID"), QStringLiteral("IL"));
+  ini.WriteFloat(s, QStringLiteral("L"), double(l.location.left));
+  ini.WriteFloat(s, QStringLiteral("T"), double(l.location.top));
+  ini.WriteFloat(s, QStringLiteral("R"), double(l.location.right));
+  ini.WriteFloat(s, QStringLiteral("B"), double(l.location.bottom));
+  ini.WriteInteger(s, QStringLiteral("Rotate"), l.tag);
+  ini.WriteString(s, QStringLiteral("FileName"), l.FileName);
+}
+
+void WriteTextLayerSection(IniFile& ini, const QString& s, const TStrLayer& l) {
+  ini.WriteString(s, QStringLiteral("ID"), QStringLiteral("SL"));
+  ini.WriteFloat(s, QStringLiteral("L"), double(l.location.left));
+  ini.WriteFloat(s, QStringLiteral("T"), double(l.location.top));
+  ini.WriteString(s, QStringLiteral("Text"), l.Text);
+  ini.WriteString(s, QStringLiteral("Font"), l.FontName);
+  ini.WriteInteger(s, QStringLiteral("FontSize"), l.FontHeight);
+  ini.WriteFloat(s, QStringLiteral("Skew"), double(l.skewX));
+  ini.WriteBool(s, QStringLiteral("Shadow"), l.isshadow);
+  ini.WriteBool(s, QStringLiteral("Bold"), (l.style & fsBold) != 0);
+  ini.WriteBool(s, QStringLiteral("Italic"), (l.style & fsItalic) != 0);
+  ini.WriteInteger(s, QStringLiteral("Fill"), int(l.BackGround));
+  ini.WriteInteger(s, QStringLiteral("BgColor"), ColorToInt(l.BackColor));
+  ini.WriteInteger(s, QStringLiteral("GradIndex"), l.GradIndex);
+  // A layer with fewer than two gradient colours writes what a reader assumes for a missing key.
+  const auto& g = l.Gradcolors;
+  ini.WriteInteger(s, QStringLiteral("GColor1"), ColorToInt(g.size() > 0 ? g[0] : 0xFF000000));
+  ini.WriteInteger(s, QStringLiteral("GColor2"), ColorToInt(g.size() > 1 ? g[1] : 0xFFFFFFFF));
+  ini.WriteString(s, QStringLiteral("Texture"), l.TextureName());
+  ini.WriteBool(s, QStringLiteral("Contur"), l.Iscontur);
+  ini.WriteFloat(s, QStringLiteral("ConturW"), double(l.cnThick));
+  ini.WriteInteger(s, QStringLiteral("ConturColor"), ColorToInt(l.CnColor));
+  ini.WriteInteger(s, QStringLiteral("Angle"), l.Angle);
+}
+
+void ReadTextLayerKeys(const IniFile& ini, const QString& s, TStrLayer& l, int canvasHeight) {
+  l.Text = ini.ReadString(s, QStringLiteral("Text"), QStringLiteral("text"));
+  l.FontName = ini.ReadString(s, QStringLiteral("Font"), QStringLiteral("Arial"));
+  l.FontHeight = ini.ReadInteger(s, QStringLiteral("FontSize"), RoundHalfEven(canvasHeight * 0.1));
+  l.skewX = float(ini.ReadFloat(s, QStringLiteral("Skew"), 0));
+  l.isshadow = ini.ReadBool(s, QStringLiteral("Shadow"), true);
+  if (ini.ReadBool(s, QStringLiteral("Bold"), false))
+    l.style |= fsBold;
+  else
+    l.style &= ~fsBold;
+  if (ini.ReadBool(s, QStringLiteral("Italic"), false))
+    l.style |= fsItalic;
+  else
+    l.style &= ~fsItalic;
+  l.BackGround = TBackground(std::uint8_t(ini.ReadInteger(s, QStringLiteral("Fill"), 0)));
+  l.BackColor = IntToColor(ini.ReadInteger(s, QStringLiteral("BgColor"), -1));
+  l.GradIndex = ini.ReadInteger(s, QStringLiteral("GradIndex"), 0);
+  if (l.GradIndex == 0) {
+    l.Gradcolors = {IntToColor(ini.ReadInteger(s, QStringLiteral("GColor1"), -16777216)),
+                    IntToColor(ini.ReadInteger(s, QStringLiteral("GColor2"), -1))};
+  } else if (l.GradIndex == 1 || l.GradIndex == 2) {
+    l.Gradcolors = TextGradientPreset(l.GradIndex);
+  }
+  l.SetTextureName(ini.ReadString(s, QStringLiteral("Texture"), QString()));
+  l.Iscontur = ini.ReadBool(s, QStringLiteral("Contur"), false);
+  l.cnThick = float(ini.ReadFloat(s, QStringLiteral("ConturW"), 0));
+  l.CnColor = IntToColor(ini.ReadInteger(s, QStringLiteral("ConturColor"), -16777216));
+  l.Angle = ini.ReadInteger(s, QStringLiteral("Angle"), 0);
+}
+
+bool SaveLayers(CollageDocument& doc, IniFile& ini) {
+  UiHost* ui = doc.ui();
+  ui->BeginProgress(MessageText("CAPTION_SAVING"));
+  ui->SetProgressMax(100);
+  StopFlag = false;
+
+  // Sections of an earlier save of this text must not survive into this one.
+  for (const QString& s : ini.Sections())
+    if (LayerSectionNumber(s) >= 0) ini.EraseSection(s);
+  ini.DeleteKey(kCollage, kLayers);
+
+  int k = 0;
+  QString error;
+  const int n = doc.layers.Count();
+  try {
+    for (int i = 0; i < n; ++i) {
+      ui->SetProgress(RoundHalfEven(100.0 * i / n));
+      ui->PumpMessages();
+      if (StopFlag) break;
+      const Layer* layer = doc.layers.At(i);
+      if (layer->Kind() == LayerKind::Image) {
+        WriteImageLayerSection(ini, LayerSection(k), static_cast<const TImageLayer&>(*layer));
+        ++k;
+      } else if (layer->Kind() == LayerKind::Text) {
+        WriteTextLayerSection(ini, LayerSection(k), static_cast<const TStrLayer&>(*layer));
+        ++k;
+      }
+    }
+  } catch (const std::exception& e) {
+    // A half-written section is taken out, so the count below covers whole layers only.
+    ini.EraseSection(LayerSection(k));
+    error = QString::fromLocal8Bit(e.what());
+    if (error.isEmpty()) error = QStringLiteral("?");
+  }
+  ini.WriteInteger(kCollage, kLayers, k);
+  ui->EndProgress();
+  if (!error.isNull()) {
+    ui->ShowMessageBox(MessageText("MSG_ERR_SAVECOLLAGE") + QStringLiteral(": ") + error,
+                       mb::Ok | mb::IconError);
+    return false;
+  }
+  return true;
+}
+
+void LoadLayers(CollageDocument& doc, const IniFile& ini) {
+  UiHost* ui = doc.ui();
+  ui->BeginProgress(MessageText("CAPTION_LOADING"));
+  ui->SetProgressMax(100);
+  StopFlag = false;
+  doc.Flating = false;
+  bool rebuild = false;
+
+  const int n = ini.ReadInteger(kCollage, kLayers, 0);
+  // A count beyond the last section present only names sections that create nothing.
+  int last = -1;
+  for (const QString& s : ini.Sections()) last = std::max(last, LayerSectionNumber(s));
+  const int end = std::min(n, last + 1);
+  const bool hidden = IsTypeWithHiddenLayers(doc.settings.INDEX);
+
+  QString error;
+  try {
+    for (int k = 0; k < end; ++k) {
+      ui->SetProgress(RoundHalfEven(100.0 * k / n));
+      ui->PumpMessages();
+      if (doc.layers.Count() > kMaxLayers)
+        KeepingTextLayers(doc, [&] { doc.CheckLayersCount(); });
+      if (StopFlag) break;
+      const QString s = LayerSection(k);
+      if (ini.Keys(s).isEmpty()) continue;
+      const QString id = ini.ReadString(s, QStringLiteral("ID"), QString());
+      if (id == QLatin1String("IL")) {
+        auto owned = std::make_unique<TImageLayer>();
+        TImageLayer* layer = doc.layers.Add(std::move(owned));
+        layer->visible = !hidden;
+        layer->location.left = float(ini.ReadFloat(s, QStringLiteral("L"), 0));
+        layer->location.top = float(ini.ReadFloat(s, QStringLiteral("T"), 0));
+        layer->location.right = float(ini.ReadFloat(s, QStringLiteral("R"), 100));
+        layer->location.bottom = float(ini.ReadFloat(s, QStringLiteral("B"), 100));
+        layer->tag = ini.ReadInteger(s, QStringLiteral("Rotate"), 0);
+        layer->FileName = ini.ReadString(s, QStringLiteral("FileName"), QString());
+        layer->bitmap.resampler = Resampler::Draft;
+        layer->cropped = true;
+        if (layer->FileName == kMergedLayerName) {
+          rebuild = true;
+          break;
+        }
+        const QString failure = LoadPhotoIntoLayer(doc, layer->FileName, *layer);
+        if (!failure.isEmpty()) {
+          error = failure;
+          break;
+        }
+      } else if (id == QLatin1String("SL")) {
+        auto owned = std::make_unique<TStrLayer>();
+        TStrLayer* layer = doc.layers.Add(std::move(owned));
+        layer->visible = !hidden;
+        ReadTextLayerKeys(ini, s, *layer, doc.canvas.Height());
+        layer->draw();
+        const float left = float(ini.ReadFloat(s, QStringLiteral("L"), 0));
+        const float top = float(ini.ReadFloat(s, QStringLiteral("T"), 0));
+        layer->location = {left, top, left + float(layer->w), top + float(layer->h)};
+      }
+    }
+  } catch (const std::exception& e) {
+    error = QString::fromLocal8Bit(e.what());
+  }
+
+  if (error.isNull() && doc.Flating) KeepingTextLayers(doc, [&] { doc.FlatLayers(); });
+  doc.imagesStatus =
+      MessageText("CAPTION_COUNT_IMAGES") + QStringLiteral(": ") + doc.GetImageLayersCount();
+  ui->EndProgress();
+  if (!error.isNull()) {
+    ui->ShowMessageBox(MessageText("MSG_ERR_DOCOLLAGE") + QStringLiteral(": ") + error,
+                       mb::Ok | mb::IconError);
+    return;
+  }
+  if (rebuild) doc.DoCollage(false);
+}
+
+}  // namespace tessello

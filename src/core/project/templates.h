@@ -1,0 +1,52 @@
+#pragma once
+// Collage templates: a collage's settings without photos or layers, as a numbered pair of files
+// in a kind folder, "N.blank" (the settings in project form) and "N.bmp" (a 320 × 240 preview).
+// Shipped templates lie under the program folder's "Collages/", the user's own under the user
+// data folder's "Collages/".
+
+#include <QString>
+#include <QStringList>
+
+#include "core/engine/collage_settings.h"
+#include "core/raster/bitmap32.h"
+
+namespace tessello {
+
+class CollageDocument;
+class LayerStack;
+
+constexpr int kTemplatePreviewWidth = 320;
+constexpr int kTemplatePreviewHeight = 240;
+
+// The kind folder of a collage type: "Haos" for 6, "Regular" for 4 and 5, "3d" for 1, 2 and 3,
+// "Simple" for the rest.
+QString TemplateKindFolder(int collageType);
+// The kind folder of the wizard's kind choice 0..3 ("Simple", "Haos", "Regular", "3d").
+QString TemplateKindFolderOfChoice(int kind);
+
+// The smallest N from 0 up for which folder holds no "N.blank".
+int NextTemplateNumber(const QString& folder);
+
+// The settings file of a chosen preview: its path with the last four characters replaced by
+// ".blank".
+QString TemplateSettingsFileFor(const QString& previewPath);
+
+// The previews the wizard offers for a kind choice: the shipped kind folder's pictures first,
+// then the user's, each folder in number order (names that are not numbers after them, by name).
+// Only files in a picture format we read are listed.
+QStringList ListTemplatePreviews(int kind, const QString& programFolder,
+                                 const QString& userDataFolder);
+
+// Reads a template's (or a project's) settings into s: "Type" (default 1) and every settings key
+// with its default, except "w" and "h": s keeps its canvas size. A missing file leaves s as it is.
+void LoadCollageSettings(const QString& fileName, TCollageset& s, const QString& programFolder);
+
+// The canvas with its visible layers squeezed into 320 × 240 (the aspect ratio is not kept).
+Bitmap32 RenderTemplatePreview(const Bitmap32& canvas, const LayerStack& layers);
+
+// Saves the document's collage as the next user template of its kind and tells the user through
+// its UiHost. Nothing happens while the canvas has no size. Returns the settings file written,
+// or empty.
+QString SaveCollageAsTemplate(CollageDocument& doc);
+
+}  // namespace tessello

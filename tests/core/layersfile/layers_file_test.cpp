@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+#include "core/engine/collage_document.h"
+#include "core/engine/stop_flag.h"
+#include "core/engine/ui_host.h"
+#include "core/ini/ini_file.h"
+#include "core/layers/image_layer.h"
+#include "core/layers/str_layer.h"
+#include "core/project/layer_photo.h"
+#include "core/project/layers_file.h"
+
+namespace tessello {
+namespace {
+
+// Answers every question with Yes, records messages and progress, and can press Stop or fail at
+// a chosen pump.
+class ScriptedUi : public UiHost {
+ public:
+  MsgResult ShowMessageBox(const QString& text, int flags) override {
+    messages << text;
+    lastFlags = flags;
+    return MsgResult::Yes;
+  }
+  void BeginProgress(const QString& caption) override {
+    captions << caption;
+    ++open;
+  }
+  void SetProgressMax(int) override {}
+  void SetProgress(int) override {}
+  void EndProgress() override { --open; }
+  void PumpMessages() override {
+    ++pumps;
+    if (pumps == stopAtPump) StopFlag = true;
+    if (pumps == failAtPump) throw std::runtime_error("disk gone");
+  }
+
+  QStringList messages, captions;
+  int lastFlags = 0, open = 0, pumps = 0, stopAtPump = -1, failAtPump = -1;
+};
+
+QString WritePhoto(const QTemporaryDir& dir, const QString& name, QRgb colour, int w, int h) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(colour);
+  const QString path = dir.filePath(name);
+  EXPECT_TRUE(image.save(path));
+  return path;
+}
+
+struct Fixture {
+  QTemporaryDir dir;
+  ScriptedUi ui;
+  CollageDocument doc{&ui};
+
+  Fixture(int type = 7) {
+    doc.settings.INDEX = std::int16_t(type);
+    doc.settings.W = 400;
+    doc.settings.H = 300;
+    doc.settings.picW = 0.25f;
+    doc.settings.picH = 0.25f;
+    doc.canvas.SetSize(400, 300, 0xFFFFFFFF);
+  }
+
+  TImageLayer* AddPhoto(const QString& file, FloatRect where, int tag = 0) {
+    auto* l = doc.layers.Add(std::make_unique<TImageLayer>());
+    l->location = where;
+    l->tag = tag;
+    EXPECT_EQ(LoadPhotoIntoLayer(doc, file, *l), "");
+    return l;
+  }
+  TStrLayer* AddText(const QString& text, float left, float top) {
+    auto* l = doc.layers.Add(std::make_unique<TStrLayer>());
+    l->Text = text;
+    l->FontHeight = 30;
+    l->Gradcolors = {0xFF000000, 0xFFFFFFFF};
+    l->location.left = left;
+    l->location.top = top;
+    Settle(*l);
+    return l;
+  }
+  // Renders the caption and shows it at its natural size, as the text panel does.
+  static void Settle(TStrLayer& l) {
+    l.draw();
+    l.location.right = l.location.left + l.w;
+    l.location.bottom = l.location.top + l.h;
+  }
+};
+
+IniFile ProjectText(int type) {
+  IniFile ini;
+  ini.WriteInteger("Collage", "type", type);
+  return ini;
+}
+
+TEST(LayersFile, SectionsHoldEveryKeyInOrder) {
+  Fixture f;
+  auto* photo = f.doc.layers.Add(std::make_unique<TImageLayer>());
+  photo->location = {10.5f, 20, 110.25f, 95};
+  photo->tag = -15;
+  photo->FileName = "/photos/a b.jpg";
+  TStrLayer* text = f.AddText("Привет", 12, 0.3f);
+  text->skewX = 1.5f;
+  text->style = fsItalic;
+  text->BackGround = bgGradient;
+  text->BackColor = 0xFFFFFFFF;
+  text->GradIndex = 2;
+  text->Gradcolors = TextGradientPreset(2);
+  text->Iscontur = true;
+  text->cnThick = 2;
+  text->CnColor = 0xFF7F7F7F;
+  text->Angle = -90;
+  text->isshadow = false;
+
+  IniFile ini = ProjectText(7);
+  EXPECT_TRUE(SaveLayers(f.doc, ini));
+  const QString expected =
+      "[Collage]\r\ntype=7\r\nLayers=2\r\n"
+      "[Layer0]\r\nID=IL\r\nL=10,5\r\nT=20\r\nR=110,25\r\nB=95\r\nRotate=-15\r\n"
+      "FileName=/photos/a b.jpg\r\n"
+      "[Layer1]\r\nID=SL\r\nL=12\r\nT=0,300000011920929\r\nText=Привет\r\nFont=Arial\r\n"
+      "FontSize=30\r\nSkew=1,5\r\nShadow=0\r\nBold=0\r\nItalic=1\r\nFill=1\r\nBgColor=-1\r\n"
+      "GradIndex=2\r\nGColor1=-65536\r\nGColor2=-256\r\nTexture=\r\nContur=1\r\nConturW=2\r\n"
+      "ConturColor=-8421505\r\nAngle=-90\r\n";
+  EXPECT_EQ(QString::fromUtf8(ini.ToBytes()), QString(expected));
+  EXPECT_EQ(f.ui.captions, QStringList{"Сохранение проекта..."});
+  EXPECT_EQ(f.ui.open, 0);
+}
+
+// Photo and text layers, in their order, come back with their places, tags, files, captions and
+// pixels.
+TEST(LayersFile, BothLayerKindsSurviveSaveAndLoad) {
+  Fixture f;
+  const QString red = WritePhoto(f.dir, "red.png", 0xFFFF0000, 80, 60);
+  const QString blue = WritePhoto(f.dir, "blue.png", 0xFF0000FF, 60, 80);
+  f.doc.settings.ConturEnabled = true;
+  f.doc.settings.ConturW = 5;
+  f.doc.settings.ConturColor = 0x00FF00;
+  f.AddPhoto(red, {10, 10, 110, 85});
+  TStrLayer* caption = f.AddText("Caption one", 50, 40);
+  caption->BackGround = bgGradient;
+  caption->GradIndex = 0;
+  caption->Gradcolors = {0xFF102030, 0xFFF0E0D0};
+  caption->style = fsBold;
+  caption->Angle = 30;
+  caption->skewX = -0.5f;
+  Fixture::Settle(*caption);
+  f.AddPhoto(blue, {200.5f, 100.25f, 300.5f, 175.25f}, 15);
+  TStrLayer* second = f.AddText("Второй", 5.5f, 250);
+  second->Iscontur = false;
+  second->BackColor = 0xFF00FF00;
+  Fixture::Settle(*second);
+
+  IniFile ini = ProjectText(7);
+  ASSERT_TRUE(SaveLayers(f.doc, ini));
+  IniFile reread;
+  reread.LoadFromBytes(ini.ToBytes());
+
+  ScriptedUi ui2;
+  CollageDocument back(&ui2);
+  back.settings = f.doc.settings;
+  back.canvas = f.doc.canvas;
+  LoadLayers(back, reread);
+  EXPECT_TRUE(ui2.messages.isEmpty()) << ui2.messages.join("\n").toStdString();
+  EXPECT_EQ(ui2.captions, QStringList{"Загрузка проекта..."});
+  ASSERT_EQ(back.layers.Count(), 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const Layer* a = f.doc.layers.At(i);
+    const Layer* b = back.layers.At(i);
+    ASSERT_EQ(a->Kind(), b->Kind());
+    EXPECT_EQ(a->location, b->location);
+    EXPECT_EQ(a->tag, b->tag);
+    EXPECT_TRUE(b->visible);
+    EXPECT_EQ(a->bitmap, b->bitmap);
+    if (a->Kind() == LayerKind::Image) {
+      EXPECT_EQ(static_cast<const TImageLayer*>(a)->FileName,
+                static_cast<const TImageLayer*>(b)->FileName);
+    } else {
+      const auto* ta = static_cast<const TStrLayer*>(a);
+      const auto* tb = static_cast<const TStrLayer*>(b);
+      EXPECT_EQ(ta->Text, tb->Text);
+      EXPECT_EQ(ta->style, tb->style);
+      EXPECT_EQ(ta->Gradcolors, tb->Gradcolors);
+      EXPECT_EQ(ta->Angle, tb->Angle);
+      EXPECT_EQ(ta->skewX, tb->skewX);
+    }
+  }
+  EXPECT_EQ(back.imagesStatus, "Количество изображений: 2");
+}
+
+TEST(LayersFile, NumberingHasNoGapsAndEarlierSectionsGo) {
+  Fixture f;
+  f.AddText("a", 0, 0);
+  f.AddText("b", 0, 0);
+  f.AddText("c", 0, 0);
+  IniFile ini = ProjectText(7);
+  ASSERT_TRUE(SaveLayers(f.doc, ini));
+  EXPECT_EQ(ini.ReadInteger("Collage", "Layers", -1), 3);
+  f.doc.layers.Take(2);
+  f.doc.layers.Take(0);
+  ASSERT_TRUE(SaveLayers(f.doc, ini));
+  EXPECT_EQ(ini.ReadInteger("Collage", "Layers", -1), 1);
+  EXPECT_EQ(ini.ReadString("Layer0", "Text", ""), "b");
+  EXPECT_FALSE(ini.SectionExists("Layer1"));
+  EXPECT_FALSE(ini.SectionExists("Layer2"));
+  EXPECT_EQ(ini.Keys("Collage"), (QStringList{"type", "Layers"}));
+}
+
+// A stopped save and a failed one both leave a count that matches the sections written.
+TEST(LayersFile, CountAlwaysMatchesTheSectionsHeld) {
+  for (bool fail : {false, true}) {
+    SCOPED_TRACE(fail);
+    Fixture f;
+    for (int i = 0; i < 5; ++i) f.AddText(QString::number(i), 0, 0);
+    IniFile ini = ProjectText(7);
+    (fail ? f.ui.failAtPump : f.ui.stopAtPump) = 3;
+    EXPECT_EQ(SaveLayers(f.doc, ini), !fail);
+    EXPECT_EQ(ini.ReadInteger("Collage", "Layers", -1), 2);
+    EXPECT_TRUE(ini.SectionExists("Layer1"));
+    EXPECT_FALSE(ini.SectionExists("Layer2"));
+    EXPECT_EQ(f.ui.open, 0);
+    if (fail) {
+      ASSERT_EQ(f.ui.messages.size(), 1);
+      EXPECT_EQ(f.ui.messages[0], "Ошибка при сохранении проекта: disk gone");
+      EXPECT_EQ(f.ui.lastFlags & mb::IconError, mb::IconError);
+    }
+    // Reading it back gives exactly those two layers.
+    ScriptedUi ui2;
+    CollageDocument back(&ui2);
+    back.canvas = f.doc.canvas;
+    LoadLayers(back, ini);
+    EXPECT_EQ(back.layers.Count(), 2);
+  }
+}
+
+TEST(LayersFile, TextKeysReadWithTheirDefaultsAndPresets) {
+  IniFile ini;
+  ini.LoadFromText(
+      "[L0]\nID=SL\n"
+      "[L1]\nID=SL\nGradIndex=2\nGColor1=5\nGColor2=6\nFill=1\n"
+      "[L2]\nID=SL\nGradIndex=1\n"
+      "[L3]\nID=SL\nGradIndex=7\nGColor1=5\nBold=1\nItalic=1\nSkew=0.5\nFontSize=40\n");
+  TStrLayer d;
+  ReadTextLayerKeys(ini, "L0", d, 768);
+  EXPECT_EQ(d.Text, "text");
+  EXPECT_EQ(d.FontName, "Arial");
+  EXPECT_EQ(d.FontHeight, 77);  // a tenth of 768, rounded
+  EXPECT_EQ(d.skewX, 0.0f);
+  EXPECT_TRUE(d.isshadow);
+  EXPECT_EQ(d.style, 0);
+  EXPECT_EQ(d.BackGround, bgColor);
+  EXPECT_EQ(d.BackColor, 0xFFFFFFFFu);
+  EXPECT_EQ(d.Gradcolors, (std::vector<Color32>{0xFF000000, 0xFFFFFFFF}));
+  EXPECT_FALSE(d.Iscontur);
+  EXPECT_EQ(d.cnThick, 0.0f);
+  EXPECT_EQ(d.CnColor, 0xFF000000u);
+  EXPECT_EQ(d.Angle, 0);
+
+  TStrLayer rainbow;
+  ReadTextLayerKeys(ini, "L1", rainbow, 300);
+  EXPECT_EQ(rainbow.Gradcolors, TextGradientPreset(2));
+  EXPECT_EQ(rainbow.BackGround, bgGradient);
+  TStrLayer ray;
+  ReadTextLayerKeys(ini, "L2", ray, 300);
+  EXPECT_EQ(ray.Gradcolors, TextGradientPreset(1));
+  TStrLayer other;
+  ReadTextLayerKeys(ini, "L3", other, 300);
+  EXPECT_TRUE(other.Gradcolors.empty());  // the constructor's, untouched
+  EXPECT_EQ(other.style, fsBold | fsItalic);
+  EXPECT_EQ(other.skewX, 0.0f);  // written with a full stop: not a number here
+  EXPECT_EQ(other.FontHeight, 40);
+
+  IniFile out;
+  WriteTextLayerSection(out, "S", rainbow);
+  EXPECT_EQ(out.ReadInteger("S", "GColor1", 0), -65536);
+  EXPECT_EQ(out.ReadInteger("S", "GColor2", 0), -256);
+}
+
+// Types 2 and 3 read every layer hidden; a count beyond the sections, empty sections and unknown
+// kinds create nothing.
+TEST(LayersFile, HiddenForWaveAndRoomAndMissingSectionsSkipped) {
+  for (int type : {2, 3, 7}) {
+    SCOPED_TRACE(type);
+    Fixture f(type);
+    const QString red = WritePhoto(f.dir, "red.png", 0xFFFF0000, 40, 30);
+    IniFile ini;
+    ini.LoadFromText(QString("[Collage]\ntype=%1\nLayers=1000000000\n"
+                             "[Layer0]\nID=IL\nL=1\nT=2\nR=101\nB=77\nFileName=%2\n"
+                             "[Layer1]\n"
+                             "[Layer2]\nID=XX\nL=5\n"
+                             "[Layer3]\nID=SL\nText=hi\nL=3\nT=4\n")
+                         .arg(type)
+                         .arg(red));
+    LoadLayers(f.doc, ini);
+    ASSERT_EQ(f.doc.layers.Count(), 2);
+    EXPECT_EQ(f.doc.layers.At(0)->Kind(), LayerKind::Image);
+    EXPECT_EQ(f.doc.layers.At(1)->Kind(), LayerKind::Text);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(f.doc.layers.At(i)->visible, type == 7);
+    EXPECT_EQ(f.doc.layers.At(0)->location, (FloatRect{1, 2, 101, 77}));
+    const auto* t = static_cast<const TStrLayer*>(f.doc.layers.At(1));
+    EXPECT_EQ(t->location, (FloatRect{3, 4, 3.f + t->w, 4.f + t->h}));
+    EXPECT_TRUE(f.ui.messages.isEmpty());
+  }
+}
+
+TEST(LayersFile, UnreadablePhotoEndsTheLoadKeepingEarlierLayers) {
+  Fixture f;
+  const QString red = WritePhoto(f.dir, "red.png", 0xFFFF0000, 40, 30);
+  IniFile ini;
+  ini.LoadFromText(QString("[Collage]\ntype=7\nLayers=3\n"
+                           "[Layer0]\nID=IL\nR=100\nB=75\nFileName=%1\n"
+                           "[Layer1]\nID=IL\nR=100\nB=75\nFileName=%2\n"
+                           "[Layer2]\nID=SL\nText=after\n")
+                       .arg(red, f.dir.filePath("gone.jpg")));
+  LoadLayers(f.doc, ini);
+  EXPECT_EQ(f.doc.layers.Count(), 2);  // the failing layer stays, as made so far
+  ASSERT_EQ(f.ui.messages.size(), 1);
+  EXPECT_TRUE(f.ui.messages[0].startsWith("Ошибка загрузки фотографий: "));
+  EXPECT_EQ(f.ui.open, 0);
+}
+
+// A merged photo layer stops the reading there; the collage is rebuilt from the photo list and
+// the text layers read before it survive the rebuild.
+TEST(LayersFile, MergedPhotoLayerEndsReadingAndRebuilds) {
+  Fixture f;
+  f.doc.settings.rows = 1;
+  f.doc.settings.cols = 2;
+  f.doc.photos = {WritePhoto(f.dir, "red.png", 0xFFFF0000, 40, 30),
+                  WritePhoto(f.dir, "blue.png", 0xFF0000FF, 40, 30)};
+  IniFile ini;
+  ini.LoadFromText("[Collage]\ntype=7\nLayers=3\n"
+                   "[Layer0]\nID=SL\nText=before\nL=5\nT=6\n"
+                   "[Layer1]\nID=IL\nR=400\nB=300\nFileName=*\n"
+                   "[Layer2]\nID=SL\nText=after\n");
+  LoadLayers(f.doc, ini);
+  EXPECT_TRUE(f.ui.messages.isEmpty()) << f.ui.messages.join("\n").toStdString();
+  QStringList texts, files;
+  for (int i = 0; i < f.doc.layers.Count(); ++i) {
+    const Layer* l = f.doc.layers.At(i);
+    if (l->Kind() == LayerKind::Text) texts << static_cast<const TStrLayer*>(l)->Text;
+    else files << QFileInfo(static_cast<const TImageLayer*>(l)->FileName).fileName();
+  }
+  EXPECT_EQ(texts, QStringList{"before"});
+  EXPECT_EQ(files, (QStringList{"red.png", "blue.png"}));
+}
+
+// Above the layer limit the photo layers merge (after one question); captions read before the
+// merge stay, on top of the merged picture.
+TEST(LayersFile, MergingAtTheLayerLimitKeepsTheCaptions) {
+  Fixture f;
+  for (int i = 0; i < kMaxLayers; ++i) {
+    auto* l = f.doc.layers.Add(std::make_unique<TImageLayer>());
+    l->location = {0, 0, 10, 10};
+    l->bitmap.SetSize(10, 10, 0xFF00FF00);
+  }
+  const QString red = WritePhoto(f.dir, "red.png", 0xFFFF0000, 40, 30);
+  IniFile ini;
+  ini.LoadFromText(QString("[Collage]\ntype=7\nLayers=3\n"
+                           "[Layer0]\nID=SL\nText=kept\n"
+                           "[Layer1]\nID=IL\nL=100\nR=200\nB=75\nFileName=%1\n"
+                           "[Layer2]\nID=SL\nText=later\n")
+                       .arg(red));
+  LoadLayers(f.doc, ini);
+  ASSERT_EQ(f.ui.messages.size(), 1);  // the one question
+  EXPECT_TRUE(f.doc.Flating);
+  QStringList order;
+  for (int i = 0; i < f.doc.layers.Count(); ++i) {
+    const Layer* l = f.doc.layers.At(i);
+    order << (l->Kind() == LayerKind::Text ? static_cast<const TStrLayer*>(l)->Text
+                                           : static_cast<const TImageLayer*>(l)->FileName);
+  }
+  EXPECT_EQ(order, (QStringList{"*", "kept", "later"}));
+  // The photo read after the merge joined the merged picture.
+  const Bitmap32& merged = f.doc.layers.At(0)->bitmap;
+  EXPECT_EQ(merged.Pixel(150, 40) & 0x00FFFFFF, 0x00FF0000u);
+  EXPECT_EQ(merged.Pixel(5, 5), 0xFF00FF00u);
+  EXPECT_EQ(f.doc.imagesStatus, "Количество изображений: ...");
+}
+
+}  // namespace
+}  // namespace tessello

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/engine/collage_document.h"
+#include "core/engine/ui_host.h"
+#include "core/ini/ini_file.h"
+#include "core/layers/str_layer.h"
+#include "core/project/templates.h"
+#include "core/support/app_folders.h"
+
+namespace tessello {
+namespace {
+
+class QuietUi : public UiHost {
+ public:
+  MsgResult ShowMessageBox(const QString& text, int flags) override {
+    messages << text;
+    flagsSeen = flags;
+    return MsgResult::Ok;
+  }
+  void BeginProgress(const QString&) override {}
+  void SetProgressMax(int) override {}
+  void SetProgress(int) override {}
+  void EndProgress() override {}
+  void PumpMessages() override {}
+  QStringList messages;
+  int flagsSeen = 0;
+};
+
+void Touch(const QString& path, const QByteArray& content = "x") {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(content);
+}
+
+TEST(Templates, KindFoldersAndNumbering) {
+  const std::pair<int, const char*> kinds[] = {{1, "3d"},      {2, "3d"},   {3, "3d"},
+                                               {4, "Regular"}, {5, "Regular"}, {6, "Haos"},
+                                               {7, "Simple"},  {0, "Simple"},  {9, "Simple"}};
+  for (auto [type, folder] : kinds) EXPECT_EQ(TemplateKindFolder(type), folder) << type;
+  EXPECT_EQ(TemplateKindFolderOfChoice(1), "Haos");
+
+  QTemporaryDir dir;
+  EXPECT_EQ(NextTemplateNumber(dir.path()), 0);
+  Touch(dir.filePath("0.blank"));
+  Touch(dir.filePath("2.blank"));
+  Touch(dir.filePath("1.bmp"));  // a preview alone does not take the number
+  EXPECT_EQ(NextTemplateNumber(dir.path()), 1);
+  EXPECT_EQ(TemplateSettingsFileFor("/x/Simple/12.bmp"), "/x/Simple/12.blank");
+}
+
+TEST(Templates, ListingShowsShippedThenUserPicturesInNumberOrder) {
+  QTemporaryDir program, user;
+  QDir().mkpath(program.filePath("Collages/Haos"));
+  QDir().mkpath(user.filePath("Collages/Haos"));
+  for (const char* n : {"10.bmp", "2.bmp", "10.blank", "2.blank"})
+    Touch(program.filePath(QString("Collages/Haos/") + n));
+  Touch(user.filePath("Collages/Haos/0.bmp"));
+  const QStringList list = ListTemplatePreviews(1, program.path() + "/", user.path() + "/");
+  ASSERT_EQ(list.size(), 3);
+  EXPECT_TRUE(list[0].endsWith("Haos/2.bmp"));
+  EXPECT_TRUE(list[1].endsWith("Haos/10.bmp"));
+  EXPECT_TRUE(list[2].startsWith(user.path()));
+  EXPECT_TRUE(ListTemplatePreviews(3, program.path() + "/", user.path() + "/").isEmpty());
+}
+
+TEST(Templates, ReadingKeepsTheCanvasSizeAndDefaultsToEllipse) {
+  QTemporaryDir dir;
+  TCollageset s;
+  s.W = 1234;
+  s.H = 567;
+  s.INDEX = 7;
+  LoadCollageSettings(dir.filePath("missing.blank"), s, dir.path() + "/");
+  EXPECT_EQ(s.INDEX, 7);
+
+  Touch(dir.filePath("0.blank"), "[1]\r\nw=10\r\nh=20\r\nsc=33\r\n");
+  LoadCollageSettings(dir.filePath("0.blank"), s, dir.path() + "/");
+  EXPECT_EQ(s.INDEX, 1);  // no "Collage" section: an ellipse
+  EXPECT_EQ(s.sc, 33);
+  EXPECT_EQ(s.W, 1234);
+  EXPECT_EQ(s.H, 567);
+
+  Touch(dir.filePath("1.blank"), "[Collage]\r\nType=5\r\n[5]\r\nrows=4\r\n");
+  LoadCollageSettings(dir.filePath("1.blank"), s, dir.path() + "/");
+  EXPECT_EQ(s.INDEX, 5);
+  EXPECT_EQ(s.rows, 4);
+  EXPECT_EQ(s.sc, 50);  // read default, not the earlier value
+}
+
+TEST(Templates, SavingWritesTheNextNumberWithItsPreview) {
+  QuietUi ui;
+  CollageDocument doc(&ui);
+  EXPECT_TRUE(SaveCollageAsTemplate(doc).isEmpty());  // no canvas: nothing happens
+  EXPECT_TRUE(ui.messages.isEmpty());
+
+  doc.settings.INDEX = 6;
+  doc.settings.W = 640;
+  doc.settings.H = 480;
+  doc.canvas.SetSize(640, 480, 0xFF0000FF);
+  auto* text = doc.layers.Add(std::make_unique<TStrLayer>());
+  text->FontHeight = 100;
+  text->draw();
+  text->location = {0, 0, 320, 240};  // the top-left quarter
+  doc.photos = {"/somewhere/photo.jpg"};
+
+  const QString first = SaveCollageAsTemplate(doc);
+  ASSERT_FALSE(first.isEmpty());
+  EXPECT_EQ(first, EnsureUserDataFolder("Collages/Haos") + "0.blank");
+  EXPECT_EQ(ui.messages, QStringList{"Сохранение шаблона завешено."});
+  EXPECT_EQ(ui.flagsSeen & mb::IconInformation, mb::IconInformation);
+  EXPECT_EQ(SaveCollageAsTemplate(doc), EnsureUserDataFolder("Collages/Haos") + "1.blank");
+
+  IniFile ini;
+  ASSERT_TRUE(ini.Load(first));
+  EXPECT_EQ(ini.ReadInteger("Collage", "type", 0), 6);
+  EXPECT_FALSE(ini.KeyExists("Collage", "Layers"));
+  EXPECT_FALSE(ini.KeyExists("6", "imagecount"));
+  EXPECT_FALSE(ini.SectionExists("Layer0"));
+
+  QFile bmp(first.chopped(6) + ".bmp");
+  ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
+  const QByteArray head = bmp.read(30);
+  EXPECT_EQ(head.left(2), "BM");
+  EXPECT_EQ(uchar(head[28]), 32);  // bits per pixel
+  const QImage preview(bmp.fileName());
+  ASSERT_EQ(preview.size(), QSize(320, 240));
+  EXPECT_EQ(preview.pixel(300, 220) & 0xFFFFFF, 0x0000FFu);  // background, squeezed
+}
+
+}  // namespace
+}  // namespace tessello
