@@ -27,10 +27,9 @@ printf "%-8s %8s %8s %12s\n" style photos cpu_s ms_per_photo
 base=""
 for r in "${runs[@]}"; do
   IFS='|' read -r style opts count <<<"$r"
-  start=$(date +%s.%N)
-  t=$( { /usr/bin/time -f "%U %S" "$bin" make --style "$style" $opts "${common[@]}" --photos "${photos[@]}" \
-         -o "$out/$style.jpg" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
-  cpu=$(awk '{print $1 + $2}' <<<"$t")
+  /usr/bin/time -f "%U %S %e" -o "$out/time.txt" "$bin" make --style "$style" $opts "${common[@]}" \
+    --photos "${photos[@]}" -o "$out/$style.jpg" >/dev/null 2>&1 || { echo "$style failed" >&2; exit 1; }
+  cpu=$(awk '{print $1 + $2}' "$out/time.txt")
   per=$(awk -v c="$cpu" -v n="$count" 'BEGIN{printf "%.1f", 1000 * c / n}')
   [ -z "$base" ] && base=$per
   ratio=$(awk -v p="$per" -v b="$base" 'BEGIN{printf "%.2f", p / b}')
