@@ -353,7 +353,7 @@ int Make(const QStringList& args) {
   const QString error = doc.DoCollage(true);
   if (!error.isEmpty()) return 1;
 
-  const Bitmap32 picture = FlattenLayers(doc.canvas, doc.layers);
+  const Bitmap32 picture = FlattenLayers(std::move(doc.canvas), doc.layers);
   const QString writeError = SavePicture(picture, out);
   if (!writeError.isEmpty()) {
     Print(stderr, QStringLiteral("tessello: cannot write %1: %2\n").arg(out, writeError));

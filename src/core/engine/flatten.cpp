@@ -4,8 +4,8 @@
 
 namespace tessello {
 
-Bitmap32 FlattenLayers(const Bitmap32& background, const LayerStack& layers) {
-  Bitmap32 out = background;
+Bitmap32 FlattenLayers(Bitmap32 background, const LayerStack& layers) {
+  Bitmap32 out = std::move(background);
   for (int i = 0; i < layers.Count(); ++i) {
     const Layer* layer = layers.At(i);
     if (!layer->visible || layer->bitmap.Empty()) continue;

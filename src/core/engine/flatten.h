@@ -7,6 +7,7 @@
 
 namespace tessello {
 
-Bitmap32 FlattenLayers(const Bitmap32& background, const LayerStack& layers);
+// The background is taken by value: pass it moved when it is not needed afterwards.
+Bitmap32 FlattenLayers(Bitmap32 background, const LayerStack& layers);
 
 }  // namespace tessello
