@@ -3,6 +3,8 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
+
 #include "core/imageio/picture_format.h"
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_writer.h"
@@ -27,7 +29,7 @@ TEST(PictureWriter, FilesReadBackByQtWithTheSamePixels) {
   const Bitmap32 pattern = testing::MakePattern(37, 22);
   struct Case { const char* file; const char* qtFormat; bool smooth; int tolerance; };
   for (const Case& c : {Case{"a.jpg", "jpg", true, 6}, Case{"a.JPEG", "jpg", true, 6}, Case{"a.png", "png", false, 0},
-                        Case{"a.bmp", "bmp", false, 0}}) {
+                        Case{"a.bmp", "bmp", false, 0}, Case{"a.tif", "tiff", false, 0}, Case{"a.tiff", "tiff", true, 0}}) {
     const Bitmap32 src = c.smooth ? Smooth(64, 48) : pattern;
     const QString path = dir.filePath(c.file);
     ASSERT_EQ(SavePicture(src, path), "") << c.file;
@@ -53,6 +55,75 @@ TEST(PictureWriter, JpegQualityAndAlphaOptions) {
   EXPECT_FALSE(DecodePicture(flat, PictureFormat::Png).hasAlpha);
   testing::ExpectClose(translucent, ReadWithQt(flat, "png"), 0, "png-flat", false);
   testing::ExpectClose(translucent, ReadWithQt(withAlpha, "png"), 0, "png-alpha", true);
+}
+
+TEST(PictureWriter, GifKeepsFewColoursExactlyAndTransparency) {
+  Bitmap32 src(20, 10);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) src.SetPixel(x, y, x < 3 ? 0x00000000u : Argb(255, uint8_t(x * 12), uint8_t(y * 25), 77));
+  QTemporaryDir dir;
+  SaveOptions o;
+  o.keepAlpha = true;
+  ASSERT_EQ(SavePicture(src, dir.filePath("a.gif"), o), "");
+  testing::ExpectClose(src, ReadWithQt(ReadBytes(dir.filePath("a.gif")), "gif"), 0, "gif-exact");
+}
+
+// Mean absolute difference per channel over the picture, after averaging 4×4 blocks (what the
+// eye sees of dithering).
+double BlockError(const Bitmap32& a, const QImage& b) {
+  double sum = 0;
+  int n = 0;
+  for (int by = 0; by + 4 <= a.Height(); by += 4)
+    for (int bx = 0; bx + 4 <= a.Width(); bx += 4)
+      for (int shift : {0, 8, 16}) {
+        int sa = 0, sb = 0;
+        for (int y = by; y < by + 4; ++y)
+          for (int x = bx; x < bx + 4; ++x) sa += (a.Pixel(x, y) >> shift) & 0xFF, sb += (b.pixel(x, y) >> shift) & 0xFF;
+        sum += std::abs(sa - sb) / 16.0;
+        ++n;
+      }
+  return sum / n;
+}
+
+TEST(PictureWriter, GifPaletteOfAPhotoLikePictureStaysClose) {
+  // Thousands of colours: the median-cut palette must still follow the picture closely.
+  Bitmap32 src(128, 96);
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 128; ++x)
+      src.SetPixel(x, y, Argb(255, uint8_t(x * 2), uint8_t(y * 255 / 95), uint8_t(128 + 100 * std::sin((x + y) / 9.0))));
+  double error[2];
+  for (bool dither : {false, true}) {
+    QByteArray bytes;
+    SaveOptions o;
+    o.gifDither = dither;
+    ASSERT_EQ(EncodePicture(src, PictureFormat::Gif, &bytes, o), "");
+    const QImage back = ReadWithQt(bytes, "gif");
+    ASSERT_EQ(back.size(), QSize(128, 96));
+    error[dither] = BlockError(src, back);
+  }
+  EXPECT_LT(error[0], 6.0);
+  EXPECT_LT(error[1], error[0]);  // dithering brings the local average closer
+
+}
+
+TEST(PictureWriter, TiffKeepsAlphaWhenAsked) {
+  const Bitmap32 src = testing::MakePattern(23, 11, true);
+  QByteArray bytes;
+  SaveOptions o;
+  o.keepAlpha = true;
+  ASSERT_EQ(EncodePicture(src, PictureFormat::Tiff, &bytes, o), "");
+  const DecodeResult back = DecodePicture(bytes, PictureFormat::Tiff);
+  ASSERT_TRUE(back.Ok());
+  EXPECT_EQ(back.bitmap, src);
+  // Qt goes through premultiplied colour, so only fairly opaque pixels are compared with it.
+  const QImage qt = ReadWithQt(bytes, "tiff");
+  ASSERT_EQ(qt.size(), QSize(23, 11));
+  for (int y = 0; y < 11; ++y)
+    for (int x = 0; x < 23; ++x)
+      if (AlphaOf(src.Pixel(x, y)) >= 128) {
+        Bitmap32 one(1, 1, src.Pixel(x, y));
+        EXPECT_LE(testing::MaxDifference(one, qt.copy(x, y, 1, 1)), 1) << x << "," << y;
+      }
 }
 
 TEST(PictureWriter, FailuresComeBackAsText) {

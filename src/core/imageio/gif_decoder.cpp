@@ -1,0 +1,122 @@
+// GIF through giflib: the first frame on the logical screen, with its transparent colour.
+#include "core/imageio/decoders.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include <gif_lib.h>
+
+namespace tessello::imageio {
+namespace {
+
+struct GifSource {
+  Bytes in;
+  size_t pos;
+  bool ranOut;
+};
+
+int ReadGif(GifFileType* g, GifByteType* out, int length) {
+  auto* s = static_cast<GifSource*>(g->UserData);
+  const size_t want = length > 0 ? size_t(length) : 0;
+  const size_t n = std::min(want, s->in.size - s->pos);
+  std::memcpy(out, s->in.data + s->pos, n);
+  s->pos += n;
+  if (n < want) s->ranOut = true;
+  return int(n);
+}
+
+DecodeResult GifFailure(int code, const GifSource& src) {
+  if (src.ranOut || code == D_GIF_ERR_READ_FAILED || code == D_GIF_ERR_EOF_TOO_SOON)
+    return Fail(PictureError::Truncated, QStringLiteral("The GIF file is truncated"));
+  const char* text = GifErrorString(code);
+  return Fail(PictureError::Corrupt, QStringLiteral("Cannot read the GIF file: %1").arg(QLatin1String(text ? text : "unknown error")));
+}
+
+struct GifCloser {
+  GifFileType* g;
+  ~GifCloser() {
+    int ignored;
+    if (g) DGifCloseFile(g, &ignored);
+  }
+};
+
+}  // namespace
+
+DecodeResult DecodeGif(Bytes in, const DecodeOptions& o) {
+  GifSource src{in, 0, false};
+  int error = 0;
+  GifFileType* g = DGifOpen(&src, ReadGif, &error);
+  if (!g) return GifFailure(error, src);
+  GifCloser closer{g};
+
+  DecodeResult r;
+  int transparent = -1;
+  for (;;) {
+    GifRecordType type;
+    if (DGifGetRecordType(g, &type) == GIF_ERROR) return GifFailure(g->Error, src);
+    if (type == TERMINATE_RECORD_TYPE)
+      return Fail(PictureError::ZeroSize, QStringLiteral("The GIF file holds no picture"));
+    if (type == EXTENSION_RECORD_TYPE) {
+      int code;
+      GifByteType* ext;
+      if (DGifGetExtension(g, &code, &ext) == GIF_ERROR) return GifFailure(g->Error, src);
+      if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4 && (ext[1] & 1)) transparent = ext[4];
+      while (ext) {
+        if (DGifGetExtensionNext(g, &ext) == GIF_ERROR) return GifFailure(g->Error, src);
+      }
+      continue;
+    }
+    if (type != IMAGE_DESC_RECORD_TYPE) continue;
+    if (DGifGetImageDesc(g) == GIF_ERROR) return GifFailure(g->Error, src);
+    break;
+  }
+
+  const GifImageDesc& f = g->Image;
+  const int64_t right = int64_t(f.Left) + f.Width, bottom = int64_t(f.Top) + f.Height;
+  // The frame is drawn on the logical screen; a screen too small for it is widened.
+  const int64_t w = std::max<int64_t>(g->SWidth, right), h = std::max<int64_t>(g->SHeight, bottom);
+  r.width = int(std::min<int64_t>(w, INT32_MAX));
+  r.height = int(std::min<int64_t>(h, INT32_MAX));
+  if (!CheckDimensions(w, h, r) || !CheckDimensions(f.Width, f.Height, r)) return r;
+  const bool covers = f.Left == 0 && f.Top == 0 && right == w && bottom == h;
+  r.hasAlpha = transparent >= 0 || !covers;
+  if (o.headerOnly) return r;
+
+  const ColorMapObject* map = f.ColorMap ? f.ColorMap : g->SColorMap;
+  if (!map || !map->Colors || map->ColorCount <= 0)
+    return Fail(PictureError::Corrupt, QStringLiteral("The GIF file has no colour table"));
+  Color32 colours[256];
+  for (int i = 0; i < 256; ++i) {
+    if (i < map->ColorCount) {
+      const GifColorType& c = map->Colors[i];
+      colours[i] = Argb(255, c.Red, c.Green, c.Blue);
+    } else {
+      colours[i] = 0xFF000000u;
+    }
+  }
+  if (transparent >= 0 && transparent < 256) colours[transparent] = 0;
+
+  if (!AllocateBitmap(r, int(w), int(h), covers ? 0xFF000000u : 0u)) return r;
+  std::vector<GifPixelType> line(size_t(f.Width));
+  auto putRow = [&](int row) {
+    Color32* out = r.bitmap.ScanLine(f.Top + row) + f.Left;
+    for (int x = 0; x < f.Width; ++x) out[x] = colours[line[size_t(x)]];
+  };
+  if (f.Interlace) {
+    static const int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+      for (int row = start[pass]; row < f.Height; row += step[pass]) {
+        if (DGifGetLine(g, line.data(), f.Width) == GIF_ERROR) return GifFailure(g->Error, src);
+        putRow(row);
+      }
+  } else {
+    for (int row = 0; row < f.Height; ++row) {
+      if (DGifGetLine(g, line.data(), f.Width) == GIF_ERROR) return GifFailure(g->Error, src);
+      putRow(row);
+    }
+  }
+  return r;
+}
+
+}  // namespace tessello::imageio

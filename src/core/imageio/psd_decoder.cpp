@@ -1,0 +1,186 @@
+// Photoshop PSD and PSB: the merged picture stored at the end of the file (layers are not
+// composited here). Bitmap, grey, indexed, RGB, CMYK, duotone and multichannel modes; 1, 8, 16
+// and 32 bits per channel; raw or PackBits.
+#include "core/imageio/decoders.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace tessello::imageio {
+namespace {
+
+enum Mode { kBitmap = 0, kGrey = 1, kIndexed = 2, kRgb = 3, kCmyk = 4, kMultichannel = 7, kDuotone = 8 };
+
+struct Reader {
+  Bytes in;
+  size_t pos = 0;
+  bool Has(uint64_t n) const { return pos <= in.size && in.size - pos >= n; }
+  bool Skip(uint64_t n) {
+    if (!Has(n)) return false;
+    pos += size_t(n);
+    return true;
+  }
+};
+
+// One PackBits row into exactly out.size() bytes; false when the row is short or overruns.
+bool UnpackBits(const uint8_t* s, size_t n, std::vector<uint8_t>& out) {
+  size_t i = 0, o = 0;
+  while (o < out.size()) {
+    if (i >= n) return false;
+    const int c = int8_t(s[i++]);
+    if (c >= 0) {
+      const size_t k = size_t(c) + 1;
+      if (n - i < k || out.size() - o < k) return false;
+      std::memcpy(out.data() + o, s + i, k);
+      i += k;
+      o += k;
+    } else if (c != -128) {
+      const size_t k = size_t(1 - c);
+      if (i >= n || out.size() - o < k) return false;
+      std::fill_n(out.begin() + ptrdiff_t(o), k, s[i++]);
+      o += k;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+DecodeResult DecodePsd(Bytes in, const DecodeOptions& o) {
+  const uint8_t* d = in.data;
+  if (in.size < 26) return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+  const int version = Be16(d + 4);
+  const int channels = Be16(d + 12);
+  const int64_t h = Be32(d + 14), w = Be32(d + 18);
+  const int depth = Be16(d + 22), mode = Be16(d + 24);
+  if ((version != 1 && version != 2) || channels < 1 || channels > 56)
+    return Fail(PictureError::Corrupt, QStringLiteral("Not a valid PSD file"));
+  const bool psb = version == 2;
+  DecodeResult r;
+  r.width = int(std::min<int64_t>(w, INT32_MAX));
+  r.height = int(std::min<int64_t>(h, INT32_MAX));
+  if (!CheckDimensions(w, h, r)) return r;
+  if (!(depth == 1 || depth == 8 || depth == 16 || depth == 32) || (depth == 1) != (mode == kBitmap))
+    return Fail(PictureError::Unsupported, QStringLiteral("Unsupported PSD depth: %1 bits").arg(depth));
+  if (mode != kBitmap && mode != kGrey && mode != kIndexed && mode != kRgb && mode != kCmyk &&
+      mode != kMultichannel && mode != kDuotone)
+    return Fail(PictureError::Unsupported, QStringLiteral("Unsupported PSD colour mode %1").arg(mode));
+  const int colourChannels = mode == kRgb ? 3 : mode == kCmyk ? 4 : 1;
+  if (channels < colourChannels) return Fail(PictureError::Corrupt, QStringLiteral("The PSD file lacks colour channels"));
+
+  Reader rd{in, 26};
+  const uint8_t* paletteData = nullptr;
+  if (!rd.Has(4)) return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+  const uint32_t modeLength = Be32(d + rd.pos);
+  rd.pos += 4;
+  if (mode == kIndexed && modeLength >= 768 && rd.Has(768)) paletteData = d + rd.pos;
+  if (!rd.Skip(modeLength) || !rd.Has(4)) return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+  const uint32_t resourcesLength = Be32(d + rd.pos);
+  rd.pos += 4;
+  if (!rd.Skip(resourcesLength)) return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+
+  // Layer and mask information: only the sign of the layer count matters here; negative means
+  // the first extra channel of the merged picture is its transparency.
+  const size_t lengthBytes = psb ? 8 : 4;
+  if (!rd.Has(lengthBytes)) return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+  const uint64_t layerSection = psb ? (uint64_t(Be32(d + rd.pos)) << 32) | Be32(d + rd.pos + 4) : Be32(d + rd.pos);
+  rd.pos += lengthBytes;
+  bool mergedAlpha = false;
+  if (layerSection >= lengthBytes + 2 && rd.Has(lengthBytes + 2)) {
+    const uint64_t layerInfo = psb ? (uint64_t(Be32(d + rd.pos)) << 32) | Be32(d + rd.pos + 4) : Be32(d + rd.pos);
+    if (layerInfo >= 2) mergedAlpha = int16_t(Be16(d + rd.pos + lengthBytes)) < 0;
+  }
+  if (!rd.Skip(layerSection)) return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+
+  const bool alpha = mergedAlpha && channels > colourChannels && mode != kBitmap && mode != kIndexed;
+  r.hasAlpha = alpha;
+  if (o.headerOnly) return r;
+  if (!rd.Has(2)) return Fail(PictureError::Truncated, QStringLiteral("The PSD file has no merged picture"));
+  const int compression = Be16(d + rd.pos);
+  rd.pos += 2;
+  if (compression != 0 && compression != 1)
+    return Fail(PictureError::Unsupported, QStringLiteral("Unsupported PSD compression %1").arg(compression));
+
+  const uint64_t rowBytes = (uint64_t(w) * uint64_t(depth) + 7) / 8;
+  const int used = colourChannels + (alpha ? 1 : 0);
+  // Where each channel's rows begin (raw) or the per-row byte counts (PackBits).
+  const uint64_t rows = uint64_t(h) * uint64_t(channels);
+  const size_t countBytes = psb ? 4 : 2;
+  const size_t dataStart = rd.pos;
+  uint64_t packedAt = 0;  // PackBits: where the next row's bytes begin; rows follow in file order
+  if (compression == 1) {
+    if (!rd.Has(rows * countBytes)) return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+    packedAt = rd.pos + rows * countBytes;
+  } else if (!rd.Has(rowBytes * uint64_t(h) * uint64_t(used))) {
+    return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+  }
+
+  if (!AllocateBitmap(r, int(w), int(h))) return r;
+  std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
+  std::vector<uint8_t> cmykAlpha;
+  if (mode == kCmyk && alpha) cmykAlpha.resize(size_t(w) * size_t(h));
+  uint8_t* bytes = reinterpret_cast<uint8_t*>(r.bitmap.Bits());
+  for (int c = 0; c < used; ++c) {
+    // Byte of the pixel this channel fills: B,G,R,A in memory; CMYK keeps K in the alpha byte
+    // until the conversion below.
+    int slot;
+    if (mode == kRgb) slot = c < 3 ? 2 - c : 3;
+    else if (mode == kCmyk) slot = c < 3 ? 2 - c : 3;
+    else slot = c == 0 ? 0 : 3;
+    for (int y = 0; y < int(h); ++y) {
+      const uint64_t index = uint64_t(c) * uint64_t(h) + uint64_t(y);
+      if (compression == 1) {
+        const uint64_t length = psb ? Be32(d + dataStart + index * 4) : Be16(d + dataStart + index * 2);
+        if (packedAt > in.size || in.size - packedAt < length)
+          return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+        if (!UnpackBits(d + packedAt, size_t(length), row))
+          return Fail(PictureError::Corrupt, QStringLiteral("The PSD file has a broken compressed row"));
+        packedAt += length;
+      } else {
+        std::memcpy(row.data(), d + dataStart + index * rowBytes, size_t(rowBytes));
+      }
+      uint8_t* target = bytes + size_t(y) * size_t(w) * 4;
+      for (int x = 0; x < int(w); ++x) {
+        uint8_t v;
+        switch (depth) {
+          case 1: v = ((row[size_t(x) / 8] >> (7 - x % 8)) & 1) ? 0 : 255; break;  // 1 is black ink
+          case 16: v = row[size_t(x) * 2]; break;
+          case 32: {
+            uint32_t bits = Be32(row.data() + size_t(x) * 4);
+            float f;
+            std::memcpy(&f, &bits, 4);
+            v = uint8_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f);
+            break;
+          }
+          default: v = row[size_t(x)];
+        }
+        if (mode == kCmyk && c == 4) cmykAlpha[size_t(y) * size_t(w) + size_t(x)] = v;
+        else target[size_t(x) * 4 + size_t(slot)] = v;
+      }
+    }
+  }
+
+  const size_t count = size_t(w) * size_t(h);
+  Color32* px = r.bitmap.Bits();
+  for (size_t i = 0; i < count; ++i) {
+    const Color32 p = px[i];
+    if (mode == kCmyk) {
+      // Photoshop stores CMYK as the paper left: 255 = no ink.
+      const uint32_t k = AlphaOf(p);
+      const uint8_t a = alpha ? cmykAlpha[i] : 255;
+      px[i] = Argb(a, uint8_t((RedOf(p) * k + 127) / 255), uint8_t((GreenOf(p) * k + 127) / 255),
+                   uint8_t((BlueOf(p) * k + 127) / 255));
+    } else if (mode == kRgb) {
+      if (!alpha) px[i] = p | 0xFF000000u;
+    } else {
+      const uint8_t v = BlueOf(p);
+      const uint8_t a = alpha ? AlphaOf(p) : 255;
+      if (mode == kIndexed && paletteData) px[i] = Argb(255, paletteData[v], paletteData[256 + v], paletteData[512 + v]);
+      else px[i] = Argb(a, v, v, v);
+    }
+  }
+  return r;
+}
+
+}  // namespace tessello::imageio

@@ -1,0 +1,71 @@
+// The long tail (ICO, CUR, WBMP, PBM/PGM/PPM, XPM, XBM, WebP) through Qt's image readers. The
+// format is always named and autodetection is off, so a reader never takes a file it was not
+// meant for.
+#include "core/imageio/decoders.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+
+namespace tessello::imageio {
+namespace {
+
+QByteArray QtFormatName(PictureFormat f, Bytes in) {
+  switch (f) {
+    case PictureFormat::Ico: return "ico";
+    case PictureFormat::Cur: return "cur";
+    case PictureFormat::Wbmp: return "wbmp";
+    case PictureFormat::Xpm: return "xpm";
+    case PictureFormat::Xbm: return "xbm";
+    case PictureFormat::Webp: return "webp";
+    case PictureFormat::Pnm:
+      if (in.size >= 2) {
+        if (in.data[1] == '1' || in.data[1] == '4') return "pbm";
+        if (in.data[1] == '2' || in.data[1] == '5') return "pgm";
+      }
+      return "ppm";
+    default: return QByteArray();
+  }
+}
+
+}  // namespace
+
+DecodeResult DecodeWithQt(Bytes in, PictureFormat f, const DecodeOptions& o) {
+  const QByteArray format = QtFormatName(f, in);
+  const QString name = QLatin1String(PictureFormatName(f));
+  if (format.isEmpty() || !QImageReader::supportedImageFormats().contains(format))
+    return Fail(PictureError::Unsupported, QStringLiteral("No reader for %1 files is installed").arg(name));
+  const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(in.data), qsizetype(in.size));
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, format);
+  reader.setAutoDetectImageFormat(false);
+  reader.setDecideFormatFromContent(false);
+  reader.setAutoTransform(false);
+
+  DecodeResult r;
+  if (!reader.canRead()) return Fail(PictureError::Corrupt, QStringLiteral("Not a valid %1 file").arg(name));
+  const QSize size = reader.size();
+  if (size.isValid()) {
+    r.width = size.width();
+    r.height = size.height();
+    if (!CheckDimensions(size.width(), size.height(), r)) return r;
+    if (o.headerOnly) return r;
+  }
+  QImage image = reader.read();
+  if (image.isNull()) {
+    const PictureError kind = reader.error() == QImageReader::UnsupportedFormatError ? PictureError::Unsupported
+                                                                                      : PictureError::Corrupt;
+    return Fail(kind, QStringLiteral("Cannot read the %1 file: %2").arg(name, reader.errorString()));
+  }
+  r.width = image.width();
+  r.height = image.height();
+  if (!CheckDimensions(image.width(), image.height(), r)) return r;
+  r.hasAlpha = image.hasAlphaChannel();
+  if (o.headerOnly) return r;
+  r.bitmap = Bitmap32::FromImage(image);
+  return r;
+}
+
+}  // namespace tessello::imageio

@@ -1,0 +1,116 @@
+// Truevision TGA: colour-mapped, true-colour and grey, raw or run-length encoded, any origin.
+// TGA has no signature, so the header is checked field by field before anything is believed.
+#include "core/imageio/decoders.h"
+
+#include <algorithm>
+
+namespace tessello::imageio {
+namespace {
+
+Color32 Pixel16(uint16_t v, bool alphaBit) {
+  auto five = [](int c) { return uint8_t((c << 3) | (c >> 2)); };
+  return Argb(alphaBit ? ((v & 0x8000) ? 255 : 0) : 255, five((v >> 10) & 31), five((v >> 5) & 31), five(v & 31));
+}
+
+}  // namespace
+
+DecodeResult DecodeTga(Bytes in, const DecodeOptions& o) {
+  const uint8_t* d = in.data;
+  const size_t n = in.size;
+  if (n < 18) return Fail(PictureError::Truncated, QStringLiteral("The TGA file is truncated"));
+  const int idLength = d[0], mapType = d[1], type = d[2];
+  const int mapFirst = Le16(d + 3), mapLength = Le16(d + 5), mapEntryBits = d[7];
+  const int64_t w = Le16(d + 12), h = Le16(d + 14);
+  const int depth = d[16], descriptor = d[17];
+  const int kind = type & 7;  // 1 mapped, 2 true colour, 3 grey; +8 run-length encoded
+  const bool rle = type & 8;
+  const bool validType = (type & ~11) == 0 && kind >= 1 && kind <= 3;
+  const bool validDepth = (kind == 1 && (depth == 8 || depth == 16)) ||
+                          (kind == 2 && (depth == 15 || depth == 16 || depth == 24 || depth == 32)) ||
+                          (kind == 3 && (depth == 8 || depth == 16));
+  const bool validMap = mapType == 0 || (mapType == 1 && (mapEntryBits == 15 || mapEntryBits == 16 ||
+                                                          mapEntryBits == 24 || mapEntryBits == 32));
+  if (!validType || !validDepth || !validMap || (kind == 1 && mapType != 1) || (descriptor & 0xC0))
+    return Fail(PictureError::Corrupt, QStringLiteral("Not a valid TGA file"));
+
+  DecodeResult r;
+  r.width = int(w);
+  r.height = int(h);
+  if (!CheckDimensions(w, h, r)) return r;
+  const int attributeBits = descriptor & 15;
+  r.hasAlpha = (kind == 2 && (depth == 32 || (depth == 16 && attributeBits > 0))) || (kind == 3 && depth == 16) ||
+               (kind == 1 && mapEntryBits == 32);
+  if (o.headerOnly) return r;
+
+  size_t p = 18 + size_t(idLength);
+  Color32 map[65536 / 64];  // indices beyond 1023 are rejected below
+  const int mapBytes = (mapEntryBits + 7) / 8;
+  if (mapType == 1) {
+    if (mapFirst + mapLength > int(std::size(map)))
+      return Fail(PictureError::Unsupported, QStringLiteral("The TGA colour map is too large"));
+    if (n < p + size_t(mapLength) * size_t(mapBytes))
+      return Fail(PictureError::Truncated, QStringLiteral("The TGA file is truncated"));
+    std::fill(std::begin(map), std::end(map), 0xFF000000u);
+    for (int i = 0; i < mapLength; ++i, p += size_t(mapBytes)) {
+      const uint8_t* e = d + p;
+      Color32& c = map[mapFirst + i];
+      if (mapBytes == 2) c = Pixel16(Le16(e), false);
+      else c = Argb(mapBytes == 4 ? e[3] : 255, e[2], e[1], e[0]);
+    }
+  }
+  const int bytes = (depth + 7) / 8;
+  auto toColour = [&](const uint8_t* s) -> Color32 {
+    switch (kind) {
+      case 1: {
+        const int index = bytes == 1 ? s[0] : Le16(s);
+        return index < int(std::size(map)) ? map[index] : 0xFF000000u;
+      }
+      case 3: return Argb(bytes == 2 ? s[1] : 255, s[0], s[0], s[0]);
+      default:
+        if (bytes == 2) return Pixel16(Le16(s), attributeBits > 0);
+        return Argb(bytes == 4 ? s[3] : 255, s[2], s[1], s[0]);
+    }
+  };
+
+  if (!AllocateBitmap(r, int(w), int(h))) return r;
+  const bool topDown = descriptor & 0x20, rightToLeft = descriptor & 0x10;
+  const uint64_t total = uint64_t(w) * uint64_t(h);
+  Color32* bits = r.bitmap.Bits();
+  auto put = [&](uint64_t i, Color32 c) {
+    const uint64_t row = i / uint64_t(w), col = i % uint64_t(w);
+    const uint64_t y = topDown ? row : uint64_t(h) - 1 - row, x = rightToLeft ? uint64_t(w) - 1 - col : col;
+    bits[y * uint64_t(w) + x] = c;
+  };
+  if (!rle) {
+    if (uint64_t(n - std::min(n, p)) < total * uint64_t(bytes))
+      return Fail(PictureError::Truncated, QStringLiteral("The TGA file is truncated"));
+    for (uint64_t i = 0; i < total; ++i, p += size_t(bytes)) put(i, toColour(d + p));
+  } else {
+    for (uint64_t i = 0; i < total;) {
+      if (p >= n) return Fail(PictureError::Truncated, QStringLiteral("The TGA file is truncated"));
+      const int packet = d[p++];
+      const uint64_t count = std::min<uint64_t>(uint64_t(packet & 0x7F) + 1, total - i);
+      if (packet & 0x80) {
+        if (n - p < size_t(bytes)) return Fail(PictureError::Truncated, QStringLiteral("The TGA file is truncated"));
+        const Color32 c = toColour(d + p);
+        p += size_t(bytes);
+        for (uint64_t k = 0; k < count; ++k) put(i++, c);
+      } else {
+        if ((n - p) / size_t(bytes) < count) return Fail(PictureError::Truncated, QStringLiteral("The TGA file is truncated"));
+        for (uint64_t k = 0; k < count; ++k, p += size_t(bytes)) put(i++, toColour(d + p));
+      }
+    }
+  }
+  // Writers that do not use the alpha byte often leave it 0: no alpha at all means opaque.
+  if (r.hasAlpha) {
+    bool any = false;
+    for (uint64_t i = 0; i < total && !any; ++i) any = AlphaOf(bits[i]) != 0;
+    if (!any) {
+      for (uint64_t i = 0; i < total; ++i) bits[i] |= 0xFF000000u;
+      r.hasAlpha = false;
+    }
+  }
+  return r;
+}
+
+}  // namespace tessello::imageio

@@ -1,0 +1,168 @@
+// TIFF through libtiff's RGBA interface, reading the first page from memory. Errors reach us
+// through a per-file handler, so nothing is printed and nothing global is changed.
+#include "core/imageio/decoders.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <tiffio.h>
+
+namespace tessello::imageio {
+namespace {
+
+struct TiffSource {
+  Bytes in;
+  uint64_t pos;
+  bool ranOut;
+  char message[512];
+};
+
+tmsize_t TiffRead(thandle_t h, void* out, tmsize_t size) {
+  auto* s = static_cast<TiffSource*>(h);
+  if (size <= 0) return 0;
+  const uint64_t left = s->pos < s->in.size ? s->in.size - s->pos : 0;
+  const uint64_t n = std::min<uint64_t>(uint64_t(size), left);
+  if (n) std::memcpy(out, s->in.data + s->pos, size_t(n));
+  s->pos += n;
+  if (n < uint64_t(size)) s->ranOut = true;
+  return tmsize_t(n);
+}
+
+tmsize_t TiffWrite(thandle_t, void*, tmsize_t) { return 0; }
+
+toff_t TiffSeek(thandle_t h, toff_t offset, int whence) {
+  auto* s = static_cast<TiffSource*>(h);
+  uint64_t base = whence == SEEK_CUR ? s->pos : whence == SEEK_END ? s->in.size : 0;
+  const uint64_t target = base + offset;
+  if (target < base) return toff_t(-1);  // wrapped: a negative move past the start
+  s->pos = target;
+  return s->pos;
+}
+
+int TiffClose(thandle_t) { return 0; }
+toff_t TiffSize(thandle_t h) { return static_cast<TiffSource*>(h)->in.size; }
+int TiffMap(thandle_t, void**, toff_t*) { return 0; }
+void TiffUnmap(thandle_t, void*, toff_t) {}
+
+int TiffOnError(TIFF*, void* user, const char* module, const char* fmt, va_list ap) {
+  auto* s = static_cast<TiffSource*>(user);
+  if (s->message[0] == 0) std::vsnprintf(s->message, sizeof s->message, fmt, ap);
+  return 1;
+}
+
+int TiffOnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+DecodeResult TiffFailure(const TiffSource& s, const char* fallback) {
+  if (s.ranOut) return Fail(PictureError::Truncated, QStringLiteral("The TIFF file is truncated"));
+  return Fail(PictureError::Corrupt, QStringLiteral("Cannot read the TIFF file: %1")
+                                         .arg(QString::fromLocal8Bit(s.message[0] ? s.message : fallback)));
+}
+
+}  // namespace
+
+DecodeResult DecodeTiff(Bytes in, const DecodeOptions& o) {
+  TiffSource src{in, 0, false, {}};
+  TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
+  if (!opts) return Fail(PictureError::Corrupt, QStringLiteral("Cannot start the TIFF reader"));
+  TIFFOpenOptionsSetErrorHandlerExtR(opts, TiffOnError, &src);
+  TIFFOpenOptionsSetWarningHandlerExtR(opts, TiffOnWarning, &src);
+  TIFFOpenOptionsSetMaxSingleMemAlloc(opts, tmsize_t(kMaxPicturePixels) * 4);
+  // "m": no memory mapping, so every read comes through TiffRead and a short file is noticed.
+  TIFF* t = TIFFClientOpenExt("memory", "rm", &src, TiffRead, TiffWrite, TiffSeek, TiffClose, TiffSize,
+                              TiffMap, TiffUnmap, opts);
+  TIFFOpenOptionsFree(opts);
+  if (!t) return TiffFailure(src, "not a TIFF file");
+
+  DecodeResult r;
+  uint32_t w = 0, h = 0;
+  uint16_t orientation = ORIENTATION_TOPLEFT;
+  TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
+  TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
+  TIFFGetFieldDefaulted(t, TIFFTAG_ORIENTATION, &orientation);
+  if (orientation < 1 || orientation > 8 || !o.applyOrientation) orientation = 1;
+  const bool quarterTurn = orientation >= 5;
+  r.width = int(std::min<uint32_t>(quarterTurn ? h : w, INT32_MAX));
+  r.height = int(std::min<uint32_t>(quarterTurn ? w : h, INT32_MAX));
+  uint16_t extraCount = 0;
+  uint16_t* extra = nullptr;
+  TIFFGetFieldDefaulted(t, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+  r.hasAlpha = extraCount > 0;
+  char why[1024] = {};
+  if (!CheckDimensions(w, h, r) || o.headerOnly) {
+    TIFFClose(t);
+    return r;
+  }
+  if (!TIFFRGBAImageOK(t, why)) {
+    TIFFClose(t);
+    return Fail(PictureError::Unsupported, QStringLiteral("Unsupported TIFF variant: %1").arg(QString::fromLocal8Bit(why)));
+  }
+  if (!AllocateBitmap(r, int(w), int(h))) {
+    TIFFClose(t);
+    return r;
+  }
+  // Plain 8-bit RGB(A) and grey strips are read row by row: faster, and unassociated alpha stays
+  // exact instead of going through premultiplied colour.
+  uint16_t bits = 1, samples = 1, planar = PLANARCONFIG_CONTIG, photometric = 0, sampleFormat = SAMPLEFORMAT_UINT;
+  TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
+  TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
+  const bool unassociated = extraCount == 1 && extra && extra[0] == EXTRASAMPLE_UNASSALPHA;
+  const int colours = photometric == PHOTOMETRIC_RGB ? 3 : photometric == PHOTOMETRIC_MINISBLACK ? 1 : 0;
+  if (!TIFFIsTiled(t) && bits == 8 && planar == PLANARCONFIG_CONTIG && sampleFormat == SAMPLEFORMAT_UINT && colours &&
+      (samples == colours || (samples == colours + 1 && unassociated)) &&
+      TIFFScanlineSize64(t) >= uint64_t(w) * samples) {
+    std::vector<uint8_t> line(static_cast<size_t>(TIFFScanlineSize64(t)));
+    for (uint32_t y = 0; y < h; ++y) {
+      if (TIFFReadScanline(t, line.data(), y, 0) < 0) {
+        TIFFClose(t);
+        return TiffFailure(src, "the pixels cannot be read");
+      }
+      Color32* out = r.bitmap.ScanLine(int(y));
+      const uint8_t* p = line.data();
+      for (uint32_t x = 0; x < w; ++x, p += samples) {
+        const uint8_t a = samples > colours ? p[colours] : 255;
+        out[x] = colours == 3 ? Argb(a, p[0], p[1], p[2]) : Argb(a, p[0], p[0], p[0]);
+      }
+    }
+    TIFFClose(t);
+    r.hasAlpha = samples > colours;
+    ApplyOrientation(r.bitmap, orientation);
+    return r;
+  }
+
+  // The stored order is read as it is; the orientation is applied afterwards like EXIF's.
+  TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+  auto* raster = reinterpret_cast<uint32_t*>(r.bitmap.Bits());
+  const int ok = TIFFReadRGBAImageOriented(t, w, h, raster, ORIENTATION_TOPLEFT, 1);
+  TIFFClose(t);
+  if (!ok) return TiffFailure(src, "the pixels cannot be read");
+
+  // libtiff gives R in the low byte and premultiplied colour; we keep ARGB, not premultiplied.
+  bool anyAlpha = false;
+  for (size_t i = 0, n = size_t(w) * size_t(h); i < n; ++i) {
+    const uint32_t p = raster[i];
+    const uint32_t a = TIFFGetA(p);
+    uint32_t red = TIFFGetR(p), green = TIFFGetG(p), blue = TIFFGetB(p);
+    if (a < 255) {
+      anyAlpha = true;
+      if (a == 0) {
+        red = green = blue = 0;
+      } else {
+        red = std::min<uint32_t>(255, (red * 255 + a / 2) / a);
+        green = std::min<uint32_t>(255, (green * 255 + a / 2) / a);
+        blue = std::min<uint32_t>(255, (blue * 255 + a / 2) / a);
+      }
+    }
+    raster[i] = Argb(uint8_t(a), uint8_t(red), uint8_t(green), uint8_t(blue));
+  }
+  r.hasAlpha = r.hasAlpha && anyAlpha;
+  ApplyOrientation(r.bitmap, orientation);
+  return r;
+}
+
+}  // namespace tessello::imageio

@@ -1,0 +1,71 @@
+// Random damage to small valid files of every format: each decode must come back (with a picture
+// or an error) without a crash, a sanitizer report or a hang. Seeds are fixed, so a failure
+// repeats.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "core/imageio/picture_reader.h"
+#include "core/imageio/picture_writer.h"
+#include "core/imageio/picture_test_util.h"
+
+namespace tessello {
+namespace {
+
+QByteArray Mutate(const QByteArray& in, std::mt19937& rng) {
+  QByteArray b = in;
+  const int kind = int(rng() % 4);
+  const int edits = 1 + int(rng() % 8);
+  for (int e = 0; e < edits && !b.isEmpty(); ++e) {
+    const qsizetype at = qsizetype(rng() % uint32_t(b.size()));
+    switch (kind) {
+      case 0: b[at] = char(rng()); break;                             // random byte
+      case 1: b[at] = char(uint8_t(b[at]) ^ (1u << (rng() % 8))); break;  // one bit
+      case 2: b[at] = char((rng() & 1) ? 0xFF : 0x00); break;          // extreme values in size fields
+      default: b.truncate(at); break;                                   // cut off
+    }
+  }
+  return b;
+}
+
+TEST(DecoderFuzzSmoke, DamagedFilesNeverCrash) {
+  const Bitmap32 src = testing::MakePattern(24, 16, true);
+  const QImage image = src.ToImage();
+  struct Seed { const char* ext; QByteArray bytes; };
+  std::vector<Seed> seeds;
+  for (const char* ext : {"jpg", "png", "gif", "tif", "bmp"}) {
+    QByteArray out;
+    SaveOptions o;
+    o.keepAlpha = true;
+    ASSERT_EQ(EncodePicture(src, FormatFromExtension(QString("a.") + ext), &out, o), "") << ext;
+    seeds.push_back({ext, out});
+  }
+  seeds.push_back({"bmp", EncodeMaskBitmap(src)});
+  for (const char* ext : {"ico", "ppm", "xpm", "webp", "tga"})
+    seeds.push_back({ext, testing::WriteWithQt(image, ext == QByteArray("tga") ? "tga" : ext)});
+  // Qt writes no TGA; one made by hand (24-bit, run-length) stands in.
+  QByteArray tga("\0\0\x0A\0\0\0\0\0\0\0\0\0\x04\0\x02\0\x18\0", 18);
+  tga += QByteArray("\x83\x10\x20\x30\x03\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C", 17);
+  seeds.back().bytes = tga;
+
+  std::mt19937 rng(20240611);
+  int decoded = 0;
+  for (const Seed& s : seeds) {
+    ASSERT_FALSE(s.bytes.isEmpty()) << s.ext;
+    const PictureFormat f = FormatFromExtension(QString("a.") + s.ext);
+    ASSERT_TRUE(DecodePicture(s.bytes, f).Ok()) << s.ext << " seed must be valid";
+    for (int i = 0; i < 250; ++i) {
+      const DecodeResult r = DecodePicture(Mutate(s.bytes, rng), f);
+      if (r.Ok()) {
+        ++decoded;
+        EXPECT_FALSE(r.bitmap.Empty());
+      } else {
+        EXPECT_FALSE(r.message.isEmpty());
+      }
+    }
+  }
+  EXPECT_GT(decoded, 0);  // some damage is survivable; the loop really decoded pictures
+}
+
+}  // namespace
+}  // namespace tessello

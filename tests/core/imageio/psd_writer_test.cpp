@@ -1,0 +1,214 @@
+// The layered Photoshop file read back: its structure by a small parser written here from the
+// published format, its merged picture by our PSD reader.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "core/imageio/picture_reader.h"
+#include "core/imageio/psd_writer.h"
+#include "core/imageio/picture_test_util.h"
+
+namespace tessello {
+namespace {
+
+struct ParsedLayer {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  bool hidden = false;
+  QString pascalName, unicodeName;
+  Bitmap32 pixels;  // alpha 255 where the layer has no transparency channel
+  std::vector<int> channelIds;
+};
+
+struct ParsedPsd {
+  int version = 0, width = 0, height = 0, channels = 0;
+  int layerCount = 0;
+  std::vector<ParsedLayer> layers;
+};
+
+class Cursor {
+ public:
+  explicit Cursor(const QByteArray& b) : b_(b) {}
+  uint64_t Get(int n) {
+    uint64_t v = 0;
+    for (int i = 0; i < n; ++i) v = (v << 8) | uint8_t(At(pos_++));
+    return v;
+  }
+  QByteArray Take(qsizetype n) {
+    const QByteArray out = b_.mid(pos_, n);
+    EXPECT_EQ(out.size(), n) << "ran past the end at " << pos_;
+    pos_ += n;
+    return out;
+  }
+  qsizetype pos_ = 0;
+
+ private:
+  char At(qsizetype i) {
+    if (i >= b_.size()) {
+      ADD_FAILURE() << "ran past the end";
+      return 0;
+    }
+    return b_[i];
+  }
+  const QByteArray& b_;
+};
+
+void Unpack(const QByteArray& in, QByteArray& out, int expected) {
+  for (qsizetype i = 0; i < in.size();) {
+    const int c = int8_t(in[i++]);
+    if (c >= 0) out += in.mid(i, c + 1), i += c + 1;
+    else if (c != -128) out += QByteArray(1 - c, in[i++]);
+  }
+  EXPECT_EQ(out.size(), expected);
+}
+
+ParsedPsd Parse(const QByteArray& f) {
+  ParsedPsd p;
+  Cursor c(f);
+  EXPECT_EQ(c.Take(4), "8BPS");
+  p.version = int(c.Get(2));
+  const bool psb = p.version == 2;
+  const int lw = psb ? 8 : 4;
+  c.Take(6);
+  p.channels = int(c.Get(2));
+  p.height = int(c.Get(4));
+  p.width = int(c.Get(4));
+  EXPECT_EQ(c.Get(2), 8u);
+  EXPECT_EQ(c.Get(2), 3u);
+  c.Take(qsizetype(c.Get(4)));  // colour mode data
+  c.Take(qsizetype(c.Get(4)));  // resources
+  const uint64_t sectionLength = c.Get(lw);
+  const qsizetype sectionEnd = c.pos_ + qsizetype(sectionLength);
+  const uint64_t infoLength = c.Get(lw);
+  EXPECT_EQ(infoLength % 2, 0u);
+  const qsizetype infoEnd = c.pos_ + qsizetype(infoLength);
+  p.layerCount = int16_t(c.Get(2));
+  std::vector<std::vector<uint64_t>> lengths;
+  for (int i = 0; i < std::abs(p.layerCount); ++i) {
+    ParsedLayer l;
+    l.top = int32_t(c.Get(4)), l.left = int32_t(c.Get(4)), l.bottom = int32_t(c.Get(4)), l.right = int32_t(c.Get(4));
+    const int n = int(c.Get(2));
+    std::vector<uint64_t> len;
+    for (int k = 0; k < n; ++k) l.channelIds.push_back(int16_t(c.Get(2))), len.push_back(c.Get(lw));
+    lengths.push_back(len);
+    EXPECT_EQ(c.Take(8), "8BIMnorm");
+    EXPECT_EQ(c.Get(1), 255u);
+    c.Get(1);
+    l.hidden = c.Get(1) & 2;
+    c.Get(1);
+    const uint64_t extra = c.Get(4);
+    const qsizetype extraEnd = c.pos_ + qsizetype(extra);
+    c.Take(qsizetype(c.Get(4)));  // mask
+    c.Take(qsizetype(c.Get(4)));  // blending ranges
+    const int nameLength = int(c.Get(1));
+    l.pascalName = QString::fromLatin1(c.Take(nameLength));
+    c.Take((4 - (1 + nameLength) % 4) % 4);
+    while (c.pos_ < extraEnd) {
+      EXPECT_EQ(c.Take(4), "8BIM");
+      const QByteArray key = c.Take(4);
+      const uint64_t blockLength = c.Get(4);
+      const qsizetype blockEnd = c.pos_ + qsizetype(blockLength);
+      if (key == "luni") {
+        const int chars = int(c.Get(4));
+        for (int k = 0; k < chars; ++k) l.unicodeName += QChar(char16_t(c.Get(2)));
+      }
+      c.pos_ = blockEnd;
+    }
+    EXPECT_EQ(c.pos_, extraEnd);
+    p.layers.push_back(l);
+  }
+  for (size_t i = 0; i < p.layers.size(); ++i) {
+    ParsedLayer& l = p.layers[i];
+    const int w = l.right - l.left, h = l.bottom - l.top;
+    l.pixels.SetSize(w, h, 0xFF000000u);
+    for (size_t k = 0; k < l.channelIds.size(); ++k) {
+      const qsizetype end = c.pos_ + qsizetype(lengths[i][k]);
+      const int compression = int(c.Get(2));
+      QByteArray plane;
+      if (compression == 1) {
+        std::vector<int> rowLengths;
+        for (int y = 0; y < h; ++y) rowLengths.push_back(int(c.Get(psb ? 4 : 2)));
+        for (int y = 0; y < h; ++y) Unpack(c.Take(rowLengths[size_t(y)]), plane, (y + 1) * w);
+      } else {
+        plane = c.Take(qsizetype(w) * h);
+      }
+      EXPECT_EQ(c.pos_, end);
+      const int id = l.channelIds[k];
+      const int shift = id == -1 ? 24 : id == 0 ? 16 : id == 1 ? 8 : 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          Color32 px = l.pixels.Pixel(x, y) & ~(Color32(0xFF) << shift);
+          l.pixels.SetPixel(x, y, px | (Color32(uint8_t(plane[qsizetype(y) * w + x])) << shift));
+        }
+    }
+  }
+  EXPECT_LE(c.pos_, infoEnd);
+  c.pos_ = infoEnd;
+  c.Take(qsizetype(c.Get(4)));  // global mask
+  EXPECT_EQ(c.pos_, sectionEnd);
+  return p;
+}
+
+TEST(PsdWriter, LayersWithPositionsTransparencyNamesAndVisibility) {
+  const Bitmap32 base(40, 30, 0xFF204060);
+  std::vector<PsdLayer> layers;
+  layers.push_back({"photo 1", testing::MakePattern(17, 9, true), 10, 20, true});
+  layers.push_back({QString::fromUtf8("Текст"), testing::MakePattern(50, 5, true), -5, -2, false});
+  layers.push_back({"empty", Bitmap32(), 3, 3, true});
+  Bitmap32 composite(40, 30, 0xFF998877);
+  composite.SetPixel(39, 29, 0xFF010203);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("a.psd");
+  ASSERT_EQ(SaveLayeredPsd(path, base, layers, composite), "");
+  const QByteArray bytes = testing::ReadBytes(path);
+
+  const ParsedPsd p = Parse(bytes);
+  EXPECT_EQ(p.version, 1);
+  EXPECT_EQ(p.width, 40);
+  EXPECT_EQ(p.height, 30);
+  ASSERT_EQ(p.layerCount, 4);
+  ASSERT_EQ(p.layers.size(), 4u);
+  const ParsedLayer& bg = p.layers[0];
+  EXPECT_EQ(bg.unicodeName, "Background");
+  EXPECT_EQ(bg.channelIds, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(bg.pixels, base);
+  for (size_t i = 0; i < layers.size(); ++i) {
+    const ParsedLayer& l = p.layers[i + 1];
+    EXPECT_EQ(l.unicodeName, layers[i].name);
+    EXPECT_EQ(l.left, layers[i].left);
+    EXPECT_EQ(l.top, layers[i].top);
+    EXPECT_EQ(l.right - l.left, layers[i].bitmap.Width());
+    EXPECT_EQ(l.bottom - l.top, layers[i].bitmap.Height());
+    EXPECT_EQ(l.hidden, !layers[i].visible);
+    EXPECT_EQ(l.channelIds, (std::vector<int>{-1, 0, 1, 2}));
+    EXPECT_EQ(l.pixels, layers[i].bitmap) << i;  // alpha included
+  }
+  EXPECT_EQ(p.layers[2].pascalName, "?????");  // non-Latin names live in the Unicode copy
+
+  const DecodeResult merged = DecodePicture(bytes, PictureFormat::Psd);
+  ASSERT_TRUE(merged.Ok()) << merged.message.toStdString();
+  EXPECT_EQ(merged.bitmap, composite);
+}
+
+TEST(PsdWriter, WideCanvasBecomesPsbAndStillReadsBack) {
+  const Bitmap32 base(kPsdMaxSide + 1, 2, 0xFF00FF00);
+  std::vector<PsdLayer> layers{{"l", testing::MakePattern(5, 2, true), kPsdMaxSide - 2, 0, true}};
+  QByteArray bytes;
+  ASSERT_EQ(EncodeLayeredPsd(base, layers, Bitmap32(), &bytes), "");
+  const ParsedPsd p = Parse(bytes);
+  EXPECT_EQ(p.version, 2);
+  ASSERT_EQ(p.layers.size(), 2u);
+  EXPECT_EQ(p.layers[1].pixels, layers[0].bitmap);
+  const DecodeResult merged = DecodePicture(bytes, PictureFormat::Psd);
+  ASSERT_TRUE(merged.Ok()) << merged.message.toStdString();
+  EXPECT_EQ(merged.bitmap, base);
+}
+
+TEST(PsdWriter, RefusesWhatItCannotWrite) {
+  QByteArray bytes;
+  EXPECT_NE(EncodeLayeredPsd(Bitmap32(), {}, Bitmap32(), &bytes), "");
+  EXPECT_NE(EncodeLayeredPsd(Bitmap32(4, 4), {}, Bitmap32(5, 4), &bytes), "");
+  EXPECT_NE(SaveLayeredPsd(QDir::tempPath() + "/no/such/folder/a.psd", Bitmap32(4, 4), {}, Bitmap32()), "");
+}
+
+}  // namespace
+}  // namespace tessello
