@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/background/draw_fon.h"
 #include "core/support/text_helpers.h"
 #include "core/support/win_color.h"
 #include "gui/controls/slim_track_bar.h"
@@ -733,6 +734,7 @@ void TMainForm::DrawFon() {
   // The canvas takes the collage size; the background renderer paints it.
   if (settings_.W > 0 && settings_.H > 0) {
     canvas_.SetSize(settings_.W, settings_.H, 0xFFFFFFFFu);
+    tessello::DrawFon(canvas_, settings_, settings_.backgroundIndex);
   }
 }
 
