@@ -1,9 +1,8 @@
 #include "core/masks/collage_mask.h"
 
-#include <QImage>
-
 #include <algorithm>
 
+#include "core/imageio/picture_reader.h"
 #include "core/locale/messages.h"
 #include "core/support/rounding.h"
 
@@ -37,9 +36,11 @@ bool CollageMask::IsInMask(double x, double y, int canvasW, int canvasH) const {
 bool LoadCollageMask(const QString& path, CollageMask& mask) {
   mask = CollageMask();
   if (path.isEmpty()) return false;
-  const QImage image(path);
-  if (image.isNull() || image.width() <= 0 || image.height() <= 0) return false;
-  mask = CollageMask(Bitmap32::FromImage(image));
+  // Masks go through the same reader as photos, so any picture a user can add as a photo can
+  // shape a collage, and a damaged file fails cleanly instead of half-reading.
+  DecodeResult picture = LoadPicture(path);
+  if (!picture.Ok() || picture.bitmap.Empty()) return false;
+  mask = CollageMask(picture.bitmap);
   return true;
 }
 

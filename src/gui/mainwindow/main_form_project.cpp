@@ -102,9 +102,9 @@ bool TMainForm::SaveCollage(const QString& fileName) {
   }
   // The background kind and colours as the background page shows them.
   if (const int kind = backgroundKinds_->checkedId(); kind >= 1 && kind <= 4)
-    settings_.backgroundIndex = kind;
+    doc_.settings.backgroundIndex = kind;
   QString error;
-  if (!SaveProjectFile(path, settings_, photos_, ExePath, {}, &error)) {
+  if (!SaveProjectFile(path, doc_.settings, doc_.photos, ExePath, {}, &error)) {
     // The previous file is intact; the project stays modified.
     ui_->ShowMessageBox(Msg("MSG_ERR_SAVECOLLAGE") + ": " + error, mb::IconError);
     return false;
@@ -139,26 +139,26 @@ bool TMainForm::LoadCollage(const QString& fileName) {
 
   LoadedCollage loaded;
   QString error;
-  if (!LoadCollageFile(path, settings_, ExePath, &loaded, &error)) return false;
+  if (!LoadCollageFile(path, doc_.settings, ExePath, &loaded, &error)) return false;
   Loading = true;
   SetSelection(nullptr);
-  layers_.Clear();
-  settings_ = loaded.settings;
-  photos_ = loaded.photos;
+  doc_.ClearLayers(true);
+  doc_.settings = loaded.settings;
+  doc_.photos = loaded.photos;
   photoModel_->Reset();
 
   // The background page shows the loaded values; while loading, choosing the kind neither
   // redraws nor opens a picker.
   updating_ = true;
-  SetSwatch(findChild<TWZShape*>("Shape1"), settings_.backgroundcolor1);
-  SetSwatch(findChild<TWZShape*>("Shape2"), settings_.backgroundcolor2);
-  SetSwatch(findChild<TWZShape*>("Shape3"), settings_.backgroundcolor3);
-  if (auto* combo = findChild<QComboBox*>("ComboBox1")) combo->setCurrentIndex(settings_.backgroungGRType);
-  if (auto* fedit = findChild<QLineEdit*>("FEdit1")) fedit->setText(settings_.BackgroundImage);
+  SetSwatch(findChild<TWZShape*>("Shape1"), doc_.settings.backgroundcolor1);
+  SetSwatch(findChild<TWZShape*>("Shape2"), doc_.settings.backgroundcolor2);
+  SetSwatch(findChild<TWZShape*>("Shape3"), doc_.settings.backgroundcolor3);
+  if (auto* combo = findChild<QComboBox*>("ComboBox1")) combo->setCurrentIndex(doc_.settings.backgroungGRType);
+  if (auto* fedit = findChild<QLineEdit*>("FEdit1")) fedit->setText(doc_.settings.BackgroundImage);
   updating_ = false;
-  if (QAbstractButton* b = backgroundKinds_->button(settings_.backgroundIndex)) {
+  if (QAbstractButton* b = backgroundKinds_->button(doc_.settings.backgroundIndex)) {
     b->setChecked(true);
-    RadioButton1Click(settings_.backgroundIndex);
+    RadioButton1Click(doc_.settings.backgroundIndex);
   } else {
     backgroundKinds_->setExclusive(false);
     for (QAbstractButton* b2 : backgroundKinds_->buttons()) b2->setChecked(false);
@@ -191,7 +191,8 @@ bool TMainForm::FormCloseQuery() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (!FormCloseQuery()) {
+  // The window cannot go while a build still works on its document.
+  if (building_ || !FormCloseQuery()) {
     event->ignore();
     return;
   }

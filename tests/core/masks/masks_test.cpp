@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "core/masks/collage_mask.h"
@@ -113,6 +114,34 @@ TEST(MaskNames, ReadingFindsShippedMasksAndKeepsEverythingElse) {
   // Writing and reading back a shipped mask gives the same full path.
   EXPECT_EQ(ResolveMaskName(MaskFileForProject(folder + "Masks/Heart.bmp", folder), folder),
             folder + "Masks/Heart.bmp");
+}
+
+TEST(MaskNames, LibraryListsShippedThenUserPictureFilesWithoutSubfolders) {
+  QTemporaryDir program, data;
+  const QString prog = program.path() + "/", user = data.path() + "/";
+  auto touch = [](const QString& path) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  };
+  // No folders at all: an empty library, no error.
+  EXPECT_TRUE(ListMaskFiles(prog, user).isEmpty());
+  EXPECT_TRUE(ListMaskFiles(prog, "").isEmpty());
+
+  ASSERT_TRUE(QDir(prog).mkpath("Masks/Sub"));
+  touch(prog + "Masks/Heart.bmp");
+  touch(prog + "Masks/Star.png");
+  touch(prog + "Masks/readme.txt");
+  touch(prog + "Masks/Sub/Deep.bmp");
+  EXPECT_EQ(UserMaskFolderOf(user), user + "Masks/");
+  ASSERT_TRUE(QDir(user).mkpath("Masks"));
+  touch(user + "Masks/UserMask1.bmp");
+
+  const QStringList list = ListMaskFiles(prog, user);
+  ASSERT_EQ(list.size(), 3);
+  // Shipped masks come first, in whatever order the folder gives them.
+  EXPECT_EQ(QSet<QString>(list.begin(), list.begin() + 2),
+            (QSet<QString>{prog + "Masks/Heart.bmp", prog + "Masks/Star.png"}));
+  EXPECT_EQ(list[2], user + "Masks/UserMask1.bmp");
 }
 
 }  // namespace
