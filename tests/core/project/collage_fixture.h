@@ -100,6 +100,10 @@ struct FixtureCollage {
     AddText(QStringLiteral("Лето 2026"), 40.5f, 30.4f);
     AddText(QStringLiteral("Second caption"), 300, 380);
     doc.Modified = true;
+    // What the tests look at starts here.
+    host.shown.clear();
+    host.progress.clear();
+    host.pumps = host.begun = host.ended = 0;
   }
 
   TStrLayer* AddText(const QString& text, float left, float top) {
