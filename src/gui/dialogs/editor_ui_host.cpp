@@ -99,6 +99,9 @@ void EditorUiHost::EndProgress() {
     progress_->hide();
     delete progress_.data();
   }
+  // The keyboard goes back to the main window, so its shortcuts work again at once (without a
+  // window manager nobody else hands it back).
+  if (main_ && main_->isVisible()) main_->activateWindow();
 }
 
 void EditorUiHost::PumpMessages() { QCoreApplication::processEvents(); }

@@ -189,7 +189,7 @@ void TMainForm::CreateMenus() {
   Item(file, "SaveAsTemplateItem", "Сохранить коллаж как шаблон..");
   file->addSeparator();
   Item(file, "SaveImageItem", "Сохранить как изображение...");
-  Item(file, "SavePhotoshopItem", "Сохранить в формате Photoshop...");
+  Item(file, "SavePhotoshopItem", "Сохранить слои в Photoshop...");
   file->addSeparator();
   Item(file, "SettingsPrinterItem", "Настройка принтера...");
   Item(file, "PrintItem", "Печать...", QKeySequence("Ctrl+P"));
@@ -708,12 +708,23 @@ void TMainForm::AboutItemClick() {
 }
 
 void TMainForm::BuildCollageItemClick() {
-  if (!HasCanvas() || building_) return;
+  if (!HasCanvas() || busy_) return;
   RunDoCollage(false);
 }
 
+void TMainForm::WhileBusy(const std::function<void()>& work) {
+  busy_ = true;
+  // The photos appear on the canvas as they are placed: the long operations let window events
+  // run between items, and this repaints the view a few times a second meanwhile.
+  QTimer repaint;
+  repaint.setInterval(150);
+  connect(&repaint, &QTimer::timeout, image32_->viewport(), qOverload<>(&QWidget::update));
+  repaint.start();
+  work();
+  busy_ = false;
+}
+
 void TMainForm::RunDoCollage(bool newProject) {
-  building_ = true;
   // The build replaces every layer: nothing may stay selected, and the view must not draw a
   // frame around a layer that is gone.
   SetSelection(nullptr);
@@ -722,12 +733,13 @@ void TMainForm::RunDoCollage(bool newProject) {
   SetStatusPanel(1, Msg("CAPTION_COUNT_IMAGES") + ": ...");
   CanvasChanged();
   // The progress window comes up through the UiHost, which disables this window meanwhile.
-  if (newProject) {
-    doc_.DoCollage(true);
-  } else {
-    doc_.BuildCollageItemClick();
-  }
-  building_ = false;
+  WhileBusy([&] {
+    if (newProject) {
+      doc_.DoCollage(true);
+    } else {
+      doc_.BuildCollageItemClick();
+    }
+  });
   SetSelection(nullptr);
   CanvasChanged();
   SetStatusPanel(1, doc_.imagesStatus);

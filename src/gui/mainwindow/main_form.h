@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "core/engine/collage_document.h"
@@ -190,6 +191,9 @@ class TMainForm : public QMainWindow {
   void ShadowColorShapeMouseDown();
   // Background page.
   void RadioButton1Click(int kind);
+  // Selects the button of a background kind (none for a value outside 1..4) and enables the
+  // controls of that kind, without drawing.
+  void ShowBackgroundKind(int kind);
   void ShapeMouseDown(int which);
   void ComboBox1Change(int index);
   void TextureButtonClick();
@@ -200,13 +204,16 @@ class TMainForm : public QMainWindow {
   // The build commands: rebuilds the collage behind the progress window (nothing without a
   // canvas, or while a build runs).
   void BuildCollageItemClick();
-  // A build is running (the window is disabled meanwhile).
-  bool Building() const { return building_; }
+  // A build, save or load is running (the window is disabled meanwhile).
+  bool Busy() const { return busy_; }
 
  private:
   // Runs a build of the document and shows its result.
   void RunDoCollage(bool newProject);
-  bool building_ = false;
+  // Runs a long document operation (build, save, open): marks the window busy, so that it can
+  // neither start another nor close, and keeps the view repainting meanwhile.
+  void WhileBusy(const std::function<void()>& work);
+  bool busy_ = false;
 
   void OpenInShellKey(const char* key);
   QString PhotoFileOf(const Layer* layer) const;

@@ -656,8 +656,14 @@ void TMainForm::ShadowColorShapeMouseDown() {
   SetModified();
 }
 
-void TMainForm::RadioButton1Click(int kind) {
-  doc_.settings.backgroundIndex = kind;
+void TMainForm::ShowBackgroundKind(int kind) {
+  if (QAbstractButton* b = backgroundKinds_->button(kind)) {
+    b->setChecked(true);
+  } else {
+    backgroundKinds_->setExclusive(false);
+    for (QAbstractButton* other : backgroundKinds_->buttons()) other->setChecked(false);
+    backgroundKinds_->setExclusive(true);
+  }
   auto enable = [this](const char* name, bool on) {
     if (auto* w = findChild<QWidget*>(name)) w->setEnabled(on);
   };
@@ -668,6 +674,11 @@ void TMainForm::RadioButton1Click(int kind) {
   enable("TextureButton", kind == 3);
   enable("FEdit1", kind == 4);
   enable("BkgndImageButton", kind == 4);
+}
+
+void TMainForm::RadioButton1Click(int kind) {
+  doc_.settings.backgroundIndex = kind;
+  ShowBackgroundKind(kind);
   if (kind == 1 || kind == 2) {
     DrawFon();
   } else if (kind == 3) {
@@ -735,6 +746,7 @@ void TMainForm::DrawFon() {
   if (doc_.settings.W > 0 && doc_.settings.H > 0) {
     doc_.canvas.SetSize(doc_.settings.W, doc_.settings.H, 0xFFFFFFFFu);
     tessello::DrawFon(doc_.canvas, doc_.settings, doc_.settings.backgroundIndex);
+    if (image32_) CanvasChanged();
   }
 }
 
