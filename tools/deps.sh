@@ -6,14 +6,31 @@ kind=${1:-build}
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libpng-dev libgif-dev
       libtiff-dev libopenjp2-7-dev zlib1g-dev qt6-image-formats-plugins fonts-liberation)
 if [ "$kind" = test ]; then
-  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+  # imagemagick and nodejs/npm: independent readers that check the files we write.
+  pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick nodejs npm)
 fi
+# A package counts as present when dpkg has it, or for these, when its command is on the path
+# (a Node.js from another source brings its own npm).
+declare -A command_of=([nodejs]=node [npm]=npm)
 missing=()
 for p in "${pkgs[@]}"; do
   st=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [ "$st" = "install ok installed" ] || missing+=("$p")
+  [ "$st" = "install ok installed" ] && continue
+  [ -n "${command_of[$p]:-}" ] && command -v "${command_of[$p]}" >/dev/null && continue
+  missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+here=$(cd "$(dirname "$0")" && pwd)
+# The PSD checker's reader, pinned by its lock file, from the npm registry.
+psdcheck_modules() {
+  [ "$kind" = test ] || return 0
+  [ -d "$here/psdcheck/node_modules/ag-psd" ] && return 0
+  echo "Installing the PSD checker's packages (npm ci)" >&2
+  npm ci --prefix "$here/psdcheck" --no-audit --no-fund --loglevel=error >&2
+}
+if [ ${#missing[@]} -eq 0 ]; then
+  psdcheck_modules
+  exit 0
+fi
 echo "Installing: ${missing[*]}" >&2
 if [ "$(id -u)" -ne 0 ]; then
   if command -v sudo >/dev/null; then SUDO=sudo; else
@@ -21,3 +38,4 @@ if [ "$(id -u)" -ne 0 ]; then
 else SUDO=; fi
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+psdcheck_modules

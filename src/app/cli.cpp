@@ -19,6 +19,12 @@
 #include "core/engine/ui_host.h"
 #include "core/imageio/picture_format.h"
 #include "core/imageio/picture_writer.h"
+#include "core/output/image_export.h"
+#include "core/output/psd_export.h"
+#include "core/project/collage_file.h"
+#include "core/project/project_io.h"
+#include "core/project/templates.h"
+#include "core/support/app_folders.h"
 
 namespace tessello {
 
@@ -40,6 +46,7 @@ class TerminalHost : public UiHost {
   TerminalHost() : tty_(isatty(fileno(stderr)) == 1) {}
   MsgResult ShowMessageBox(const QString& text, int flags) override {
     const int icon = flags & 0xF0;
+    if (icon == mb::IconError) ++errors;
     if (icon != mb::IconQuestion) {
       ClearBar();
       Print(stderr, QStringLiteral("tessello: %1\n").arg(text));
@@ -64,6 +71,8 @@ class TerminalHost : public UiHost {
   }
   void PumpMessages() override {}
 
+  int errors = 0;  // messages with the error icon shown so far
+
  private:
   void Draw() {
     if (!tty_ || max_ <= 0) return;
@@ -87,8 +96,14 @@ void PrintHelp() {
       "Usage: tessello                       open the editor\n"
       "       tessello PROJECT.tslo          open a project in the editor\n"
       "       tessello make --style STYLE --photos FILE_OR_DIR... --size WxH [OPTIONS] -o OUT\n"
+      "       tessello make --template N.blank --photos FILE_OR_DIR... --size WxH [OPTIONS] -o OUT\n"
+      "       tessello render PROJECT.tslo [--seed N] [--threads N] -o OUT\n"
       "\n"
-      "Builds a collage without a window and writes it as a picture (.jpg .png .tif .bmp .gif).\n"
+      "make builds a collage without a window; render draws a saved project as it was arranged\n"
+      "(wave and room collages are built afresh from the project's photos, as the editor does on\n"
+      "opening; --seed then repeats a wave exactly).\n"
+      "OUT by extension: .jpg .png .gif .tif .bmp a flat picture, .psd a layered Photoshop file,\n"
+      ".tslo the project itself (settings, photo list and every layer).\n"
       "Photos are used in the order given; a folder gives its pictures in name order.\n"
       "\n"
       "  --style STYLE          ");
@@ -98,7 +113,12 @@ void PrintHelp() {
   text += QStringLiteral(
       "  --photos FILE_OR_DIR...  photo files and folders (at least one picture)\n"
       "  --size WxH             canvas size in pixels, 1..30000 a side\n"
-      "  -o, --output OUT       the picture to write; its extension chooses the format\n"
+      "  -o, --output OUT       the file to write; its extension chooses what it is\n"
+      "  --template FILE        start from a template's (or project's) settings: style, fields,\n"
+      "                         contour, shadow, mask and background; the canvas size stays that of\n"
+      "                         --size, and options given here override the template\n"
+      "  --save-template FOLDER also save the collage as the next numbered template of FOLDER\n"
+      "                         (N.blank and its 320x240 preview N.bmp); -o is then optional\n"
       "  --contour W[:RRGGBB]   frame of W percent of each photo's width (1..15), colour (white)\n"
       "  --shadow S[:RRGGBB]    soft shadow of S pixels (2..15), colour (black)\n"
       "  --background KIND      colour:RRGGBB (white when not given), gradient:PATTERN:RRGGBB:RRGGBB\n"
@@ -228,11 +248,65 @@ bool ParseBackground(const QString& v, TCollageset& s) {
   return false;
 }
 
+enum class OutputKind { Flat, Psd, Project };
+
+// What OUT is by its extension, after checking that it can be written at all.
+OutputKind CheckOutput(const QString& out) {
+  OutputKind kind = OutputKind::Flat;
+  const QString suffix = QFileInfo(out).suffix().toLower();
+  if (suffix == QLatin1String("tslo")) {
+    kind = OutputKind::Project;
+  } else if (suffix == QLatin1String("psd")) {
+    kind = OutputKind::Psd;
+  } else if (!CanWriteFormat(FormatFromExtension(out))) {
+    throw MakeError{QStringLiteral("cannot write this kind of file (use .jpg .png .gif .tif .bmp, .psd or .tslo): %1").arg(out)};
+  }
+  const QFileInfo outInfo(out);
+  if (!outInfo.absoluteDir().exists() || (outInfo.exists() && !outInfo.isWritable()) ||
+      !QFileInfo(outInfo.absolutePath()).isWritable())
+    throw MakeError{QStringLiteral("cannot write %1").arg(out)};
+  return kind;
+}
+
+// Writes the document as OUT says; a flat picture uses up the canvas. Returns the exit status.
+int WriteOutput(CollageDocument& doc, const QString& out, OutputKind kind) {
+  QString error;
+  switch (kind) {
+    case OutputKind::Project:
+      SaveCollageProject(doc, QFileInfo(out).absoluteFilePath(), ProgramFolder(), &error);
+      break;
+    case OutputKind::Psd:
+      error = SaveCollagePsd(doc, out);
+      break;
+    case OutputKind::Flat:
+      error = SaveCollagePicture(TakeCollagePicture(doc), out);
+      break;
+  }
+  if (!error.isEmpty()) {
+    Print(stderr, QStringLiteral("tessello: cannot write %1: %2\n").arg(out, error));
+    return 1;
+  }
+  return 0;
+}
+
 int Make(const QStringList& args) {
   TCollageset s = ReadDefaultCollageset();
   // The command line's own background default.
   s.backgroundIndex = 1;
   s.backgroundcolor1 = 0xFFFFFF;
+  // A template sets the starting point; every other option then overrides it.
+  bool fromTemplate = false;
+  for (int i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] != QLatin1String("--template")) continue;
+    const QString file = args[i + 1];
+    if (!QFileInfo(file).isFile()) throw MakeError{QStringLiteral("template not found: %1").arg(file)};
+    IniFile probe;
+    QString why;
+    if (!probe.Load(file, &why)) throw MakeError{QStringLiteral("cannot read the template %1: %2").arg(file, why)};
+    LoadCollageSettings(file, s, ProgramFolder());
+    fromTemplate = true;
+  }
+  QString saveTemplate;
   std::optional<int> style;
   QStringList photoArgs;
   QString out;
@@ -253,7 +327,14 @@ int Make(const QStringList& args) {
       const QString name = value(i, a);
       for (const auto& row : cli::Styles())
         if (name.compare(QLatin1String(row.name), Qt::CaseInsensitive) == 0) style = row.type;
-      if (!style) throw MakeError{QStringLiteral("unknown style: %1").arg(name)};
+      if (!style && fromTemplate) {
+    const int type = s.INDEX;
+    for (const auto& row : cli::Styles())
+      if (row.type == type) style = row.type;
+    // The index grid also builds the types past the last style.
+    if (!style) style = collage_type::Index;
+  }
+  if (!style) throw MakeError{QStringLiteral("unknown style: %1").arg(name)};
     } else if (a == QLatin1String("--photos")) {
       while (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("-")))
         photoArgs << args[++i];
@@ -270,6 +351,10 @@ int Make(const QStringList& args) {
         throw MakeError{QStringLiteral("--size %1: each side must be 1 to %2 pixels").arg(v).arg(kMaxSide)};
     } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
       out = value(i, a);
+    } else if (a == QLatin1String("--template")) {
+      value(i, a);  // read before the other options
+    } else if (a == QLatin1String("--save-template")) {
+      saveTemplate = value(i, a);
     } else if (a == QLatin1String("--contour")) {
       const QString v = value(i, a);
       uint32_t c = WinColorToArgb(s.ConturColor);
@@ -317,13 +402,20 @@ int Make(const QStringList& args) {
       throw MakeError{QStringLiteral("unexpected argument: %1 (see tessello make --help)").arg(a)};
     }
   }
+  if (!style && fromTemplate) {
+    const int type = s.INDEX;
+    for (const auto& row : cli::Styles())
+      if (row.type == type) style = row.type;
+    // The index grid also builds the types past the last style.
+    if (!style) style = collage_type::Index;
+  }
   if (!style) throw MakeError{QStringLiteral("--style is missing (%1)").arg([] {
     QStringList n;
     for (const auto& s : cli::Styles()) n << QString::fromLatin1(s.name);
     return n.join(QStringLiteral(", "));
   }())};
   if (width == 0) throw MakeError{QStringLiteral("--size is missing")};
-  if (out.isEmpty()) throw MakeError{QStringLiteral("-o OUT is missing")};
+  if (out.isEmpty() && saveTemplate.isEmpty()) throw MakeError{QStringLiteral("-o OUT is missing")};
   if (photoArgs.isEmpty()) throw MakeError{QStringLiteral("--photos is missing")};
   s.INDEX = int16_t(*style);
   s.W = width;
@@ -335,13 +427,9 @@ int Make(const QStringList& args) {
     if (!row->set(s, text, &why))
       throw MakeError{QStringLiteral("--%1 %2: %3").arg(QLatin1String(row->name), text, why)};
   }
-  const PictureFormat outFormat = FormatFromExtension(out);
-  if (!CanWriteFormat(outFormat))
-    throw MakeError{QStringLiteral("cannot write this kind of file (use .jpg .png .tif .bmp .gif): %1").arg(out)};
-  const QFileInfo outInfo(out);
-  if (!outInfo.absoluteDir().exists() || (outInfo.exists() && !outInfo.isWritable()) ||
-      !QFileInfo(outInfo.absolutePath()).isWritable())
-    throw MakeError{QStringLiteral("cannot write %1").arg(out)};
+  const OutputKind outKind = out.isEmpty() ? OutputKind::Flat : CheckOutput(out);
+  if (!saveTemplate.isEmpty() && !QDir().mkpath(saveTemplate))
+    throw MakeError{QStringLiteral("cannot make the template folder %1").arg(saveTemplate)};
 
   TerminalHost host;
   CollageDocument doc(&host);
@@ -353,13 +441,69 @@ int Make(const QStringList& args) {
   const QString error = doc.DoCollage(true);
   if (!error.isEmpty()) return 1;
 
-  const Bitmap32 picture = FlattenLayers(std::move(doc.canvas), doc.layers);
-  const QString writeError = SavePicture(picture, out);
-  if (!writeError.isEmpty()) {
-    Print(stderr, QStringLiteral("tessello: cannot write %1: %2\n").arg(out, writeError));
+  if (!saveTemplate.isEmpty()) {
+    QString why;
+    const QString written = SaveTemplateInFolder(doc, QDir(saveTemplate).absolutePath(), &why);
+    if (written.isEmpty()) {
+      Print(stderr, QStringLiteral("tessello: cannot save the template in %1: %2\n").arg(saveTemplate, why));
+      return 1;
+    }
+    Print(stdout, written + QLatin1Char('\n'));
+  }
+  return out.isEmpty() ? 0 : WriteOutput(doc, out, outKind);
+}
+
+int Render(const QStringList& args) {
+  QString project, out;
+  int threads = 0;
+  std::optional<uint64_t> seed;
+  auto value = [&](int& i, const QString& opt) -> QString {
+    if (i + 1 >= args.size()) throw MakeError{QStringLiteral("%1 needs a value").arg(opt)};
+    return args[++i];
+  };
+  for (int i = 0; i < args.size(); ++i) {
+    const QString a = args[i];
+    if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+      PrintHelp();
+      return 0;
+    } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
+      out = value(i, a);
+    } else if (a == QLatin1String("--seed")) {
+      const QString v = value(i, a);
+      bool ok = false;
+      seed = v.toULongLong(&ok);
+      if (!ok) throw MakeError{QStringLiteral("--seed expects a whole number: %1").arg(v)};
+    } else if (a == QLatin1String("--threads")) {
+      const QString v = value(i, a);
+      bool ok = false;
+      threads = v.toInt(&ok);
+      if (!ok || threads < 1 || threads > 64)
+        throw MakeError{QStringLiteral("--threads expects 1 to 64: %1").arg(v)};
+    } else if (a.startsWith(QLatin1String("-"))) {
+      throw MakeError{QStringLiteral("unknown option: %1 (see tessello --help)").arg(a)};
+    } else if (project.isEmpty()) {
+      project = a;
+    } else {
+      throw MakeError{QStringLiteral("unexpected argument: %1 (see tessello --help)").arg(a)};
+    }
+  }
+  if (project.isEmpty()) throw MakeError{QStringLiteral("the project to render is missing")};
+  if (out.isEmpty()) throw MakeError{QStringLiteral("-o OUT is missing")};
+  if (!QFileInfo(project).isFile()) throw MakeError{QStringLiteral("project not found: %1").arg(project)};
+  const OutputKind outKind = CheckOutput(out);
+
+  TerminalHost host;
+  CollageDocument doc(&host);
+  doc.buildThreads = threads;
+  if (seed) ProgramRandom().Pin(*seed);
+  QString error;
+  if (!LoadCollageProject(doc, QFileInfo(project).absoluteFilePath(), ProgramFolder(), &error)) {
+    Print(stderr, QStringLiteral("tessello: cannot open %1: %2\n").arg(project, error));
     return 1;
   }
-  return 0;
+  // A photo that could not be read was reported; a picture without it would look finished.
+  if (host.errors > 0) return 1;
+  return WriteOutput(doc, out, outKind);
 }
 
 }  // namespace
@@ -381,7 +525,8 @@ int RunCli(int argc, char** argv) {
   }
   try {
     if (args[0] == QLatin1String("make")) return Make(args.mid(1));
-    throw MakeError{QStringLiteral("%1 is not available yet").arg(args[0])};
+    if (args[0] == QLatin1String("render")) return Render(args.mid(1));
+    throw MakeError{QStringLiteral("unknown command: %1 (see tessello --help)").arg(args[0])};
   } catch (const MakeError& e) {
     Print(stderr, QStringLiteral("tessello: %1\n").arg(e.text));
     return 2;

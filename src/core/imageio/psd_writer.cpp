@@ -97,6 +97,7 @@ struct Record {
   bool visible;
   bool transparency;  // the background has no transparency channel
   std::vector<std::pair<int, QByteArray>> channels;  // id, compressed data
+  uint8_t opacity = 255;
 };
 
 }  // namespace
@@ -119,7 +120,7 @@ QString EncodeLayeredPsd(const Bitmap32& base, const std::vector<PsdLayer>& laye
   try {
     std::vector<Record> records;
     records.push_back({baseName, &base, 0, 0, true, false, {}});
-    for (const PsdLayer& l : layers) records.push_back({l.name, &l.bitmap, l.left, l.top, l.visible, true, {}});
+    for (const PsdLayer& l : layers) records.push_back({l.name, &l.bitmap, l.left, l.top, l.visible, true, {}, l.opacity});
     for (Record& r : records) {
       if (r.transparency) r.channels.emplace_back(-1, PackChannel(*r.bitmap, 3, psb));
       for (int c = 0; c < 3; ++c) r.channels.emplace_back(c, PackChannel(*r.bitmap, 2 - c, psb));
@@ -147,7 +148,7 @@ QString EncodeLayeredPsd(const Bitmap32& base, const std::vector<PsdLayer>& laye
         o.Length(uint64_t(data.size()), psb);
       }
       o.Ascii("8BIMnorm");
-      o.U8(255);                      // opacity
+      o.U8(r.opacity);
       o.U8(0);                        // clipping: base
       o.U8(r.visible ? 0x08 : 0x0A);  // bit 1: hidden; bit 3: bit 4 is meaningful
       o.U8(0);

@@ -19,6 +19,7 @@ struct PsdLayer {
   int left = 0;     // position on the canvas, whole pixels
   int top = 0;
   bool visible = true;
+  uint8_t opacity = 255;  // the layer's own opacity over its pixels' alpha
 };
 
 // The largest side of a PSD document; larger ones need the PSB form, which allows 300000.

@@ -8,8 +8,9 @@
 
 namespace tessello {
 
-Bitmap32 CollagePicture(const CollageDocument& doc) {
-  Bitmap32 picture = FlattenLayers(doc.canvas, doc.layers);
+namespace {
+
+Bitmap32 Opaque(Bitmap32 picture) {
   Color32* p = picture.Bits();
   const size_t n = size_t(picture.Width()) * size_t(picture.Height());
   for (size_t i = 0; i < n; ++i) p[i] |= 0xFF000000u;
@@ -17,11 +18,25 @@ Bitmap32 CollagePicture(const CollageDocument& doc) {
   return picture;
 }
 
-QString SaveCollageImage(const CollageDocument& doc, const QString& path) {
+}  // namespace
+
+Bitmap32 CollagePicture(const CollageDocument& doc) { return Opaque(FlattenLayers(doc.canvas, doc.layers)); }
+
+Bitmap32 TakeCollagePicture(CollageDocument& doc) {
+  Bitmap32 picture = Opaque(FlattenLayers(std::move(doc.canvas), doc.layers));
+  doc.canvas = Bitmap32();
+  return picture;
+}
+
+QString SaveCollagePicture(const Bitmap32& picture, const QString& path) {
   SaveOptions options;
   options.jpegQuality = 95;
   options.keepAlpha = false;
-  return SavePicture(CollagePicture(doc), path, options);
+  return SavePicture(picture, path, options);
+}
+
+QString SaveCollageImage(const CollageDocument& doc, const QString& path) {
+  return SaveCollagePicture(CollagePicture(doc), path);
 }
 
 QString SaveImageItemClick(CollageDocument& doc, FileDialogs& dialogs) {

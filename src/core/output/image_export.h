@@ -14,6 +14,13 @@ class FileDialogs;
 // The collage at scale 1, every pixel opaque: what a flat export writes.
 Bitmap32 CollagePicture(const CollageDocument& doc);
 
+// The same picture made in the canvas's own memory, for a caller that needs the document no
+// more: the canvas is used up (left empty).
+Bitmap32 TakeCollagePicture(CollageDocument& doc);
+
+// Writes a collage picture as a flat export does (JPEG at quality 95, alpha dropped).
+QString SaveCollagePicture(const Bitmap32& picture, const QString& path);
+
 // Writes the collage picture to path (JPEG at quality 95, PNG, GIF, TIFF or BMP by extension);
 // empty text on success, else the reason. An earlier file of that name stays intact on failure.
 QString SaveCollageImage(const CollageDocument& doc, const QString& path);

@@ -27,10 +27,17 @@ QString LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, 
   LoadedPhoto photo = LoadPhotoToView(FileName, std::max(width, height), width, height);
   if (!photo.Ok()) return photo.error;
   if (photo.bitmap.Empty()) return QStringLiteral("Invalid image format");
-  Bitmap32 cell = Scaled(photo.bitmap, width, height, Resampler::Draft, EdgeMode::Transparent);
+  // Scaled as a build scales its photos (edges repeated, not faded), so a reopened project shows
+  // the photo as it was built; a turned photo still gets its soft edge from the turn.
+  Bitmap32 cell = Scaled(photo.bitmap, width, height, Resampler::Draft);
   if (s.ConturEnabled) DrawContour(cell, s.ConturW, WinColorToArgb(s.ConturColor), 0, 0);
   if (s.ShadowEnabled) DrawSoftShadow(cell, s.ShadowW, WinColorToArgb(s.ShadowColor));
-  Layer.bitmap = RotatePhoto(std::move(cell), Layer.tag, false);
+  // An unturned photo is kept as drawn: turning by zero would only fade its outermost pixels
+  // (the contour's outer ring), and a reopened project would no longer match its build.
+  if (Layer.tag == 0)
+    Layer.bitmap = std::move(cell);
+  else
+    Layer.bitmap = RotatePhoto(std::move(cell), Layer.tag, false);
   Layer.bitmap.drawMode = DrawMode::Blend;
   return {};
 }

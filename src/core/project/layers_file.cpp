@@ -211,6 +211,10 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini) {
           rebuild = true;
           break;
         }
+        // Wave and room photo layers are only placeholders: the rebuild that follows the load
+        // replaces them, so their photos are not read (a far, tiny one cannot be, and its
+        // failure would end the reading before the captions).
+        if (hidden) continue;
         const QString failure = LoadPhotoIntoLayer(doc, layer->FileName, *layer);
         if (!failure.isEmpty()) {
           error = failure;

@@ -106,6 +106,16 @@ Bitmap32 RenderTemplatePreview(const Bitmap32& canvas, const LayerStack& layers)
   return preview;
 }
 
+QString SaveTemplateInFolder(const CollageDocument& doc, const QString& folder, QString* error) {
+  const int n = NextTemplateNumber(folder);
+  const QString base = QDir(folder).filePath(QString::number(n));
+  const QString settingsFile = base + QStringLiteral(".blank");
+  if (!SaveTemplateFile(settingsFile, doc.settings, ProgramFolder(), error)) return {};
+  // Without its preview the template still works; the wizard just does not offer it.
+  SaveMaskBitmap(RenderTemplatePreview(doc.canvas, doc.layers), base + QStringLiteral(".bmp"));
+  return settingsFile;
+}
+
 QString SaveCollageAsTemplate(CollageDocument& doc) {
   if (doc.canvas.Width() <= 0) return {};
   UiHost* ui = doc.ui();
@@ -117,12 +127,8 @@ QString SaveCollageAsTemplate(CollageDocument& doc) {
                        mb::Ok | mb::IconWarning);
     return {};
   }
-  const int n = NextTemplateNumber(folder);
-  const QString base = QDir(folder).filePath(QString::number(n));
-  const QString settingsFile = base + QStringLiteral(".blank");
-  if (!SaveTemplateFile(settingsFile, doc.settings, ProgramFolder(), &error)) return {};
-  // Without its preview the template still works; the wizard just does not offer it.
-  SaveMaskBitmap(RenderTemplatePreview(doc.canvas, doc.layers), base + QStringLiteral(".bmp"));
+  const QString settingsFile = SaveTemplateInFolder(doc, folder, &error);
+  if (settingsFile.isEmpty()) return {};
   ui->ShowMessageBox(MessageText("MSG_TEMPLATE_SAVE"), mb::Ok | mb::IconInformation);
   return settingsFile;
 }

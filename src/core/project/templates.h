@@ -44,6 +44,11 @@ void LoadCollageSettings(const QString& fileName, TCollageset& s, const QString&
 // The canvas with its visible layers squeezed into 320 × 240 (the aspect ratio is not kept).
 Bitmap32 RenderTemplatePreview(const Bitmap32& canvas, const LayerStack& layers);
 
+// Saves the document's collage as the next numbered template in folder: "N.blank" with the
+// settings and, when it can be written, "N.bmp" with the preview. Returns the settings file, or
+// empty with *error set.
+QString SaveTemplateInFolder(const CollageDocument& doc, const QString& folder, QString* error);
+
 // Saves the document's collage as the next user template of its kind and tells the user through
 // its UiHost. Nothing happens while the canvas has no size. Returns the settings file written,
 // or empty.

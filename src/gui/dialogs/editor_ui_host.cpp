@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QScreen>
 
+#include "core/engine/stop_flag.h"
 #include "gui/dialogs/progress_form.h"
 
 namespace tessello {
@@ -68,6 +69,8 @@ void EditorUiHost::BeginProgress(const QString& caption) {
   if (!caption.isEmpty()) progress_->setWindowTitle(caption);
   progress_->onStop = [this] {
     stop_ = true;
+    // The build, the layer loader and the exports all test the program's stop flag.
+    StopButtonClick();
     if (onStop) onStop();
   };
   if (main_) {
@@ -96,6 +99,9 @@ void EditorUiHost::EndProgress() {
     progress_->hide();
     delete progress_.data();
   }
+  // The keyboard goes back to the main window, so its shortcuts work again at once (without a
+  // window manager nobody else hands it back).
+  if (main_ && main_->isVisible()) main_->activateWindow();
 }
 
 void EditorUiHost::PumpMessages() { QCoreApplication::processEvents(); }

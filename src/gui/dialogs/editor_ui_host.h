@@ -33,6 +33,8 @@ class EditorUiHost : public UiHost {
   std::function<void()> onStop;
 
   TProgressForm* Progress() const { return progress_; }
+  // The window disabled while a progress window is up (for a host made before its window).
+  void SetMainWindow(QWidget* mainWindow) { main_ = mainWindow; }
 
  private:
   QWidget* main_;

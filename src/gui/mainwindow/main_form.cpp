@@ -22,7 +22,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/layers/image_layer.h"
 #include "core/layers/str_layer.h"
+#include "core/project/layer_photo.h"
 #include "core/support/error_report.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
@@ -55,16 +57,15 @@ QAction* Item(QMenu* menu, const char* name, const QString& text,
 
 TMainForm::TMainForm() : TMainForm(Services{}) {}
 
-TMainForm::TMainForm(Services services, QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(Services services, QWidget* parent)
+    : QMainWindow(parent),
+      ownUi_(services.ui ? nullptr
+                         : std::make_unique<EditorUiHost>(this, [this] { return windowTitle(); })),
+      ui_(services.ui ? services.ui : ownUi_.get()),
+      doc_(ui_) {
   setObjectName("MainForm");
   setProperty("Tag", kMainFormTag);
   args_ = services.args;
-  if (services.ui) {
-    ui_ = services.ui;
-  } else {
-    ownUi_ = std::make_unique<EditorUiHost>(this, [this] { return windowTitle(); });
-    ui_ = ownUi_.get();
-  }
   if (services.store) {
     store_ = services.store;
   } else {
@@ -105,17 +106,17 @@ TMainForm::TMainForm(Services services, QWidget* parent) : QMainWindow(parent) {
   cl->setContentsMargins(0, 0, 0, 0);
   cl->setSpacing(0);
   image32_ = new TCanvasView(canvasArea_);
-  image32_->SetBackground(&canvas_);
-  image32_->layerCount = [this] { return layers_.Count(); };
-  image32_->layerAt = [this](int i) { return layers_.At(i); };
-  image32_->hitTest = [this](float x, float y) { return layers_.HitTest(x, y); };
+  image32_->SetBackground(&doc_.canvas);
+  image32_->layerCount = [this] { return doc_.layers.Count(); };
+  image32_->layerAt = [this](int i) { return doc_.layers.At(i); };
+  image32_->hitTest = [this](float x, float y) { return doc_.layers.HitTest(x, y); };
   image32_->onMouseDown = [this](Layer* layer, Qt::MouseButton) { Image32MouseDown(layer); };
   image32_->onFrameResizing = [this](DragKind k, const FloatRect& o, FloatRect& p) {
     SelectionFrameResizing(k, o, p);
   };
   image32_->onFrameMouseUp = [this] { SelectionFrameMouseUp(); };
   image32_->onDoubleClick = [this] {
-    if (selection_ && selection_->Kind() == LayerKind::Text) PanelPageItemClick(3);
+    if (Selection() && Selection()->Kind() == LayerKind::Text) PanelPageItemClick(3);
   };
   connect(image32_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     RefreshEditCommands();
@@ -188,7 +189,7 @@ void TMainForm::CreateMenus() {
   Item(file, "SaveAsTemplateItem", "Сохранить коллаж как шаблон..");
   file->addSeparator();
   Item(file, "SaveImageItem", "Сохранить как изображение...");
-  Item(file, "SavePhotoshopItem", "Сохранить в формате Photoshop...");
+  Item(file, "SavePhotoshopItem", "Сохранить слои в Photoshop...");
   file->addSeparator();
   Item(file, "SettingsPrinterItem", "Настройка принтера...");
   Item(file, "PrintItem", "Печать...", QKeySequence("Ctrl+P"));
@@ -463,8 +464,8 @@ QWidget* TMainForm::CreateTextPage() {
 void TMainForm::OpenInShellKey(const char* key) { OpenInShell(Msg(key)); }
 
 QString TMainForm::PhotoFileOf(const Layer* layer) const {
-  Q_UNUSED(layer);
-  return QString();
+  const auto* photo = dynamic_cast<const TImageLayer*>(layer);
+  return photo ? photo->FileName : QString();
 }
 
 QString TMainForm::StatusPanel(int index) const { return statusPanels_[index]->text(); }
@@ -495,11 +496,9 @@ void TMainForm::UpdateMainControls() {
   leftPanel_->setVisible(canvas);
   panel4_->setVisible(canvas);
   if (canvas) {
-    SetStatusPanel(0, Msg("CAPTION_CANVAS_SIZE") + ": " + QString::number(settings_.W) + "x" +
-                          QString::number(settings_.H));
-    const int photos = layers_.VisibleImageLayerCount();
-    SetStatusPanel(1, Msg("CAPTION_COUNT_IMAGES") + ": " +
-                          (photos == 0 ? QString("...") : QString::number(photos)));
+    SetStatusPanel(0, Msg("CAPTION_CANVAS_SIZE") + ": " + QString::number(doc_.settings.W) + "x" +
+                          QString::number(doc_.settings.H));
+    SetStatusPanel(1, Msg("CAPTION_COUNT_IMAGES") + ": " + doc_.GetImageLayersCount());
   } else {
     for (int i = 0; i < 3; ++i) SetStatusPanel(i, QString());
   }
@@ -595,14 +594,14 @@ void TMainForm::ApplicationEvents1Exception(const std::exception& e) {
   f.programTitle = Msg("CAPTION_MAIN");
   f.className = ReadableTypeName(typeid(e).name());
   f.message = QString::fromLocal8Bit(e.what());
-  f.collageType = settings_.INDEX;
-  f.layersCount = layers_.Count() + (selection_ ? 1 : 0);
-  f.canvasWidth = canvas_.Width();
-  f.canvasHeight = canvas_.Height();
-  f.W = settings_.W;
-  f.H = settings_.H;
-  f.picW = settings_.picW;
-  f.picH = settings_.picH;
+  f.collageType = doc_.settings.INDEX;
+  f.layersCount = doc_.layers.Count() + (Selection() ? 1 : 0);
+  f.canvasWidth = doc_.canvas.Width();
+  f.canvasHeight = doc_.canvas.Height();
+  f.W = doc_.settings.W;
+  f.H = doc_.settings.H;
+  f.picW = doc_.settings.picW;
+  f.picH = doc_.settings.picH;
   auto* form = new TExceptionForm(this);
   form->setAttribute(Qt::WA_DeleteOnClose);
   form->AppendLines(ErrorReportLines(f));
@@ -610,21 +609,21 @@ void TMainForm::ApplicationEvents1Exception(const std::exception& e) {
 }
 
 void TMainForm::CanvasChanged() {
-  image32_->SetBackground(&canvas_);
+  image32_->SetBackground(&doc_.canvas);
 }
 
 void TMainForm::SetSelection(Layer* layer) {
-  if (layer == selection_) return;
+  if (layer == doc_.Selection() && image32_->FrameChild() == layer) return;
   image32_->SetFrameChild(nullptr);
-  selection_ = layer;
-  if (selection_) image32_->SetFrameChild(selection_);
+  doc_.SetSelection(layer);
+  if (layer) image32_->SetFrameChild(layer);
   RefreshEditCommands();
 }
 
 void TMainForm::Image32MouseDown(Layer* layer) {
   SetSelection(layer);
   QString file;
-  if (selection_ && selection_->Kind() == LayerKind::Image) file = PhotoFileOf(selection_);
+  if (Selection() && Selection()->Kind() == LayerKind::Image) file = PhotoFileOf(Selection());
   SetStatusPanel(2, file);
 }
 
@@ -634,9 +633,9 @@ void TMainForm::SelectionFrameResizing(DragKind kind, const FloatRect& old, Floa
 }
 
 void TMainForm::SelectionFrameMouseUp() {
-  if (!selection_ || image32_->resizeMark != 1) return;
-  if (selection_->Kind() == LayerKind::Text) {
-    auto* text = static_cast<TStrLayer*>(selection_);
+  if (!Selection() || image32_->resizeMark != 1) return;
+  if (Selection()->Kind() == LayerKind::Text) {
+    auto* text = static_cast<TStrLayer*>(Selection());
     const FloatRect before = text->location;
     text->offerh(double(text->location.bottom - text->location.top));
     text->draw();
@@ -645,48 +644,48 @@ void TMainForm::SelectionFrameMouseUp() {
     text->location.bottom = text->location.top + float(text->bitmap.Height());
     image32_->UpdateCanvasRect(before);
     image32_->SetFrameChild(text);
-  } else if (selection_->Kind() == LayerKind::Image && settings_.INDEX != 2 &&
-             settings_.INDEX != 3) {
+  } else if (Selection()->Kind() == LayerKind::Image && doc_.settings.INDEX != 2 &&
+             doc_.settings.INDEX != 3) {
     UpdateItem1Click();
   }
 }
 
 void TMainForm::TopItem1Click() {
-  if (selection_ && MoveLayerUp(layers_, selection_)) image32_->UpdateCanvasRect(selection_->location);
+  if (Selection() && MoveLayerUp(doc_.layers, Selection())) image32_->UpdateCanvasRect(Selection()->location);
   RefreshEditCommands();
 }
 
 void TMainForm::BottomItem1Click() {
-  if (selection_ && MoveLayerDown(layers_, selection_)) image32_->UpdateCanvasRect(selection_->location);
+  if (Selection() && MoveLayerDown(doc_.layers, Selection())) image32_->UpdateCanvasRect(Selection()->location);
   RefreshEditCommands();
 }
 
 void TMainForm::TopAllItem1Click() {
-  if (selection_ && BringLayerToFront(layers_, selection_)) image32_->UpdateCanvasRect(selection_->location);
+  if (Selection() && BringLayerToFront(doc_.layers, Selection())) image32_->UpdateCanvasRect(Selection()->location);
   RefreshEditCommands();
 }
 
 void TMainForm::BottomAllItem1Click() {
-  if (selection_ && SendLayerToBack(layers_, selection_)) image32_->UpdateCanvasRect(selection_->location);
+  if (Selection() && SendLayerToBack(doc_.layers, Selection())) image32_->UpdateCanvasRect(Selection()->location);
   RefreshEditCommands();
 }
 
 void TMainForm::RefreshEditCommands() {
   image32_->setContextMenuPolicy(HasCanvas() ? Qt::CustomContextMenu : Qt::NoContextMenu);
-  const int i = selection_ ? layers_.IndexOf(selection_) : -1;
+  const int i = Selection() ? doc_.layers.IndexOf(Selection()) : -1;
   // The frame is not in the stack: it always lies on top, so "n - 2" of the frame's count is
   // the stack's last index.
-  const int last = layers_.Count() - 1;
+  const int last = doc_.layers.Count() - 1;
   auto set = [this](const char* base, bool on) {
     for (const char* suffix : {"1", "2"}) {
       if (auto* a = findChild<QAction*>(QString(base) + suffix)) a->setEnabled(on);
     }
   };
-  set("CutItem", selection_ != nullptr);
-  set("CopyItem", selection_ != nullptr);
-  set("DeleteItem", selection_ != nullptr);
+  set("CutItem", Selection() != nullptr);
+  set("CopyItem", Selection() != nullptr);
+  set("DeleteItem", Selection() != nullptr);
   set("PasteItem", false);
-  set("ReplaceItem", selection_ && selection_->Kind() == LayerKind::Image);
+  set("ReplaceItem", Selection() && Selection()->Kind() == LayerKind::Image);
   set("TopItem", i >= 0 && i < last);
   set("TopAllItem", i >= 0 && i < last);
   set("BottomItem", i > 0);
@@ -694,7 +693,13 @@ void TMainForm::RefreshEditCommands() {
 }
 
 void TMainForm::UpdateItem1Click() {
-  // Reloading a photo at its new size comes with the photo loader.
+  auto* photo = dynamic_cast<TImageLayer*>(Selection());
+  if (!photo || !QFileInfo(photo->FileName).isFile()) return;
+  const FloatRect before = photo->location;
+  // A photo that cannot be read again keeps its stretched bitmap.
+  LoadPhotoIntoLayer(doc_, photo->FileName, *photo);
+  image32_->UpdateCanvasRect(before);
+  image32_->UpdateCanvasRect(photo->location);
 }
 
 void TMainForm::AboutItemClick() {
@@ -703,9 +708,42 @@ void TMainForm::AboutItemClick() {
 }
 
 void TMainForm::BuildCollageItemClick() {
-  if (!HasCanvas()) return;
-  // The build driver lands with the collage document.
-  Modified = true;
+  if (!HasCanvas() || busy_) return;
+  RunDoCollage(false);
+}
+
+void TMainForm::WhileBusy(const std::function<void()>& work) {
+  busy_ = true;
+  // The photos appear on the canvas as they are placed: the long operations let window events
+  // run between items, and this repaints the view a few times a second meanwhile.
+  QTimer repaint;
+  repaint.setInterval(150);
+  connect(&repaint, &QTimer::timeout, image32_->viewport(), qOverload<>(&QWidget::update));
+  repaint.start();
+  work();
+  busy_ = false;
+}
+
+void TMainForm::RunDoCollage(bool newProject) {
+  // The build replaces every layer: nothing may stay selected, and the view must not draw a
+  // frame around a layer that is gone.
+  SetSelection(nullptr);
+  SetStatusPanel(2, QString());
+  ShowCollageSettings();
+  SetStatusPanel(1, Msg("CAPTION_COUNT_IMAGES") + ": ...");
+  CanvasChanged();
+  // The progress window comes up through the UiHost, which disables this window meanwhile.
+  WhileBusy([&] {
+    if (newProject) {
+      doc_.DoCollage(true);
+    } else {
+      doc_.BuildCollageItemClick();
+    }
+  });
+  SetSelection(nullptr);
+  CanvasChanged();
+  SetStatusPanel(1, doc_.imagesStatus);
+  RefreshEditCommands();
 }
 
 }  // namespace tessello

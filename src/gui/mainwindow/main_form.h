@@ -7,8 +7,10 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
+#include "core/engine/collage_document.h"
 #include "core/engine/collage_settings.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/layer_stack.h"
@@ -60,17 +62,29 @@ class TMainForm : public QMainWindow {
   explicit TMainForm(Services services, QWidget* parent = nullptr);
   ~TMainForm() override;
 
-  // The collage settings shown and edited by this window.
-  TCollageset& Settings() { return settings_; }
-  const TCollageset& Settings() const { return settings_; }
-  // The canvas bitmap (the background).
-  Bitmap32& Canvas() { return canvas_; }
-  bool HasCanvas() const { return canvas_.Width() > 0; }
+  // The collage this window shows and edits; every piece of its state lives there.
+  CollageDocument& Document() { return doc_; }
+  const CollageDocument& Document() const { return doc_; }
 
-  bool Modified = false;
-  bool Loading = false;
-  QString ProjectName;
-  QString CurrentProjectFile;
+  // The collage settings shown and edited by this window.
+  TCollageset& Settings() { return doc_.settings; }
+  const TCollageset& Settings() const { return doc_.settings; }
+  // The canvas bitmap (the background).
+  Bitmap32& Canvas() { return doc_.canvas; }
+  bool HasCanvas() const { return doc_.canvas.Width() > 0; }
+
+ private:
+  // Declared before the document: the document asks its questions through ui_.
+  std::unique_ptr<EditorUiHost> ownUi_;
+  UiHost* ui_ = nullptr;
+  CollageDocument doc_;
+
+ public:
+  // The document's project state, under the names the window's handlers use.
+  bool& Modified = doc_.Modified;
+  bool& Loading = doc_.Loading;
+  QString& ProjectName = doc_.ProjectName;
+  QString& CurrentProjectFile = doc_.CurrentProjectFile;
   QString ExePath;
 
   UiHost* Ui() const { return ui_; }
@@ -85,8 +99,8 @@ class TMainForm : public QMainWindow {
   void SetStatusPanel(int index, const QString& text);
 
   // The layers on the canvas, bottom to top, and the selected one.
-  LayerStack& Layers() { return layers_; }
-  Layer* Selection() const { return selection_; }
+  LayerStack& Layers() { return doc_.layers; }
+  Layer* Selection() const { return doc_.Selection(); }
   void SetSelection(Layer* layer);
   TCanvasView* Image32() const { return image32_; }
   TZoomBar* ZoomBar() const { return zoomBar_; }
@@ -104,7 +118,7 @@ class TMainForm : public QMainWindow {
   void RefreshEditCommands();
 
   // The photo list.
-  QStringList& Photos() { return photos_; }
+  QStringList& Photos() { return doc_.photos; }
   PhotoListModel* PhotoModel() const { return photoModel_; }
   PhotoListView* PhotoView() const { return photoView_; }
   void Add1PhotoButtonClick();
@@ -177,21 +191,35 @@ class TMainForm : public QMainWindow {
   void ShadowColorShapeMouseDown();
   // Background page.
   void RadioButton1Click(int kind);
+  // Selects the button of a background kind (none for a value outside 1..4) and enables the
+  // controls of that kind, without drawing.
+  void ShowBackgroundKind(int kind);
   void ShapeMouseDown(int which);
   void ComboBox1Change(int index);
   void TextureButtonClick();
   void BkgndImageButtonClick();
   void DrawFon();
   // Collage menu and build.
+ public:
+  // The build commands: rebuilds the collage behind the progress window (nothing without a
+  // canvas, or while a build runs).
   void BuildCollageItemClick();
+  // A build, save or load is running (the window is disabled meanwhile).
+  bool Busy() const { return busy_; }
+
+ private:
+  // Runs a build of the document and shows its result.
+  void RunDoCollage(bool newProject);
+  // Runs a long document operation (build, save, open): marks the window busy, so that it can
+  // neither start another nor close, and keeps the view repainting meanwhile.
+  void WhileBusy(const std::function<void()>& work);
+  bool busy_ = false;
 
   void OpenInShellKey(const char* key);
   QString PhotoFileOf(const Layer* layer) const;
   void UpdateItem1Click();
 
-  UiHost* ui_ = nullptr;
   FileDialogs* dialogs_ = nullptr;
-  std::unique_ptr<EditorUiHost> ownUi_;
   std::unique_ptr<FileDialogs> ownDialogs_;
   QStringList args_;
 
@@ -203,13 +231,8 @@ class TMainForm : public QMainWindow {
   SaveRing saveRing_;
   bool savedToReg_ = false;
   bool shownOnce_ = false;
-  QStringList photos_;
   PhotoListModel* photoModel_ = nullptr;
   PhotoListView* photoView_ = nullptr;
-  TCollageset settings_;
-  Bitmap32 canvas_;
-  LayerStack layers_;
-  Layer* selection_ = nullptr;
   TCanvasView* image32_ = nullptr;
   TZoomBar* zoomBar_ = nullptr;
   QMenu* imagePopupMenu_ = nullptr;

@@ -73,7 +73,7 @@ QCheckBox* TMainForm::Check(QWidget* parent, const char* name, const QString& ca
 void TMainForm::OnTrack(TSlimTrackBar* bar, std::function<void(TCollageset&, int)> store) {
   connect(bar, &QSlider::valueChanged, this, [this, bar, store](int p) {
     if (updating_) return;
-    store(settings_, p);
+    store(doc_.settings, p);
     SetModified();
   });
 }
@@ -87,7 +87,7 @@ void TMainForm::OnSpin(TSpinEdit* edit, std::function<void(TCollageset&, int)> s
       edit->setText(clamped);
     }
     if (clamped.isEmpty()) return;
-    store(settings_, clamped.toInt());
+    store(doc_.settings, clamped.toInt());
     SetModified();
   });
 }
@@ -95,7 +95,7 @@ void TMainForm::OnSpin(TSpinEdit* edit, std::function<void(TCollageset&, int)> s
 void TMainForm::OnCheck(QCheckBox* box, std::function<void(TCollageset&, bool)> store) {
   connect(box, &QCheckBox::toggled, this, [this, store](bool checked) {
     if (updating_) return;
-    store(settings_, checked);
+    store(doc_.settings, checked);
     SetModified();
   });
 }
@@ -104,7 +104,7 @@ QWidget* TMainForm::CreatePhotoPage() {
   auto* page = new QWidget;
   page->setObjectName("PhotoSheet");
   auto* l = new QVBoxLayout(page);
-  photoModel_ = new PhotoListModel(&photos_, this);
+  photoModel_ = new PhotoListModel(&doc_.photos, this);
   photoView_ = new PhotoListView(page);
   photoView_->setModel(photoModel_);
   l->addWidget(photoView_, 1);
@@ -238,14 +238,14 @@ QWidget* TMainForm::CreateBackgroundPage() {
   connect(texture, &QPushButton::clicked, this, &TMainForm::TextureButtonClick);
   connect(imageButton, &QToolButton::clicked, this, &TMainForm::BkgndImageButtonClick);
   connect(fedit, &QLineEdit::textChanged, this, [this](const QString& t) {
-    if (!updating_) settings_.BackgroundImage = t;
+    if (!updating_) doc_.settings.BackgroundImage = t;
   });
   // Contour and shadow: the size bars tick their box, which runs the box's own handler.
   OnCheck(conturCheck, controls::ConturCheckBoxClick);
   connect(conturSize, &QSlider::valueChanged, this, [this, conturCheck](int p) {
     if (updating_) return;
     conturCheck->setChecked(true);
-    controls::ConturSizeBarChange(settings_, p);
+    controls::ConturSizeBarChange(doc_.settings, p);
     SetModified();
   });
   connect(conturColor, &TWZShape::MouseDown, this, &TMainForm::ConturColorShapeMouseDown);
@@ -253,7 +253,7 @@ QWidget* TMainForm::CreateBackgroundPage() {
   connect(shadowSize, &QSlider::valueChanged, this, [this, shadowCheck](int p) {
     if (updating_) return;
     shadowCheck->setChecked(true);
-    controls::ShadowSizeBarChange(settings_, p);
+    controls::ShadowSizeBarChange(doc_.settings, p);
     SetModified();
   });
   connect(shadowColor, &TWZShape::MouseDown, this, &TMainForm::ShadowColorShapeMouseDown);
@@ -418,7 +418,7 @@ void TMainForm::CreateStylePages(QStackedWidget* pages) {
     f->addRow(optimal);
     connect(group, &QButtonGroup::idClicked, this, [this](int id) {
       if (updating_) return;
-      SpiralRGClick(settings_, id);
+      SpiralRGClick(doc_.settings, id);
       SetModified();
     });
     OnTrack(rot, SpiralTBrotChange);
@@ -490,7 +490,7 @@ void TMainForm::CreateStylePages(QStackedWidget* pages) {
 }
 
 void TMainForm::ShowCollageSettings() {
-  const int type = settings_.INDEX;
+  const int type = doc_.settings.INDEX;
   // Type 0 (and any type without a page) shows no style page.
   if (type >= 1 && type <= pageControlCollag_->count()) {
     pageControlCollag_->setCurrentIndex(type - 1);
@@ -507,7 +507,7 @@ void TMainForm::ShowCollageSettings() {
 void TMainForm::PicSizeBarChange() {
   if (updating_) return;
   auto* bar = findChild<TSlimTrackBar*>("PicSizeBar");
-  const controls::PicEditValues v = controls::PicSizeBarChange(settings_, bar->value());
+  const controls::PicEditValues v = controls::PicSizeBarChange(doc_.settings, bar->value());
   auto* w = findChild<TSpinEdit*>("PicWEdit");
   auto* h = findChild<TSpinEdit*>("PicHEdit");
   {
@@ -526,8 +526,8 @@ void TMainForm::PicWEditChange() {
     const QSignalBlocker b(w);
     w->setText(clamped);
   }
-  if (clamped.isEmpty() || settings_.W <= 0) return;
-  const int pos = controls::PicWEditChange(settings_, clamped.toInt());
+  if (clamped.isEmpty() || doc_.settings.W <= 0) return;
+  const int pos = controls::PicWEditChange(doc_.settings, clamped.toInt());
   auto* bar = findChild<TSlimTrackBar*>("PicSizeBar");
   {
     const QSignalBlocker b(bar);
@@ -544,8 +544,8 @@ void TMainForm::PicHEditChange() {
     const QSignalBlocker b(h);
     h->setText(clamped);
   }
-  if (clamped.isEmpty() || settings_.H <= 0) return;
-  const int pos = controls::PicHEditChange(settings_, clamped.toInt());
+  if (clamped.isEmpty() || doc_.settings.H <= 0) return;
+  const int pos = controls::PicHEditChange(doc_.settings, clamped.toInt());
   auto* bar = findChild<TSlimTrackBar*>("PicSizeBar");
   {
     const QSignalBlocker b(bar);
@@ -572,7 +572,7 @@ void TMainForm::SetSwatch(TWZShape* shape, WinColor c) {
 
 void TMainForm::UpdateStyleControls() {
   using namespace controls;
-  const TCollageset& s = settings_;
+  const TCollageset& s = doc_.settings;
   updating_ = true;
   // Photo size.
   SetSpinShown("PicWEdit", PicWEditValue(s));
@@ -642,7 +642,7 @@ void TMainForm::ConturColorShapeMouseDown() {
   if (!c) return;
   findChild<QCheckBox*>("ConturCheckBox")->setChecked(true);
   shape->SetBrushColor(*c);
-  controls::ConturColorChosen(settings_, ToWinColor(*c));
+  controls::ConturColorChosen(doc_.settings, ToWinColor(*c));
   SetModified();
 }
 
@@ -652,12 +652,18 @@ void TMainForm::ShadowColorShapeMouseDown() {
   if (!c) return;
   findChild<QCheckBox*>("ShadowCheckBox")->setChecked(true);
   shape->SetBrushColor(*c);
-  controls::ShadowColorChosen(settings_, ToWinColor(*c));
+  controls::ShadowColorChosen(doc_.settings, ToWinColor(*c));
   SetModified();
 }
 
-void TMainForm::RadioButton1Click(int kind) {
-  settings_.backgroundIndex = kind;
+void TMainForm::ShowBackgroundKind(int kind) {
+  if (QAbstractButton* b = backgroundKinds_->button(kind)) {
+    b->setChecked(true);
+  } else {
+    backgroundKinds_->setExclusive(false);
+    for (QAbstractButton* other : backgroundKinds_->buttons()) other->setChecked(false);
+    backgroundKinds_->setExclusive(true);
+  }
   auto enable = [this](const char* name, bool on) {
     if (auto* w = findChild<QWidget*>(name)) w->setEnabled(on);
   };
@@ -668,18 +674,23 @@ void TMainForm::RadioButton1Click(int kind) {
   enable("TextureButton", kind == 3);
   enable("FEdit1", kind == 4);
   enable("BkgndImageButton", kind == 4);
+}
+
+void TMainForm::RadioButton1Click(int kind) {
+  doc_.settings.backgroundIndex = kind;
+  ShowBackgroundKind(kind);
   if (kind == 1 || kind == 2) {
     DrawFon();
   } else if (kind == 3) {
     if (Loading) return;
-    if (QFileInfo::exists(settings_.BackgroundTexture)) {
+    if (QFileInfo::exists(doc_.settings.BackgroundTexture)) {
       DrawFon();
     } else {
       TextureButtonClick();
     }
   } else if (kind == 4) {
     if (Loading) return;
-    if (QFileInfo::exists(settings_.BackgroundImage)) {
+    if (QFileInfo::exists(doc_.settings.BackgroundImage)) {
       DrawFon();
     } else {
       BkgndImageButtonClick();
@@ -694,16 +705,16 @@ void TMainForm::ShapeMouseDown(int which) {
   if (!c) return;
   shape->SetBrushColor(*c);
   const WinColor wc = ToWinColor(*c);
-  if (which == 1) settings_.backgroundcolor1 = wc;
-  if (which == 2) settings_.backgroundcolor2 = wc;
-  if (which == 3) settings_.backgroundcolor3 = wc;
+  if (which == 1) doc_.settings.backgroundcolor1 = wc;
+  if (which == 2) doc_.settings.backgroundcolor2 = wc;
+  if (which == 3) doc_.settings.backgroundcolor3 = wc;
   DrawFon();
   SetModified();
 }
 
 void TMainForm::ComboBox1Change(int index) {
   if (updating_) return;
-  settings_.backgroungGRType = index;
+  doc_.settings.backgroungGRType = index;
   DrawFon();
   SetModified();
 }
@@ -712,10 +723,10 @@ void TMainForm::TextureButtonClick() {
   const std::optional<QStringList> files =
       dialogs_->OpenFiles("Выбор текстуры", backgroundFilter, false);
   if (files && !files->isEmpty() && QFileInfo::exists(files->first())) {
-    settings_.BackgroundTexture = QFileInfo(files->first()).absoluteFilePath();
+    doc_.settings.BackgroundTexture = QFileInfo(files->first()).absoluteFilePath();
     SetModified();
   }
-  settings_.backgroundIndex = 3;
+  doc_.settings.backgroundIndex = 3;
   DrawFon();
 }
 
@@ -726,15 +737,16 @@ void TMainForm::BkgndImageButtonClick() {
     findChild<QLineEdit*>("FEdit1")->setText(files->first());
     SetModified();
   }
-  settings_.backgroundIndex = 4;
+  doc_.settings.backgroundIndex = 4;
   DrawFon();
 }
 
 void TMainForm::DrawFon() {
   // The canvas takes the collage size; the background renderer paints it.
-  if (settings_.W > 0 && settings_.H > 0) {
-    canvas_.SetSize(settings_.W, settings_.H, 0xFFFFFFFFu);
-    tessello::DrawFon(canvas_, settings_, settings_.backgroundIndex);
+  if (doc_.settings.W > 0 && doc_.settings.H > 0) {
+    doc_.canvas.SetSize(doc_.settings.W, doc_.settings.H, 0xFFFFFFFFu);
+    tessello::DrawFon(doc_.canvas, doc_.settings, doc_.settings.backgroundIndex);
+    if (image32_) CanvasChanged();
   }
 }
 

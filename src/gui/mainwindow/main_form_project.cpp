@@ -16,6 +16,7 @@
 
 #include "core/engine/ui_host.h"
 #include "core/project/collage_file.h"
+#include "core/project/project_io.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
 #include "gui/controls/wz_shape.h"
@@ -93,6 +94,7 @@ bool TMainForm::AskSaveChanges() {
 }
 
 bool TMainForm::SaveCollage(const QString& fileName) {
+  if (busy_) return false;
   QString path = fileName;
   if (path.isEmpty()) {
     const std::optional<QString> chosen =
@@ -100,19 +102,20 @@ bool TMainForm::SaveCollage(const QString& fileName) {
     if (!chosen) return false;
     path = WithProjectExtension(*chosen);
   }
-  // The background kind and colours as the background page shows them.
+  // The background kind as the background page shows it (the swatches and the gradient list
+  // write their values into the settings as they change).
   if (const int kind = backgroundKinds_->checkedId(); kind >= 1 && kind <= 4)
-    settings_.backgroundIndex = kind;
+    doc_.settings.backgroundIndex = kind;
   QString error;
-  if (!SaveProjectFile(path, settings_, photos_, ExePath, {}, &error)) {
-    // The previous file is intact; the project stays modified.
-    ui_->ShowMessageBox(Msg("MSG_ERR_SAVECOLLAGE") + ": " + error, mb::IconError);
+  bool saved = false;
+  WhileBusy([&] { saved = SaveCollageProject(doc_, path, ExePath, &error); });
+  if (!saved) {
+    // The previous file is intact and the project stays modified; the user learns why.
+    ui_->ShowMessageBox(Msg("MSG_ERR_SAVECOLLAGE") + (error.isEmpty() ? QString() : ": " + error),
+                        mb::IconError);
     return false;
   }
-  CurrentProjectFile = path;
-  ProjectName = ProjectNameOf(path, Msg("CAPTION_DEFAULT_TSLO"));
   UpdateCaption();
-  Modified = false;
   saveRing_.Record(*store_, path);
   recent_.Add(path);
   ShowRecentProjects();
@@ -120,6 +123,7 @@ bool TMainForm::SaveCollage(const QString& fileName) {
 }
 
 bool TMainForm::LoadCollage(const QString& fileName) {
+  if (busy_) return false;
   if (Modified) {
     switch (ui_->ShowMessageBox(Msg("MSG_SAVE_PROJECT"), mb::IconQuestion | mb::YesNoCancel)) {
       case MsgResult::Cancel: return false;
@@ -137,45 +141,41 @@ bool TMainForm::LoadCollage(const QString& fileName) {
   }
   if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
 
-  LoadedCollage loaded;
-  QString error;
-  if (!LoadCollageFile(path, settings_, ExePath, &loaded, &error)) return false;
-  Loading = true;
+  // Opening replaces every layer: the frame must not stay around one that is gone.
   SetSelection(nullptr);
-  layers_.Clear();
-  settings_ = loaded.settings;
-  photos_ = loaded.photos;
+  SetStatusPanel(2, QString());
+  QString error;
+  bool loaded = false;
+  WhileBusy([&] { loaded = LoadCollageProject(doc_, path, ExePath, &error); });
+  SetSelection(nullptr);
   photoModel_->Reset();
-
-  // The background page shows the loaded values; while loading, choosing the kind neither
-  // redraws nor opens a picker.
-  updating_ = true;
-  SetSwatch(findChild<TWZShape*>("Shape1"), settings_.backgroundcolor1);
-  SetSwatch(findChild<TWZShape*>("Shape2"), settings_.backgroundcolor2);
-  SetSwatch(findChild<TWZShape*>("Shape3"), settings_.backgroundcolor3);
-  if (auto* combo = findChild<QComboBox*>("ComboBox1")) combo->setCurrentIndex(settings_.backgroungGRType);
-  if (auto* fedit = findChild<QLineEdit*>("FEdit1")) fedit->setText(settings_.BackgroundImage);
-  updating_ = false;
-  if (QAbstractButton* b = backgroundKinds_->button(settings_.backgroundIndex)) {
-    b->setChecked(true);
-    RadioButton1Click(settings_.backgroundIndex);
-  } else {
-    backgroundKinds_->setExclusive(false);
-    for (QAbstractButton* b2 : backgroundKinds_->buttons()) b2->setChecked(false);
-    backgroundKinds_->setExclusive(true);
+  if (!loaded) {
+    // Whatever was read before the failure stays, and the window shows it.
+    CanvasChanged();
+    UpdateMainControls();
+    return false;
   }
 
-  CurrentProjectFile = path;
-  ProjectName = ProjectNameOf(path, Msg("CAPTION_DEFAULT_TSLO"));
+  // The background page shows the loaded values without drawing or opening a picker.
+  Loading = true;
+  updating_ = true;
+  SetSwatch(findChild<TWZShape*>("Shape1"), doc_.settings.backgroundcolor1);
+  SetSwatch(findChild<TWZShape*>("Shape2"), doc_.settings.backgroundcolor2);
+  SetSwatch(findChild<TWZShape*>("Shape3"), doc_.settings.backgroundcolor3);
+  if (auto* combo = findChild<QComboBox*>("ComboBox1"))
+    combo->setCurrentIndex(doc_.settings.backgroungGRType);
+  if (auto* fedit = findChild<QLineEdit*>("FEdit1")) fedit->setText(doc_.settings.BackgroundImage);
+  updating_ = false;
+  ShowBackgroundKind(doc_.settings.backgroundIndex);
+  Loading = false;
+
   UpdateCaption();
   PanelPageItemClick(2);
-  DrawFon();
   CanvasChanged();
   UpdateMainControls();
   zoomBar_->FitButtonClick();
   ShowCollageSettings();
   Modified = false;
-  Loading = false;
   recent_.Add(path);
   ShowRecentProjects();
   return true;
@@ -191,7 +191,8 @@ bool TMainForm::FormCloseQuery() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (!FormCloseQuery()) {
+  // The window cannot go while a build still works on its document.
+  if (busy_ || !FormCloseQuery()) {
     event->ignore();
     return;
   }

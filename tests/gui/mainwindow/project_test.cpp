@@ -5,7 +5,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
 
+#include <cmath>
+
+#include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/main_form.h"
@@ -140,6 +146,50 @@ TEST_F(ProjectTest, SaveAsksForANameThenOpenRestoresTheProject) {
   EXPECT_FALSE(other.findChild<QWidget*>("ActionPanel")->isVisible());
 }
 
+TEST_F(ProjectTest, OpeningASavedProjectShowsItsLayersFitted) {
+  MakeCanvas();
+  form.Settings().rows = 2;
+  form.Settings().cols = 2;
+  form.Settings().ofsx = form.Settings().ofsy = 0;
+  form.Settings().doubled = false;
+  form.Settings().backgroungGRType = 3;
+  form.PhotoModel()->Append({Path("x.png"), Path("y.png"), Path("a.png"), Path("b.png")});
+  form.findChild<QAbstractButton*>("RadioButton2")->click();  // a gradient background
+  form.BuildCollageItemClick();
+  ASSERT_EQ(form.Layers().Count(), 4);
+  ASSERT_TRUE(form.SaveCollage(Path("grid.tslo")));
+  EXPECT_FALSE(form.Modified);
+
+  TMainForm other(TMainForm::Services{&ui, &dialogs, &store, {}});
+  other.resize(1000, 700);
+  other.show();
+  ASSERT_TRUE(other.LoadCollage(Path("grid.tslo")));
+  ASSERT_EQ(other.Layers().Count(), 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(other.Layers().At(i)->location, form.Layers().At(i)->location);
+    EXPECT_EQ(other.Layers().At(i)->bitmap.Width(), form.Layers().At(i)->bitmap.Width());
+  }
+  EXPECT_EQ(other.windowTitle(), "grid - ТЕССЕЛЛО");
+  EXPECT_EQ(other.StatusPanel(0), "Размер холста: 800x600");
+  EXPECT_EQ(other.StatusPanel(1), "Количество изображений: 4");
+  EXPECT_FALSE(other.Modified);
+  // The background page shows the loaded kind and gradient style.
+  EXPECT_TRUE(other.findChild<QAbstractButton*>("RadioButton2")->isChecked());
+  EXPECT_EQ(other.findChild<QComboBox*>("ComboBox1")->currentIndex(), 3);
+  EXPECT_TRUE(other.findChild<QWidget*>("ComboBox1")->isEnabled());
+  // Fitted: 0.95 of the smaller view-to-canvas ratio, on a whole percentage.
+  TCanvasView* view = other.Image32();
+  const float fit = 0.95f * std::min(float(view->width()) / 800.0f, float(view->height()) / 600.0f);
+  EXPECT_TRUE(other.ZoomBar()->FitMode());
+  EXPECT_NEAR(view->Zoom(), std::round(fit * 100) / 100, 1e-4);
+  // The view shows the photos: the centre of the first cell is blue.
+  QCoreApplication::processEvents();
+  const QImage shot = view->viewport()->grab().toImage();
+  const QPoint centre = view->ToScreen(FloatRect{200, 150, 200, 150}).topLeft().toPoint();
+  EXPECT_EQ(shot.pixel(centre) & 0xFFFFFFu, 0x0000FFu);
+}
+
 TEST_F(ProjectTest, UnsavedChangesQuestionOnOpenAndClose) {
   MakeCanvas();
   dialogs.saveAnswers = {Path("p")};
@@ -172,6 +222,8 @@ TEST_F(ProjectTest, AFailedSaveIsReportedAndKeepsTheProjectModified) {
   EXPECT_TRUE(ui.asked[0].startsWith("Ошибка при сохранении проекта: "));
   EXPECT_TRUE(form.Modified);
   EXPECT_TRUE(form.CurrentProjectFile.isEmpty());
+  EXPECT_EQ(form.ProjectName, "Проект1");
+  EXPECT_TRUE(form.Recent().Items().isEmpty());
 }
 
 TEST_F(ProjectTest, MissingRecentEntryIsDroppedWhenChosen) {

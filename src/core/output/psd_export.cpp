@@ -1,0 +1,127 @@
+#include "core/output/psd_export.h"
+
+#include <QFileInfo>
+
+#include <exception>
+#include <memory>
+
+#include "core/engine/collage_document.h"
+#include "core/engine/flatten.h"
+#include "core/engine/stop_flag.h"
+#include "core/engine/ui_host.h"
+#include "core/layers/image_layer.h"
+#include "core/layers/str_layer.h"
+#include "core/locale/messages.h"
+#include "core/output/image_export.h"
+#include "core/support/rounding.h"
+
+namespace tessello {
+
+namespace {
+
+// What another editor shows in its layer list: the photo's file name, the caption's text.
+QString LayerName(const Layer& layer, int index) {
+  QString name;
+  if (layer.Kind() == LayerKind::Image) {
+    name = QFileInfo(static_cast<const TImageLayer&>(layer).FileName).fileName();
+  } else {
+    name = static_cast<const TStrLayer&>(layer).Text.simplified();
+  }
+  if (name.isEmpty()) name = QStringLiteral("Layer %1").arg(index + 1);
+  return name.left(100);
+}
+
+PsdLayer ToPsdLayer(const Layer& layer, int index) {
+  if (layer.bitmap.Width() > kPsbMaxSide || layer.bitmap.Height() > kPsbMaxSide)
+    throw std::length_error("layer too large");
+  PsdLayer out;
+  out.name = LayerName(layer, index);
+  out.bitmap = layer.bitmap;
+  // A bitmap the canvas copies without blending shows no transparency there either.
+  if (layer.bitmap.drawMode == DrawMode::Opaque) out.bitmap.SetAlpha(255);
+  out.opacity = layer.bitmap.masterAlpha;
+  out.left = RoundHalfEven(double(layer.location.left));
+  out.top = RoundHalfEven(double(layer.location.top));
+  out.visible = layer.visible;
+  return out;
+}
+
+void MakeOpaque(Bitmap32& b) {
+  Color32* p = b.Bits();
+  const size_t n = size_t(b.Width()) * size_t(b.Height());
+  for (size_t i = 0; i < n; ++i) p[i] |= 0xFF000000u;
+}
+
+// Ends the progress window on every way out.
+struct ProgressScope {
+  UiHost* ui;
+  explicit ProgressScope(UiHost* host, const QString& caption) : ui(host) { ui->BeginProgress(caption); }
+  ~ProgressScope() { ui->EndProgress(); }
+};
+
+}  // namespace
+
+void CopyLayers(const CollageDocument& doc, LayeredImage& image) {
+  UiHost* ui = doc.ui();
+  image.base = doc.canvas;
+  MakeOpaque(image.base);
+  image.layers.clear();
+  image.sources.clear();
+  image.complete = false;
+  const int n = doc.layers.Count();
+  int i = 0;
+  for (; i < n; ++i) {
+    ui->SetProgress(RoundHalfEven(i * 100.0 / n));
+    ui->PumpMessages();
+    if (StopFlag) break;
+    try {
+      image.layers.push_back(ToPsdLayer(*doc.layers.At(i), i));
+      image.sources.push_back(i);
+    } catch (const std::exception&) {
+      // One layer that cannot be copied (out of memory, too large) does not end the export.
+    }
+  }
+  image.complete = i == n && int(image.sources.size()) == n;
+}
+
+QString SaveCollagePsd(CollageDocument& doc, const QString& path) {
+  if (doc.canvas.Empty()) return QStringLiteral("The collage is empty");
+  LayeredImage image;
+  Bitmap32 merged;
+  try {
+    ProgressScope progress(doc.ui(), QStringLiteral("Создание коллажа..."));
+    doc.ui()->SetProgressMax(100);
+    StopFlag = false;
+    CopyLayers(doc, image);
+    if (image.complete) {
+      merged = CollagePicture(doc);
+    } else {
+      // The merged picture shows what the layers hold, so the file agrees with itself.
+      LayerStack copied;
+      for (int source : image.sources) copied.Add(doc.layers.At(source)->Clone());
+      merged = FlattenLayers(doc.canvas, copied);
+      MakeOpaque(merged);
+    }
+  } catch (const std::bad_alloc&) {
+    return QStringLiteral("Not enough memory to write the Photoshop file");
+  }
+  return SaveLayeredPsd(path, image.base, image.layers, merged);
+}
+
+QString SavePhotoshopItemClick(CollageDocument& doc, FileDialogs& dialogs) {
+  if (doc.canvas.Width() <= 0) return {};
+  const auto chosen = dialogs.SaveFile(QString(), Messages().PsdFilter(), doc.ProjectName);
+  if (!chosen || chosen->isEmpty()) return {};
+  // "psd" is the dialog's default extension: a name typed without one gets it.
+  QString path = *chosen;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".psd");
+  const QString error = SaveCollagePsd(doc, path);
+  if (!error.isEmpty()) {
+    doc.ui()->ShowMessageBox(MessageText("MSG_NOT_SAVE_IMAGE") + QStringLiteral("\r\n") + error,
+                             mb::Ok | mb::IconError);
+    return {};
+  }
+  return path;
+}
+
+}  // namespace tessello

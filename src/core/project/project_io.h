@@ -1,0 +1,30 @@
+#pragma once
+// Saving and opening a whole project (".tslo") on a document: the collage settings, the photo
+// list and every layer. The window keeps what belongs to it (dialogs, the question about unsaved
+// changes, the background page, fitting the view, the recent list and the caption); the command
+// line and tests call these directly.
+
+#include <QString>
+
+namespace tessello {
+
+class CollageDocument;
+
+// Writes the settings, the photo list and every layer (SaveLayers) to path in one step: the file
+// is replaced only when the whole text has been written, so on failure the previous file of
+// that name is intact, the document stays modified and *error says why. A failure inside
+// SaveLayers is told to the user by SaveLayers itself and does not stop the save. On success
+// the document's CurrentProjectFile and ProjectName name the file and Modified is cleared.
+bool SaveCollageProject(CollageDocument& doc, const QString& path, const QString& programFolder,
+                        QString* error);
+
+// Opens the project at path into the document: the layers are all removed, the settings and the
+// photo list are read (missing photos are dropped), the canvas is painted by the background
+// settings, the layers are created (LoadLayers), and wave and room collages are rebuilt from the
+// photo list, keeping their text layers. Loading is set meanwhile; CurrentProjectFile and
+// ProjectName name the file and Modified is cleared at the end. False with nothing changed (and
+// *error set) when the file does not exist or cannot be read.
+bool LoadCollageProject(CollageDocument& doc, const QString& path, const QString& programFolder,
+                        QString* error);
+
+}  // namespace tessello

@@ -1,0 +1,270 @@
+// The command line, run as the real program on a few small photos.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "core/imageio/picture_reader.h"
+#include "core/ini/ini_file.h"
+#include "core/output/psd_check.h"
+
+namespace tessello {
+namespace {
+
+using testing::ProcessResult;
+
+// Without XDG_RUNTIME_DIR, as from a plain terminal or a cron job: Qt's note about it must not
+// reach the user.
+ProcessResult Tessello(const QStringList& args) {
+  return testing::RunTool(QStringLiteral(TESSELLO_BIN), args, 180000, {QStringLiteral("XDG_RUNTIME_DIR")});
+}
+
+std::string Explain(const ProcessResult& r) { return (r.out + r.err).toStdString(); }
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Six small photos (PNG and JPEG, each its own gradient) and a few helper pictures, shared by
+// every test of the suite.
+class Cli : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new QTemporaryDir;
+    QDir().mkpath(Photos());
+    for (int i = 0; i < 6; ++i) {
+      QImage img(40 + 6 * i, 30 + 2 * i, QImage::Format_RGB32);
+      for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+          img.setPixel(x, y, QColor::fromHsv((i * 60 + x * 4) % 360, 160 + y, 230).rgb());
+      img.save(QDir(Photos()).filePath(QStringLiteral("p%1.%2").arg(i).arg(i % 2 ? "png" : "jpg")));
+    }
+    Solid("texture.png", 8, 8, 0xFF0000FF);
+    Solid("picture.png", 30, 20, 0xFF00C000);
+    // A shape mask: a black disc in the middle of a white square.
+    QImage mask(100, 100, QImage::Format_RGB32);
+    mask.fill(Qt::white);
+    QPainter p(&mask);
+    p.setBrush(Qt::black);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPoint(50, 50), 30, 30);
+    p.end();
+    mask.save(File("mask.bmp"));
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  static QString File(const QString& name) { return dir_->filePath(name); }
+  static QString Photos() { return dir_->filePath("photos"); }
+  static void Solid(const char* name, int w, int h, QRgb c) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(c);
+    img.save(File(name));
+  }
+  // "make" with the photos and a small canvas; extra options first.
+  static ProcessResult Make(const QStringList& extra, const QString& out) {
+    return Tessello(QStringList{"make"} + extra +
+                    QStringList{"--photos", Photos(), "--size", "160x120", "-o", out});
+  }
+
+ private:
+  static inline QTemporaryDir* dir_ = nullptr;
+};
+
+TEST_F(Cli, EveryStyleIsRepeatableWithASeed) {
+  for (const char* style : {"ellipse", "way", "room", "sun", "spiral", "haos", "index"}) {
+    SCOPED_TRACE(style);
+    const QString a = File(QStringLiteral("%1-a.png").arg(style));
+    const QString b = File(QStringLiteral("%1-b.png").arg(style));
+    QStringList opts = {"--style", style, "--seed", "11"};
+    if (QByteArray(style) == "haos") opts << "--mask" << File("mask.bmp");
+    for (const QString& out : {a, b}) {
+      const ProcessResult r = Make(opts, out);
+      ASSERT_EQ(r.exitCode, 0) << Explain(r);
+      EXPECT_EQ(r.err, "") << "nothing on stderr for a good run";
+    }
+    const QImage picture(a);
+    EXPECT_EQ(picture.size(), QSize(160, 120));
+    EXPECT_EQ(ReadAll(a), ReadAll(b));
+  }
+}
+
+// Each background kind shows where no photo lies (a corner of a small sun); the mask keeps the
+// chaos collage inside its disc.
+TEST_F(Cli, BackgroundsAndMask) {
+  const QStringList sun = {"--style", "sun", "--picw", "0.1", "--pich", "0.1", "--raycnt", "4",
+                           "--ringcnt", "1"};
+  const struct {
+    QString background;
+    QRgb corner;
+  } cases[] = {
+      {"colour:FF0000", 0xFFFF0000},
+      {"texture:" + File("texture.png") + ":0", 0xFF0000FF},
+      {"picture:" + File("picture.png"), 0xFF00C000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.background.toStdString());
+    const QString out = File("bg.png");
+    const ProcessResult r = Make(sun + QStringList{"--background", c.background}, out);
+    ASSERT_EQ(r.exitCode, 0) << Explain(r);
+    const QImage img(out);
+    EXPECT_EQ(img.pixel(0, 0), c.corner);
+    EXPECT_EQ(img.pixel(159, 119), c.corner);
+  }
+  // Pattern 0 runs from the start colour in the middle to the end colour at the corners.
+  const ProcessResult r = Make(sun + QStringList{"--background", "gradient:0:000000:FFFFFF"}, File("grad.png"));
+  ASSERT_EQ(r.exitCode, 0) << Explain(r);
+  const QImage grad(File("grad.png"));
+  EXPECT_GT(qGray(grad.pixel(0, 0)), 230);
+  EXPECT_LT(qGray(grad.pixel(50, 60)), 100);
+
+  // Photos of a chaos collage keep inside the disc: the corners stay white.
+  const ProcessResult m = Make({"--style", "haos", "--seed", "3", "--picw", "0.15", "--pich", "0.15",
+                               "--mask", File("mask.bmp")},
+                              File("mask.png"));
+  ASSERT_EQ(m.exitCode, 0) << Explain(m);
+  const QImage masked(File("mask.png"));
+  for (const QPoint corner : {QPoint(0, 0), QPoint(159, 0), QPoint(0, 119), QPoint(159, 119)})
+    EXPECT_EQ(masked.pixel(corner), 0xFFFFFFFFu) << corner.x() << "," << corner.y();
+  int photoPixels = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 160; ++x) photoPixels += masked.pixel(x, y) != 0xFFFFFFFFu;
+  EXPECT_GT(photoPixels, 1000);
+}
+
+TEST_F(Cli, BadInputExitsWithStatusTwoAndSaysWhy) {
+  const QString out = File("bad.png");
+  const struct {
+    QStringList args;
+    const char* says;
+  } cases[] = {
+      {{"make", "--style", "index", "--bogus", "1", "--photos", Photos(), "--size", "10x10", "-o", out},
+       "unknown option"},
+      {{"make", "--style", "index", "--background", "colour:XYZ", "--photos", Photos(), "--size",
+        "10x10", "-o", out},
+       "--background"},
+      {{"make", "--style", "index", "--rows", "0", "--photos", Photos(), "--size", "10x10", "-o", out},
+       "--rows"},
+      {{"make", "--style", "index", "--photos", Photos(), "--size", "10x10", "-o", File("x.webp")},
+       "cannot write"},
+      {{"make", "--template", File("none.blank"), "--photos", Photos(), "--size", "10x10", "-o", out},
+       "template not found"},
+      {{"render", File("none.tslo"), "-o", out}, "project not found"},
+      {{"render", "-o", out}, "missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const ProcessResult r = Tessello(c.args);
+    EXPECT_EQ(r.exitCode, 2) << Explain(r);
+    EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+  }
+}
+
+// A project written by make draws, pixel for pixel, the picture make wrote (a wave and a room are
+// built afresh, a spiral is read layer by layer); as a PSD it holds the background and one layer
+// per photo, readable by ag-psd. Turned photos keep whole degrees in a project, so styles that
+// turn photos by fractions come back close but not exact, and are not among these.
+TEST_F(Cli, RenderOfASavedProjectMatchesMake) {
+  for (const char* style : {"way", "room", "spiral"}) {
+    SCOPED_TRACE(style);
+    const QStringList opts = {"--style", style, "--seed", "7", "--contour", "4:FF8000"};
+    ProcessResult r = Make(opts, File("made.png"));
+    ASSERT_EQ(r.exitCode, 0) << Explain(r);
+    r = Make(opts, File("made.tslo"));
+    ASSERT_EQ(r.exitCode, 0) << Explain(r);
+    IniFile project;
+    QString error;
+    ASSERT_TRUE(project.Load(File("made.tslo"), &error)) << error.toStdString();
+    const int layers = project.ReadInteger("Collage", "Layers", 0);
+    EXPECT_GT(layers, 0);
+    r = Tessello({"render", File("made.tslo"), "--seed", "7", "-o", File("rendered.png")});
+    ASSERT_EQ(r.exitCode, 0) << Explain(r);
+    const QImage made(File("made.png")), rendered(File("rendered.png"));
+    ASSERT_FALSE(made.isNull());
+    EXPECT_TRUE(made == rendered);
+
+    r = Tessello({"render", File("made.tslo"), "--seed", "7", "-o", File("rendered.psd")});
+    ASSERT_EQ(r.exitCode, 0) << Explain(r);
+    const testing::AgPsd psd = testing::ReadWithAgPsd(File("rendered.psd"));
+    ASSERT_EQ(psd.error, "");
+    EXPECT_EQ(psd.width, 160);
+    EXPECT_EQ(psd.height, 120);
+    EXPECT_EQ(int(psd.layers.size()), layers + 1);
+    EXPECT_EQ(psd.compositeSha1, testing::RgbaSha1(Bitmap32::FromImage(made.convertToFormat(QImage::Format_ARGB32))));
+  }
+}
+
+// A template saved after a build numbers itself; a make from it takes its settings and keeps the
+// canvas size of the command line.
+TEST_F(Cli, TemplatesSaveAndStartAMake) {
+  const QString folder = File("templates/Haos");
+  const QStringList opts = {"--style", "haos", "--seed", "2", "--dug", "30", "--shadow", "5:102030",
+                            "--background", "colour:336699", "--save-template", folder};
+  for (int n : {0, 1}) {
+    const ProcessResult r = Tessello(QStringList{"make"} + opts + QStringList{"--photos", Photos(), "--size", "400x300"});
+    ASSERT_EQ(r.exitCode, 0) << Explain(r);
+    EXPECT_EQ(r.out.trimmed(), QDir(folder).filePath(QStringLiteral("%1.blank").arg(n)).toUtf8());
+  }
+  const QImage preview(QDir(folder).filePath("1.bmp"));
+  EXPECT_EQ(preview.size(), QSize(320, 240));
+  IniFile blank;
+  QString error;
+  ASSERT_TRUE(blank.Load(QDir(folder).filePath("0.blank"), &error));
+  EXPECT_FALSE(blank.KeyExists("6", "imagecount"));
+  EXPECT_FALSE(blank.KeyExists("Collage", "Layers"));
+
+  const ProcessResult r = Make({"--template", QDir(folder).filePath("0.blank"), "--seed", "2"}, File("from.tslo"));
+  ASSERT_EQ(r.exitCode, 0) << Explain(r);
+  IniFile made;
+  ASSERT_TRUE(made.Load(File("from.tslo"), &error));
+  EXPECT_EQ(made.ReadInteger("Collage", "type", 0), 6);
+  for (const QString& key : blank.Keys("6")) {
+    SCOPED_TRACE(key.toStdString());
+    if (key == "w") {
+      EXPECT_EQ(made.ReadString("6", key, ""), "160");
+    } else if (key == "h") {
+      EXPECT_EQ(made.ReadString("6", key, ""), "120");
+    } else if (key != "picn") {
+      EXPECT_EQ(made.ReadString("6", key, "?"), blank.ReadString("6", key, ""));
+    }
+  }
+  // An option given with the template overrides it.
+  const ProcessResult o = Make({"--template", QDir(folder).filePath("0.blank"), "--dug", "45"}, File("over.tslo"));
+  ASSERT_EQ(o.exitCode, 0) << Explain(o);
+  IniFile over;
+  ASSERT_TRUE(over.Load(File("over.tslo"), &error));
+  EXPECT_EQ(over.ReadString("6", "dug", ""), "45");
+}
+
+TEST_F(Cli, GifAndTiffReadBack) {
+  const QStringList opts = {"--style", "index", "--rows", "2", "--cols", "3"};
+  ASSERT_EQ(Make(opts, File("flat.png")).exitCode, 0);
+  const QImage png = QImage(File("flat.png")).convertToFormat(QImage::Format_RGB32);
+  for (const char* ext : {"gif", "tif"}) {
+    SCOPED_TRACE(ext);
+    const QString path = File(QStringLiteral("flat.%1").arg(ext));
+    const ProcessResult r = Make(opts, path);
+    ASSERT_EQ(r.exitCode, 0) << Explain(r);
+    const QImage back = QImage(path).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(back.size(), QSize(160, 120));
+    if (QByteArray(ext) == "tif") {
+      EXPECT_TRUE(back == png);
+    } else {
+      // A palette of 256 colours with dithering: close on average, not exact.
+      double diff = 0;
+      for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x)
+          diff += std::abs(qGray(back.pixel(x, y)) - qGray(png.pixel(x, y)));
+      EXPECT_LT(diff / (160 * 120), 8.0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tessello

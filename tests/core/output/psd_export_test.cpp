@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <optional>
+
+#include "core/engine/stop_flag.h"
+#include "core/imageio/picture_reader.h"
+#include "core/layers/image_layer.h"
+#include "core/layers/str_layer.h"
+#include "core/output/image_export.h"
+#include "core/output/psd_check.h"
+#include "core/output/psd_export.h"
+#include "core/project/collage_fixture.h"
+
+namespace tessello {
+namespace {
+
+using testing::FixtureCollage;
+using testing::RecordingHost;
+
+class ScriptedDialogs : public FileDialogs {
+ public:
+  std::optional<QString> answer;
+  int asked = 0;
+  QString filter, suggested;
+  std::optional<QStringList> OpenFiles(const QString&, const QString&, bool) override { return {}; }
+  std::optional<QString> SaveFile(const QString&, const QString& f, const QString& s) override {
+    ++asked;
+    filter = f;
+    suggested = s;
+    return answer;
+  }
+  std::optional<QString> Folder(const QString&, const QString&) override { return {}; }
+  std::optional<QColor> Color(const QColor&) override { return {}; }
+};
+
+// Every layer in stack order, hidden ones too, at its own bitmap size and its rounded place; the
+// base is the background made opaque; the progress walks i * 100 / n.
+TEST(PsdExport, CopyLayersTakesEveryLayerInStackOrder) {
+  FixtureCollage f;
+  ASSERT_EQ(f.doc.layers.Count(), 22);
+  f.doc.layers.At(5)->visible = false;
+  // A photo enlarged on the canvas keeps its bitmap's size in the file.
+  Layer* big = f.doc.layers.At(7);
+  big->location.right += 100;
+  big->location.bottom += 60;
+  f.doc.canvas.SetPixel(0, 0, 0x00123456);
+
+  LayeredImage image;
+  CopyLayers(f.doc, image);
+  EXPECT_TRUE(image.complete);
+  EXPECT_EQ(image.base.Width(), 640);
+  EXPECT_EQ(image.base.Pixel(0, 0), 0xFF123456u);
+  ASSERT_EQ(image.layers.size(), 22u);
+  std::vector<int> progress;
+  for (int i = 0; i < 22; ++i) {
+    SCOPED_TRACE(i);
+    const Layer* l = f.doc.layers.At(i);
+    const PsdLayer& p = image.layers[size_t(i)];
+    EXPECT_TRUE(p.bitmap == l->bitmap);
+    EXPECT_EQ(p.left, int(std::lrint(l->location.left)));
+    EXPECT_EQ(p.top, int(std::lrint(l->location.top)));
+    EXPECT_EQ(p.visible, i != 5);
+    progress.push_back(int(std::lrint(i * 100.0 / 22)));
+  }
+  EXPECT_EQ(f.host.progress, progress);
+  EXPECT_EQ(image.layers[0].name, "photo00.jpg");
+  EXPECT_EQ(image.layers[20].name, "Лето 2026");
+  EXPECT_EQ(image.layers[21].name, "Second caption");
+}
+
+TEST(PsdExport, PositionsRoundHalfToEven) {
+  RecordingHost host;
+  CollageDocument doc(&host);
+  doc.canvas.SetSize(100, 80, 0xFFFFFFFF);
+  const struct {
+    float left, top;
+    int x, y;
+  } cases[] = {{10.5f, 20.4f, 10, 20}, {11.5f, 20.6f, 12, 21}, {-0.5f, -1.5f, 0, -2}, {3.49f, 0.5f, 3, 0}};
+  for (const auto& c : cases) {
+    auto* l = doc.layers.Add(std::make_unique<TImageLayer>());
+    l->bitmap.SetSize(4, 3, 0xFF00FF00);
+    l->location = {c.left, c.top, c.left + 4, c.top + 3};
+  }
+  LayeredImage image;
+  CopyLayers(doc, image);
+  ASSERT_EQ(image.layers.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(image.layers[i].left, cases[i].x) << i;
+    EXPECT_EQ(image.layers[i].top, cases[i].y) << i;
+  }
+}
+
+// The file as two other readers see it: ag-psd finds the background and the 22 layers in order
+// with their places, sizes, visibility and exact pixels, and the merged picture of the collage;
+// ImageMagick reads it without a warning. Our own reader gets the merged picture back too.
+TEST(PsdExport, FileReadsBackInOtherReaders) {
+  FixtureCollage f;
+  f.doc.layers.At(2)->visible = false;
+  f.doc.layers.At(4)->bitmap.masterAlpha = 128;
+  const QString path = f.dir.filePath("collage.psd");
+  ASSERT_EQ(SaveCollagePsd(f.doc, path), "");
+  EXPECT_EQ(f.host.begun, 1);
+  EXPECT_EQ(f.host.ended, 1);
+
+  const testing::AgPsd psd = testing::ReadWithAgPsd(path);
+  ASSERT_EQ(psd.error, "") << psd.error.toStdString();
+  EXPECT_EQ(psd.width, 640);
+  EXPECT_EQ(psd.height, 480);
+  const Bitmap32 flat = CollagePicture(f.doc);
+  EXPECT_EQ(psd.compositeSha1, testing::RgbaSha1(flat));
+  ASSERT_EQ(psd.layers.size(), 23u);
+  EXPECT_EQ(psd.layers[0].name, "Background");
+  EXPECT_EQ(psd.layers[0].rgbaSha1, testing::RgbaSha1(f.doc.canvas, true));
+  for (int i = 0; i < 22; ++i) {
+    SCOPED_TRACE(i);
+    const Layer* l = f.doc.layers.At(i);
+    const testing::AgPsdLayer& a = psd.layers[size_t(i + 1)];
+    EXPECT_EQ(a.left, int(std::lrint(l->location.left)));
+    EXPECT_EQ(a.top, int(std::lrint(l->location.top)));
+    EXPECT_EQ(a.right - a.left, l->bitmap.Width());
+    EXPECT_EQ(a.bottom - a.top, l->bitmap.Height());
+    EXPECT_EQ(a.hidden, i == 2);
+    EXPECT_NEAR(a.opacity, i == 4 ? 128 / 255.0 : 1.0, 0.003);
+    EXPECT_EQ(a.rgbaSha1, testing::RgbaSha1(l->bitmap));
+  }
+  EXPECT_EQ(psd.layers[21].name, "Лето 2026");
+
+  const testing::ProcessResult id = testing::Identify(path);
+  EXPECT_EQ(id.exitCode, 0) << id.err.toStdString();
+  // One frame for the merged picture, then one per layer, the background included.
+  EXPECT_EQ(id.out.trimmed().split('\n').size(), 24) << id.out.toStdString();
+
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const DecodeResult merged = DecodePicture(file.readAll(), PictureFormat::Psd);
+  ASSERT_EQ(merged.message, "");
+  EXPECT_TRUE(merged.bitmap == flat);
+}
+
+// Stop pressed during the copy: the file holds the layers copied so far, and its merged picture
+// shows just those.
+TEST(PsdExport, StopWritesTheLayersCopiedSoFar) {
+  FixtureCollage f;
+  f.host.onPump = [](int pump) {
+    if (pump == 6) StopButtonClick();
+  };
+  const QString path = f.dir.filePath("stopped.psd");
+  ASSERT_EQ(SaveCollagePsd(f.doc, path), "");
+  const testing::AgPsd psd = testing::ReadWithAgPsd(path);
+  ASSERT_EQ(psd.error, "") << psd.error.toStdString();
+  ASSERT_EQ(psd.layers.size(), 6u);  // the background and five layers
+  EXPECT_EQ(psd.layers[5].name, "photo04.jpg");
+  CollageDocument partial(&f.host);
+  partial.canvas = f.doc.canvas;
+  for (int i = 0; i < 5; ++i) partial.layers.Add(f.doc.layers.At(i)->Clone());
+  EXPECT_EQ(psd.compositeSha1, testing::RgbaSha1(CollagePicture(partial)));
+  StopFlag = false;
+}
+
+TEST(PsdExport, CommandAsksForTheFileAndReportsFailure) {
+  FixtureCollage f;
+  f.doc.ProjectName = "Trip";
+  ScriptedDialogs dialogs;
+
+  // Cancel writes nothing.
+  EXPECT_EQ(SavePhotoshopItemClick(f.doc, dialogs), "");
+  EXPECT_EQ(dialogs.filter, "Файлы Photoshop (*.psd)|*.psd");
+  EXPECT_EQ(dialogs.suggested, "Trip");
+
+  // A name typed without an extension gets ".psd".
+  dialogs.answer = f.dir.filePath("named");
+  EXPECT_EQ(SavePhotoshopItemClick(f.doc, dialogs), f.dir.filePath("named.psd"));
+  EXPECT_TRUE(QFile::exists(f.dir.filePath("named.psd")));
+  EXPECT_TRUE(f.host.shown.empty());
+
+  dialogs.answer = f.dir.filePath("no/such/folder/x.psd");
+  EXPECT_EQ(SavePhotoshopItemClick(f.doc, dialogs), "");
+  ASSERT_EQ(f.host.shown.size(), 1u);
+  EXPECT_TRUE(f.host.shown[0].first.startsWith("Сохранение изображения невозможно.\r\n"));
+  EXPECT_GT(f.host.shown[0].first.size(), QString("Сохранение изображения невозможно.\r\n").size());
+  EXPECT_EQ(f.host.shown[0].second, mb::Ok | mb::IconError);
+  EXPECT_EQ(f.host.begun, f.host.ended);
+
+  // Without a canvas nothing is asked.
+  RecordingHost host;
+  CollageDocument empty(&host);
+  const int asked = dialogs.asked;
+  EXPECT_EQ(SavePhotoshopItemClick(empty, dialogs), "");
+  EXPECT_EQ(dialogs.asked, asked);
+}
+
+}  // namespace
+}  // namespace tessello

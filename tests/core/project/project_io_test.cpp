@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/ini/small_disk.h"
+#include "core/layers/image_layer.h"
+#include "core/layers/str_layer.h"
+#include "core/output/image_export.h"
+#include "core/project/collage_fixture.h"
+#include "core/project/project_io.h"
+#include "core/support/app_folders.h"
+
+namespace tessello {
+namespace {
+
+using testing::FixtureCollage;
+using testing::RecordingHost;
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void ExpectSameLayers(const CollageDocument& a, const CollageDocument& b) {
+  ASSERT_EQ(a.layers.Count(), b.layers.Count());
+  for (int i = 0; i < a.layers.Count(); ++i) {
+    SCOPED_TRACE(i);
+    const Layer* x = a.layers.At(i);
+    const Layer* y = b.layers.At(i);
+    ASSERT_EQ(x->Kind(), y->Kind());
+    EXPECT_EQ(x->location, y->location);
+    EXPECT_EQ(x->tag, y->tag);
+    EXPECT_EQ(x->visible, y->visible);
+    EXPECT_TRUE(x->bitmap == y->bitmap);
+    if (x->Kind() == LayerKind::Image)
+      EXPECT_EQ(static_cast<const TImageLayer*>(x)->FileName,
+                static_cast<const TImageLayer*>(y)->FileName);
+    else
+      EXPECT_EQ(static_cast<const TStrLayer*>(x)->Text, static_cast<const TStrLayer*>(y)->Text);
+  }
+}
+
+// The arrangement made by hand comes back exactly: every layer in its place with its pixels, the
+// background, the photo list and the flat picture.
+TEST(ProjectIo, TwentyPhotosAndTwoCaptionsSurviveSaveAndOpen) {
+  FixtureCollage f;
+  ASSERT_EQ(f.doc.layers.Count(), 22);
+  const QString path = f.dir.filePath("Поездка.tslo");
+  QString error;
+  ASSERT_TRUE(SaveCollageProject(f.doc, path, ProgramFolder(), &error)) << error.toStdString();
+  EXPECT_FALSE(f.doc.Modified);
+  EXPECT_EQ(f.doc.CurrentProjectFile, path);
+  EXPECT_EQ(f.doc.ProjectName, "Поездка");
+
+  RecordingHost host;
+  CollageDocument back(&host);
+  back.Modified = true;
+  bool loadingSeen = false;
+  host.onPump = [&](int) { loadingSeen = loadingSeen || back.Loading; };
+  ASSERT_TRUE(LoadCollageProject(back, path, ProgramFolder(), &error)) << error.toStdString();
+  EXPECT_TRUE(host.shown.empty()) << host.shown.front().first.toStdString();
+  EXPECT_TRUE(loadingSeen);
+  EXPECT_FALSE(back.Loading);
+  EXPECT_FALSE(back.Modified);
+  EXPECT_EQ(back.CurrentProjectFile, path);
+  EXPECT_EQ(back.ProjectName, "Поездка");
+  EXPECT_EQ(back.photos, f.doc.photos);
+  EXPECT_EQ(back.settings.INDEX, 7);
+  EXPECT_TRUE(back.canvas == f.doc.canvas);
+  ExpectSameLayers(f.doc, back);
+  EXPECT_TRUE(CollagePicture(back) == CollagePicture(f.doc));
+}
+
+// A wave collage reads its layers hidden and is rebuilt from the photo list; the captions stay.
+TEST(ProjectIo, WaveCollageIsRebuiltKeepingCaptions) {
+  FixtureCollage f(2);
+  const QString path = f.dir.filePath("wave.tslo");
+  QString error;
+  ASSERT_TRUE(SaveCollageProject(f.doc, path, ProgramFolder(), &error)) << error.toStdString();
+  RecordingHost host;
+  CollageDocument back(&host);
+  ASSERT_TRUE(LoadCollageProject(back, path, ProgramFolder(), &error));
+  for (const auto& m : host.shown) ADD_FAILURE() << m.first.toStdString();
+  EXPECT_FALSE(back.Modified);
+  int texts = 0, visiblePhotos = 0;
+  for (int i = 0; i < back.layers.Count(); ++i) {
+    const Layer* l = back.layers.At(i);
+    if (l->Kind() == LayerKind::Text) {
+      ++texts;
+      EXPECT_TRUE(l->visible);
+    } else if (l->visible) {
+      ++visiblePhotos;
+    }
+  }
+  EXPECT_EQ(texts, 2);
+  EXPECT_EQ(visiblePhotos, f.doc.layers.ImageLayerCount());
+}
+
+TEST(ProjectIo, OpeningAMissingFileChangesNothing) {
+  FixtureCollage f;
+  QString error;
+  EXPECT_FALSE(LoadCollageProject(f.doc, f.dir.filePath("gone.tslo"), ProgramFolder(), &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(f.doc.layers.Count(), 22);
+  EXPECT_TRUE(f.doc.Modified);
+  EXPECT_TRUE(f.doc.CurrentProjectFile.isEmpty());
+}
+
+// A disk that fills up, or turns read-only, must not cost the user the project saved before.
+TEST(ProjectIo, FailedSaveKeepsThePreviousFileAndTheModifiedMark) {
+  for (const bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "read-only" : "full");
+    testing::SmallDisk disk("size=256k");
+    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+    FixtureCollage f;
+    const QString path = disk.FilePath("project.tslo");
+    QString error;
+    ASSERT_TRUE(SaveCollageProject(f.doc, path, ProgramFolder(), &error)) << error.toStdString();
+    const QByteArray before = ReadAll(path);
+    ASSERT_FALSE(before.isEmpty());
+
+    if (readOnly) {
+      ASSERT_TRUE(disk.MakeReadOnly());
+    } else {
+      QFile filler(disk.FilePath("filler"));
+      ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+      const QByteArray block(4096, 'x');
+      while (filler.write(block) == block.size() && filler.flush()) {
+      }
+    }
+    f.AddText("one more", 10, 10);
+    f.doc.Modified = true;
+    error.clear();
+    EXPECT_FALSE(SaveCollageProject(f.doc, path, ProgramFolder(), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(f.doc.Modified);
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files).size(), readOnly ? 1 : 2)
+        << "no temporary file left behind";
+  }
+}
+
+}  // namespace
+}  // namespace tessello
