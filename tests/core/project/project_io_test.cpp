@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include "core/ini/small_disk.h"
 #include "core/layers/image_layer.h"
@@ -112,19 +115,26 @@ TEST(ProjectIo, OpeningAMissingFileChangesNothing) {
 TEST(ProjectIo, FailedSaveKeepsThePreviousFileAndTheModifiedMark) {
   for (const bool readOnly : {false, true}) {
     SCOPED_TRACE(readOnly ? "read-only" : "full");
+    // A tiny tmpfs where mounting is allowed; otherwise, for a user the permissions bind (not
+    // root), a folder made read-only.
     testing::SmallDisk disk("size=256k");
-    if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+    QTemporaryDir plain;
+    const bool mounted = disk.Mounted();
+    if (!mounted && (!readOnly || ::geteuid() == 0)) continue;
+    const QString folder = mounted ? disk.Path() : plain.path();
     FixtureCollage f;
-    const QString path = disk.FilePath("project.tslo");
+    const QString path = QDir(folder).filePath("project.tslo");
     QString error;
     ASSERT_TRUE(SaveCollageProject(f.doc, path, ProgramFolder(), &error)) << error.toStdString();
     const QByteArray before = ReadAll(path);
     ASSERT_FALSE(before.isEmpty());
 
-    if (readOnly) {
+    if (readOnly && mounted) {
       ASSERT_TRUE(disk.MakeReadOnly());
+    } else if (readOnly) {
+      ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     } else {
-      QFile filler(disk.FilePath("filler"));
+      QFile filler(QDir(folder).filePath("filler"));
       ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
       const QByteArray block(4096, 'x');
       while (filler.write(block) == block.size() && filler.flush()) {
@@ -137,8 +147,9 @@ TEST(ProjectIo, FailedSaveKeepsThePreviousFileAndTheModifiedMark) {
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(f.doc.Modified);
     EXPECT_EQ(ReadAll(path), before);
-    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files).size(), readOnly ? 1 : 2)
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), readOnly ? 1 : 2)
         << "no temporary file left behind";
+    if (!mounted) QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
 }
 
