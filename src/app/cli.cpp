@@ -327,14 +327,7 @@ int Make(const QStringList& args) {
       const QString name = value(i, a);
       for (const auto& row : cli::Styles())
         if (name.compare(QLatin1String(row.name), Qt::CaseInsensitive) == 0) style = row.type;
-      if (!style && fromTemplate) {
-    const int type = s.INDEX;
-    for (const auto& row : cli::Styles())
-      if (row.type == type) style = row.type;
-    // The index grid also builds the types past the last style.
-    if (!style) style = collage_type::Index;
-  }
-  if (!style) throw MakeError{QStringLiteral("unknown style: %1").arg(name)};
+      if (!style) throw MakeError{QStringLiteral("unknown style: %1").arg(name)};
     } else if (a == QLatin1String("--photos")) {
       while (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("-")))
         photoArgs << args[++i];

@@ -54,6 +54,9 @@ class Cli : public ::testing::Test {
     p.drawEllipse(QPoint(50, 50), 30, 30);
     p.end();
     mask.save(File("mask.bmp"));
+    QFile blank(File("chaos.blank"));
+    blank.open(QIODevice::WriteOnly);
+    blank.write("[Collage]\r\ntype=6\r\n");
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -154,6 +157,9 @@ TEST_F(Cli, BadInputExitsWithStatusTwoAndSaysWhy) {
        "cannot write"},
       {{"make", "--template", File("none.blank"), "--photos", Photos(), "--size", "10x10", "-o", out},
        "template not found"},
+      {{"make", "--template", File("chaos.blank"), "--style", "bogus", "--photos", Photos(), "--size",
+        "10x10", "-o", out},
+       "unknown style"},
       {{"render", File("none.tslo"), "-o", out}, "project not found"},
       {{"render", "-o", out}, "missing"},
   };
