@@ -24,6 +24,7 @@
 
 #include "core/layers/image_layer.h"
 #include "core/layers/str_layer.h"
+#include "core/output/psd_export.h"
 #include "core/project/layer_photo.h"
 #include "core/support/error_report.h"
 #include "gui/canvas/canvas_view.h"
@@ -189,7 +190,8 @@ void TMainForm::CreateMenus() {
   Item(file, "SaveAsTemplateItem", "Сохранить коллаж как шаблон..");
   file->addSeparator();
   Item(file, "SaveImageItem", "Сохранить как изображение...");
-  Item(file, "SavePhotoshopItem", "Сохранить слои в Photoshop...");
+  connect(Item(file, "SavePhotoshopItem", "Сохранить слои в Photoshop..."), &QAction::triggered,
+          this, &TMainForm::SavePhotoshopItemClick);
   file->addSeparator();
   Item(file, "SettingsPrinterItem", "Настройка принтера...");
   Item(file, "PrintItem", "Печать...", QKeySequence("Ctrl+P"));
@@ -343,6 +345,8 @@ void TMainForm::CreateToolBar() {
   saveMenu->setObjectName("SaveMenu");
   connect(saveMenu->addAction("Сохранить проект"), &QAction::triggered, this,
           [this] { SaveCollage(CurrentProjectFile); });
+  connect(saveMenu->addAction("Сохранить слои в Photoshop..."), &QAction::triggered, this,
+          &TMainForm::SavePhotoshopItemClick);
   saveMenu->addAction("Сохранить коллаж как шаблон..");
   connect(saveB, &QToolButton::clicked, this, [this] { SaveCollage(CurrentProjectFile); });
   connect(openB_, &QToolButton::clicked, this, [this] { LoadCollage(QString()); });
@@ -700,6 +704,11 @@ void TMainForm::UpdateItem1Click() {
   LoadPhotoIntoLayer(doc_, photo->FileName, *photo);
   image32_->UpdateCanvasRect(before);
   image32_->UpdateCanvasRect(photo->location);
+}
+
+void TMainForm::SavePhotoshopItemClick() {
+  if (!HasCanvas() || busy_) return;
+  WhileBusy([this] { tessello::SavePhotoshopItemClick(doc_, *dialogs_); });
 }
 
 void TMainForm::AboutItemClick() {

@@ -144,6 +144,8 @@ class TMainForm : public QMainWindow {
   void PanelPageItemClick(int page);
   void ApplicationEvents1Exception(const std::exception& e);
   void AboutItemClick();
+  // "Сохранить слои в Photoshop...": the layered export behind the progress window.
+  void SavePhotoshopItemClick();
 
   // The dialog filters, made once at start from the message table.
   QString projectFilter, backgroundFilter, photoFilter;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 
@@ -188,6 +189,26 @@ TEST_F(ProjectTest, OpeningASavedProjectShowsItsLayersFitted) {
   const QImage shot = view->viewport()->grab().toImage();
   const QPoint centre = view->ToScreen(FloatRect{200, 150, 200, 150}).topLeft().toPoint();
   EXPECT_EQ(shot.pixel(centre) & 0xFFFFFFu, 0x0000FFu);
+}
+
+TEST_F(ProjectTest, PhotoshopItemWritesTheLayeredFile) {
+  MakeCanvas();
+  form.Settings().rows = 2;
+  form.Settings().cols = 1;
+  form.PhotoModel()->Append({Path("x.png"), Path("y.png")});
+  form.BuildCollageItemClick();
+  form.Modified = false;
+  dialogs.saveAnswers = {std::nullopt, Path("layers.psd")};
+  QAction* item = form.findChild<QAction*>("SavePhotoshopItem");
+  item->trigger();  // cancelled
+  EXPECT_FALSE(QFile::exists(Path("layers.psd")));
+  item->trigger();
+  QFile psd(Path("layers.psd"));
+  ASSERT_TRUE(psd.open(QIODevice::ReadOnly));
+  EXPECT_EQ(psd.read(4), QByteArray("8BPS"));
+  EXPECT_EQ(dialogs.saved, 2);
+  EXPECT_FALSE(form.Modified) << "an export leaves the project as it was";
+  EXPECT_TRUE(form.isEnabled());
 }
 
 TEST_F(ProjectTest, UnsavedChangesQuestionOnOpenAndClose) {
