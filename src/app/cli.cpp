@@ -169,6 +169,22 @@ struct MakeError {
   QString text;
 };
 
+// The options make and render share.
+quint64 ParseSeed(const QString& v) {
+  bool ok = false;
+  const quint64 seed = v.toULongLong(&ok);
+  if (!ok) throw MakeError{QStringLiteral("--seed expects a whole number: %1").arg(v)};
+  return seed;
+}
+
+int ParseThreads(const QString& v) {
+  bool ok = false;
+  const int threads = v.toInt(&ok);
+  if (!ok || threads < 1 || threads > 64)
+    throw MakeError{QStringLiteral("--threads expects 1 to 64: %1").arg(v)};
+  return threads;
+}
+
 // Pictures of a folder in name order (natural order: 2 before 10), files as given.
 QStringList ExpandPhotos(const QStringList& args) {
   QStringList photos;
@@ -374,16 +390,9 @@ int Make(const QStringList& args) {
     } else if (a == QLatin1String("--mask")) {
       s.maskname = QFileInfo(value(i, a)).absoluteFilePath();
     } else if (a == QLatin1String("--seed")) {
-      const QString v = value(i, a);
-      bool ok = false;
-      seed = v.toULongLong(&ok);
-      if (!ok) throw MakeError{QStringLiteral("--seed expects a whole number: %1").arg(v)};
+      seed = ParseSeed(value(i, a));
     } else if (a == QLatin1String("--threads")) {
-      const QString v = value(i, a);
-      bool ok = false;
-      threads = v.toInt(&ok);
-      if (!ok || threads < 1 || threads > 64)
-        throw MakeError{QStringLiteral("--threads expects 1 to 64: %1").arg(v)};
+      threads = ParseThreads(value(i, a));
     } else if (a.startsWith(QLatin1String("--"))) {
       const QString name = a.mid(2).toLower();
       const cli::FieldRow* row = nullptr;
@@ -462,16 +471,9 @@ int Render(const QStringList& args) {
     } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
       out = value(i, a);
     } else if (a == QLatin1String("--seed")) {
-      const QString v = value(i, a);
-      bool ok = false;
-      seed = v.toULongLong(&ok);
-      if (!ok) throw MakeError{QStringLiteral("--seed expects a whole number: %1").arg(v)};
+      seed = ParseSeed(value(i, a));
     } else if (a == QLatin1String("--threads")) {
-      const QString v = value(i, a);
-      bool ok = false;
-      threads = v.toInt(&ok);
-      if (!ok || threads < 1 || threads > 64)
-        throw MakeError{QStringLiteral("--threads expects 1 to 64: %1").arg(v)};
+      threads = ParseThreads(value(i, a));
     } else if (a.startsWith(QLatin1String("-"))) {
       throw MakeError{QStringLiteral("unknown option: %1 (see tessello --help)").arg(a)};
     } else if (project.isEmpty()) {
