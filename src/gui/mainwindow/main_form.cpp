@@ -27,6 +27,7 @@
 #include "core/output/psd_export.h"
 #include "core/project/layer_photo.h"
 #include "core/support/error_report.h"
+#include "gui/background/texture_form.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
 #include "gui/controls/slim_track_bar.h"
@@ -151,6 +152,10 @@ TMainForm::TMainForm(Services services, QWidget* parent)
 
   // Start values of the settings record are those of a new TCollageset.
   ExePath = QCoreApplication::applicationDirPath() + "/";
+  formTEX_ = new TFormTEX(ExePath + "Textures", this);
+  runTexturePicker_ = services.runTexturePicker
+                          ? services.runTexturePicker
+                          : [](TFormTEX& form) { return form.exec() == QDialog::Accepted; };
   ProjectName = Msg("CAPTION_DEFAULT_TSLO");
   CurrentProjectFile.clear();
   UpdateMainControls();

@@ -42,6 +42,7 @@ class TSpinEdit;
 class TSlimTrackBar;
 class EditorUiHost;
 class TCanvasView;
+class TFormTEX;
 class TZoomBar;
 class PhotoListModel;
 class PhotoListView;
@@ -57,6 +58,8 @@ class TMainForm : public QMainWindow {
     FileDialogs* dialogs = nullptr;
     SettingsStore* store = nullptr;  // the user's settings file when null
     QStringList args;
+    // Shows the texture picker modally; true when it closed with "Применить". Null: exec().
+    std::function<bool(TFormTEX&)> runTexturePicker;
   };
   TMainForm();
   explicit TMainForm(Services services, QWidget* parent = nullptr);
@@ -77,6 +80,8 @@ class TMainForm : public QMainWindow {
   // Declared before the document: the document asks its questions through ui_.
   std::unique_ptr<EditorUiHost> ownUi_;
   UiHost* ui_ = nullptr;
+  TFormTEX* formTEX_ = nullptr;
+  std::function<bool(TFormTEX&)> runTexturePicker_;
   CollageDocument doc_;
 
  public:
@@ -88,6 +93,8 @@ class TMainForm : public QMainWindow {
   QString ExePath;
 
   UiHost* Ui() const { return ui_; }
+  // The texture picker shared by the background page and the text panel.
+  TFormTEX* FormTEX() const { return formTEX_; }
   FileDialogs* Dialogs() const { return dialogs_; }
 
   // The window refresh after every project or photo-list change; it never changes the settings.

@@ -22,6 +22,7 @@
 #include "core/background/draw_fon.h"
 #include "core/support/text_helpers.h"
 #include "core/support/win_color.h"
+#include "gui/background/texture_form.h"
 #include "gui/controls/slim_track_bar.h"
 #include "gui/controls/spin_edit.h"
 #include "gui/controls/wz_shape.h"
@@ -39,7 +40,6 @@ QColor ToQColor(WinColor c) {
 WinColor ToWinColor(const QColor& c) {
   return WinColor(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
-QLabel* Caption(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
 
 const char* const kGradientNames[] = {
     "Радиальный центральный", "Радиальный верхний", "Радиальный нижний", "Радиальный левый",
@@ -720,11 +720,14 @@ void TMainForm::ComboBox1Change(int index) {
 }
 
 void TMainForm::TextureButtonClick() {
-  const std::optional<QStringList> files =
-      dialogs_->OpenFiles("Выбор текстуры", backgroundFilter, false);
-  if (files && !files->isEmpty() && QFileInfo::exists(files->first())) {
-    doc_.settings.BackgroundTexture = QFileInfo(files->first()).absoluteFilePath();
-    SetModified();
+  formTEX_->SetSizeListVisible(true);
+  if (runTexturePicker_(*formTEX_)) {
+    const QString file = formTEX_->SelectedFile();
+    if (!file.isEmpty() && QFileInfo::exists(file)) {
+      doc_.settings.BackgroundTexture = file;
+      doc_.settings.BackgroundTextureSize = formTEX_->SizeIndex();
+      SetModified();
+    }
   }
   doc_.settings.backgroundIndex = 3;
   DrawFon();

@@ -17,6 +17,7 @@
 #include "core/engine/ui_host.h"
 #include "core/project/collage_file.h"
 #include "core/project/project_io.h"
+#include "gui/background/texture_form.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
 #include "gui/controls/wz_shape.h"
@@ -165,6 +166,8 @@ bool TMainForm::LoadCollage(const QString& fileName) {
   if (auto* combo = findChild<QComboBox*>("ComboBox1"))
     combo->setCurrentIndex(doc_.settings.backgroungGRType);
   if (auto* fedit = findChild<QLineEdit*>("FEdit1")) fedit->setText(doc_.settings.BackgroundImage);
+  formTEX_->SelectFile(doc_.settings.BackgroundTexture);
+  formTEX_->SetSizeIndex(doc_.settings.BackgroundTextureSize);
   updating_ = false;
   ShowBackgroundKind(doc_.settings.backgroundIndex);
   Loading = false;
