@@ -494,6 +494,12 @@ void TMainForm::ShowCollageSettings() {
   // Type 0 (and any type without a page) shows no style page.
   if (type >= 1 && type <= pageControlCollag_->count()) {
     pageControlCollag_->setCurrentIndex(type - 1);
+    // The stack is as tall as its current page only, so the photo size group sits right under
+    // the style's controls instead of below the tallest page's height.
+    for (int i = 0; i < pageControlCollag_->count(); ++i)
+      pageControlCollag_->widget(i)->setSizePolicy(
+          QSizePolicy::Preferred, i == type - 1 ? QSizePolicy::Maximum : QSizePolicy::Ignored);
+    pageControlCollag_->adjustSize();
     pageControlCollag_->currentWidget()->setVisible(true);
     pageControlCollag_->setVisible(true);
   } else {
