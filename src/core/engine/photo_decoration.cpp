@@ -21,8 +21,13 @@ LoadedPhoto LoadPhotoToView(const QString& file, int sizeHint, int coverWidth, i
   options.coverHeight = coverHeight;
   DecodeResult r = LoadPicture(file, options);
   if (!r.Ok()) {
-    out.error = r.message.isEmpty() ? QStringLiteral("Cannot read %1").arg(file)
-                                    : r.message + QStringLiteral(": ") + file;
+    // Some reader messages name the file already; the user should see the path once.
+    if (r.message.isEmpty())
+      out.error = QStringLiteral("Cannot read %1").arg(file);
+    else if (r.message.contains(file))
+      out.error = r.message;
+    else
+      out.error = r.message + QStringLiteral(": ") + file;
     return out;
   }
   if (r.bitmap.Empty()) {

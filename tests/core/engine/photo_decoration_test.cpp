@@ -74,8 +74,11 @@ TEST(RotatedPhoto, BoundsLocationAndFrame) {
 TEST(PreparePhotoCell, UnreadableFileGivesItsReason) {
   PhotoCell c;
   c.width = c.height = 10;
-  const PreparedPhoto p = PreparePhotoCell(c, QStringLiteral("/nonexistent/photo.jpg"));
+  const QString path = QStringLiteral("/nonexistent/photo.jpg");
+  const PreparedPhoto p = PreparePhotoCell(c, path);
   EXPECT_FALSE(p.error.isEmpty());
+  // The path is named, and only once.
+  EXPECT_EQ(p.error.count(path), 1) << p.error.toStdString();
   EXPECT_TRUE(p.bitmap.Empty());
 }
 
