@@ -185,6 +185,22 @@ int ParseThreads(const QString& v) {
   return threads;
 }
 
+// --contour W[:RRGGBB] and --shadow S[:RRGGBB]: switch the frame on with its size and colour.
+void ParseFrameOption(const QString& option, const char* sizeName, const QString& v, int min,
+                      int max, bool& enabled, std::int32_t& size, WinColor& colour) {
+  uint32_t c = WinColorToArgb(colour);
+  int w = 0;
+  if (!ParseSizeColour(v, min, max, &w, &c))
+    throw MakeError{QStringLiteral("%1 expects %2[:RRGGBB] with %2 from %3 to %4: %5")
+                        .arg(option, QLatin1String(sizeName))
+                        .arg(min)
+                        .arg(max)
+                        .arg(v)};
+  enabled = true;
+  size = w;
+  colour = ArgbToWinColor(c);
+}
+
 // Pictures of a folder in name order (natural order: 2 before 10), files as given.
 QStringList ExpandPhotos(const QStringList& args) {
   QStringList photos;
@@ -365,23 +381,9 @@ int Make(const QStringList& args) {
     } else if (a == QLatin1String("--save-template")) {
       saveTemplate = value(i, a);
     } else if (a == QLatin1String("--contour")) {
-      const QString v = value(i, a);
-      uint32_t c = WinColorToArgb(s.ConturColor);
-      int w = 0;
-      if (!ParseSizeColour(v, 1, 15, &w, &c))
-        throw MakeError{QStringLiteral("--contour expects W[:RRGGBB] with W from 1 to 15: %1").arg(v)};
-      s.ConturEnabled = true;
-      s.ConturW = w;
-      s.ConturColor = ArgbToWinColor(c);
+      ParseFrameOption(a, "W", value(i, a), 1, 15, s.ConturEnabled, s.ConturW, s.ConturColor);
     } else if (a == QLatin1String("--shadow")) {
-      const QString v = value(i, a);
-      uint32_t c = WinColorToArgb(s.ShadowColor);
-      int w = 0;
-      if (!ParseSizeColour(v, 2, 15, &w, &c))
-        throw MakeError{QStringLiteral("--shadow expects S[:RRGGBB] with S from 2 to 15: %1").arg(v)};
-      s.ShadowEnabled = true;
-      s.ShadowW = w;
-      s.ShadowColor = ArgbToWinColor(c);
+      ParseFrameOption(a, "S", value(i, a), 2, 15, s.ShadowEnabled, s.ShadowW, s.ShadowColor);
     } else if (a == QLatin1String("--background")) {
       const QString v = value(i, a);
       if (!ParseBackground(v, s))

@@ -195,6 +195,8 @@ class TMainForm : public QMainWindow {
   void PicSizeBarChange();
   void PicWEditChange();
   void PicHEditChange();
+  // Either side's box: its text clamped to its range, the formula stores it, the bar follows.
+  void PicSideEditChange(const char* editName, int canvasSide, int (*store)(TCollageset&, int));
   // Contour and shadow.
   void ConturColorShapeMouseDown();
   void ShadowColorShapeMouseDown();

@@ -525,33 +525,24 @@ void TMainForm::PicSizeBarChange() {
 }
 
 void TMainForm::PicWEditChange() {
-  if (updating_) return;
-  auto* w = findChild<TSpinEdit*>("PicWEdit");
-  const QString clamped = ClampIntText(w->text(), w->Minimum(), w->Maximum());
-  if (clamped != w->text()) {
-    const QSignalBlocker b(w);
-    w->setText(clamped);
-  }
-  if (clamped.isEmpty() || doc_.settings.W <= 0) return;
-  const int pos = controls::PicWEditChange(doc_.settings, clamped.toInt());
-  auto* bar = findChild<TSlimTrackBar*>("PicSizeBar");
-  {
-    const QSignalBlocker b(bar);
-    bar->setValue(pos);
-  }
-  SetModified();
+  PicSideEditChange("PicWEdit", doc_.settings.W, controls::PicWEditChange);
 }
 
 void TMainForm::PicHEditChange() {
+  PicSideEditChange("PicHEdit", doc_.settings.H, controls::PicHEditChange);
+}
+
+void TMainForm::PicSideEditChange(const char* editName, int canvasSide,
+                                  int (*store)(TCollageset&, int)) {
   if (updating_) return;
-  auto* h = findChild<TSpinEdit*>("PicHEdit");
-  const QString clamped = ClampIntText(h->text(), h->Minimum(), h->Maximum());
-  if (clamped != h->text()) {
-    const QSignalBlocker b(h);
-    h->setText(clamped);
+  auto* edit = findChild<TSpinEdit*>(editName);
+  const QString clamped = ClampIntText(edit->text(), edit->Minimum(), edit->Maximum());
+  if (clamped != edit->text()) {
+    const QSignalBlocker b(edit);
+    edit->setText(clamped);
   }
-  if (clamped.isEmpty() || doc_.settings.H <= 0) return;
-  const int pos = controls::PicHEditChange(doc_.settings, clamped.toInt());
+  if (clamped.isEmpty() || canvasSide <= 0) return;
+  const int pos = store(doc_.settings, clamped.toInt());
   auto* bar = findChild<TSlimTrackBar*>("PicSizeBar");
   {
     const QSignalBlocker b(bar);
