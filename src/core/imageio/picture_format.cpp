@@ -1,5 +1,7 @@
 #include "core/imageio/picture_format.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <cstring>
@@ -137,5 +139,23 @@ PictureFormat ChooseDecoder(const uint8_t* data, size_t size, PictureFormat byEx
 }
 
 bool IsPictureFile(const QString& path) { return FormatFromExtension(path) != PictureFormat::Unknown; }
+
+QStringList PictureFilesIn(const QString& folder, FolderOrder order) {
+  QStringList out;
+  if (folder.isEmpty()) return out;
+  const QDir::Filters filters = QDir::Files | QDir::Readable | QDir::NoDotAndDotDot;
+  if (order == FolderOrder::ByName) {
+    for (const QFileInfo& f : QDir(folder).entryInfoList(filters, QDir::Name | QDir::IgnoreCase))
+      if (IsPictureFile(f.fileName())) out << f.absoluteFilePath();
+    return out;
+  }
+  // QDirIterator hands entries over as the file system enumerates them; QDir would sort.
+  QDirIterator it(folder, filters | QDir::Hidden);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    if (IsPictureFile(it.fileName())) out << path;
+  }
+  return out;
+}
 
 }  // namespace tessello

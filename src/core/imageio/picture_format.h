@@ -4,6 +4,7 @@
 // CUR). There is no guessing fallback: bytes that match neither give a clear error.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -50,5 +51,11 @@ PictureFormat ChooseDecoder(const uint8_t* data, size_t size, PictureFormat byEx
 // *.bmp *.ico *.cur *.png *.dcm *.wmf *.emf *.tga *.pxm *.wbmp *.jp2 *.j2k *.dcx *.crw *.psd *.iev
 // *.lyr *.all, and every further extension we decode.
 bool IsPictureFile(const QString& path);
+
+// The picture files of a folder by full path, subfolders not entered; none for a missing folder.
+// ByName sorts them by name without regard to letter case; FileSystem keeps the order the file
+// system enumerates them in.
+enum class FolderOrder { ByName, FileSystem };
+QStringList PictureFilesIn(const QString& folder, FolderOrder order);
 
 }  // namespace tessello

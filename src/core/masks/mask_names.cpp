@@ -1,7 +1,5 @@
 #include "core/masks/mask_names.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 
 #include "core/imageio/picture_format.h"
@@ -14,23 +12,9 @@ QString UserMaskFolderOf(const QString& userDataFolder) {
   return userDataFolder.isEmpty() ? QString() : userDataFolder + "Masks/";
 }
 
-namespace {
-void AppendPictureFiles(const QString& folder, QStringList& out) {
-  if (folder.isEmpty()) return;
-  // QDirIterator hands entries over as the file system enumerates them; QDir would sort.
-  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    if (IsPictureFile(it.fileName())) out << path;
-  }
-}
-}  // namespace
-
 QStringList ListMaskFiles(const QString& programFolder, const QString& userDataFolder) {
-  QStringList out;
-  AppendPictureFiles(ShippedMaskFolderOf(programFolder), out);
-  AppendPictureFiles(UserMaskFolderOf(userDataFolder), out);
-  return out;
+  return PictureFilesIn(ShippedMaskFolderOf(programFolder), FolderOrder::FileSystem) +
+         PictureFilesIn(UserMaskFolderOf(userDataFolder), FolderOrder::FileSystem);
 }
 
 QString MaskFileForProject(const QString& maskname, const QString& programFolder) {

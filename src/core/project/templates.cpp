@@ -54,21 +54,16 @@ namespace {
 
 // Numbered templates in number order, then any other names by name.
 QStringList PicturesInNumberOrder(const QString& folder) {
-  const QDir dir(folder);
-  if (!dir.exists()) return {};
-  QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
-  std::stable_sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
+  QStringList files = PictureFilesIn(folder, FolderOrder::ByName);
+  std::stable_sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
     bool okA = false, okB = false;
-    const qlonglong na = a.completeBaseName().toLongLong(&okA);
-    const qlonglong nb = b.completeBaseName().toLongLong(&okB);
+    const qlonglong na = QFileInfo(a).completeBaseName().toLongLong(&okA);
+    const qlonglong nb = QFileInfo(b).completeBaseName().toLongLong(&okB);
     if (okA != okB) return okA;
     if (okA && na != nb) return na < nb;
     return false;
   });
-  QStringList out;
-  for (const QFileInfo& f : files)
-    if (IsPictureFile(f.fileName())) out << f.absoluteFilePath();
-  return out;
+  return files;
 }
 
 }  // namespace

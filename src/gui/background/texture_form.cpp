@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -62,12 +62,10 @@ TFormTEX::TFormTEX(const QString& textureFolder, QWidget* owner) : QDialog(owner
       "QListWidget::item { border: 2px solid transparent; border-radius: 3px; }"
       "QListWidget::item:selected { border: 2px solid #2f7de1; background: #dbe8fb; }");
 
-  QDir dir(textureFolder);
-  for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
-    if (!IsPictureFile(info.fileName())) continue;
-    auto* item = new QListWidgetItem(QIcon(Thumbnail(info.absoluteFilePath())), QString(), list_);
-    item->setData(Qt::UserRole, info.absoluteFilePath());
-    item->setToolTip(info.fileName());
+  for (const QString& path : PictureFilesIn(textureFolder, FolderOrder::ByName)) {
+    auto* item = new QListWidgetItem(QIcon(Thumbnail(path)), QString(), list_);
+    item->setData(Qt::UserRole, path);
+    item->setToolTip(QFileInfo(path).fileName());
   }
   connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 

@@ -5,9 +5,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +13,7 @@
 #include <QToolBar>
 
 #include "core/engine/ui_host.h"
+#include "core/imageio/picture_format.h"
 #include "core/project/collage_file.h"
 #include "core/project/project_io.h"
 #include "gui/background/texture_form.h"
@@ -28,28 +27,13 @@
 
 namespace tessello {
 
-namespace {
-QStringList PictureFilesIn(const QString& folder) {
-  QStringList patterns;
-  for (const QByteArray& f : QImageReader::supportedImageFormats()) patterns << "*." + QString(f);
-  for (const char* e : {"jpg", "jpeg", "tif", "gif", "pcx", "bmp", "png", "tga", "jp2", "j2k", "psd"})
-    patterns << QString("*.") + e;
-  QDir dir(folder);
-  QStringList out;
-  for (const QFileInfo& fi :
-       dir.entryInfoList(patterns, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase))
-    out << fi.absoluteFilePath();
-  return out;
-}
-}  // namespace
-
 // ---- Photo list ----
 
 void TMainForm::Add1PhotoButtonClick() {
   // Picked photos go to the front of the list, in the order chosen.
   const std::optional<QString> folder = dialogs_->Folder("Добавить папку", QString());
   if (folder) {
-    const QStringList files = PictureFilesIn(*folder);
+    const QStringList files = PictureFilesIn(*folder, FolderOrder::ByName);
     photoModel_->Insert(0, files);
     if (!files.isEmpty()) Modified = true;
   }
