@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-
 #include <vector>
 
 #include "core/imageio/picture_reader.h"
@@ -24,8 +23,10 @@ const Corpus& Photos() {
   static const Corpus corpus = [] {
     Corpus c;
     const QByteArray env = qgetenv("TESSELLO_BENCH_PHOTOS");
-    const QDir dir(env.isEmpty() ? QStringLiteral("/tmp/bench-photos") : QString::fromLocal8Bit(env));
-    for (const QString& name : dir.entryList({"*.jpg", "*.jpeg", "*.JPG"}, QDir::Files, QDir::Name)) {
+    const QDir dir(env.isEmpty() ? QStringLiteral("/tmp/bench-photos")
+                                 : QString::fromLocal8Bit(env));
+    for (const QString& name :
+         dir.entryList({"*.jpg", "*.jpeg", "*.JPG"}, QDir::Files, QDir::Name)) {
       QFile f(dir.filePath(name));
       if (!f.open(QIODevice::ReadOnly)) continue;
       QByteArray bytes = f.readAll();
@@ -60,14 +61,23 @@ void BM_JpegDecode(benchmark::State& state) {
       benchmark::DoNotOptimize(r.bitmap.Bits());
     }
   }
-  state.counters["photo_MP/s"] = benchmark::Counter(c.total * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["photo_MP/s"] =
+      benchmark::Counter(c.total * double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["ms/photo_MP"] =
-      benchmark::Counter(c.total * double(state.iterations()) / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+      benchmark::Counter(c.total * double(state.iterations()) / 1000.0,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["out_MP"] = decodedMp / double(state.iterations());
   state.counters["photos"] = double(c.files.size());
 }
 // 0 = full size; 1920 and 768 are collage cells, 384 and 160 small cells and thumbnails.
-BENCHMARK(BM_JpegDecode)->Arg(0)->Arg(1920)->Arg(768)->Arg(384)->Arg(160)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_JpegDecode)
+    ->Arg(0)
+    ->Arg(1920)
+    ->Arg(768)
+    ->Arg(384)
+    ->Arg(160)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_JpegHeaderOnly(benchmark::State& state) {
   const Corpus& c = Photos();
@@ -78,8 +88,10 @@ void BM_JpegHeaderOnly(benchmark::State& state) {
   DecodeOptions o;
   o.headerOnly = true;
   for (auto _ : state)
-    for (const QByteArray& f : c.files) benchmark::DoNotOptimize(DecodePicture(f, PictureFormat::Jpeg, o).width);
-  state.counters["photos/s"] = benchmark::Counter(double(c.files.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+    for (const QByteArray& f : c.files)
+      benchmark::DoNotOptimize(DecodePicture(f, PictureFormat::Jpeg, o).width);
+  state.counters["photos/s"] = benchmark::Counter(
+      double(c.files.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_JpegHeaderOnly)->Unit(benchmark::kMicrosecond);
 

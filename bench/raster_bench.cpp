@@ -33,8 +33,8 @@ Bitmap32 Photo(int w, int h) {
 void UseThreads(benchmark::State& state, int index) { SetRasterThreads(int(state.range(index))); }
 
 // One thread is timed by CPU time (steady on a busy machine); two threads by wall-clock time.
-#define BENCH_THREADS(fn)                                                          \
-  BENCHMARK(fn)->ArgName("threads")->Arg(1)->Unit(benchmark::kMillisecond);        \
+#define BENCH_THREADS(fn)                                                   \
+  BENCHMARK(fn)->ArgName("threads")->Arg(1)->Unit(benchmark::kMillisecond); \
   BENCHMARK(fn)->ArgName("threads")->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond)
 
 void SetRate(benchmark::State& state, double pixels) {

@@ -1,14 +1,14 @@
 #include "app/cli.h"
 
+#include <unistd.h>
+
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <unistd.h>
 
 #include "app/cli_options.h"
 #include "core/background/draw_fon.h"
@@ -96,7 +96,8 @@ void PrintHelp() {
       "Usage: tessello                       open the editor\n"
       "       tessello PROJECT.tslo          open a project in the editor\n"
       "       tessello make --style STYLE --photos FILE_OR_DIR... --size WxH [OPTIONS] -o OUT\n"
-      "       tessello make --template N.blank --photos FILE_OR_DIR... --size WxH [OPTIONS] -o OUT\n"
+      "       tessello make --template N.blank --photos FILE_OR_DIR... --size WxH [OPTIONS] -o "
+      "OUT\n"
       "       tessello render PROJECT.tslo [--seed N] [--threads N] -o OUT\n"
       "\n"
       "make builds a collage without a window; render draws a saved project as it was arranged\n"
@@ -115,14 +116,17 @@ void PrintHelp() {
       "  --size WxH             canvas size in pixels, 1..30000 a side\n"
       "  -o, --output OUT       the file to write; its extension chooses what it is\n"
       "  --template FILE        start from a template's (or project's) settings: style, fields,\n"
-      "                         contour, shadow, mask and background; the canvas size stays that of\n"
+      "                         contour, shadow, mask and background; the canvas size stays that "
+      "of\n"
       "                         --size, and options given here override the template\n"
       "  --save-template FOLDER also save the collage as the next numbered template of FOLDER\n"
       "                         (N.blank and its 320x240 preview N.bmp); -o is then optional\n"
       "  --contour W[:RRGGBB]   frame of W percent of each photo's width (1..15), colour (white)\n"
       "  --shadow S[:RRGGBB]    soft shadow of S pixels (2..15), colour (black)\n"
-      "  --background KIND      colour:RRGGBB (white when not given), gradient:PATTERN:RRGGBB:RRGGBB\n"
-      "                         (PATTERN 0..22, start and end colour), texture:FILE[:SIZE] (SIZE 0 the\n"
+      "  --background KIND      colour:RRGGBB (white when not given), "
+      "gradient:PATTERN:RRGGBB:RRGGBB\n"
+      "                         (PATTERN 0..22, start and end colour), texture:FILE[:SIZE] (SIZE 0 "
+      "the\n"
       "                         texture's own size, 1..4 tiles of 5, 10, 20, 25 % of the width),\n"
       "                         picture:FILE (stretched over the canvas)\n"
       "  --mask FILE            haos: the shape picture (dark pixels are inside)\n"
@@ -134,7 +138,8 @@ void PrintHelp() {
     QStringList names;
     for (int t : f.types)
       for (const auto& s : cli::Styles())
-        if (s.type == t && !names.contains(QString::fromLatin1(s.name))) names << QString::fromLatin1(s.name);
+        if (s.type == t && !names.contains(QString::fromLatin1(s.name)))
+          names << QString::fromLatin1(s.name);
     text += QStringLiteral("  --%1 %2  %3 [%4]\n")
                 .arg(QString::fromLatin1(f.name), -14)
                 .arg(QStringLiteral("V"))
@@ -243,8 +248,8 @@ bool ParseBackground(const QString& v, TCollageset& s) {
     const QStringList parts = rest.split(QLatin1Char(':'));
     bool ok = false;
     const int pattern = parts.value(0).toInt(&ok);
-    if (parts.size() != 3 || !ok || pattern < 0 || pattern >= kGradientPatternCount || !ParseColour(parts[1], &c1) ||
-        !ParseColour(parts[2], &c2))
+    if (parts.size() != 3 || !ok || pattern < 0 || pattern >= kGradientPatternCount ||
+        !ParseColour(parts[1], &c1) || !ParseColour(parts[2], &c2))
       return false;
     s.backgroundIndex = 2;
     s.backgroungGRType = pattern;
@@ -291,7 +296,10 @@ OutputKind CheckOutput(const QString& out) {
   } else if (suffix == QLatin1String("psd")) {
     kind = OutputKind::Psd;
   } else if (!CanWriteFormat(FormatFromExtension(out))) {
-    throw MakeError{QStringLiteral("cannot write this kind of file (use .jpg .png .gif .tif .bmp, .psd or .tslo): %1").arg(out)};
+    throw MakeError{
+        QStringLiteral(
+            "cannot write this kind of file (use .jpg .png .gif .tif .bmp, .psd or .tslo): %1")
+            .arg(out)};
   }
   const QFileInfo outInfo(out);
   if (!outInfo.absoluteDir().exists() || (outInfo.exists() && !outInfo.isWritable()) ||
@@ -331,10 +339,12 @@ int Make(const QStringList& args) {
   for (int i = 0; i + 1 < args.size(); ++i) {
     if (args[i] != QLatin1String("--template")) continue;
     const QString file = args[i + 1];
-    if (!QFileInfo(file).isFile()) throw MakeError{QStringLiteral("template not found: %1").arg(file)};
+    if (!QFileInfo(file).isFile())
+      throw MakeError{QStringLiteral("template not found: %1").arg(file)};
     IniFile probe;
     QString why;
-    if (!probe.Load(file, &why)) throw MakeError{QStringLiteral("cannot read the template %1: %2").arg(file, why)};
+    if (!probe.Load(file, &why))
+      throw MakeError{QStringLiteral("cannot read the template %1: %2").arg(file, why)};
     LoadCollageSettings(file, s, ProgramFolder());
     fromTemplate = true;
   }
@@ -371,9 +381,11 @@ int Make(const QStringList& args) {
         width = wh[0].toInt(&okW);
         height = wh[1].toInt(&okH);
       }
-      if (!okW || !okH) throw MakeError{QStringLiteral("--size expects WxH, e.g. 3840x2160: %1").arg(v)};
+      if (!okW || !okH)
+        throw MakeError{QStringLiteral("--size expects WxH, e.g. 3840x2160: %1").arg(v)};
       if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
-        throw MakeError{QStringLiteral("--size %1: each side must be 1 to %2 pixels").arg(v).arg(kMaxSide)};
+        throw MakeError{
+            QStringLiteral("--size %1: each side must be 1 to %2 pixels").arg(v).arg(kMaxSide)};
     } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
       out = value(i, a);
     } else if (a == QLatin1String("--template")) {
@@ -387,8 +399,10 @@ int Make(const QStringList& args) {
     } else if (a == QLatin1String("--background")) {
       const QString v = value(i, a);
       if (!ParseBackground(v, s))
-        throw MakeError{QStringLiteral("--background expects colour:RRGGBB, gradient:PATTERN:RRGGBB:RRGGBB, "
-                                       "texture:FILE[:SIZE] or picture:FILE: %1").arg(v)};
+        throw MakeError{
+            QStringLiteral("--background expects colour:RRGGBB, gradient:PATTERN:RRGGBB:RRGGBB, "
+                           "texture:FILE[:SIZE] or picture:FILE: %1")
+                .arg(v)};
     } else if (a == QLatin1String("--mask")) {
       s.maskname = QFileInfo(value(i, a)).absoluteFilePath();
     } else if (a == QLatin1String("--seed")) {
@@ -400,7 +414,8 @@ int Make(const QStringList& args) {
       const cli::FieldRow* row = nullptr;
       for (const auto& f : cli::Fields())
         if (name == QLatin1String(f.name)) row = &f;
-      if (!row) throw MakeError{QStringLiteral("unknown option: %1 (see tessello make --help)").arg(a)};
+      if (!row)
+        throw MakeError{QStringLiteral("unknown option: %1 (see tessello make --help)").arg(a)};
       fields.emplace_back(row, value(i, a));
     } else {
       throw MakeError{QStringLiteral("unexpected argument: %1 (see tessello make --help)").arg(a)};
@@ -413,11 +428,12 @@ int Make(const QStringList& args) {
     // The index grid also builds the types past the last style.
     if (!style) style = collage_type::Index;
   }
-  if (!style) throw MakeError{QStringLiteral("--style is missing (%1)").arg([] {
-    QStringList n;
-    for (const auto& s : cli::Styles()) n << QString::fromLatin1(s.name);
-    return n.join(QStringLiteral(", "));
-  }())};
+  if (!style)
+    throw MakeError{QStringLiteral("--style is missing (%1)").arg([] {
+      QStringList n;
+      for (const auto& s : cli::Styles()) n << QString::fromLatin1(s.name);
+      return n.join(QStringLiteral(", "));
+    }())};
   if (width == 0) throw MakeError{QStringLiteral("--size is missing")};
   if (out.isEmpty() && saveTemplate.isEmpty()) throw MakeError{QStringLiteral("-o OUT is missing")};
   if (photoArgs.isEmpty()) throw MakeError{QStringLiteral("--photos is missing")};
@@ -426,7 +442,8 @@ int Make(const QStringList& args) {
   s.H = height;
   for (const auto& [row, text] : fields) {
     if (std::find(row->types.begin(), row->types.end(), *style) == row->types.end())
-      throw MakeError{QStringLiteral("--%1 does not apply to this style").arg(QLatin1String(row->name))};
+      throw MakeError{
+          QStringLiteral("--%1 does not apply to this style").arg(QLatin1String(row->name))};
     QString why;
     if (!row->set(s, text, &why))
       throw MakeError{QStringLiteral("--%1 %2: %3").arg(QLatin1String(row->name), text, why)};
@@ -449,7 +466,9 @@ int Make(const QStringList& args) {
     QString why;
     const QString written = SaveTemplateInFolder(doc, QDir(saveTemplate).absolutePath(), &why);
     if (written.isEmpty()) {
-      Print(stderr, QStringLiteral("tessello: cannot save the template in %1: %2\n").arg(saveTemplate, why));
+      Print(
+          stderr,
+          QStringLiteral("tessello: cannot save the template in %1: %2\n").arg(saveTemplate, why));
       return 1;
     }
     Print(stdout, written + QLatin1Char('\n'));
@@ -486,7 +505,8 @@ int Render(const QStringList& args) {
   }
   if (project.isEmpty()) throw MakeError{QStringLiteral("the project to render is missing")};
   if (out.isEmpty()) throw MakeError{QStringLiteral("-o OUT is missing")};
-  if (!QFileInfo(project).isFile()) throw MakeError{QStringLiteral("project not found: %1").arg(project)};
+  if (!QFileInfo(project).isFile())
+    throw MakeError{QStringLiteral("project not found: %1").arg(project)};
   const OutputKind outKind = CheckOutput(out);
 
   TerminalHost host;

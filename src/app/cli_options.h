@@ -4,7 +4,6 @@
 // takes a value in the field's own unit (booleans 0 or 1).
 
 #include <QString>
-
 #include <functional>
 #include <vector>
 

@@ -1,6 +1,5 @@
 // Tessello: with a command (make, render) runs headless; otherwise opens the editor.
 #include <QTimer>
-
 #include <cstring>
 
 #include "app/cli.h"

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
   qputenv("XDG_CACHE_HOME", h + "/.cache");
   qputenv("XDG_RUNTIME_DIR", h + "/run");
   QDir().mkpath(home.path() + "/run");
-  QFile::setPermissions(home.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QFile::setPermissions(home.path() + "/run",
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   TestApp app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

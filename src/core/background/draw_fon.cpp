@@ -1,7 +1,6 @@
 #include "core/background/draw_fon.h"
 
 #include <QFileInfo>
-
 #include <map>
 #include <utility>
 
@@ -31,13 +30,14 @@ Bitmap32 ReadBackgroundPicture(const QString& path) {
 }  // namespace
 
 BackgroundKind BackgroundKindOf(int backgroundIndex) {
-  return backgroundIndex >= 1 && backgroundIndex <= 4 ? BackgroundKind(backgroundIndex) : BackgroundKind::None;
+  return backgroundIndex >= 1 && backgroundIndex <= 4 ? BackgroundKind(backgroundIndex)
+                                                      : BackgroundKind::None;
 }
 
 void DrawTextureTiles(Bitmap32& canvas, const Bitmap32& texture, int sizeChoice) {
   if (texture.Empty() || canvas.Empty()) return;
-  const TextureTileGrid grid =
-      MakeTextureTileGrid(canvas.Width(), canvas.Height(), texture.Width(), texture.Height(), sizeChoice);
+  const TextureTileGrid grid = MakeTextureTileGrid(canvas.Width(), canvas.Height(), texture.Width(),
+                                                   texture.Height(), sizeChoice);
   // Rounding gives the tiles at most two widths and two heights: each size is resampled once and
   // then put down unscaled, which draws the same pixels as resampling every tile.
   std::map<std::pair<int, int>, Bitmap32> scaled;
@@ -48,7 +48,8 @@ void DrawTextureTiles(Bitmap32& canvas, const Bitmap32& texture, int sizeChoice)
       auto key = std::make_pair(tile.width(), tile.height());
       auto it = scaled.find(key);
       if (it == scaled.end())
-        it = scaled.emplace(key, Scaled(texture, tile.width(), tile.height(), Resampler::Draft)).first;
+        it = scaled.emplace(key, Scaled(texture, tile.width(), tile.height(), Resampler::Draft))
+                 .first;
       piece = &it->second;
     }
     Draw(canvas, tile.left(), tile.top(), *piece);
@@ -64,7 +65,8 @@ void DrawFon(Bitmap32& canvas, const TCollageset& s, BackgroundKind kind) {
       canvas.Fill(WinColorToArgb(s.backgroundcolor1));
       break;
     case BackgroundKind::Gradient: {
-      const GradientRamp ramp = MakeGradientRamp(WinColorToArgb(s.backgroundcolor2), WinColorToArgb(s.backgroundcolor3));
+      const GradientRamp ramp =
+          MakeGradientRamp(WinColorToArgb(s.backgroundcolor2), WinColorToArgb(s.backgroundcolor3));
       Bitmap32 pattern = MakeGradientPattern(s.backgroungGRType, ramp);
       if (pattern.Empty()) break;
       pattern.drawMode = DrawMode::Opaque;

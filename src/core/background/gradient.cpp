@@ -78,27 +78,48 @@ int GradientPatternEntry(int index, int x, int y) {
   GradientPatternSize(index, w, h);
   if (x < 0 || y < 0 || x >= w || y >= h) return -1;
   switch (index) {
-    case 0: return Radius(Fold(x), Fold(y));
-    case 1: return Radius(Fold(x), y);
-    case 2: return Radius(Fold(x), 180 - y);
-    case 3: return Radius(x, Fold(y));
-    case 4: return Radius(180 - x, Fold(y));
-    case 5: return Radius(x, y);
-    case 6: return Radius(180 - x, y);
-    case 7: return Radius(x, 180 - y);
-    case 8: return Radius(180 - x, 180 - y);
-    case 9: return x;
-    case 10: return y;
-    case 11: return y < 256 ? 255 - y : y - 256;
-    case 12: return x < 256 ? 255 - x : x - 256;
-    case 13: return x + y;
-    case 14: return y - x + 127;
-    case 15: return x + y <= 254 ? 255 - x - y : x + y - 255;
-    case 16: return std::abs(x - y);
-    case 17: return y < 128 ? 255 - x - y : y - x;
-    case 18: return y < 128 ? x - y + 127 : x + y - 128;
-    case 19: return x < 128 ? 255 - x - y : x - y;
-    case 20: return x < 128 ? y - x + 127 : x + y - 128;
+    case 0:
+      return Radius(Fold(x), Fold(y));
+    case 1:
+      return Radius(Fold(x), y);
+    case 2:
+      return Radius(Fold(x), 180 - y);
+    case 3:
+      return Radius(x, Fold(y));
+    case 4:
+      return Radius(180 - x, Fold(y));
+    case 5:
+      return Radius(x, y);
+    case 6:
+      return Radius(180 - x, y);
+    case 7:
+      return Radius(x, 180 - y);
+    case 8:
+      return Radius(180 - x, 180 - y);
+    case 9:
+      return x;
+    case 10:
+      return y;
+    case 11:
+      return y < 256 ? 255 - y : y - 256;
+    case 12:
+      return x < 256 ? 255 - x : x - 256;
+    case 13:
+      return x + y;
+    case 14:
+      return y - x + 127;
+    case 15:
+      return x + y <= 254 ? 255 - x - y : x + y - 255;
+    case 16:
+      return std::abs(x - y);
+    case 17:
+      return y < 128 ? 255 - x - y : y - x;
+    case 18:
+      return y < 128 ? x - y + 127 : x + y - 128;
+    case 19:
+      return x < 128 ? 255 - x - y : x - y;
+    case 20:
+      return x < 128 ? y - x + 127 : x + y - 128;
     case 21:
       if (y < 128) return x < 128 ? 255 - x - y : x - y;
       return x < 128 ? y - x : x + y - 255;
@@ -115,7 +136,8 @@ Bitmap32 MakeGradientPattern(int index, const GradientRamp& ramp) {
   Bitmap32 pattern(w, h);
   for (int y = 0; y < h; ++y) {
     Color32* row = pattern.ScanLine(y);
-    for (int x = 0; x < w; ++x) row[x] = ramp[std::clamp(GradientPatternEntry(index, x, y), 0, 255)];
+    for (int x = 0; x < w; ++x)
+      row[x] = ramp[std::clamp(GradientPatternEntry(index, x, y), 0, 255)];
   }
   return pattern;
 }

@@ -3,7 +3,6 @@
 // that are stretched over the canvas.
 
 #include <QString>
-
 #include <array>
 
 #include "core/raster/bitmap32.h"

@@ -4,16 +4,26 @@
 
 namespace tessello {
 
-TextureTileGrid MakeTextureTileGrid(int canvasW, int canvasH, int textureW, int textureH, int sizeChoice) {
+TextureTileGrid MakeTextureTileGrid(int canvasW, int canvasH, int textureW, int textureH,
+                                    int sizeChoice) {
   TextureTileGrid g;
   if (textureW <= 0 || textureH <= 0) return g;
   int columns = 0;
   switch (sizeChoice) {
-    case 1: columns = 20; break;
-    case 2: columns = 10; break;
-    case 3: columns = 5; break;
-    case 4: columns = 4; break;
-    default: break;
+    case 1:
+      columns = 20;
+      break;
+    case 2:
+      columns = 10;
+      break;
+    case 3:
+      columns = 5;
+      break;
+    case 4:
+      columns = 4;
+      break;
+    default:
+      break;
   }
   if (columns > 0) {
     g.tileWidth = double(canvasW) / columns;

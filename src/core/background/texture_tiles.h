@@ -3,7 +3,6 @@
 // size and the tile-size choice of the background page.
 
 #include <QRect>
-
 #include <vector>
 
 namespace tessello {
@@ -18,7 +17,8 @@ struct TextureTileGrid {
 };
 
 // The grid for a canvas of canvasW × canvasH and a texture of textureW × textureH (both above 0).
-TextureTileGrid MakeTextureTileGrid(int canvasW, int canvasH, int textureW, int textureH, int sizeChoice);
+TextureTileGrid MakeTextureTileGrid(int canvasW, int canvasH, int textureW, int textureH,
+                                    int sizeChoice);
 
 // Tile (column, row): from (round(e·c), round(f·r)) to (round(e·(c+1)), round(f·(r+1))), halves
 // to even. The rectangle may reach past the canvas; drawing clips it.

@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-
 #include <algorithm>
 #include <exception>
 
+#include "core/engine/photo_decoration.h"
 #include "core/engine/photo_pipeline.h"
 #include "core/engine/random.h"
 #include "core/engine/stop_flag.h"
@@ -17,7 +17,6 @@
 #include "core/raster/resample.h"
 #include "core/raster/transform.h"
 #include "core/support/rounding.h"
-#include "core/engine/photo_decoration.h"
 
 namespace tessello {
 
@@ -161,7 +160,8 @@ void AddPhotoLayer(LayerStack& layers, const PlanItem& item, PreparedPhoto&& pho
   if (item.rotation) {
     const Rotation& r = *item.rotation;
     layer->tag = RoundHalfEven(r.degrees);
-    layer->location = RotatedLocation(photo.cellWidth, photo.cellHeight, r.degrees, r.centerX, r.centerY);
+    layer->location =
+        RotatedLocation(photo.cellWidth, photo.cellHeight, r.degrees, r.centerX, r.centerY);
   } else if (item.keepPhotoAspect) {
     layer->location = FitAspect(item.location, photo.aspect);
   } else {
@@ -228,7 +228,8 @@ QString CollageDocument::RunPlan(const Plan& plan) {
       }
       const Decoration& d = item.layerDecoration;
       if (d.contour)
-        DrawContour(layer->bitmap, d.contourPercent, d.contourColor, d.contourTargetW, d.contourTargetH);
+        DrawContour(layer->bitmap, d.contourPercent, d.contourColor, d.contourTargetW,
+                    d.contourTargetH);
       if (d.shadow) DrawSoftShadow(layer->bitmap, d.shadowSize, d.shadowColor);
       layer->bitmap.drawMode = DrawMode::Blend;
       layer->bitmap.resampler = Resampler::Draft;

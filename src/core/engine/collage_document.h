@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 #include <vector>
 
@@ -28,11 +27,11 @@ class CollageDocument {
   ~CollageDocument();
 
   TCollageset settings;
-  QStringList photos;          // the photo list, in the user's order; duplicates allowed
-  Bitmap32 canvas;             // the background bitmap, W x H
+  QStringList photos;  // the photo list, in the user's order; duplicates allowed
+  Bitmap32 canvas;     // the background bitmap, W x H
   LayerStack layers;
   bool Modified = false;
-  bool Flating = false;        // the photo layers have been merged into one
+  bool Flating = false;  // the photo layers have been merged into one
   bool Loading = false;
   // Text layers kept aside across a rebuild; Tag holds each one's former stack index.
   std::vector<std::unique_ptr<TStrLayer>> TextLayersList;

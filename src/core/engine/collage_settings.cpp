@@ -76,9 +76,7 @@ void SetRowsFraction(TCollageset& s, int style) {
 void SetColsFraction(TCollageset& s, int style) {
   if (s.W > 0 && s.INDEX == style && s.cols > 0) s.picW = static_cast<float>(1.0 / s.cols);
 }
-std::int16_t ToCount(int v) {
-  return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
-}
+std::int16_t ToCount(int v) { return static_cast<std::int16_t>(std::clamp(v, -32768, 32767)); }
 }  // namespace
 
 int ClampToRange(int value, ControlRange r) { return std::clamp(value, r.min, r.max); }

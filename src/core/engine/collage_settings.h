@@ -7,7 +7,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
-
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +23,7 @@ constexpr int LeafFault = 8, Snake = 9, SimpleFoto = 10;
 // One collage's settings, in declaration order. Start values: everything zero except picn,
 // picW and picH (the values a run starts with before any project exists).
 struct TCollageset {
-  std::int32_t backgroundIndex = 0;   // 1 colour, 2 gradient, 3 texture, 4 picture file
+  std::int32_t backgroundIndex = 0;  // 1 colour, 2 gradient, 3 texture, 4 picture file
   WinColor backgroundcolor1 = 0;
   WinColor backgroundcolor2 = 0;
   WinColor backgroundcolor3 = 0;
@@ -32,47 +31,47 @@ struct TCollageset {
   QString BackgroundTexture;
   std::int32_t BackgroundTextureSize = 0;
   QString BackgroundImage;
-  std::int16_t INDEX = 0;             // collage type
-  std::int16_t tp = 0;                // template variant, templates only
-  std::int32_t W = 0;                 // canvas width in pixels
-  std::int32_t H = 0;                 // canvas height in pixels
-  std::int32_t dpi = 0;               // page resolution chosen in the wizard, not stored
-  float picW = 102.0f;                // photo width as a fraction of W
-  float picH = 77.0f;                 // photo height as a fraction of H
-  std::int32_t picn = 20;             // number of photos; every build sets it
-  std::int32_t invdeep = 0;           // opacity of the farthest ellipse photo
-  std::int32_t sc = 0;                // ellipse depth / room back wall / simple size, percent
+  std::int16_t INDEX = 0;    // collage type
+  std::int16_t tp = 0;       // template variant, templates only
+  std::int32_t W = 0;        // canvas width in pixels
+  std::int32_t H = 0;        // canvas height in pixels
+  std::int32_t dpi = 0;      // page resolution chosen in the wizard, not stored
+  float picW = 102.0f;       // photo width as a fraction of W
+  float picH = 77.0f;        // photo height as a fraction of H
+  std::int32_t picn = 20;    // number of photos; every build sets it
+  std::int32_t invdeep = 0;  // opacity of the farthest ellipse photo
+  std::int32_t sc = 0;       // ellipse depth / room back wall / simple size, percent
   std::int32_t part = 0;
-  double ugmax = 0;                   // ellipse start angle, radians
+  double ugmax = 0;  // ellipse start angle, radians
   double ug1 = 0;
-  double ug = 0;                      // spiral: radians; sun: degrees
-  double drad = 0;                    // spiral step factor
-  double avug = 0;                    // chaos base tilt, degrees
-  double dug = 0;                     // chaos tilt spread, degrees
-  double dpos = 0;                    // chaos position scatter, fraction
-  double cx = 0;                      // centre / vanishing point, fraction of W
-  double cy = 0;                      // centre / vanishing point, fraction of H
+  double ug = 0;    // spiral: radians; sun: degrees
+  double drad = 0;  // spiral step factor
+  double avug = 0;  // chaos base tilt, degrees
+  double dug = 0;   // chaos tilt spread, degrees
+  double dpos = 0;  // chaos position scatter, fraction
+  double cx = 0;    // centre / vanishing point, fraction of W
+  double cy = 0;    // centre / vanishing point, fraction of H
   std::int32_t maincnt = 0;
-  std::int32_t ofsx = 0;              // horizontal gap
-  std::int32_t ofsy = 0;              // vertical gap
+  std::int32_t ofsx = 0;  // horizontal gap
+  std::int32_t ofsy = 0;  // vertical gap
   bool doubled = false;
   bool isrot = false;
-  std::vector<QPoint> pts;            // not used, not stored
-  QString maskname;                   // full path of the chaos mask, empty when none
-  QRect r1, r2, r3;                   // not used, not stored
-  std::int16_t rows = 0;              // photos across (way, room, index)
-  std::int16_t cols = 0;              // photos down (way, room, index)
-  std::int16_t ringcnt = 0;           // sun: photos per ray
-  std::int16_t raycnt = 0;            // sun: number of rays
+  std::vector<QPoint> pts;              // not used, not stored
+  QString maskname;                     // full path of the chaos mask, empty when none
+  QRect r1, r2, r3;                     // not used, not stored
+  std::int16_t rows = 0;                // photos across (way, room, index)
+  std::int16_t cols = 0;                // photos down (way, room, index)
+  std::int16_t ringcnt = 0;             // sun: photos per ray
+  std::int16_t raycnt = 0;              // sun: number of rays
   std::int32_t x1 = 0, y1 = 0, w1 = 0;  // way: far edge left, top, width in percent
   std::int32_t x2 = 0, y2 = 0, w2 = 0;  // way: near edge left, bottom, width in percent
-  double picsc = 0;                   // ellipse radius as a fraction of the canvas
+  double picsc = 0;                     // ellipse radius as a fraction of the canvas
   bool OptimalPhotoForSpiral = false;
   bool ConturEnabled = false;
-  std::int32_t ConturW = 0;           // contour width, percent of the photo width
+  std::int32_t ConturW = 0;  // contour width, percent of the photo width
   WinColor ConturColor = 0;
   bool ShadowEnabled = false;
-  std::int32_t ShadowW = 0;           // shadow size in pixels
+  std::int32_t ShadowW = 0;  // shadow size in pixels
   WinColor ShadowColor = 0;
   bool CenterPhoto = false;
 
@@ -211,9 +210,9 @@ int PicWEditChange(TCollageset& s, int value);
 int PicHEditChange(TCollageset& s, int value);
 
 // What each control shows for the record (before its own range clamp).
-int PicWEditValue(const TCollageset& s);    // round(W * picW)
-int PicHEditValue(const TCollageset& s);    // round(H * picH)
-int PicSizeBarPosition(const TCollageset& s);  // round((picW + picH) / 2 * 100)
+int PicWEditValue(const TCollageset& s);        // round(W * picW)
+int PicHEditValue(const TCollageset& s);        // round(H * picH)
+int PicSizeBarPosition(const TCollageset& s);   // round((picW + picH) / 2 * 100)
 int ElTBinvdeepPosition(const TCollageset& s);  // round((sc - 50) * 255 / 50)
 int ElUDugValue(const TCollageset& s);          // round(ugmax * 180 / pi)
 int ELTBradPosition(const TCollageset& s);      // round(picsc * 100)

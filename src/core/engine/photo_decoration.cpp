@@ -1,7 +1,6 @@
 #include "core/engine/photo_decoration.h"
 
 #include <QFileInfo>
-
 #include <algorithm>
 #include <cmath>
 
@@ -138,8 +137,8 @@ Bitmap32 RotatePhoto(Bitmap32 cell, double degrees, bool clearLayerFrame) {
 
 FloatRect RotatedLocation(double w, double h, double degrees, double x, double y) {
   const QRectF b1 = RotatedBounds(w, h, degrees);
-  return FloatRect{float(x - b1.width() / 2), float(y - b1.height() / 2),
-                   float(x + b1.width() / 2), float(y + b1.height() / 2)};
+  return FloatRect{float(x - b1.width() / 2), float(y - b1.height() / 2), float(x + b1.width() / 2),
+                   float(y + b1.height() / 2)};
 }
 
 PreparedPhoto PreparePhotoCell(const PhotoCell& c, const QString& file, const Rotation* rotation) {
@@ -164,7 +163,8 @@ PreparedPhoto PreparePhotoCell(const PhotoCell& c, const QString& file, const Ro
   cell.resampler = Resampler::Draft;
   if (c.opaque) cell.SetAlpha(255);
   const Decoration& d = c.decoration;
-  if (d.contour) DrawContour(cell, d.contourPercent, d.contourColor, d.contourTargetW, d.contourTargetH);
+  if (d.contour)
+    DrawContour(cell, d.contourPercent, d.contourColor, d.contourTargetW, d.contourTargetH);
   if (d.shadow) DrawSoftShadow(cell, d.shadowSize, d.shadowColor);
   if (c.clearFrame) cell.MakeFrameTransparent();
   out.cellWidth = cell.Width();

@@ -29,7 +29,8 @@ PreparedPhoto PhotoPipeline::Make(const Job& job) const {
 void PhotoPipeline::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    workCv_.wait(lock, [&] { return cancel_ || (next_ < jobs_.size() && next_ < taken_ + window_); });
+    workCv_.wait(lock,
+                 [&] { return cancel_ || (next_ < jobs_.size() && next_ < taken_ + window_); });
     if (cancel_) return;
     const size_t i = next_++;
     lock.unlock();
@@ -47,7 +48,8 @@ PreparedPhoto PhotoPipeline::Take(size_t i, const std::function<void()>& idle) {
   }
   std::unique_lock lock(mutex_);
   while (!done_[i]) {
-    if (readyCv_.wait_for(lock, std::chrono::milliseconds(50), [&] { return done_[i].has_value(); }))
+    if (readyCv_.wait_for(lock, std::chrono::milliseconds(50),
+                          [&] { return done_[i].has_value(); }))
       break;
     if (idle) {
       lock.unlock();

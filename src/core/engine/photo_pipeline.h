@@ -5,7 +5,6 @@
 // at most `window` finished cells wait at a time, which bounds memory by the cell sizes.
 
 #include <QString>
-
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -42,8 +41,8 @@ class PhotoPipeline {
 
   std::vector<Job> jobs_;
   std::vector<std::optional<PreparedPhoto>> done_;
-  size_t next_ = 0;      // next job a worker starts
-  size_t taken_ = 0;     // jobs handed out by Take
+  size_t next_ = 0;   // next job a worker starts
+  size_t taken_ = 0;  // jobs handed out by Take
   size_t window_;
   bool cancel_ = false;
   std::mutex mutex_;

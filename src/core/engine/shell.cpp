@@ -9,8 +9,9 @@ namespace tessello {
 bool OpenInShell(const QString& target) {
   if (target.isEmpty()) return false;
   // A path that exists is a document; anything else is taken as an address.
-  const QUrl url = QFileInfo::exists(target) ? QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath())
-                                             : QUrl::fromUserInput(target);
+  const QUrl url = QFileInfo::exists(target)
+                       ? QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath())
+                       : QUrl::fromUserInput(target);
   return url.isValid() && QDesktopServices::openUrl(url);
 }
 

@@ -1,14 +1,22 @@
 // Windows and OS/2 bitmaps: 1, 4, 8, 16, 24 and 32 bits, RLE4 and RLE8, bit fields, top-down
 // rows, and JPEG or PNG payloads. Every read is checked against the buffer.
-#include "core/imageio/decoders.h"
-
 #include <algorithm>
 #include <array>
+
+#include "core/imageio/decoders.h"
 
 namespace tessello::imageio {
 namespace {
 
-enum : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kJpeg = 4, kPng = 5, kAlphaBitFields = 6 };
+enum : uint32_t {
+  kRgb = 0,
+  kRle8 = 1,
+  kRle4 = 2,
+  kBitFields = 3,
+  kJpeg = 4,
+  kPng = 5,
+  kAlphaBitFields = 6
+};
 
 struct Channel {
   uint32_t mask = 0;
@@ -91,8 +99,10 @@ DecodeResult DecodeBmp(Bytes in, const DecodeOptions& o) {
   const uint32_t headerSize = Le32(d + 14);
   const bool core = headerSize == 12;
   if (!core && (headerSize < 16 || headerSize > 4096))
-    return Fail(PictureError::Corrupt, QStringLiteral("Unknown BMP header size %1").arg(headerSize));
-  if (n < 14 + size_t(headerSize)) return Fail(PictureError::Truncated, QStringLiteral("The BMP file is truncated"));
+    return Fail(PictureError::Corrupt,
+                QStringLiteral("Unknown BMP header size %1").arg(headerSize));
+  if (n < 14 + size_t(headerSize))
+    return Fail(PictureError::Truncated, QStringLiteral("The BMP file is truncated"));
   const uint8_t* h = d + 14;
   int64_t width, height;
   int bpp;
@@ -117,24 +127,29 @@ DecodeResult DecodeBmp(Bytes in, const DecodeOptions& o) {
   if (!CheckDimensions(width, height, r)) return r;
 
   if (compression == kJpeg || compression == kPng) {
-    if (pixelOffset >= n) return Fail(PictureError::Truncated, QStringLiteral("The BMP file is truncated"));
+    if (pixelOffset >= n)
+      return Fail(PictureError::Truncated, QStringLiteral("The BMP file is truncated"));
     const Bytes payload{d + pixelOffset, n - pixelOffset};
     return compression == kJpeg ? DecodeJpeg(payload, o) : DecodePng(payload, o);
   }
   const bool rle = compression == kRle8 || compression == kRle4;
   const bool fields = compression == kBitFields || compression == kAlphaBitFields;
-  if (!(compression == kRgb || (compression == kRle8 && bpp == 8) || (compression == kRle4 && bpp == 4) ||
-        (fields && (bpp == 16 || bpp == 32))))
+  if (!(compression == kRgb || (compression == kRle8 && bpp == 8) ||
+        (compression == kRle4 && bpp == 4) || (fields && (bpp == 16 || bpp == 32))))
     return Fail(PictureError::Unsupported,
-                QStringLiteral("Unsupported BMP variant: %1 bits, compression %2").arg(bpp).arg(compression));
+                QStringLiteral("Unsupported BMP variant: %1 bits, compression %2")
+                    .arg(bpp)
+                    .arg(compression));
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
-    return Fail(PictureError::Unsupported, QStringLiteral("Unsupported BMP depth: %1 bits").arg(bpp));
-  if (rle && topDown) return Fail(PictureError::Corrupt, QStringLiteral("A compressed BMP cannot be top-down"));
+    return Fail(PictureError::Unsupported,
+                QStringLiteral("Unsupported BMP depth: %1 bits").arg(bpp));
+  if (rle && topDown)
+    return Fail(PictureError::Corrupt, QStringLiteral("A compressed BMP cannot be top-down"));
 
   // Bit masks: in the header from version 3 on, else right after a 40-byte header.
   size_t tableAt = 14 + headerSize;
-  Channel red = MakeChannel(0x00FF0000), green = MakeChannel(0x0000FF00), blue = MakeChannel(0x000000FF),
-          alpha = MakeChannel(0xFF000000);
+  Channel red = MakeChannel(0x00FF0000), green = MakeChannel(0x0000FF00),
+          blue = MakeChannel(0x000000FF), alpha = MakeChannel(0xFF000000);
   if (bpp == 16) {
     red = MakeChannel(0x7C00);
     green = MakeChannel(0x03E0);
@@ -147,7 +162,8 @@ DecodeResult DecodeBmp(Bytes in, const DecodeOptions& o) {
     if (headerSize >= 52) {
       m = h + 40;
     } else {
-      if (n < tableAt + maskCount * 4) return Fail(PictureError::Truncated, QStringLiteral("The BMP file is truncated"));
+      if (n < tableAt + maskCount * 4)
+        return Fail(PictureError::Truncated, QStringLiteral("The BMP file is truncated"));
       m = d + tableAt;
       tableAt += maskCount * 4;
     }
@@ -162,8 +178,10 @@ DecodeResult DecodeBmp(Bytes in, const DecodeOptions& o) {
   if (bpp <= 8) {
     const size_t entry = core ? 3 : 4;
     size_t count = colorsUsed ? std::min<size_t>(colorsUsed, 256) : size_t(1) << bpp;
-    if (tableAt > n) count = 0;
-    else count = std::min(count, (n - tableAt) / entry);
+    if (tableAt > n)
+      count = 0;
+    else
+      count = std::min(count, (n - tableAt) / entry);
     for (size_t i = 0; i < count; ++i) {
       const uint8_t* e = d + tableAt + i * entry;
       palette[i] = Argb(255, e[2], e[1], e[0]);
@@ -172,7 +190,8 @@ DecodeResult DecodeBmp(Bytes in, const DecodeOptions& o) {
 
   r.hasAlpha = (bpp == 32 && (compression == kRgb || alpha.mask)) || (bpp == 16 && alpha.mask);
   if (o.headerOnly) return r;
-  if (pixelOffset >= n) return Fail(PictureError::Truncated, QStringLiteral("The BMP file has no pixels"));
+  if (pixelOffset >= n)
+    return Fail(PictureError::Truncated, QStringLiteral("The BMP file has no pixels"));
 
   const int w = int(width), ht = int(height);
   if (rle) {

@@ -94,7 +94,9 @@ std::vector<Color32> MedianCut(const std::vector<Bin>& bins, int colours) {
           const Bin& bin = bins[size_t((x << (2 * kBits)) | (y << kBits) | z)];
           n += bin.count, r += bin.r, g += bin.g, bl += bin.b;
         }
-    if (n) palette.push_back(Argb(255, uint8_t((r + n / 2) / n), uint8_t((g + n / 2) / n), uint8_t((bl + n / 2) / n)));
+    if (n)
+      palette.push_back(
+          Argb(255, uint8_t((r + n / 2) / n), uint8_t((g + n / 2) / n), uint8_t((bl + n / 2) / n)));
   }
   return palette;
 }
@@ -120,7 +122,8 @@ IndexedPicture QuantizeColours(const Bitmap32& src, bool withAlpha, bool dither,
   if (!count) return out;
   bool anyTransparent = false;
   if (withAlpha)
-    for (size_t i = 0; i < count && !anyTransparent; ++i) anyTransparent = AlphaOf(src.Bits()[i]) < 128;
+    for (size_t i = 0; i < count && !anyTransparent; ++i)
+      anyTransparent = AlphaOf(src.Bits()[i]) < 128;
   const int colours = std::clamp(maxColours, 2, 256) - (anyTransparent ? 1 : 0);
   auto transparentAt = [&](size_t i) { return anyTransparent && AlphaOf(src.Bits()[i]) < 128; };
 
@@ -133,9 +136,11 @@ IndexedPicture QuantizeColours(const Bitmap32& src, bool withAlpha, bool dither,
       index = int(out.palette.size());
       out.palette.push_back(c);
     }
-    if (anyTransparent) out.transparentIndex = int(out.palette.size()), out.palette.push_back(0xFF000000u);
+    if (anyTransparent)
+      out.transparentIndex = int(out.palette.size()), out.palette.push_back(0xFF000000u);
     for (size_t i = 0; i < count; ++i)
-      out.indices[i] = uint8_t(transparentAt(i) ? out.transparentIndex : exact[src.Bits()[i] | 0xFF000000u]);
+      out.indices[i] =
+          uint8_t(transparentAt(i) ? out.transparentIndex : exact[src.Bits()[i] | 0xFF000000u]);
     return out;
   }
 
@@ -148,7 +153,8 @@ IndexedPicture QuantizeColours(const Bitmap32& src, bool withAlpha, bool dither,
   }
   out.palette = MedianCut(bins, colours);
   if (out.palette.empty()) out.palette.push_back(0xFF000000u);
-  if (anyTransparent) out.transparentIndex = int(out.palette.size()), out.palette.push_back(0xFF000000u);
+  if (anyTransparent)
+    out.transparentIndex = int(out.palette.size()), out.palette.push_back(0xFF000000u);
   const int opaqueColours = int(out.palette.size()) - (anyTransparent ? 1 : 0);
   const std::vector<Color32> opaque(out.palette.begin(), out.palette.begin() + opaqueColours);
 
@@ -159,8 +165,9 @@ IndexedPicture QuantizeColours(const Bitmap32& src, bool withAlpha, bool dither,
     if (lookup[size_t(bin)] < 0) {
       // The bin's centre stands for every colour in it.
       const int half = 1 << (7 - kBits);
-      lookup[size_t(bin)] = int16_t(Nearest(opaque, (r & ~(2 * half - 1)) + half, (g & ~(2 * half - 1)) + half,
-                                            (b & ~(2 * half - 1)) + half));
+      lookup[size_t(bin)] =
+          int16_t(Nearest(opaque, (r & ~(2 * half - 1)) + half, (g & ~(2 * half - 1)) + half,
+                          (b & ~(2 * half - 1)) + half));
     }
     return int(lookup[size_t(bin)]);
   };
@@ -178,7 +185,8 @@ IndexedPicture QuantizeColours(const Bitmap32& src, bool withAlpha, bool dither,
       }
       int c[3] = {RedOf(row[x]), GreenOf(row[x]), BlueOf(row[x])};
       if (dither)
-        for (int k = 0; k < 3; ++k) c[k] = std::clamp(c[k] + errThis[size_t(x + 1) * 3 + size_t(k)] / 16, 0, 255);
+        for (int k = 0; k < 3; ++k)
+          c[k] = std::clamp(c[k] + errThis[size_t(x + 1) * 3 + size_t(k)] / 16, 0, 255);
       const int index = map(c[0], c[1], c[2]);
       out.indices[i] = uint8_t(index);
       if (dither) {

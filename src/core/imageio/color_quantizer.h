@@ -2,10 +2,10 @@
 // Reduction of a true-colour bitmap to at most 256 colours for GIF: the exact colours when there
 // are few enough, otherwise a median-cut palette, mapped with optional Floyd–Steinberg dithering.
 
-#include "core/raster/bitmap32.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "core/raster/bitmap32.h"
 
 namespace tessello {
 
@@ -19,6 +19,7 @@ struct IndexedPicture {
 
 // With withAlpha, pixels whose alpha is below 128 take a transparent entry; otherwise alpha is
 // ignored. maxColours is clamped to 2..256.
-IndexedPicture QuantizeColours(const Bitmap32& b, bool withAlpha, bool dither, int maxColours = 256);
+IndexedPicture QuantizeColours(const Bitmap32& b, bool withAlpha, bool dither,
+                               int maxColours = 256);
 
 }  // namespace tessello

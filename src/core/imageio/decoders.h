@@ -1,10 +1,10 @@
 #pragma once
 // Internal: the per-format decoders behind DecodePicture, and the helpers they share.
 
-#include "core/imageio/picture_reader.h"
-
 #include <cstddef>
 #include <cstdint>
+
+#include "core/imageio/picture_reader.h"
 
 namespace tessello::imageio {
 

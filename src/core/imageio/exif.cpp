@@ -1,17 +1,20 @@
 // EXIF orientation: read from the TIFF-structured block of an APP1 "Exif" segment, and applied
 // by turning the decoded bitmap upright.
-#include "core/imageio/decoders.h"
-
 #include <utility>
+
+#include "core/imageio/decoders.h"
 
 namespace tessello::imageio {
 
 int ExifOrientation(const uint8_t* t, size_t n) {
   if (!t || n < 8) return 1;
   bool le;
-  if (t[0] == 'I' && t[1] == 'I' && t[2] == 42 && t[3] == 0) le = true;
-  else if (t[0] == 'M' && t[1] == 'M' && t[2] == 0 && t[3] == 42) le = false;
-  else return 1;
+  if (t[0] == 'I' && t[1] == 'I' && t[2] == 42 && t[3] == 0)
+    le = true;
+  else if (t[0] == 'M' && t[1] == 'M' && t[2] == 0 && t[3] == 42)
+    le = false;
+  else
+    return 1;
   auto u16 = [&](size_t at) { return le ? Le16(t + at) : Be16(t + at); };
   auto u32 = [&](size_t at) { return le ? Le32(t + at) : Be32(t + at); };
   const size_t ifd = u32(4);
@@ -53,10 +56,22 @@ void ApplyOrientation(Bitmap32& b, int orientation) {
     for (int x = 0; x < h; ++x) {
       int sx, sy;
       switch (orientation) {
-        case 5: sx = y; sy = x; break;                  // transpose
-        case 6: sx = y; sy = h - 1 - x; break;          // turn clockwise
-        case 7: sx = w - 1 - y; sy = h - 1 - x; break;  // transverse
-        default: sx = w - 1 - y; sy = x; break;         // 8: turn anticlockwise
+        case 5:
+          sx = y;
+          sy = x;
+          break;  // transpose
+        case 6:
+          sx = y;
+          sy = h - 1 - x;
+          break;  // turn clockwise
+        case 7:
+          sx = w - 1 - y;
+          sy = h - 1 - x;
+          break;  // transverse
+        default:
+          sx = w - 1 - y;
+          sy = x;
+          break;  // 8: turn anticlockwise
       }
       o[x] = b.Pixel(sx, sy);
     }

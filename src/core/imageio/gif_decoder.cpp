@@ -1,11 +1,11 @@
 // GIF through giflib: the first frame on the logical screen, with its transparent colour.
-#include "core/imageio/decoders.h"
+#include <gif_lib.h>
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include <gif_lib.h>
+#include "core/imageio/decoders.h"
 
 namespace tessello::imageio {
 namespace {
@@ -30,7 +30,8 @@ DecodeResult GifFailure(int code, const GifSource& src) {
   if (src.ranOut || code == D_GIF_ERR_READ_FAILED || code == D_GIF_ERR_EOF_TOO_SOON)
     return Fail(PictureError::Truncated, QStringLiteral("The GIF file is truncated"));
   const char* text = GifErrorString(code);
-  return Fail(PictureError::Corrupt, QStringLiteral("Cannot read the GIF file: %1").arg(QLatin1String(text ? text : "unknown error")));
+  return Fail(PictureError::Corrupt, QStringLiteral("Cannot read the GIF file: %1")
+                                         .arg(QLatin1String(text ? text : "unknown error")));
 }
 
 struct GifCloser {
@@ -61,7 +62,8 @@ DecodeResult DecodeGif(Bytes in, const DecodeOptions& o) {
       int code;
       GifByteType* ext;
       if (DGifGetExtension(g, &code, &ext) == GIF_ERROR) return GifFailure(g->Error, src);
-      if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4 && (ext[1] & 1)) transparent = ext[4];
+      if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4 && (ext[1] & 1))
+        transparent = ext[4];
       while (ext) {
         if (DGifGetExtensionNext(g, &ext) == GIF_ERROR) return GifFailure(g->Error, src);
       }

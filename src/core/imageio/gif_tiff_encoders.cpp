@@ -1,7 +1,6 @@
 // GIF (one frame, a quantized palette) and TIFF (LZW, RGB or RGBA) writers into memory.
-#include "core/imageio/encoders.h"
-
-#include "core/imageio/color_quantizer.h"
+#include <gif_lib.h>
+#include <tiffio.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -9,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include <gif_lib.h>
-#include <tiffio.h>
+#include "core/imageio/color_quantizer.h"
+#include "core/imageio/encoders.h"
 
 namespace tessello::imageio {
 namespace {
@@ -27,7 +26,8 @@ int WriteGifBytes(GifFileType* g, const GifByteType* data, int length) {
 
 QString GifError(int code) {
   const char* text = GifErrorString(code);
-  return QStringLiteral("Cannot write the GIF file: %1").arg(QLatin1String(text ? text : "unknown error"));
+  return QStringLiteral("Cannot write the GIF file: %1")
+      .arg(QLatin1String(text ? text : "unknown error"));
 }
 
 struct TiffSink {
@@ -60,7 +60,9 @@ tmsize_t SinkWrite(thandle_t h, void* buf, tmsize_t n) {
 
 toff_t SinkSeek(thandle_t h, toff_t offset, int whence) {
   auto* s = static_cast<TiffSink*>(h);
-  const uint64_t base = whence == SEEK_CUR ? s->pos : whence == SEEK_END ? uint64_t(s->out->size()) : 0;
+  const uint64_t base = whence == SEEK_CUR   ? s->pos
+                        : whence == SEEK_END ? uint64_t(s->out->size())
+                                             : 0;
   s->pos = base + offset;
   return s->pos;
 }
@@ -80,7 +82,8 @@ int SinkOnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 }  // namespace
 
 QString EncodeGif(const Bitmap32& b, bool alpha, bool dither, QByteArray* out) {
-  if (b.Width() > 65535 || b.Height() > 65535) return QStringLiteral("The picture is too large for a GIF file");
+  if (b.Width() > 65535 || b.Height() > 65535)
+    return QStringLiteral("The picture is too large for a GIF file");
   const IndexedPicture q = QuantizeColours(b, alpha, dither);
   // A GIF colour table has a power-of-two size.
   int tableSize = 2;
@@ -99,12 +102,14 @@ QString EncodeGif(const Bitmap32& b, bool alpha, bool dither, QByteArray* out) {
   EGifSetGifVersion(g, q.transparentIndex >= 0);
   bool ok = EGifPutScreenDesc(g, b.Width(), b.Height(), 8, 0, map) != GIF_ERROR;
   if (ok && q.transparentIndex >= 0) {
-    const GifByteType control[4] = {1, 0, 0, GifByteType(q.transparentIndex)};  // flag: transparent colour given
+    const GifByteType control[4] = {
+        1, 0, 0, GifByteType(q.transparentIndex)};  // flag: transparent colour given
     ok = EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, 4, control) != GIF_ERROR;
   }
   ok = ok && EGifPutImageDesc(g, 0, 0, b.Width(), b.Height(), false, nullptr) != GIF_ERROR;
   for (int y = 0; ok && y < b.Height(); ++y)
-    ok = EGifPutLine(g, const_cast<GifPixelType*>(q.indices.data() + size_t(y) * size_t(b.Width())), b.Width()) != GIF_ERROR;
+    ok = EGifPutLine(g, const_cast<GifPixelType*>(q.indices.data() + size_t(y) * size_t(b.Width())),
+                     b.Width()) != GIF_ERROR;
   const int lastError = g->Error;
   int closeError = 0;
   const bool closed = EGifCloseFile(g, &closeError) != GIF_ERROR;
@@ -120,11 +125,12 @@ QString EncodeTiff(const Bitmap32& b, bool alpha, QByteArray* out) {
   if (!opts) return QStringLiteral("Cannot start the TIFF writer");
   TIFFOpenOptionsSetErrorHandlerExtR(opts, SinkOnError, &sink);
   TIFFOpenOptionsSetWarningHandlerExtR(opts, SinkOnWarning, &sink);
-  TIFF* t = TIFFClientOpenExt("memory", "w", &sink, SinkRead, SinkWrite, SinkSeek, SinkClose, SinkSize, SinkMap,
-                              SinkUnmap, opts);
+  TIFF* t = TIFFClientOpenExt("memory", "w", &sink, SinkRead, SinkWrite, SinkSeek, SinkClose,
+                              SinkSize, SinkMap, SinkUnmap, opts);
   TIFFOpenOptionsFree(opts);
   auto failure = [&]() {
-    return QStringLiteral("Cannot write the TIFF file: %1").arg(QString::fromLocal8Bit(sink.message[0] ? sink.message : "unknown error"));
+    return QStringLiteral("Cannot write the TIFF file: %1")
+        .arg(QString::fromLocal8Bit(sink.message[0] ? sink.message : "unknown error"));
   };
   if (!t) return failure();
   const int channels = alpha ? 4 : 3;

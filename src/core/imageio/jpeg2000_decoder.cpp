@@ -1,10 +1,10 @@
 // JPEG 2000 (".jp2" boxes and bare ".j2k" codestreams) through OpenJPEG from a memory stream.
-#include "core/imageio/decoders.h"
+#include <openjpeg.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include <openjpeg.h>
+#include "core/imageio/decoders.h"
 
 namespace tessello::imageio {
 namespace {
@@ -65,8 +65,10 @@ void J2kQuiet(const char*, void*) {}
 
 uint8_t To8Bit(int v, const opj_image_comp_t& c) {
   if (c.sgnd) v += 1 << (c.prec - 1);
-  if (c.prec > 8) v >>= (c.prec - 8);
-  else if (c.prec < 8 && c.prec > 0) v = v * 255 / ((1 << c.prec) - 1);
+  if (c.prec > 8)
+    v >>= (c.prec - 8);
+  else if (c.prec < 8 && c.prec > 0)
+    v = v * 255 / ((1 << c.prec) - 1);
   return uint8_t(std::clamp(v, 0, 255));
 }
 
@@ -88,7 +90,8 @@ DecodeResult DecodeJpeg2000(Bytes in, bool codestream, const DecodeOptions& o) {
   J2kResources res;
   res.stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
   res.codec = opj_create_decompress(codestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2);
-  if (!res.stream || !res.codec) return Fail(PictureError::Corrupt, QStringLiteral("Cannot start the JPEG 2000 reader"));
+  if (!res.stream || !res.codec)
+    return Fail(PictureError::Corrupt, QStringLiteral("Cannot start the JPEG 2000 reader"));
   opj_stream_set_user_data(res.stream, &src, nullptr);
   opj_stream_set_user_data_length(res.stream, in.size);
   opj_stream_set_read_function(res.stream, J2kRead);
@@ -102,10 +105,12 @@ DecodeResult DecodeJpeg2000(Bytes in, bool codestream, const DecodeOptions& o) {
   auto failed = [&]() {
     if (src.truncated || src.pos >= in.size)
       return Fail(PictureError::Truncated, QStringLiteral("The JPEG 2000 file is truncated"));
-    return Fail(PictureError::Corrupt, QStringLiteral("Cannot read the JPEG 2000 file: %1")
-                                           .arg(QString::fromLocal8Bit(src.message[0] ? src.message : "unknown error")));
+    return Fail(PictureError::Corrupt,
+                QStringLiteral("Cannot read the JPEG 2000 file: %1")
+                    .arg(QString::fromLocal8Bit(src.message[0] ? src.message : "unknown error")));
   };
-  if (!opj_setup_decoder(res.codec, &params) || !opj_read_header(res.stream, res.codec, &res.image) || !res.image)
+  if (!opj_setup_decoder(res.codec, &params) ||
+      !opj_read_header(res.stream, res.codec, &res.image) || !res.image)
     return failed();
 
   const opj_image_t& img = *res.image;
@@ -114,28 +119,34 @@ DecodeResult DecodeJpeg2000(Bytes in, bool codestream, const DecodeOptions& o) {
   r.width = int(std::clamp<int64_t>(w, 0, INT32_MAX));
   r.height = int(std::clamp<int64_t>(h, 0, INT32_MAX));
   if (!CheckDimensions(w, h, r)) return r;
-  if (img.numcomps < 1) return Fail(PictureError::Corrupt, QStringLiteral("The JPEG 2000 file has no colour components"));
+  if (img.numcomps < 1)
+    return Fail(PictureError::Corrupt,
+                QStringLiteral("The JPEG 2000 file has no colour components"));
   const bool colour = img.numcomps >= 3 && img.color_space != OPJ_CLRSPC_GRAY;
   const unsigned alphaIndex = colour ? 3 : 1;
   r.hasAlpha = img.numcomps > alphaIndex;
   if (o.headerOnly) return r;
 
-  if (!opj_decode(res.codec, res.stream, res.image) || !opj_end_decompress(res.codec, res.stream)) return failed();
+  if (!opj_decode(res.codec, res.stream, res.image) || !opj_end_decompress(res.codec, res.stream))
+    return failed();
   if (src.truncated) return failed();
   const unsigned used = std::min<unsigned>(img.numcomps, alphaIndex + 1);
   for (unsigned i = 0; i < used; ++i) {
     const opj_image_comp_t& c = img.comps[i];
     if (!c.data || c.w == 0 || c.h == 0 || c.dx == 0 || c.dy == 0 || c.prec < 1 || c.prec > 31)
-      return Fail(PictureError::Corrupt, QStringLiteral("The JPEG 2000 file has a broken component"));
+      return Fail(PictureError::Corrupt,
+                  QStringLiteral("The JPEG 2000 file has a broken component"));
   }
   if (!AllocateBitmap(r, int(w), int(h))) return r;
 
   auto sample = [&](unsigned ci, int x, int y) {
     const opj_image_comp_t& c = img.comps[ci];
-    const uint32_t sx = std::min<uint32_t>(uint32_t(x) / c.dx, c.w - 1), sy = std::min<uint32_t>(uint32_t(y) / c.dy, c.h - 1);
+    const uint32_t sx = std::min<uint32_t>(uint32_t(x) / c.dx, c.w - 1),
+                   sy = std::min<uint32_t>(uint32_t(y) / c.dy, c.h - 1);
     return c.data[size_t(sy) * c.w + sx];
   };
-  const bool ycc = colour && (img.color_space == OPJ_CLRSPC_SYCC || img.color_space == OPJ_CLRSPC_EYCC);
+  const bool ycc =
+      colour && (img.color_space == OPJ_CLRSPC_SYCC || img.color_space == OPJ_CLRSPC_EYCC);
   for (int y = 0; y < int(h); ++y) {
     Color32* out = r.bitmap.ScanLine(y);
     for (int x = 0; x < int(w); ++x) {

@@ -1,14 +1,18 @@
 // JPEG through libjpeg-turbo. Errors leave libjpeg by longjmp back to ReadJpeg, whose frame holds
 // only plain data; C++ objects live in the caller.
-#include "core/imageio/decoders.h"
+// jpeglib.h uses FILE and size_t without declaring them.
+#include <cstddef>
+#include <cstdio>
+
+#include <jerror.h>
+#include <jpeglib.h>
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include <jpeglib.h>
-#include <jerror.h>
+#include "core/imageio/decoders.h"
 
 namespace tessello::imageio {
 namespace {
@@ -46,7 +50,8 @@ void OnProgress(j_common_ptr c) {
   auto* p = reinterpret_cast<JpegProgress*>(c->progress);
   auto* d = reinterpret_cast<j_decompress_ptr>(c);
   if (d->input_scan_number > kMaxScans) {
-    std::snprintf(p->error->message, sizeof p->error->message, "Too many scans in a progressive JPEG");
+    std::snprintf(p->error->message, sizeof p->error->message,
+                  "Too many scans in a progressive JPEG");
     longjmp(p->error->jump, 1);
   }
 }
@@ -107,7 +112,8 @@ bool ReadJpeg(JpegJob& job, jpeg_decompress_struct& d, JpegError& err, JpegProgr
 
   job.orientation = 1;
   for (jpeg_saved_marker_ptr m = d.marker_list; m; m = m->next) {
-    if (m->marker == JPEG_APP0 + 1 && m->data_length > 6 && std::memcmp(m->data, "Exif\0\0", 6) == 0) {
+    if (m->marker == JPEG_APP0 + 1 && m->data_length > 6 &&
+        std::memcmp(m->data, "Exif\0\0", 6) == 0) {
       job.orientation = ExifOrientation(m->data + 6, m->data_length - 6);
       break;
     }
@@ -171,7 +177,9 @@ DecodeResult DecodeJpeg(Bytes in, const DecodeOptions& o) {
 
   auto failWithLibraryText = [&]() {
     jpeg_destroy_decompress(&d);
-    return Fail(PictureError::Corrupt, QStringLiteral("Cannot read the JPEG file: %1").arg(QString::fromLocal8Bit(err.message)));
+    return Fail(
+        PictureError::Corrupt,
+        QStringLiteral("Cannot read the JPEG file: %1").arg(QString::fromLocal8Bit(err.message)));
   };
   if (!ReadJpeg(job, d, err, progress)) return failWithLibraryText();
   if (!r.Ok() || o.headerOnly) {

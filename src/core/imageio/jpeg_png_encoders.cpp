@@ -1,5 +1,10 @@
 // JPEG and PNG writers. Library errors come back by longjmp into frames with plain data only.
-#include "core/imageio/encoders.h"
+// jpeglib.h uses FILE and size_t without declaring them.
+#include <cstddef>
+#include <cstdio>
+
+#include <jpeglib.h>
+#include <png.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -7,8 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include <jpeglib.h>
-#include <png.h>
+#include "core/imageio/encoders.h"
 
 namespace tessello::imageio {
 namespace {
@@ -41,7 +45,8 @@ bool CompressJpeg(jpeg_compress_struct& c, JpegWriteError& err, const Bitmap32& 
   c.optimize_coding = TRUE;
   jpeg_start_compress(&c, TRUE);
   while (c.next_scanline < c.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(reinterpret_cast<const JSAMPLE*>(b.ScanLine(int(c.next_scanline))));
+    JSAMPROW row =
+        const_cast<JSAMPROW>(reinterpret_cast<const JSAMPLE*>(b.ScanLine(int(c.next_scanline))));
     jpeg_write_scanlines(&c, &row, 1);
   }
   jpeg_finish_compress(&c);
@@ -97,13 +102,16 @@ QString EncodeJpeg(const Bitmap32& b, int quality, QByteArray* out) {
   jpeg_destroy_compress(&c);
   if (ok) out->append(reinterpret_cast<const char*>(buffer), qsizetype(size));
   std::free(buffer);
-  if (!ok) return QStringLiteral("Cannot write the JPEG file: %1").arg(QString::fromLocal8Bit(err.message));
+  if (!ok)
+    return QStringLiteral("Cannot write the JPEG file: %1")
+        .arg(QString::fromLocal8Bit(err.message));
   return QString();
 }
 
 QString EncodePng(const Bitmap32& b, bool alpha, QByteArray* out) {
   PngSink sink{out, {}};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnPngWriteError, OnPngWriteWarning);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnPngWriteError, OnPngWriteWarning);
   if (!png) return QStringLiteral("Cannot start the PNG writer");
   png_infop info = png_create_info_struct(png);
   if (!info) {
@@ -116,7 +124,8 @@ QString EncodePng(const Bitmap32& b, bool alpha, QByteArray* out) {
     rows[size_t(y)] = const_cast<png_bytep>(reinterpret_cast<const png_byte*>(b.ScanLine(y)));
   const bool ok = CompressPng(png, info, b, alpha, rows.data());
   png_destroy_write_struct(&png, &info);
-  if (!ok) return QStringLiteral("Cannot write the PNG file: %1").arg(QString::fromUtf8(sink.message));
+  if (!ok)
+    return QStringLiteral("Cannot write the PNG file: %1").arg(QString::fromUtf8(sink.message));
   return QString();
 }
 

@@ -3,33 +3,52 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-
 #include <cstring>
 
 namespace tessello {
 
 const char* PictureFormatName(PictureFormat f) {
   switch (f) {
-    case PictureFormat::Jpeg: return "JPEG";
-    case PictureFormat::Png: return "PNG";
-    case PictureFormat::Gif: return "GIF";
-    case PictureFormat::Tiff: return "TIFF";
-    case PictureFormat::Bmp: return "BMP";
-    case PictureFormat::Jp2: return "JP2";
-    case PictureFormat::J2k: return "J2K";
-    case PictureFormat::Pcx: return "PCX";
-    case PictureFormat::Dcx: return "DCX";
-    case PictureFormat::Tga: return "TGA";
-    case PictureFormat::Psd: return "PSD";
-    case PictureFormat::Ico: return "ICO";
-    case PictureFormat::Cur: return "CUR";
-    case PictureFormat::Wbmp: return "WBMP";
-    case PictureFormat::Pnm: return "PNM";
-    case PictureFormat::Xpm: return "XPM";
-    case PictureFormat::Xbm: return "XBM";
-    case PictureFormat::Webp: return "WebP";
-    case PictureFormat::Unsupported: return "unsupported";
-    case PictureFormat::Unknown: break;
+    case PictureFormat::Jpeg:
+      return "JPEG";
+    case PictureFormat::Png:
+      return "PNG";
+    case PictureFormat::Gif:
+      return "GIF";
+    case PictureFormat::Tiff:
+      return "TIFF";
+    case PictureFormat::Bmp:
+      return "BMP";
+    case PictureFormat::Jp2:
+      return "JP2";
+    case PictureFormat::J2k:
+      return "J2K";
+    case PictureFormat::Pcx:
+      return "PCX";
+    case PictureFormat::Dcx:
+      return "DCX";
+    case PictureFormat::Tga:
+      return "TGA";
+    case PictureFormat::Psd:
+      return "PSD";
+    case PictureFormat::Ico:
+      return "ICO";
+    case PictureFormat::Cur:
+      return "CUR";
+    case PictureFormat::Wbmp:
+      return "WBMP";
+    case PictureFormat::Pnm:
+      return "PNM";
+    case PictureFormat::Xpm:
+      return "XPM";
+    case PictureFormat::Xbm:
+      return "XBM";
+    case PictureFormat::Webp:
+      return "WebP";
+    case PictureFormat::Unsupported:
+      return "unsupported";
+    case PictureFormat::Unknown:
+      break;
   }
   return "unknown";
 }
@@ -44,28 +63,48 @@ struct ExtensionEntry {
 // The first 23 rows are the patterns the open-photos dialog offers; the rest are further
 // extensions of formats we decode.
 constexpr ExtensionEntry kExtensions[] = {
-    {"jpg", PictureFormat::Jpeg},         {"jpeg", PictureFormat::Jpeg},
-    {"tif", PictureFormat::Tiff},         {"gif", PictureFormat::Gif},
-    {"pcx", PictureFormat::Pcx},          {"bmp", PictureFormat::Bmp},
-    {"ico", PictureFormat::Ico},          {"cur", PictureFormat::Cur},
-    {"png", PictureFormat::Png},          {"dcm", PictureFormat::Unsupported},
-    {"wmf", PictureFormat::Unsupported},  {"emf", PictureFormat::Unsupported},
-    {"tga", PictureFormat::Tga},          {"pxm", PictureFormat::Pnm},
-    {"wbmp", PictureFormat::Wbmp},        {"jp2", PictureFormat::Jp2},
-    {"j2k", PictureFormat::J2k},          {"dcx", PictureFormat::Dcx},
-    {"crw", PictureFormat::Unsupported},  {"psd", PictureFormat::Psd},
-    {"iev", PictureFormat::Unsupported},  {"lyr", PictureFormat::Unsupported},
+    {"jpg", PictureFormat::Jpeg},
+    {"jpeg", PictureFormat::Jpeg},
+    {"tif", PictureFormat::Tiff},
+    {"gif", PictureFormat::Gif},
+    {"pcx", PictureFormat::Pcx},
+    {"bmp", PictureFormat::Bmp},
+    {"ico", PictureFormat::Ico},
+    {"cur", PictureFormat::Cur},
+    {"png", PictureFormat::Png},
+    {"dcm", PictureFormat::Unsupported},
+    {"wmf", PictureFormat::Unsupported},
+    {"emf", PictureFormat::Unsupported},
+    {"tga", PictureFormat::Tga},
+    {"pxm", PictureFormat::Pnm},
+    {"wbmp", PictureFormat::Wbmp},
+    {"jp2", PictureFormat::Jp2},
+    {"j2k", PictureFormat::J2k},
+    {"dcx", PictureFormat::Dcx},
+    {"crw", PictureFormat::Unsupported},
+    {"psd", PictureFormat::Psd},
+    {"iev", PictureFormat::Unsupported},
+    {"lyr", PictureFormat::Unsupported},
     {"all", PictureFormat::Unsupported},
     // Beyond the dialog's list.
-    {"jpe", PictureFormat::Jpeg},         {"jfif", PictureFormat::Jpeg},
-    {"tiff", PictureFormat::Tiff},        {"dib", PictureFormat::Bmp},
-    {"j2c", PictureFormat::J2k},          {"jpc", PictureFormat::J2k},
-    {"jpf", PictureFormat::Jp2},          {"jpx", PictureFormat::Jp2},
-    {"targa", PictureFormat::Tga},        {"vda", PictureFormat::Tga},
-    {"icb", PictureFormat::Tga},          {"vst", PictureFormat::Tga},
-    {"pbm", PictureFormat::Pnm},          {"pgm", PictureFormat::Pnm},
-    {"ppm", PictureFormat::Pnm},          {"pnm", PictureFormat::Pnm},
-    {"xpm", PictureFormat::Xpm},          {"xbm", PictureFormat::Xbm},
+    {"jpe", PictureFormat::Jpeg},
+    {"jfif", PictureFormat::Jpeg},
+    {"tiff", PictureFormat::Tiff},
+    {"dib", PictureFormat::Bmp},
+    {"j2c", PictureFormat::J2k},
+    {"jpc", PictureFormat::J2k},
+    {"jpf", PictureFormat::Jp2},
+    {"jpx", PictureFormat::Jp2},
+    {"targa", PictureFormat::Tga},
+    {"vda", PictureFormat::Tga},
+    {"icb", PictureFormat::Tga},
+    {"vst", PictureFormat::Tga},
+    {"pbm", PictureFormat::Pnm},
+    {"pgm", PictureFormat::Pnm},
+    {"ppm", PictureFormat::Pnm},
+    {"pnm", PictureFormat::Pnm},
+    {"xpm", PictureFormat::Xpm},
+    {"xbm", PictureFormat::Xbm},
     {"webp", PictureFormat::Webp},
 };
 
@@ -138,7 +177,9 @@ PictureFormat ChooseDecoder(const uint8_t* data, size_t size, PictureFormat byEx
   }
 }
 
-bool IsPictureFile(const QString& path) { return FormatFromExtension(path) != PictureFormat::Unknown; }
+bool IsPictureFile(const QString& path) {
+  return FormatFromExtension(path) != PictureFormat::Unknown;
+}
 
 QStringList PictureFilesIn(const QString& folder, FolderOrder order) {
   QStringList out;

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <cstddef>
 #include <cstdint>
 
@@ -18,16 +17,16 @@ enum class PictureFormat {
   Gif,
   Tiff,
   Bmp,
-  Jp2,   // JPEG 2000 file format (boxes)
-  J2k,   // JPEG 2000 bare codestream
+  Jp2,  // JPEG 2000 file format (boxes)
+  J2k,  // JPEG 2000 bare codestream
   Pcx,
-  Dcx,   // multi-page PCX; the first page is read
+  Dcx,  // multi-page PCX; the first page is read
   Tga,
   Psd,
   Ico,
   Cur,
   Wbmp,
-  Pnm,   // PBM, PGM, PPM (text and binary)
+  Pnm,  // PBM, PGM, PPM (text and binary)
   Xpm,
   Xbm,
   Webp,

@@ -1,12 +1,11 @@
 #include "core/imageio/picture_reader.h"
 
-#include "core/imageio/decoders.h"
-
 #include <QFile>
 #include <QFileInfo>
-
 #include <new>
 #include <utility>
+
+#include "core/imageio/decoders.h"
 
 namespace tessello {
 namespace imageio {
@@ -42,7 +41,8 @@ bool AllocateBitmap(DecodeResult& r, int width, int height, Color32 fill) {
   } catch (const std::bad_alloc&) {
     r.bitmap = Bitmap32();
     r.error = PictureError::TooLarge;
-    r.message = QStringLiteral("Not enough memory for a picture of %1 × %2 pixels").arg(width).arg(height);
+    r.message =
+        QStringLiteral("Not enough memory for a picture of %1 × %2 pixels").arg(width).arg(height);
     return false;
   }
   return true;
@@ -59,32 +59,58 @@ DecodeResult DecodePicture(const uint8_t* data, size_t size, PictureFormat byExt
   const Bytes in{data, size};
   DecodeResult r;
   switch (f) {
-    case PictureFormat::Jpeg: r = DecodeJpeg(in, options); break;
-    case PictureFormat::Png: r = DecodePng(in, options); break;
-    case PictureFormat::Gif: r = DecodeGif(in, options); break;
-    case PictureFormat::Tiff: r = DecodeTiff(in, options); break;
-    case PictureFormat::Bmp: r = DecodeBmp(in, options); break;
-    case PictureFormat::Jp2: r = DecodeJpeg2000(in, false, options); break;
-    case PictureFormat::J2k: r = DecodeJpeg2000(in, true, options); break;
-    case PictureFormat::Pcx: r = DecodePcx(in, options); break;
-    case PictureFormat::Dcx: r = DecodeDcx(in, options); break;
-    case PictureFormat::Tga: r = DecodeTga(in, options); break;
-    case PictureFormat::Psd: r = DecodePsd(in, options); break;
+    case PictureFormat::Jpeg:
+      r = DecodeJpeg(in, options);
+      break;
+    case PictureFormat::Png:
+      r = DecodePng(in, options);
+      break;
+    case PictureFormat::Gif:
+      r = DecodeGif(in, options);
+      break;
+    case PictureFormat::Tiff:
+      r = DecodeTiff(in, options);
+      break;
+    case PictureFormat::Bmp:
+      r = DecodeBmp(in, options);
+      break;
+    case PictureFormat::Jp2:
+      r = DecodeJpeg2000(in, false, options);
+      break;
+    case PictureFormat::J2k:
+      r = DecodeJpeg2000(in, true, options);
+      break;
+    case PictureFormat::Pcx:
+      r = DecodePcx(in, options);
+      break;
+    case PictureFormat::Dcx:
+      r = DecodeDcx(in, options);
+      break;
+    case PictureFormat::Tga:
+      r = DecodeTga(in, options);
+      break;
+    case PictureFormat::Psd:
+      r = DecodePsd(in, options);
+      break;
     case PictureFormat::Ico:
     case PictureFormat::Cur:
     case PictureFormat::Wbmp:
     case PictureFormat::Pnm:
     case PictureFormat::Xpm:
     case PictureFormat::Xbm:
-    case PictureFormat::Webp: r = DecodeWithQt(in, f, options); break;
+    case PictureFormat::Webp:
+      r = DecodeWithQt(in, f, options);
+      break;
     case PictureFormat::Unsupported:
-      return Fail(PictureError::Unsupported, QStringLiteral("This picture format is not supported"));
+      return Fail(PictureError::Unsupported,
+                  QStringLiteral("This picture format is not supported"));
     case PictureFormat::Unknown:
       if (byExtension == PictureFormat::Unknown)
         return Fail(PictureError::UnknownFormat, QStringLiteral("Unknown picture format"));
-      return Fail(PictureError::UnknownFormat,
-                  QStringLiteral("The file is not a %1 picture (its content matches no known format)")
-                      .arg(QLatin1String(PictureFormatName(byExtension))));
+      return Fail(
+          PictureError::UnknownFormat,
+          QStringLiteral("The file is not a %1 picture (its content matches no known format)")
+              .arg(QLatin1String(PictureFormatName(byExtension))));
   }
   r.format = f;
   if (r.Ok() && !options.headerOnly) r.bitmap.drawMode = DrawMode::Blend;
@@ -109,7 +135,8 @@ DecodeResult LoadPicture(const QString& path, const DecodeOptions& options) {
   // No compressed picture within the pixel limit needs more than a raw 32-bit one would.
   constexpr qint64 kMaxFileBytes = kMaxPicturePixels * 4 + (qint64(1) << 26);
   if (file.size() > kMaxFileBytes)
-    return Fail(PictureError::TooLarge, QStringLiteral("The file is too large: %1 bytes").arg(file.size()));
+    return Fail(PictureError::TooLarge,
+                QStringLiteral("The file is too large: %1 bytes").arg(file.size()));
   QByteArray bytes;
   try {
     bytes = file.readAll();

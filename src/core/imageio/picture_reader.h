@@ -3,13 +3,12 @@
 // its header claims against kMaxPicturePixels before it allocates, and reports every failure as a
 // DecodeResult with an error text; nothing throws, aborts or prints.
 
-#include "core/imageio/picture_format.h"
-#include "core/raster/bitmap32.h"
-
 #include <QByteArray>
 #include <QString>
-
 #include <cstdint>
+
+#include "core/imageio/picture_format.h"
+#include "core/raster/bitmap32.h"
 
 namespace tessello {
 
@@ -19,8 +18,8 @@ constexpr int64_t kMaxPicturePixels = int64_t(1) << 29;
 enum class PictureError {
   None,
   FileNotFound,
-  ReadFailed,   // the file exists but could not be read
-  Empty,        // zero bytes
+  ReadFailed,  // the file exists but could not be read
+  Empty,       // zero bytes
   UnknownFormat,
   Unsupported,  // a known format, or a variant of one, that we cannot decode
   ZeroSize,     // the header claims a width or height of 0

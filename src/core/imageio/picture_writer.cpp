@@ -1,11 +1,10 @@
 #include "core/imageio/picture_writer.h"
 
-#include "core/imageio/encoders.h"
-
 #include <QFileInfo>
 #include <QSaveFile>
-
 #include <new>
+
+#include "core/imageio/encoders.h"
 
 namespace tessello {
 namespace imageio {
@@ -80,13 +79,24 @@ QString EncodePicture(const Bitmap32& bitmap, PictureFormat format, QByteArray* 
   QString error;
   try {
     switch (format) {
-      case PictureFormat::Jpeg: error = EncodeJpeg(bitmap, options.jpegQuality, out); break;
-      case PictureFormat::Png: error = EncodePng(bitmap, options.keepAlpha, out); break;
-      case PictureFormat::Gif: error = EncodeGif(bitmap, options.keepAlpha, options.gifDither, out); break;
-      case PictureFormat::Tiff: error = EncodeTiff(bitmap, options.keepAlpha, out); break;
-      case PictureFormat::Bmp: error = EncodeBmp24(bitmap, out); break;
+      case PictureFormat::Jpeg:
+        error = EncodeJpeg(bitmap, options.jpegQuality, out);
+        break;
+      case PictureFormat::Png:
+        error = EncodePng(bitmap, options.keepAlpha, out);
+        break;
+      case PictureFormat::Gif:
+        error = EncodeGif(bitmap, options.keepAlpha, options.gifDither, out);
+        break;
+      case PictureFormat::Tiff:
+        error = EncodeTiff(bitmap, options.keepAlpha, out);
+        break;
+      case PictureFormat::Bmp:
+        error = EncodeBmp24(bitmap, out);
+        break;
       default:
-        error = QStringLiteral("Cannot write %1 files").arg(QLatin1String(PictureFormatName(format)));
+        error =
+            QStringLiteral("Cannot write %1 files").arg(QLatin1String(PictureFormatName(format)));
     }
   } catch (const std::bad_alloc&) {
     error = QStringLiteral("Not enough memory to encode the picture");

@@ -3,11 +3,11 @@
 // written through a temporary file and renamed into place, so a failed write (disk full, folder
 // not writable) leaves any earlier file untouched and comes back as an error text.
 
-#include "core/imageio/picture_format.h"
-#include "core/raster/bitmap32.h"
-
 #include <QByteArray>
 #include <QString>
+
+#include "core/imageio/picture_format.h"
+#include "core/raster/bitmap32.h"
 
 namespace tessello {
 
@@ -32,7 +32,8 @@ QString EncodePicture(const Bitmap32& bitmap, PictureFormat format, QByteArray* 
 QString SavePicture(const Bitmap32& bitmap, const QString& path, const SaveOptions& options = {});
 
 // The mask editor's file: an uncompressed 32-bit BMP with a 40-byte header, negative height (rows
-// from the top down) and each pixel as blue, green, red, alpha, alpha stored as the bitmap holds it.
+// from the top down) and each pixel as blue, green, red, alpha, alpha stored as the bitmap holds
+// it.
 QByteArray EncodeMaskBitmap(const Bitmap32& bitmap);
 QString SaveMaskBitmap(const Bitmap32& bitmap, const QString& path);
 

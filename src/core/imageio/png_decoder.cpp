@@ -1,6 +1,6 @@
 // PNG through libpng: every colour type and depth is expanded to 8-bit BGRA. libpng errors come
 // back by longjmp to the frames below, which hold only plain data.
-#include "core/imageio/decoders.h"
+#include <png.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include <png.h>
+#include "core/imageio/decoders.h"
 
 namespace tessello::imageio {
 namespace {
@@ -51,7 +51,8 @@ bool ReadHeader(png_structp png, png_infop info, PngJob& job) {
   png_set_user_limits(png, 0x7fffffffu, 0x7fffffffu);
   png_read_info(png, info);
   int depth, colorType, interlace;
-  png_get_IHDR(png, info, &job.width, &job.height, &depth, &colorType, &interlace, nullptr, nullptr);
+  png_get_IHDR(png, info, &job.width, &job.height, &depth, &colorType, &interlace, nullptr,
+               nullptr);
   DecodeResult& r = *job.result;
   r.width = int(job.width);
   r.height = int(job.height);
@@ -104,9 +105,11 @@ DecodeResult DecodePng(Bytes in, const DecodeOptions& o) {
   auto failed = [&]() {
     png_destroy_read_struct(&png, &info, nullptr);
     const bool truncated = src.pos >= in.size;
-    return Fail(truncated ? PictureError::Truncated : PictureError::Corrupt,
-                truncated ? QStringLiteral("The PNG file is truncated")
-                          : QStringLiteral("Cannot read the PNG file: %1").arg(QString::fromUtf8(src.message)));
+    return Fail(
+        truncated ? PictureError::Truncated : PictureError::Corrupt,
+        truncated
+            ? QStringLiteral("The PNG file is truncated")
+            : QStringLiteral("Cannot read the PNG file: %1").arg(QString::fromUtf8(src.message)));
   };
   if (!ReadHeader(png, info, job)) return failed();
   if (!job.ready || !AllocateBitmap(r, int(job.width), int(job.height))) {
@@ -114,7 +117,8 @@ DecodeResult DecodePng(Bytes in, const DecodeOptions& o) {
     return r;
   }
   std::vector<png_bytep> rows(job.height);
-  for (png_uint_32 y = 0; y < job.height; ++y) rows[y] = reinterpret_cast<png_bytep>(r.bitmap.ScanLine(int(y)));
+  for (png_uint_32 y = 0; y < job.height; ++y)
+    rows[y] = reinterpret_cast<png_bytep>(r.bitmap.ScanLine(int(y)));
   if (!ReadRows(png, info, rows.data())) return failed();
   png_destroy_read_struct(&png, &info, nullptr);
   return r;

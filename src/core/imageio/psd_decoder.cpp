@@ -1,16 +1,24 @@
 // Photoshop PSD and PSB: the merged picture stored at the end of the file (layers are not
 // composited here). Bitmap, grey, indexed, RGB, CMYK, duotone and multichannel modes; 1, 8, 16
 // and 32 bits per channel; raw or PackBits.
-#include "core/imageio/decoders.h"
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "core/imageio/decoders.h"
+
 namespace tessello::imageio {
 namespace {
 
-enum Mode { kBitmap = 0, kGrey = 1, kIndexed = 2, kRgb = 3, kCmyk = 4, kMultichannel = 7, kDuotone = 8 };
+enum Mode {
+  kBitmap = 0,
+  kGrey = 1,
+  kIndexed = 2,
+  kRgb = 3,
+  kCmyk = 4,
+  kMultichannel = 7,
+  kDuotone = 8
+};
 
 struct Reader {
   Bytes in;
@@ -49,7 +57,8 @@ bool UnpackBits(const uint8_t* s, size_t n, std::vector<uint8_t>& out) {
 
 DecodeResult DecodePsd(Bytes in, const DecodeOptions& o) {
   const uint8_t* d = in.data;
-  if (in.size < 26) return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+  if (in.size < 26)
+    return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
   const int version = Be16(d + 4);
   const int channels = Be16(d + 12);
   const int64_t h = Be32(d + 14), w = Be32(d + 18);
@@ -61,13 +70,17 @@ DecodeResult DecodePsd(Bytes in, const DecodeOptions& o) {
   r.width = int(std::min<int64_t>(w, INT32_MAX));
   r.height = int(std::min<int64_t>(h, INT32_MAX));
   if (!CheckDimensions(w, h, r)) return r;
-  if (!(depth == 1 || depth == 8 || depth == 16 || depth == 32) || (depth == 1) != (mode == kBitmap))
-    return Fail(PictureError::Unsupported, QStringLiteral("Unsupported PSD depth: %1 bits").arg(depth));
+  if (!(depth == 1 || depth == 8 || depth == 16 || depth == 32) ||
+      (depth == 1) != (mode == kBitmap))
+    return Fail(PictureError::Unsupported,
+                QStringLiteral("Unsupported PSD depth: %1 bits").arg(depth));
   if (mode != kBitmap && mode != kGrey && mode != kIndexed && mode != kRgb && mode != kCmyk &&
       mode != kMultichannel && mode != kDuotone)
-    return Fail(PictureError::Unsupported, QStringLiteral("Unsupported PSD colour mode %1").arg(mode));
+    return Fail(PictureError::Unsupported,
+                QStringLiteral("Unsupported PSD colour mode %1").arg(mode));
   const int colourChannels = mode == kRgb ? 3 : mode == kCmyk ? 4 : 1;
-  if (channels < colourChannels) return Fail(PictureError::Corrupt, QStringLiteral("The PSD file lacks colour channels"));
+  if (channels < colourChannels)
+    return Fail(PictureError::Corrupt, QStringLiteral("The PSD file lacks colour channels"));
 
   Reader rd{in, 26};
   const uint8_t* paletteData = nullptr;
@@ -75,32 +88,41 @@ DecodeResult DecodePsd(Bytes in, const DecodeOptions& o) {
   const uint32_t modeLength = Be32(d + rd.pos);
   rd.pos += 4;
   if (mode == kIndexed && modeLength >= 768 && rd.Has(768)) paletteData = d + rd.pos;
-  if (!rd.Skip(modeLength) || !rd.Has(4)) return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+  if (!rd.Skip(modeLength) || !rd.Has(4))
+    return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
   const uint32_t resourcesLength = Be32(d + rd.pos);
   rd.pos += 4;
-  if (!rd.Skip(resourcesLength)) return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+  if (!rd.Skip(resourcesLength))
+    return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
 
   // Layer and mask information: only the sign of the layer count matters here; negative means
   // the first extra channel of the merged picture is its transparency.
   const size_t lengthBytes = psb ? 8 : 4;
-  if (!rd.Has(lengthBytes)) return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
-  const uint64_t layerSection = psb ? (uint64_t(Be32(d + rd.pos)) << 32) | Be32(d + rd.pos + 4) : Be32(d + rd.pos);
+  if (!rd.Has(lengthBytes))
+    return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+  const uint64_t layerSection =
+      psb ? (uint64_t(Be32(d + rd.pos)) << 32) | Be32(d + rd.pos + 4) : Be32(d + rd.pos);
   rd.pos += lengthBytes;
   bool mergedAlpha = false;
   if (layerSection >= lengthBytes + 2 && rd.Has(lengthBytes + 2)) {
-    const uint64_t layerInfo = psb ? (uint64_t(Be32(d + rd.pos)) << 32) | Be32(d + rd.pos + 4) : Be32(d + rd.pos);
+    const uint64_t layerInfo =
+        psb ? (uint64_t(Be32(d + rd.pos)) << 32) | Be32(d + rd.pos + 4) : Be32(d + rd.pos);
     if (layerInfo >= 2) mergedAlpha = int16_t(Be16(d + rd.pos + lengthBytes)) < 0;
   }
-  if (!rd.Skip(layerSection)) return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+  if (!rd.Skip(layerSection))
+    return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
 
-  const bool alpha = mergedAlpha && channels > colourChannels && mode != kBitmap && mode != kIndexed;
+  const bool alpha =
+      mergedAlpha && channels > colourChannels && mode != kBitmap && mode != kIndexed;
   r.hasAlpha = alpha;
   if (o.headerOnly) return r;
-  if (!rd.Has(2)) return Fail(PictureError::Truncated, QStringLiteral("The PSD file has no merged picture"));
+  if (!rd.Has(2))
+    return Fail(PictureError::Truncated, QStringLiteral("The PSD file has no merged picture"));
   const int compression = Be16(d + rd.pos);
   rd.pos += 2;
   if (compression != 0 && compression != 1)
-    return Fail(PictureError::Unsupported, QStringLiteral("Unsupported PSD compression %1").arg(compression));
+    return Fail(PictureError::Unsupported,
+                QStringLiteral("Unsupported PSD compression %1").arg(compression));
 
   const uint64_t rowBytes = (uint64_t(w) * uint64_t(depth) + 7) / 8;
   const int used = colourChannels + (alpha ? 1 : 0);
@@ -110,7 +132,8 @@ DecodeResult DecodePsd(Bytes in, const DecodeOptions& o) {
   const size_t dataStart = rd.pos;
   uint64_t packedAt = 0;  // PackBits: where the next row's bytes begin; rows follow in file order
   if (compression == 1) {
-    if (!rd.Has(rows * countBytes)) return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+    if (!rd.Has(rows * countBytes))
+      return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
     packedAt = rd.pos + rows * countBytes;
   } else if (!rd.Has(rowBytes * uint64_t(h) * uint64_t(used))) {
     return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
@@ -125,17 +148,22 @@ DecodeResult DecodePsd(Bytes in, const DecodeOptions& o) {
     // Byte of the pixel this channel fills: B,G,R,A in memory; CMYK keeps K in the alpha byte
     // until the conversion below.
     int slot;
-    if (mode == kRgb) slot = c < 3 ? 2 - c : 3;
-    else if (mode == kCmyk) slot = c < 3 ? 2 - c : 3;
-    else slot = c == 0 ? 0 : 3;
+    if (mode == kRgb)
+      slot = c < 3 ? 2 - c : 3;
+    else if (mode == kCmyk)
+      slot = c < 3 ? 2 - c : 3;
+    else
+      slot = c == 0 ? 0 : 3;
     for (int y = 0; y < int(h); ++y) {
       const uint64_t index = uint64_t(c) * uint64_t(h) + uint64_t(y);
       if (compression == 1) {
-        const uint64_t length = psb ? Be32(d + dataStart + index * 4) : Be16(d + dataStart + index * 2);
+        const uint64_t length =
+            psb ? Be32(d + dataStart + index * 4) : Be16(d + dataStart + index * 2);
         if (packedAt > in.size || in.size - packedAt < length)
           return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
         if (!UnpackBits(d + packedAt, size_t(length), row))
-          return Fail(PictureError::Corrupt, QStringLiteral("The PSD file has a broken compressed row"));
+          return Fail(PictureError::Corrupt,
+                      QStringLiteral("The PSD file has a broken compressed row"));
         packedAt += length;
       } else {
         std::memcpy(row.data(), d + dataStart + index * rowBytes, size_t(rowBytes));
@@ -144,8 +172,12 @@ DecodeResult DecodePsd(Bytes in, const DecodeOptions& o) {
       for (int x = 0; x < int(w); ++x) {
         uint8_t v;
         switch (depth) {
-          case 1: v = ((row[size_t(x) / 8] >> (7 - x % 8)) & 1) ? 0 : 255; break;  // 1 is black ink
-          case 16: v = row[size_t(x) * 2]; break;
+          case 1:
+            v = ((row[size_t(x) / 8] >> (7 - x % 8)) & 1) ? 0 : 255;
+            break;  // 1 is black ink
+          case 16:
+            v = row[size_t(x) * 2];
+            break;
           case 32: {
             uint32_t bits = Be32(row.data() + size_t(x) * 4);
             float f;
@@ -153,10 +185,13 @@ DecodeResult DecodePsd(Bytes in, const DecodeOptions& o) {
             v = uint8_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f);
             break;
           }
-          default: v = row[size_t(x)];
+          default:
+            v = row[size_t(x)];
         }
-        if (mode == kCmyk && c == 4) cmykAlpha[size_t(y) * size_t(w) + size_t(x)] = v;
-        else target[size_t(x) * 4 + size_t(slot)] = v;
+        if (mode == kCmyk && c == 4)
+          cmykAlpha[size_t(y) * size_t(w) + size_t(x)] = v;
+        else
+          target[size_t(x) * 4 + size_t(slot)] = v;
       }
     }
   }
@@ -176,8 +211,10 @@ DecodeResult DecodePsd(Bytes in, const DecodeOptions& o) {
     } else {
       const uint8_t v = BlueOf(p);
       const uint8_t a = alpha ? AlphaOf(p) : 255;
-      if (mode == kIndexed && paletteData) px[i] = Argb(255, paletteData[v], paletteData[256 + v], paletteData[512 + v]);
-      else px[i] = Argb(a, v, v, v);
+      if (mode == kIndexed && paletteData)
+        px[i] = Argb(255, paletteData[v], paletteData[256 + v], paletteData[512 + v]);
+      else
+        px[i] = Argb(a, v, v, v);
     }
   }
   return r;

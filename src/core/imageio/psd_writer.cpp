@@ -1,9 +1,9 @@
 #include "core/imageio/psd_writer.h"
 
-#include "core/imageio/picture_writer.h"
-
 #include <algorithm>
 #include <new>
+
+#include "core/imageio/picture_writer.h"
 
 namespace tessello {
 namespace {
@@ -29,7 +29,8 @@ class Out {
   void End(qsizetype at, bool wide, int padTo = 1) {
     while ((Size() - at - (wide ? 8 : 4)) % padTo) U8(0);
     const uint64_t length = uint64_t(Size() - at - (wide ? 8 : 4));
-    for (int i = 0, n = wide ? 8 : 4; i < n; ++i) (*b_)[at + i] = char((length >> (8 * (n - 1 - i))) & 0xFF);
+    for (int i = 0, n = wide ? 8 : 4; i < n; ++i)
+      (*b_)[at + i] = char((length >> (8 * (n - 1 - i))) & 0xFF);
   }
 
  private:
@@ -95,15 +96,15 @@ struct Record {
   const Bitmap32* bitmap;
   int left, top;
   bool visible;
-  bool transparency;  // the background has no transparency channel
+  bool transparency;                                 // the background has no transparency channel
   std::vector<std::pair<int, QByteArray>> channels;  // id, compressed data
   uint8_t opacity = 255;
 };
 
 }  // namespace
 
-QString EncodeLayeredPsd(const Bitmap32& base, const std::vector<PsdLayer>& layers, const Bitmap32& composite,
-                         QByteArray* out, const QString& baseName) {
+QString EncodeLayeredPsd(const Bitmap32& base, const std::vector<PsdLayer>& layers,
+                         const Bitmap32& composite, QByteArray* out, const QString& baseName) {
   if (!out) return QStringLiteral("No output buffer");
   out->clear();
   if (base.Empty()) return QStringLiteral("The picture is empty");
@@ -111,7 +112,8 @@ QString EncodeLayeredPsd(const Bitmap32& base, const std::vector<PsdLayer>& laye
   if (merged.Width() != base.Width() || merged.Height() != base.Height())
     return QStringLiteral("The merged picture must have the canvas size");
   const int w = base.Width(), h = base.Height();
-  if (w > kPsbMaxSide || h > kPsbMaxSide) return QStringLiteral("The picture is too large for a Photoshop file");
+  if (w > kPsbMaxSide || h > kPsbMaxSide)
+    return QStringLiteral("The picture is too large for a Photoshop file");
   const bool psb = w > kPsdMaxSide || h > kPsdMaxSide;
   for (const PsdLayer& l : layers)
     if (l.bitmap.Width() > kPsbMaxSide || l.bitmap.Height() > kPsbMaxSide)
@@ -120,7 +122,8 @@ QString EncodeLayeredPsd(const Bitmap32& base, const std::vector<PsdLayer>& laye
   try {
     std::vector<Record> records;
     records.push_back({baseName, &base, 0, 0, true, false, {}});
-    for (const PsdLayer& l : layers) records.push_back({l.name, &l.bitmap, l.left, l.top, l.visible, true, {}, l.opacity});
+    for (const PsdLayer& l : layers)
+      records.push_back({l.name, &l.bitmap, l.left, l.top, l.visible, true, {}, l.opacity});
     for (Record& r : records) {
       if (r.transparency) r.channels.emplace_back(-1, PackChannel(*r.bitmap, 3, psb));
       for (int c = 0; c < 3; ++c) r.channels.emplace_back(c, PackChannel(*r.bitmap, 2 - c, psb));
@@ -188,8 +191,8 @@ QString EncodeLayeredPsd(const Bitmap32& base, const std::vector<PsdLayer>& laye
   return QString();
 }
 
-QString SaveLayeredPsd(const QString& path, const Bitmap32& base, const std::vector<PsdLayer>& layers,
-                       const Bitmap32& composite) {
+QString SaveLayeredPsd(const QString& path, const Bitmap32& base,
+                       const std::vector<PsdLayer>& layers, const Bitmap32& composite) {
   QByteArray bytes;
   const QString error = EncodeLayeredPsd(base, layers, composite, &bytes);
   if (!error.isEmpty()) return error;

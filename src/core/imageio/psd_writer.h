@@ -4,12 +4,11 @@
 // as the merged image that viewers without layer support show. RGB, 8 bits per channel,
 // PackBits-compressed; PSB (the large-document form) is written when a side exceeds 30000.
 
-#include "core/raster/bitmap32.h"
-
 #include <QByteArray>
 #include <QString>
-
 #include <vector>
+
+#include "core/raster/bitmap32.h"
 
 namespace tessello {
 
@@ -28,9 +27,10 @@ constexpr int kPsbMaxSide = 300000;
 
 // base: the canvas background (alpha ignored). composite: the flattened picture of canvas size;
 // when empty, the base stands in for it. Layers from bottom to top. Empty text on success.
-QString EncodeLayeredPsd(const Bitmap32& base, const std::vector<PsdLayer>& layers, const Bitmap32& composite,
-                         QByteArray* out, const QString& baseName = QStringLiteral("Background"));
-QString SaveLayeredPsd(const QString& path, const Bitmap32& base, const std::vector<PsdLayer>& layers,
-                       const Bitmap32& composite);
+QString EncodeLayeredPsd(const Bitmap32& base, const std::vector<PsdLayer>& layers,
+                         const Bitmap32& composite, QByteArray* out,
+                         const QString& baseName = QStringLiteral("Background"));
+QString SaveLayeredPsd(const QString& path, const Bitmap32& base,
+                       const std::vector<PsdLayer>& layers, const Bitmap32& composite);
 
 }  // namespace tessello

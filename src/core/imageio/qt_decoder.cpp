@@ -1,30 +1,37 @@
 // The long tail (ICO, CUR, WBMP, PBM/PGM/PPM, XPM, XBM, WebP) through Qt's image readers. The
 // format is always named and autodetection is off, so a reader never takes a file it was not
 // meant for.
-#include "core/imageio/decoders.h"
-
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+
+#include "core/imageio/decoders.h"
 
 namespace tessello::imageio {
 namespace {
 
 QByteArray QtFormatName(PictureFormat f, Bytes in) {
   switch (f) {
-    case PictureFormat::Ico: return "ico";
-    case PictureFormat::Cur: return "cur";
-    case PictureFormat::Wbmp: return "wbmp";
-    case PictureFormat::Xpm: return "xpm";
-    case PictureFormat::Xbm: return "xbm";
-    case PictureFormat::Webp: return "webp";
+    case PictureFormat::Ico:
+      return "ico";
+    case PictureFormat::Cur:
+      return "cur";
+    case PictureFormat::Wbmp:
+      return "wbmp";
+    case PictureFormat::Xpm:
+      return "xpm";
+    case PictureFormat::Xbm:
+      return "xbm";
+    case PictureFormat::Webp:
+      return "webp";
     case PictureFormat::Pnm:
       if (in.size >= 2) {
         if (in.data[1] == '1' || in.data[1] == '4') return "pbm";
         if (in.data[1] == '2' || in.data[1] == '5') return "pgm";
       }
       return "ppm";
-    default: return QByteArray();
+    default:
+      return QByteArray();
   }
 }
 
@@ -34,8 +41,10 @@ DecodeResult DecodeWithQt(Bytes in, PictureFormat f, const DecodeOptions& o) {
   const QByteArray format = QtFormatName(f, in);
   const QString name = QLatin1String(PictureFormatName(f));
   if (format.isEmpty() || !QImageReader::supportedImageFormats().contains(format))
-    return Fail(PictureError::Unsupported, QStringLiteral("No reader for %1 files is installed").arg(name));
-  const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(in.data), qsizetype(in.size));
+    return Fail(PictureError::Unsupported,
+                QStringLiteral("No reader for %1 files is installed").arg(name));
+  const QByteArray bytes =
+      QByteArray::fromRawData(reinterpret_cast<const char*>(in.data), qsizetype(in.size));
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
@@ -45,7 +54,8 @@ DecodeResult DecodeWithQt(Bytes in, PictureFormat f, const DecodeOptions& o) {
   reader.setAutoTransform(false);
 
   DecodeResult r;
-  if (!reader.canRead()) return Fail(PictureError::Corrupt, QStringLiteral("Not a valid %1 file").arg(name));
+  if (!reader.canRead())
+    return Fail(PictureError::Corrupt, QStringLiteral("Not a valid %1 file").arg(name));
   const QSize size = reader.size();
   if (size.isValid()) {
     r.width = size.width();
@@ -55,9 +65,11 @@ DecodeResult DecodeWithQt(Bytes in, PictureFormat f, const DecodeOptions& o) {
   }
   QImage image = reader.read();
   if (image.isNull()) {
-    const PictureError kind = reader.error() == QImageReader::UnsupportedFormatError ? PictureError::Unsupported
-                                                                                      : PictureError::Corrupt;
-    return Fail(kind, QStringLiteral("Cannot read the %1 file: %2").arg(name, reader.errorString()));
+    const PictureError kind = reader.error() == QImageReader::UnsupportedFormatError
+                                  ? PictureError::Unsupported
+                                  : PictureError::Corrupt;
+    return Fail(kind,
+                QStringLiteral("Cannot read the %1 file: %2").arg(name, reader.errorString()));
   }
   r.width = image.width();
   r.height = image.height();

@@ -1,15 +1,16 @@
 // Truevision TGA: colour-mapped, true-colour and grey, raw or run-length encoded, any origin.
 // TGA has no signature, so the header is checked field by field before anything is believed.
-#include "core/imageio/decoders.h"
-
 #include <algorithm>
+
+#include "core/imageio/decoders.h"
 
 namespace tessello::imageio {
 namespace {
 
 Color32 Pixel16(uint16_t v, bool alphaBit) {
   auto five = [](int c) { return uint8_t((c << 3) | (c >> 2)); };
-  return Argb(alphaBit ? ((v & 0x8000) ? 255 : 0) : 255, five((v >> 10) & 31), five((v >> 5) & 31), five(v & 31));
+  return Argb(alphaBit ? ((v & 0x8000) ? 255 : 0) : 255, five((v >> 10) & 31), five((v >> 5) & 31),
+              five(v & 31));
 }
 
 }  // namespace
@@ -25,11 +26,13 @@ DecodeResult DecodeTga(Bytes in, const DecodeOptions& o) {
   const int kind = type & 7;  // 1 mapped, 2 true colour, 3 grey; +8 run-length encoded
   const bool rle = type & 8;
   const bool validType = (type & ~11) == 0 && kind >= 1 && kind <= 3;
-  const bool validDepth = (kind == 1 && (depth == 8 || depth == 16)) ||
-                          (kind == 2 && (depth == 15 || depth == 16 || depth == 24 || depth == 32)) ||
-                          (kind == 3 && (depth == 8 || depth == 16));
-  const bool validMap = mapType == 0 || (mapType == 1 && (mapEntryBits == 15 || mapEntryBits == 16 ||
-                                                          mapEntryBits == 24 || mapEntryBits == 32));
+  const bool validDepth =
+      (kind == 1 && (depth == 8 || depth == 16)) ||
+      (kind == 2 && (depth == 15 || depth == 16 || depth == 24 || depth == 32)) ||
+      (kind == 3 && (depth == 8 || depth == 16));
+  const bool validMap =
+      mapType == 0 || (mapType == 1 && (mapEntryBits == 15 || mapEntryBits == 16 ||
+                                        mapEntryBits == 24 || mapEntryBits == 32));
   if (!validType || !validDepth || !validMap || (kind == 1 && mapType != 1) || (descriptor & 0xC0))
     return Fail(PictureError::Corrupt, QStringLiteral("Not a valid TGA file"));
 
@@ -38,8 +41,8 @@ DecodeResult DecodeTga(Bytes in, const DecodeOptions& o) {
   r.height = int(h);
   if (!CheckDimensions(w, h, r)) return r;
   const int attributeBits = descriptor & 15;
-  r.hasAlpha = (kind == 2 && (depth == 32 || (depth == 16 && attributeBits > 0))) || (kind == 3 && depth == 16) ||
-               (kind == 1 && mapEntryBits == 32);
+  r.hasAlpha = (kind == 2 && (depth == 32 || (depth == 16 && attributeBits > 0))) ||
+               (kind == 3 && depth == 16) || (kind == 1 && mapEntryBits == 32);
   if (o.headerOnly) return r;
 
   size_t p = 18 + size_t(idLength);
@@ -54,8 +57,10 @@ DecodeResult DecodeTga(Bytes in, const DecodeOptions& o) {
     for (int i = 0; i < mapLength; ++i, p += size_t(mapBytes)) {
       const uint8_t* e = d + p;
       Color32& c = map[mapFirst + i];
-      if (mapBytes == 2) c = Pixel16(Le16(e), false);
-      else c = Argb(mapBytes == 4 ? e[3] : 255, e[2], e[1], e[0]);
+      if (mapBytes == 2)
+        c = Pixel16(Le16(e), false);
+      else
+        c = Argb(mapBytes == 4 ? e[3] : 255, e[2], e[1], e[0]);
     }
   }
   const int bytes = (depth + 7) / 8;
@@ -65,7 +70,8 @@ DecodeResult DecodeTga(Bytes in, const DecodeOptions& o) {
         const int index = bytes == 1 ? s[0] : Le16(s);
         return index < int(std::size(map)) ? map[index] : 0xFF000000u;
       }
-      case 3: return Argb(bytes == 2 ? s[1] : 255, s[0], s[0], s[0]);
+      case 3:
+        return Argb(bytes == 2 ? s[1] : 255, s[0], s[0], s[0]);
       default:
         if (bytes == 2) return Pixel16(Le16(s), attributeBits > 0);
         return Argb(bytes == 4 ? s[3] : 255, s[2], s[1], s[0]);
@@ -78,7 +84,8 @@ DecodeResult DecodeTga(Bytes in, const DecodeOptions& o) {
   Color32* bits = r.bitmap.Bits();
   auto put = [&](uint64_t i, Color32 c) {
     const uint64_t row = i / uint64_t(w), col = i % uint64_t(w);
-    const uint64_t y = topDown ? row : uint64_t(h) - 1 - row, x = rightToLeft ? uint64_t(w) - 1 - col : col;
+    const uint64_t y = topDown ? row : uint64_t(h) - 1 - row,
+                   x = rightToLeft ? uint64_t(w) - 1 - col : col;
     bits[y * uint64_t(w) + x] = c;
   };
   if (!rle) {
@@ -91,12 +98,14 @@ DecodeResult DecodeTga(Bytes in, const DecodeOptions& o) {
       const int packet = d[p++];
       const uint64_t count = std::min<uint64_t>(uint64_t(packet & 0x7F) + 1, total - i);
       if (packet & 0x80) {
-        if (n - p < size_t(bytes)) return Fail(PictureError::Truncated, QStringLiteral("The TGA file is truncated"));
+        if (n - p < size_t(bytes))
+          return Fail(PictureError::Truncated, QStringLiteral("The TGA file is truncated"));
         const Color32 c = toColour(d + p);
         p += size_t(bytes);
         for (uint64_t k = 0; k < count; ++k) put(i++, c);
       } else {
-        if ((n - p) / size_t(bytes) < count) return Fail(PictureError::Truncated, QStringLiteral("The TGA file is truncated"));
+        if ((n - p) / size_t(bytes) < count)
+          return Fail(PictureError::Truncated, QStringLiteral("The TGA file is truncated"));
         for (uint64_t k = 0; k < count; ++k, p += size_t(bytes)) put(i++, toColour(d + p));
       }
     }

@@ -1,6 +1,6 @@
 // TIFF through libtiff's RGBA interface, reading the first page from memory. Errors reach us
 // through a per-file handler, so nothing is printed and nothing global is changed.
-#include "core/imageio/decoders.h"
+#include <tiffio.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include <tiffio.h>
+#include "core/imageio/decoders.h"
 
 namespace tessello::imageio {
 namespace {
@@ -57,8 +57,9 @@ int TiffOnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 DecodeResult TiffFailure(const TiffSource& s, const char* fallback) {
   if (s.ranOut) return Fail(PictureError::Truncated, QStringLiteral("The TIFF file is truncated"));
-  return Fail(PictureError::Corrupt, QStringLiteral("Cannot read the TIFF file: %1")
-                                         .arg(QString::fromLocal8Bit(s.message[0] ? s.message : fallback)));
+  return Fail(PictureError::Corrupt,
+              QStringLiteral("Cannot read the TIFF file: %1")
+                  .arg(QString::fromLocal8Bit(s.message[0] ? s.message : fallback)));
 }
 
 }  // namespace
@@ -71,8 +72,8 @@ DecodeResult DecodeTiff(Bytes in, const DecodeOptions& o) {
   TIFFOpenOptionsSetWarningHandlerExtR(opts, TiffOnWarning, &src);
   TIFFOpenOptionsSetMaxSingleMemAlloc(opts, tmsize_t(kMaxPicturePixels) * 4);
   // "m": no memory mapping, so every read comes through TiffRead and a short file is noticed.
-  TIFF* t = TIFFClientOpenExt("memory", "rm", &src, TiffRead, TiffWrite, TiffSeek, TiffClose, TiffSize,
-                              TiffMap, TiffUnmap, opts);
+  TIFF* t = TIFFClientOpenExt("memory", "rm", &src, TiffRead, TiffWrite, TiffSeek, TiffClose,
+                              TiffSize, TiffMap, TiffUnmap, opts);
   TIFFOpenOptionsFree(opts);
   if (!t) return TiffFailure(src, "not a TIFF file");
 
@@ -97,7 +98,8 @@ DecodeResult DecodeTiff(Bytes in, const DecodeOptions& o) {
   }
   if (!TIFFRGBAImageOK(t, why)) {
     TIFFClose(t);
-    return Fail(PictureError::Unsupported, QStringLiteral("Unsupported TIFF variant: %1").arg(QString::fromLocal8Bit(why)));
+    return Fail(PictureError::Unsupported,
+                QStringLiteral("Unsupported TIFF variant: %1").arg(QString::fromLocal8Bit(why)));
   }
   if (!AllocateBitmap(r, int(w), int(h))) {
     TIFFClose(t);
@@ -105,15 +107,19 @@ DecodeResult DecodeTiff(Bytes in, const DecodeOptions& o) {
   }
   // Plain 8-bit RGB(A) and grey strips are read row by row: faster, and unassociated alpha stays
   // exact instead of going through premultiplied colour.
-  uint16_t bits = 1, samples = 1, planar = PLANARCONFIG_CONTIG, photometric = 0, sampleFormat = SAMPLEFORMAT_UINT;
+  uint16_t bits = 1, samples = 1, planar = PLANARCONFIG_CONTIG, photometric = 0,
+           sampleFormat = SAMPLEFORMAT_UINT;
   TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bits);
   TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
   TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
   TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
   TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
   const bool unassociated = extraCount == 1 && extra && extra[0] == EXTRASAMPLE_UNASSALPHA;
-  const int colours = photometric == PHOTOMETRIC_RGB ? 3 : photometric == PHOTOMETRIC_MINISBLACK ? 1 : 0;
-  if (!TIFFIsTiled(t) && bits == 8 && planar == PLANARCONFIG_CONTIG && sampleFormat == SAMPLEFORMAT_UINT && colours &&
+  const int colours = photometric == PHOTOMETRIC_RGB          ? 3
+                      : photometric == PHOTOMETRIC_MINISBLACK ? 1
+                                                              : 0;
+  if (!TIFFIsTiled(t) && bits == 8 && planar == PLANARCONFIG_CONTIG &&
+      sampleFormat == SAMPLEFORMAT_UINT && colours &&
       (samples == colours || (samples == colours + 1 && unassociated)) &&
       TIFFScanlineSize64(t) >= uint64_t(w) * samples) {
     std::vector<uint8_t> line(static_cast<size_t>(TIFFScanlineSize64(t)));

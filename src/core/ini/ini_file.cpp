@@ -1,7 +1,6 @@
 #include "core/ini/ini_file.h"
 
 #include <QFile>
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -72,7 +71,8 @@ bool ParseIniFloat(const QString& text, double* value) {
   qsizetype i = 0;
   std::string c;
   c.reserve(static_cast<std::size_t>(n));
-  if (i < n && (text[i] == u'+' || text[i] == u'-')) c.push_back(static_cast<char>(text[i++].unicode()));
+  if (i < n && (text[i] == u'+' || text[i] == u'-'))
+    c.push_back(static_cast<char>(text[i++].unicode()));
   int digits = 0;
   while (i < n && IsDigit(text[i])) {
     c.push_back(static_cast<char>(text[i++].unicode()));
@@ -90,7 +90,8 @@ bool ParseIniFloat(const QString& text, double* value) {
   if (i < n && (text[i] == u'e' || text[i] == u'E')) {
     c.push_back('e');
     ++i;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) c.push_back(static_cast<char>(text[i++].unicode()));
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+      c.push_back(static_cast<char>(text[i++].unicode()));
     int expDigits = 0;
     while (i < n && IsDigit(text[i])) {
       c.push_back(static_cast<char>(text[i++].unicode()));

@@ -2,7 +2,6 @@
 // A photo layer: a positioned bitmap layer that remembers the photo it shows.
 
 #include <QString>
-
 #include <memory>
 
 #include "core/layers/layer.h"

@@ -3,7 +3,6 @@
 // pixels (origin top left, y down) and drawn by alpha blending over the layers below it.
 
 #include <QRectF>
-
 #include <cmath>
 #include <memory>
 

@@ -5,7 +5,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
-
 #include <algorithm>
 #include <cmath>
 
@@ -24,7 +23,8 @@ QColor ToQColor(Color32 c) { return QColor::fromRgba(c); }
 // the extent of the path measured along that direction.
 std::pair<QPointF, QPointF> GradientEnds(const QPainterPath& path, bool diagonal) {
   const QRectF box = path.boundingRect();
-  if (!diagonal) return {QPointF(box.center().x(), box.bottom()), QPointF(box.center().x(), box.top())};
+  if (!diagonal)
+    return {QPointF(box.center().x(), box.bottom()), QPointF(box.center().x(), box.top())};
   const double c = std::sqrt(0.5);
   const QPointF u(c, -c);  // up and to the right on a y-down screen
   const QPointF centre = box.center();
@@ -85,9 +85,12 @@ void TStrLayer::AssignProperties(const TStrLayer* Layer) {
 
 std::vector<Color32> TextGradientPreset(int GradIndex) {
   switch (GradIndex) {
-    case 1: return {0xFF7F7F7F, 0xFF7F7F7F, 0xFF000000, 0xFFFFFFFF, 0xFF000000};
-    case 2: return {0xFFFF0000, 0xFFFFFF00, 0xFF00FF00, 0xFF00FFFF, 0xFF0000FF};
-    default: return {};
+    case 1:
+      return {0xFF7F7F7F, 0xFF7F7F7F, 0xFF000000, 0xFFFFFFFF, 0xFF000000};
+    case 2:
+      return {0xFFFF0000, 0xFFFFFF00, 0xFF00FF00, 0xFF00FFFF, 0xFF0000FF};
+    default:
+      return {};
   }
 }
 

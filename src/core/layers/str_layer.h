@@ -5,7 +5,6 @@
 // owner then sets its location to the rendered size.
 
 #include <QString>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -72,8 +71,8 @@ class TStrLayer : public Layer {
   float cnThick = 5.0f;  // outline width, percent of FontHeight
   Color32 CnColor = 0xFF00FF00;
   bool isshadow = true;
-  int32_t shug = 45;       // shadow direction, degrees
-  float shLength = 4.0f;   // shadow distance, percent of FontHeight
+  int32_t shug = 45;      // shadow direction, degrees
+  float shLength = 4.0f;  // shadow distance, percent of FontHeight
 
  private:
   QString FTextureName;

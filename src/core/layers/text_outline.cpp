@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTransform>
-
 #include <cmath>
 
 namespace tessello {
@@ -19,11 +18,13 @@ constexpr int kOutlinePixelSize = 2048;
 
 void RegisterMetricTwinsOnce() {
   static const bool done = [] {
-  // Projects made on Windows name its core faces; these free faces share their metrics.
-  QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-  QFont::insertSubstitution(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"));
-  QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-  QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+    // Projects made on Windows name its core faces; these free faces share their metrics.
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial Narrow"),
+                              QStringLiteral("Liberation Sans Narrow"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
+                              QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
     return true;
   }();
   (void)done;
@@ -77,8 +78,7 @@ QPainterPath BuildTextOutline(const QString& text, const TextOutlineParams& p) {
 
   // Scale, then slant, then rotate; Qt's rotate() turns clockwise on a y-down screen.
   const QTransform t = QTransform::fromScale(scale, scale) *
-                       QTransform(1, p.skewY, p.skewX, 1, 0, 0) *
-                       QTransform().rotate(-p.angle);
+                       QTransform(1, p.skewY, p.skewX, 1, 0, 0) * QTransform().rotate(-p.angle);
   QPainterPath out = t.map(raw);
   out.setFillRule(Qt::WindingFill);
   return out;

@@ -9,7 +9,7 @@
 namespace tessello {
 
 struct TextOutlineParams {
-  QString face;       // an installed face or a name Qt substitutes (see ResolveTextFace)
+  QString face;         // an installed face or a name Qt substitutes (see ResolveTextFace)
   int fontHeight = 16;  // > 0: cell height in pixels; < 0: em height; 0 renders at 1 pixel
   bool bold = false;
   bool italic = false;

@@ -12,9 +12,10 @@ Plan IndexCollage(const TCollageset& s, int photoCount, Random&) {
   const int R = s.rows, C = s.cols;
   if (R < 1 || C < 1) {
     // Only a damaged or hand-edited file gets here; the pitch would divide by zero.
-    plan.error = QStringLiteral("the index grid needs at least 1 row and 1 column (rows %1, cols %2)")
-                     .arg(R)
-                     .arg(C);
+    plan.error =
+        QStringLiteral("the index grid needs at least 1 row and 1 column (rows %1, cols %2)")
+            .arg(R)
+            .arg(C);
     return plan;
   }
   const double W = s.W, H = s.H;

@@ -3,7 +3,6 @@
 
 #include <QPointF>
 #include <QSizeF>
-
 #include <array>
 #include <vector>
 
@@ -22,7 +21,9 @@ struct RectD {
   double left = 0, top = 0, right = 0, bottom = 0;
   double Width() const { return right - left; }
   double Height() const { return bottom - top; }
-  FloatRect ToFloatRect() const { return FloatRect{float(left), float(top), float(right), float(bottom)}; }
+  FloatRect ToFloatRect() const {
+    return FloatRect{float(left), float(top), float(right), float(bottom)};
+  }
 };
 
 // The bounds of four points (a warped rectangle's corners).

@@ -13,7 +13,6 @@
 #include <QPointF>
 #include <QRect>
 #include <QString>
-
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -30,13 +29,13 @@ class Random;
 // Contour and shadow of one bitmap, with the values taken from the settings by the generator.
 struct Decoration {
   bool contour = false;
-  int contourPercent = 0;   // ConturW: frame width in percent of the (target) width
+  int contourPercent = 0;             // ConturW: frame width in percent of the (target) width
   Color32 contourColor = 0xFF000000;  // opaque ARGB
   // Target size of the contour: both above 0 puts the photo inside a frame of exactly this size;
   // 0 adds the frame around the bitmap (it grows by twice the frame width).
   int contourTargetW = 0, contourTargetH = 0;
   bool shadow = false;
-  int shadowSize = 0;       // ShadowW: blur radius; the shadow is shifted by twice this
+  int shadowSize = 0;  // ShadowW: blur radius; the shadow is shifted by twice this
   Color32 shadowColor = 0xFF000000;
   bool operator==(const Decoration&) const = default;
 };
@@ -50,8 +49,8 @@ struct Decoration {
 //  4. the decoration: contour first, then shadow;
 //  5. clearFrame: the outermost one-pixel frame becomes fully transparent (colours kept).
 struct PhotoCell {
-  int photo = 0;         // index into the photo list; wraps round the list, never negative
-  int sizeHint = 0;      // larger side of the target cell, in pixels
+  int photo = 0;     // index into the photo list; wraps round the list, never negative
+  int sizeHint = 0;  // larger side of the target cell, in pixels
   int width = 0, height = 0;
   bool opaque = true;
   Decoration decoration;
@@ -83,8 +82,8 @@ struct Warp {
 // One photo drawn into a composite canvas.
 struct SubCell {
   PhotoCell cell;
-  QRect target;          // stretched into this rectangle of the canvas (blend)
-  int progress = 0;      // progress position reported when this photo is done
+  QRect target;      // stretched into this rectangle of the canvas (blend)
+  int progress = 0;  // progress position reported when this photo is done
   bool operator==(const SubCell&) const = default;
 };
 
@@ -96,8 +95,8 @@ struct Composite {
   // matches; otherwise a new transparent canvas is made. A room's five walls share one.
   bool reuseCanvas = false;
   std::vector<SubCell> cells;
-  bool clearFrame = false;            // canvas frame made transparent after the photos
-  std::optional<Warp> warp;           // none: the layer bitmap is a copy of the canvas
+  bool clearFrame = false;              // canvas frame made transparent after the photos
+  std::optional<Warp> warp;             // none: the layer bitmap is a copy of the canvas
   int layerWidth = 0, layerHeight = 0;  // size of the warped layer bitmap
   bool operator==(const Composite&) const = default;
 };
@@ -109,15 +108,15 @@ struct PlanItem {
   Kind kind = Kind::Photo;
 
   // Before the item: the progress position (when progress >= 0) and a message pump (where the
-  // Stop button is pressed), then the layer limit test (when checkLimit), then the stop flag. A composite runs its sub-cells
-  // first (stop flag, draw, progress, pump each) and tests the limit and the stop flag before
-  // it makes its layer.
+  // Stop button is pressed), then the layer limit test (when checkLimit), then the stop flag. A
+  // composite runs its sub-cells first (stop flag, draw, progress, pump each) and tests the limit
+  // and the stop flag before it makes its layer.
   bool checkLimit = true;
   int progress = -1;
 
-  PhotoCell cell;                       // Kind::Photo
-  Composite composite;                  // Kind::Composite
-  Decoration layerDecoration;           // applied to a composite's layer bitmap (shadow)
+  PhotoCell cell;              // Kind::Photo
+  Composite composite;         // Kind::Composite
+  Decoration layerDecoration;  // applied to a composite's layer bitmap (shadow)
 
   // Placement: a rotated photo layer, or the bitmap stretched to `location`.
   std::optional<Rotation> rotation;
@@ -128,7 +127,7 @@ struct PlanItem {
   bool keepPhotoAspect = false;
   uint8_t masterAlpha = 255;
   bool cropped = true;
-  bool withFileName = true;             // the layer's FileName is the photo's path
+  bool withFileName = true;  // the layer's FileName is the photo's path
   bool operator==(const PlanItem&) const = default;
 };
 
@@ -163,8 +162,10 @@ inline FloatRect FitAspect(const FloatRect& cell, double a) {
   const double xc = (x0 + x1) / 2, yc = (y0 + y1) / 2;
   const double r = (x1 - x0) / (y1 - y0);
   if (r > a)
-    return FloatRect{float(xc - a * (y1 - y0) / 2), float(y0), float(xc + a * (y1 - y0) / 2), float(y1)};
-  return FloatRect{float(x0), float(yc - (x1 - x0) / 2 / a), float(x1), float(yc + (x1 - x0) / 2 / a)};
+    return FloatRect{float(xc - a * (y1 - y0) / 2), float(y0), float(xc + a * (y1 - y0) / 2),
+                     float(y1)};
+  return FloatRect{float(x0), float(yc - (x1 - x0) / 2 / a), float(x1),
+                   float(yc + (x1 - x0) / 2 / a)};
 }
 
 // The decoration the settings ask for, without a contour target (callers set it when the frame

@@ -24,32 +24,44 @@ WallGeometry Geometry(Wall wall, double W, double H, double bl, double br, doubl
   using P = QPointF;
   switch (wall) {
     case kLeft:
-      return {0, 0, W, H,
+      return {0,
+              0,
+              W,
+              H,
               {P(0, 0), P(W * bl, H * bt), P(W * bl, H * bb), P(0, H)},
-              {P(W * ux, H * 2 * uy), P(W * (bl - ux / 2), H * (bt + uy / 2)), P(W * (bl - ux / 2), H * (bb - uy / 2)),
-               P(W * ux, H * (1 - 2 * uy))},
+              {P(W * ux, H * 2 * uy), P(W * (bl - ux / 2), H * (bt + uy / 2)),
+               P(W * (bl - ux / 2), H * (bb - uy / 2)), P(W * ux, H * (1 - 2 * uy))},
               5,
               {0, 0, W * bl, H}};
     case kRight:
-      return {0, 0, W, H,
+      return {0,
+              0,
+              W,
+              H,
               {P(W * (1 - br), 0), P(0, H * bt), P(0, H * bb), P(W * (1 - br), H)},
-              {P(W * (1 - br - ux), H * 2 * uy), P(W * ux / 2, H * (bt + uy / 2)), P(W * ux / 2, H * (bb - uy / 2)),
-               P(W * (1 - br - ux), H * (1 - 2 * uy))},
+              {P(W * (1 - br - ux), H * 2 * uy), P(W * ux / 2, H * (bt + uy / 2)),
+               P(W * ux / 2, H * (bb - uy / 2)), P(W * (1 - br - ux), H * (1 - 2 * uy))},
               0,
               {W * br, 0, W, H}};
     case kFloor:
-      return {0, 0, W - 1, H - 1,
+      return {0,
+              0,
+              W - 1,
+              H - 1,
               {P(W * bl, 0), P(W * br, 0), P(W, H * (1 - bb)), P(0, H * (1 - bb))},
-              {P(W * (bl + ux / 2), H * uy / 2), P(W * (br - ux / 2), H * uy / 2), P(W * (1 - 2 * ux), H * (1 - bb - uy)),
-               P(W * 2 * ux, H * (1 - bb - uy))},
+              {P(W * (bl + ux / 2), H * uy / 2), P(W * (br - ux / 2), H * uy / 2),
+               P(W * (1 - 2 * ux), H * (1 - bb - uy)), P(W * 2 * ux, H * (1 - bb - uy))},
               0,
               {0, H * bb, W, H}};
     case kCeiling:
     default:
-      return {-1, 0, W, H,
+      return {-1,
+              0,
+              W,
+              H,
               {P(0, 0), P(W, 0), P(W * br, H * bt), P(W * bl, H * bt)},
-              {P(W * 2 * ux, H * uy), P(W * (1 - 2 * ux), H * uy), P(W * (br - ux / 2), H * (bt - uy / 2)),
-               P(W * (bl + ux / 2), H * (bt - uy / 2))},
+              {P(W * 2 * ux, H * uy), P(W * (1 - 2 * ux), H * uy),
+               P(W * (br - ux / 2), H * (bt - uy / 2)), P(W * (bl + ux / 2), H * (bt - uy / 2))},
               0,
               {0, 0, W, H * bt}};
   }
@@ -61,7 +73,8 @@ Plan RoomCollage(const TCollageset& s, int photoCount, Random&) {
   Plan plan;
   const int rows = s.rows, cols = s.cols;
   if (rows < 1 || cols < 1) {
-    plan.error = QStringLiteral("Invalid photo count for the room collage: %1 × %2").arg(rows).arg(cols);
+    plan.error =
+        QStringLiteral("Invalid photo count for the room collage: %1 × %2").arg(rows).arg(cols);
     return plan;
   }
   const double W = s.W, H = s.H;
@@ -126,7 +139,8 @@ Plan RoomCollage(const TCollageset& s, int photoCount, Random&) {
     }
     // A back wall reaching past a canvas edge leaves a wall with no room (or gaps wider than the
     // back wall leave it no room itself): such a wall is left out, the others are still built.
-    if (location.Width() <= 0 || location.Height() <= 0 || wall.layerWidth <= 0 || wall.layerHeight <= 0)
+    if (location.Width() <= 0 || location.Height() <= 0 || wall.layerWidth <= 0 ||
+        wall.layerHeight <= 0)
       continue;
     item.layerDecoration = wallDecoration;
     item.location = location.ToFloatRect();

@@ -15,7 +15,8 @@ Plan SunCollage(const TCollageset& s, int photoCount, Random& random) {
   const int rings = s.ringcnt, rays = s.raycnt;
   const double W = s.W, H = s.H;
   const double pw = W * s.picW, ph = H * s.picH;
-  const double sx = rings != 0 ? (W / 2 - pw) / rings : 0, sy = rings != 0 ? (H / 2 - ph) / rings : 0;
+  const double sx = rings != 0 ? (W / 2 - pw) / rings : 0,
+               sy = rings != 0 ? (H / 2 - ph) / rings : 0;
   const int cellW = RoundHalfEven(pw), cellH = RoundHalfEven(ph);
 
   Decoration decoration = DecorationFromSettings(s);
@@ -54,7 +55,8 @@ Plan SunCollage(const TCollageset& s, int photoCount, Random& random) {
     item.cell.height = 0;
     item.cell.opaque = false;
     item.cell.decoration = decoration;
-    item.location = FloatRect{float(W / 2 - pw / 2), float(H / 2 - ph / 2), float(W / 2 + pw / 2), float(H / 2 + ph / 2)};
+    item.location = FloatRect{float(W / 2 - pw / 2), float(H / 2 - ph / 2), float(W / 2 + pw / 2),
+                              float(H / 2 + ph / 2)};
     plan.items.push_back(item);
   } else {
     plan.checkLimitAtEnd = true;

@@ -13,7 +13,8 @@ Plan WayCollage(const TCollageset& s, int photoCount, Random& random) {
   const int rows = s.rows, cols = s.cols;
   if (rows < 1 || cols < 1) {
     // Only a damaged file gives these; there is no cell size to lay photos in.
-    plan.error = QStringLiteral("Invalid photo count for the way collage: %1 × %2").arg(rows).arg(cols);
+    plan.error =
+        QStringLiteral("Invalid photo count for the way collage: %1 × %2").arg(rows).arg(cols);
     return plan;
   }
   const int n = std::max(photoCount, 1);
@@ -65,8 +66,8 @@ Plan WayCollage(const TCollageset& s, int photoCount, Random& random) {
   item.layerDecoration.shadow = settingsDecoration.shadow;
   item.layerDecoration.shadowSize = settingsDecoration.shadowSize;
   item.layerDecoration.shadowColor = settingsDecoration.shadowColor;
-  item.location = FloatRect{float(W * s.x2 / 100), float(H * s.y1 / 100), float(W * (s.x2 + s.w2) / 100),
-                            float(H * s.y2 / 100)};
+  item.location = FloatRect{float(W * s.x2 / 100), float(H * s.y1 / 100),
+                            float(W * (s.x2 + s.w2) / 100), float(H * s.y2 / 100)};
   item.cropped = false;
   item.withFileName = false;
   plan.items.push_back(std::move(item));

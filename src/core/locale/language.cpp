@@ -29,14 +29,22 @@ int GetLanguageId() { return 0; }
 
 QString LanguageFileName(int id) {
   switch (id) {
-    case 1: return QStringLiteral("French.ini");
-    case 2: return QStringLiteral("German.ini");
-    case 3: return QStringLiteral("Italian.ini");
-    case 4: return QStringLiteral("Polish.ini");
-    case 5: return QStringLiteral("Russian.ini");
-    case 6: return QStringLiteral("Spanish.ini");
-    case 999: return QStringLiteral("Custom.ini");
-    default: return QStringLiteral("English.ini");
+    case 1:
+      return QStringLiteral("French.ini");
+    case 2:
+      return QStringLiteral("German.ini");
+    case 3:
+      return QStringLiteral("Italian.ini");
+    case 4:
+      return QStringLiteral("Polish.ini");
+    case 5:
+      return QStringLiteral("Russian.ini");
+    case 6:
+      return QStringLiteral("Spanish.ini");
+    case 999:
+      return QStringLiteral("Custom.ini");
+    default:
+      return QStringLiteral("English.ini");
   }
 }
 

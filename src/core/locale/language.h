@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,16 +54,16 @@ std::optional<QString> TranslatedItem(const IniFile* file, const QString& window
 
 // What a translator's template needs of one component or window.
 struct ComponentTexts {
-  QString name;                        // the component's object name
-  std::optional<QString> caption;      // when it has a "Caption" text
-  std::optional<QString> caption2;     // when it has a "Caption2" text
-  std::optional<QString> hint;         // when it has a "Hint" text
-  std::optional<QStringList> lines;    // memo lines
-  std::optional<QStringList> items;    // radio group or combo box items
+  QString name;                      // the component's object name
+  std::optional<QString> caption;    // when it has a "Caption" text
+  std::optional<QString> caption2;   // when it has a "Caption2" text
+  std::optional<QString> hint;       // when it has a "Hint" text
+  std::optional<QStringList> lines;  // memo lines
+  std::optional<QStringList> items;  // radio group or combo box items
 };
 struct WindowTexts {
-  QString name;                        // the window's object name (its section)
-  std::optional<QString> caption;      // the title
+  QString name;                    // the window's object name (its section)
+  std::optional<QString> caption;  // the title
   std::vector<ComponentTexts> components;
 };
 

@@ -52,7 +52,8 @@ const std::vector<MessageKey>& MessageKeys() {
       {"VERSION136", "CAPTION_FILTER_TIFF", "Файлы TIFF"},
       {"VERSION136", "CAPTION_FILTER_BMP", "Файлы BMP"},
 
-      {"MESSAGES", "MSG_CLEAR_IMG_LIST", "Вы действительно хотите очистить весь список фотографий?"},
+      {"MESSAGES", "MSG_CLEAR_IMG_LIST",
+       "Вы действительно хотите очистить весь список фотографий?"},
       {"MESSAGES", "MSG_MASK_NOT_LOAD", "Не удалось загрузить файл формы коллажа"},
       {"MESSAGES", "MSG_MASK_FILL_1", "Очистить маску черным цветом?"},
       {"MESSAGES", "MSG_MASK_FILL_2", "Очистить маску белым цветом?"},
@@ -79,7 +80,8 @@ const QHash<QString, int>& KeyIndex() {
   static const QHash<QString, int> index = [] {
     QHash<QString, int> h;
     const auto& keys = MessageKeys();
-    for (int i = 0; i < static_cast<int>(keys.size()); ++i) h.insert(QString::fromLatin1(keys[i].key), i);
+    for (int i = 0; i < static_cast<int>(keys.size()); ++i)
+      h.insert(QString::fromLatin1(keys[i].key), i);
     return h;
   }();
   return index;

@@ -4,7 +4,6 @@
 // replaced once at start-up from the language file.
 
 #include <QString>
-
 #include <vector>
 
 namespace tessello {

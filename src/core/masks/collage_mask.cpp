@@ -20,7 +20,8 @@ CollageMask::CollageMask(const Bitmap32& picture) {
   inside_.resize(size_t(width_) * size_t(height_));
   for (int y = 0; y < height_; ++y) {
     const Color32* row = picture.ScanLine(y);
-    for (int x = 0; x < width_; ++x) inside_[size_t(y) * width_ + x] = IsMaskPixelInside(row[x]) ? 1 : 0;
+    for (int x = 0; x < width_; ++x)
+      inside_[size_t(y) * width_ + x] = IsMaskPixelInside(row[x]) ? 1 : 0;
   }
 }
 

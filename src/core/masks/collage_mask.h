@@ -4,7 +4,6 @@
 // dark colours (and saturated ones such as pure red) mark where photos go.
 
 #include <QString>
-
 #include <cstdint>
 #include <vector>
 
@@ -13,7 +12,9 @@
 namespace tessello {
 
 // True when the pixel counts as inside the shape.
-constexpr bool IsMaskPixelInside(Color32 c) { return RedOf(c) < 100 || GreenOf(c) < 100 || BlueOf(c) < 100; }
+constexpr bool IsMaskPixelInside(Color32 c) {
+  return RedOf(c) < 100 || GreenOf(c) < 100 || BlueOf(c) < 100;
+}
 
 class CollageMask {
  public:

@@ -20,7 +20,9 @@ Bitmap32 Opaque(Bitmap32 picture) {
 
 }  // namespace
 
-Bitmap32 CollagePicture(const CollageDocument& doc) { return Opaque(FlattenLayers(doc.canvas, doc.layers)); }
+Bitmap32 CollagePicture(const CollageDocument& doc) {
+  return Opaque(FlattenLayers(doc.canvas, doc.layers));
+}
 
 Bitmap32 TakeCollagePicture(CollageDocument& doc) {
   Bitmap32 picture = Opaque(FlattenLayers(std::move(doc.canvas), doc.layers));

@@ -1,7 +1,6 @@
 #include "core/output/psd_export.h"
 
 #include <QFileInfo>
-
 #include <exception>
 #include <memory>
 
@@ -55,7 +54,9 @@ void MakeOpaque(Bitmap32& b) {
 // Ends the progress window on every way out.
 struct ProgressScope {
   UiHost* ui;
-  explicit ProgressScope(UiHost* host, const QString& caption) : ui(host) { ui->BeginProgress(caption); }
+  explicit ProgressScope(UiHost* host, const QString& caption) : ui(host) {
+    ui->BeginProgress(caption);
+  }
   ~ProgressScope() { ui->EndProgress(); }
 };
 

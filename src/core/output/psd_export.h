@@ -5,7 +5,6 @@
 // copying early; what was copied by then is written.
 
 #include <QString>
-
 #include <vector>
 
 #include "core/imageio/psd_writer.h"

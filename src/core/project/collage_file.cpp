@@ -1,7 +1,6 @@
 #include "core/project/collage_file.h"
 
 #include <QFileInfo>
-
 #include <map>
 
 #include "core/masks/mask_names.h"
@@ -21,45 +20,45 @@ struct FieldIo {
   void (*read)(const IniFile&, const QString&, const QString&, TCollageset&);
 };
 
-#define INT_FIELD(key, field, def)                                                        \
-  FieldIo {                                                                               \
-    key,                                                                                  \
-        [](IniFile& ini, const QString& sec, const QString& k, const TCollageset& s) {    \
-          ini.WriteInteger(sec, k, s.field);                                              \
-        },                                                                                \
-        [](const IniFile& ini, const QString& sec, const QString& k, TCollageset& s) {    \
-          s.field = static_cast<decltype(s.field)>(ini.ReadInteger(sec, k, def));         \
-        }                                                                                 \
+#define INT_FIELD(key, field, def)                                                     \
+  FieldIo {                                                                            \
+    key,                                                                               \
+        [](IniFile& ini, const QString& sec, const QString& k, const TCollageset& s) { \
+          ini.WriteInteger(sec, k, s.field);                                           \
+        },                                                                             \
+        [](const IniFile& ini, const QString& sec, const QString& k, TCollageset& s) { \
+          s.field = static_cast<decltype(s.field)>(ini.ReadInteger(sec, k, def));      \
+        }                                                                              \
   }
-#define BOOL_FIELD(key, field, def)                                                       \
-  FieldIo {                                                                               \
-    key,                                                                                  \
-        [](IniFile& ini, const QString& sec, const QString& k, const TCollageset& s) {    \
-          ini.WriteBool(sec, k, s.field);                                                 \
-        },                                                                                \
-        [](const IniFile& ini, const QString& sec, const QString& k, TCollageset& s) {    \
-          s.field = ini.ReadBool(sec, k, def);                                            \
-        }                                                                                 \
+#define BOOL_FIELD(key, field, def)                                                    \
+  FieldIo {                                                                            \
+    key,                                                                               \
+        [](IniFile& ini, const QString& sec, const QString& k, const TCollageset& s) { \
+          ini.WriteBool(sec, k, s.field);                                              \
+        },                                                                             \
+        [](const IniFile& ini, const QString& sec, const QString& k, TCollageset& s) { \
+          s.field = ini.ReadBool(sec, k, def);                                         \
+        }                                                                              \
   }
-#define FLOAT_FIELD(key, field, def)                                                      \
-  FieldIo {                                                                               \
-    key,                                                                                  \
-        [](IniFile& ini, const QString& sec, const QString& k, const TCollageset& s) {    \
-          ini.WriteFloat(sec, k, static_cast<double>(s.field));                           \
-        },                                                                                \
-        [](const IniFile& ini, const QString& sec, const QString& k, TCollageset& s) {    \
-          s.field = static_cast<decltype(s.field)>(ini.ReadFloat(sec, k, def));           \
-        }                                                                                 \
+#define FLOAT_FIELD(key, field, def)                                                   \
+  FieldIo {                                                                            \
+    key,                                                                               \
+        [](IniFile& ini, const QString& sec, const QString& k, const TCollageset& s) { \
+          ini.WriteFloat(sec, k, static_cast<double>(s.field));                        \
+        },                                                                             \
+        [](const IniFile& ini, const QString& sec, const QString& k, TCollageset& s) { \
+          s.field = static_cast<decltype(s.field)>(ini.ReadFloat(sec, k, def));        \
+        }                                                                              \
   }
-#define STRING_FIELD(key, field)                                                          \
-  FieldIo {                                                                               \
-    key,                                                                                  \
-        [](IniFile& ini, const QString& sec, const QString& k, const TCollageset& s) {    \
-          ini.WriteString(sec, k, s.field);                                               \
-        },                                                                                \
-        [](const IniFile& ini, const QString& sec, const QString& k, TCollageset& s) {    \
-          s.field = ini.ReadString(sec, k, QString());                                    \
-        }                                                                                 \
+#define STRING_FIELD(key, field)                                                       \
+  FieldIo {                                                                            \
+    key,                                                                               \
+        [](IniFile& ini, const QString& sec, const QString& k, const TCollageset& s) { \
+          ini.WriteString(sec, k, s.field);                                            \
+        },                                                                             \
+        [](const IniFile& ini, const QString& sec, const QString& k, TCollageset& s) { \
+          s.field = ini.ReadString(sec, k, QString());                                 \
+        }                                                                              \
   }
 
 // maskname goes through the mask rule, which needs the program folder: handled apart.
@@ -198,7 +197,8 @@ QStringList ReadPhotoList(const IniFile& ini, int type, const FileExists& exists
   std::map<long long, QString> entries;
   for (const QString& key : ini.Keys(section)) {
     const long long i = PhotoIndexOf(key);
-    if (i >= 0 && i < count && !entries.count(i)) entries[i] = ini.ReadString(section, key, QString());
+    if (i >= 0 && i < count && !entries.count(i))
+      entries[i] = ini.ReadString(section, key, QString());
   }
   QStringList photos;
   for (const auto& [index, path] : entries) {
@@ -227,8 +227,8 @@ QString ProjectNameOf(const QString& fileName, const QString& defaultName) {
 }
 
 bool SaveProjectFile(const QString& path, const TCollageset& s, const QStringList& photos,
-                     const QString& programFolder,
-                     const std::function<void(IniFile&)>& writeLayers, QString* error) {
+                     const QString& programFolder, const std::function<void(IniFile&)>& writeLayers,
+                     QString* error) {
   IniFile ini;
   WriteSettingsBody(ini, s, programFolder);
   WritePhotoList(ini, s.INDEX, photos);
@@ -243,9 +243,8 @@ bool SaveTemplateFile(const QString& path, const TCollageset& s, const QString& 
   return ini.Save(path, error);
 }
 
-bool LoadCollageFile(const QString& path, const TCollageset& current,
-                     const QString& programFolder, LoadedCollage* out, QString* error,
-                     const FileExists& exists) {
+bool LoadCollageFile(const QString& path, const TCollageset& current, const QString& programFolder,
+                     LoadedCollage* out, QString* error, const FileExists& exists) {
   LoadedCollage result;
   if (!result.file.Load(path, error)) return false;
   result.settings = current;

@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 #include "core/engine/collage_settings.h"
@@ -53,8 +52,8 @@ QString ProjectNameOf(const QString& fileName, const QString& defaultName);
 // writeLayers, which may be empty) and replaces the file atomically: on failure the previous
 // file is intact and *error says why.
 bool SaveProjectFile(const QString& path, const TCollageset& s, const QStringList& photos,
-                     const QString& programFolder,
-                     const std::function<void(IniFile&)>& writeLayers, QString* error);
+                     const QString& programFolder, const std::function<void(IniFile&)>& writeLayers,
+                     QString* error);
 
 // A template: the settings without photo list and layers, written atomically.
 bool SaveTemplateFile(const QString& path, const TCollageset& s, const QString& programFolder,
@@ -67,8 +66,7 @@ struct LoadedCollage {
   QStringList photos;
   IniFile file;  // for the layer sections
 };
-bool LoadCollageFile(const QString& path, const TCollageset& current,
-                     const QString& programFolder, LoadedCollage* out, QString* error,
-                     const FileExists& exists = {});
+bool LoadCollageFile(const QString& path, const TCollageset& current, const QString& programFolder,
+                     LoadedCollage* out, QString* error, const FileExists& exists = {});
 
 }  // namespace tessello

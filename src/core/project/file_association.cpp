@@ -38,7 +38,8 @@ bool WriteIfChanged(const QString& path, const QByteArray& bytes, bool* changed,
   if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) return true;
   existing.close();
   if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-    if (error) *error = QStringLiteral("%1: cannot create the folder").arg(QFileInfo(path).absolutePath());
+    if (error)
+      *error = QStringLiteral("%1: cannot create the folder").arg(QFileInfo(path).absolutePath());
     return false;
   }
   if (!WriteFileAtomically(path, bytes, error)) return false;

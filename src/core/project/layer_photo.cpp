@@ -11,13 +11,13 @@
 
 namespace tessello {
 
-QString LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, TImageLayer& Layer) {
+QString LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName,
+                           TImageLayer& Layer) {
   Layer.FileName = FileName;
   const TCollageset& s = doc.settings;
   const double cellW = double(s.W) * double(s.picW);
   const double cellH = double(s.H) * double(s.picH);
-  if (!(cellW > 0) || !(cellH > 0))
-    return QStringLiteral("The photo size of the collage is zero");
+  if (!(cellW > 0) || !(cellH > 0)) return QStringLiteral("The photo size of the collage is zero");
   // The photo takes the cell's proportions at the layer's current width.
   const double k = double(Layer.location.Width()) / cellW;
   const int width = RoundHalfEven(cellW * k);

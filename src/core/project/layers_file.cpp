@@ -1,7 +1,6 @@
 #include "core/project/layers_file.h"
 
 #include <QRegularExpression>
-
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -189,8 +188,7 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini) {
     for (int k = 0; k < end; ++k) {
       ui->SetProgress(RoundHalfEven(100.0 * k / n));
       ui->PumpMessages();
-      if (doc.layers.Count() > kMaxLayers)
-        KeepingTextLayers(doc, [&] { doc.CheckLayersCount(); });
+      if (doc.layers.Count() > kMaxLayers) KeepingTextLayers(doc, [&] { doc.CheckLayersCount(); });
       if (StopFlag) break;
       const QString s = LayerSection(k);
       if (ini.Keys(s).isEmpty()) continue;

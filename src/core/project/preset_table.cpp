@@ -1,10 +1,8 @@
-#include "core/project/presets.h"
-
 #include <QFileInfo>
-
 #include <algorithm>
 
 #include "core/ini/ini_file.h"
+#include "core/project/presets.h"
 
 namespace tessello {
 

@@ -20,21 +20,34 @@ int DpiOfResolutionIndex(int index) {
 
 int ResolutionIndexOfDpi(int dpi) {
   switch (dpi) {
-    case 72: return 0;
-    case 96: return 1;
-    case 200: return 2;
-    case 300: return 3;
-    default: return 4;
+    case 72:
+      return 0;
+    case 96:
+      return 1;
+    case 200:
+      return 2;
+    case 300:
+      return 3;
+    default:
+      return 4;
   }
 }
 
 int PageSizeToPixels(double f, PageUnit unit, int dpi) {
   double px = f;
   switch (unit) {
-    case PageUnit::Millimetres: px = f * dpi / 25.4; break;
-    case PageUnit::Centimetres: px = f * dpi / 2.54; break;
-    case PageUnit::Pixels: px = f; break;
-    case PageUnit::Inches: px = f * dpi; break;
+    case PageUnit::Millimetres:
+      px = f * dpi / 25.4;
+      break;
+    case PageUnit::Centimetres:
+      px = f * dpi / 2.54;
+      break;
+    case PageUnit::Pixels:
+      px = f;
+      break;
+    case PageUnit::Inches:
+      px = f * dpi;
+      break;
   }
   if (!std::isfinite(px)) return 0;
   px = std::trunc(px);

@@ -3,7 +3,6 @@
 // arithmetic that turns a typed page size into canvas pixels.
 
 #include <QString>
-
 #include <cstdint>
 #include <vector>
 
@@ -11,10 +10,10 @@ namespace tessello {
 
 // One page-format preset.
 struct Tformats {
-  std::int32_t w = 640;            // width in the preset's unit
-  std::int32_t h = 480;            // height in the preset's unit
-  std::int32_t razreshenie = 96;   // dots per inch
-  std::uint8_t orientation = 0;    // 1 portrait, anything else landscape
+  std::int32_t w = 640;           // width in the preset's unit
+  std::int32_t h = 480;           // height in the preset's unit
+  std::int32_t razreshenie = 96;  // dots per inch
+  std::uint8_t orientation = 0;   // 1 portrait, anything else landscape
   QString name = QStringLiteral("style");
   QString units = QStringLiteral("px");  // "px", "mm", "sm" (centimetres) or "inch"
   bool operator==(const Tformats&) const = default;

@@ -23,8 +23,9 @@ void SetError(QString* error, const QString& text) {
 bool SaveCollageProject(CollageDocument& doc, const QString& path, const QString& programFolder,
                         QString* error) {
   QString why;
-  const bool saved = SaveProjectFile(path, doc.settings, doc.photos, programFolder,
-                                     [&doc](IniFile& ini) { SaveLayers(doc, ini); }, &why);
+  const bool saved = SaveProjectFile(
+      path, doc.settings, doc.photos, programFolder, [&doc](IniFile& ini) { SaveLayers(doc, ini); },
+      &why);
   if (!saved) {
     SetError(error, why.isEmpty() ? QStringLiteral("cannot write %1").arg(path) : why);
     return false;

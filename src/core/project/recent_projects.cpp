@@ -1,7 +1,6 @@
 #include "core/project/recent_projects.h"
 
 #include <QFileInfo>
-
 #include <algorithm>
 
 #include "core/support/text_helpers.h"
@@ -128,8 +127,8 @@ PickerValues LoadPickerValues(const SettingsStore& store) {
   return v;
 }
 
-bool SavePickerValues(SettingsStore& store, int state, int width, int height,
-                      const QString& folder, QString* error) {
+bool SavePickerValues(SettingsStore& store, int state, int width, int height, const QString& folder,
+                      QString* error) {
   store.WriteInt(QStringLiteral("opWS"), state);
   store.WriteInt(QStringLiteral("opW"), width);
   store.WriteInt(QStringLiteral("opH"), height);

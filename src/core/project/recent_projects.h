@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -41,7 +40,7 @@ class RecentProjects {
 // What the recent-projects menu and the start page show: the entries whose files exist, in list
 // order, numbered from 1; each carries its index in the list.
 struct RecentMenuItem {
-  QString caption;  // "&1. name.tslo" (the number is the keyboard accelerator)
+  QString caption;   // "&1. name.tslo" (the number is the keyboard accelerator)
   QString fileName;  // the file name without folder
   int listIndex = 0;
 };
@@ -95,7 +94,7 @@ struct PickerValues {
   std::optional<QString> folder;            // "Path"
 };
 PickerValues LoadPickerValues(const SettingsStore& store);
-bool SavePickerValues(SettingsStore& store, int state, int width, int height,
-                      const QString& folder, QString* error = nullptr);
+bool SavePickerValues(SettingsStore& store, int state, int width, int height, const QString& folder,
+                      QString* error = nullptr);
 
 }  // namespace tessello

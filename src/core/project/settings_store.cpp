@@ -21,10 +21,14 @@ QString Escape(const QString& text) {
   out.reserve(text.size() + 2);
   out += u'"';
   for (QChar c : text) {
-    if (c == u'\\') out += QLatin1String("\\\\");
-    else if (c == u'\r') out += QLatin1String("\\r");
-    else if (c == u'\n') out += QLatin1String("\\n");
-    else out += c;
+    if (c == u'\\')
+      out += QLatin1String("\\\\");
+    else if (c == u'\r')
+      out += QLatin1String("\\r");
+    else if (c == u'\n')
+      out += QLatin1String("\\n");
+    else
+      out += c;
   }
   out += u'"';
   return out;
@@ -71,14 +75,18 @@ bool MemorySettingsStore::Contains(const QString& name) const {
 
 void MemorySettingsStore::WriteInt(const QString& name, int value) {
   auto it = values_.find(Fold(name));
-  if (it == values_.end()) values_.insert(Fold(name), Named{name, value});
-  else it->value = value;
+  if (it == values_.end())
+    values_.insert(Fold(name), Named{name, value});
+  else
+    it->value = value;
 }
 
 void MemorySettingsStore::WriteString(const QString& name, const QString& value) {
   auto it = values_.find(Fold(name));
-  if (it == values_.end()) values_.insert(Fold(name), Named{name, value});
-  else it->value = value;
+  if (it == values_.end())
+    values_.insert(Fold(name), Named{name, value});
+  else
+    it->value = value;
 }
 
 void MemorySettingsStore::Remove(const QString& name) { values_.remove(Fold(name)); }
@@ -96,8 +104,7 @@ QString FileSettingsStore::DefaultPath() {
          QStringLiteral("/Varnholt Labs/Tessello.conf");
 }
 
-bool FileSettingsStore::ReadFile(const QString& path, QHash<QString, Named>* out,
-                                 QString* error) {
+bool FileSettingsStore::ReadFile(const QString& path, QHash<QString, Named>* out, QString* error) {
   out->clear();
   if (!QFileInfo::exists(path)) return true;
   IniFile ini(IniDialect::Language);  // values as written: the quotes tell texts from numbers
@@ -141,8 +148,10 @@ bool FileSettingsStore::Sync(QString* error) {
   if (!ReadFile(path_, &merged, nullptr)) merged.clear();
   for (const QString& f : changed_) {
     const auto it = values_.constFind(f);
-    if (it == values_.constEnd()) merged.remove(f);
-    else merged.insert(f, *it);
+    if (it == values_.constEnd())
+      merged.remove(f);
+    else
+      merged.insert(f, *it);
   }
   // Names in a stable order, so the file reads well and diffs little.
   QStringList order = merged.keys();

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-
 #include <algorithm>
 
 #include "core/engine/collage_document.h"
@@ -19,22 +18,30 @@ namespace tessello {
 
 QString TemplateKindFolder(int type) {
   switch (type) {
-    case 6: return QStringLiteral("Haos");
+    case 6:
+      return QStringLiteral("Haos");
     case 4:
-    case 5: return QStringLiteral("Regular");
+    case 5:
+      return QStringLiteral("Regular");
     case 1:
     case 2:
-    case 3: return QStringLiteral("3d");
-    default: return QStringLiteral("Simple");
+    case 3:
+      return QStringLiteral("3d");
+    default:
+      return QStringLiteral("Simple");
   }
 }
 
 QString TemplateKindFolderOfChoice(int kind) {
   switch (kind) {
-    case 1: return QStringLiteral("Haos");
-    case 2: return QStringLiteral("Regular");
-    case 3: return QStringLiteral("3d");
-    default: return QStringLiteral("Simple");
+    case 1:
+      return QStringLiteral("Haos");
+    case 2:
+      return QStringLiteral("Regular");
+    case 3:
+      return QStringLiteral("3d");
+    default:
+      return QStringLiteral("Simple");
   }
 }
 
@@ -95,9 +102,9 @@ Bitmap32 RenderTemplatePreview(const Bitmap32& canvas, const LayerStack& layers)
   if (canvas.Empty()) return preview;
   const Bitmap32 flat = FlattenLayers(canvas, layers);
   // Area averaging, so a large canvas shrinks without sparkle.
-  preview = Bitmap32::FromImage(flat.ToImage().scaled(kTemplatePreviewWidth, kTemplatePreviewHeight,
-                                                       Qt::IgnoreAspectRatio,
-                                                       Qt::SmoothTransformation));
+  preview =
+      Bitmap32::FromImage(flat.ToImage().scaled(kTemplatePreviewWidth, kTemplatePreviewHeight,
+                                                Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   return preview;
 }
 

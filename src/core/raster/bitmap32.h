@@ -3,7 +3,6 @@
 // B, G, R, A so a QImage::Format_ARGB32 can view the pixels without a copy.
 
 #include <QImage>
-
 #include <cstdint>
 #include <vector>
 
@@ -65,7 +64,8 @@ class Bitmap32 {
   Resampler resampler = Resampler::Draft;
   EdgeMode edgeMode = EdgeMode::Clamp;
 
-  // A QImage over the same pixels (valid while this bitmap is not resized), and a deep copy from one.
+  // A QImage over the same pixels (valid while this bitmap is not resized), and a deep copy from
+  // one.
   QImage View();
   QImage ToImage() const;
   static Bitmap32 FromImage(const QImage& image);

@@ -5,7 +5,8 @@
 // fractions of 255:
 //   Sa = As × M
 //   Ao = Sa + Ad × (1 − Sa)
-//   Co = (Cs × Sa + Cd × Ad × (1 − Sa)) / Ao     for red, green and blue; transparent black when Ao = 0
+//   Co = (Cs × Sa + Cd × Ad × (1 − Sa)) / Ao     for red, green and blue; transparent black when Ao
+//   = 0
 // every result rounded to the nearest level. Over an opaque destination this is the familiar
 // Cd + (Cs − Cd) × Sa with alpha 255; over a transparent destination it gives the source colour
 // with alpha Sa, so a picture blended onto a cleared layer keeps its colours and its alpha.
@@ -45,7 +46,8 @@ inline Color32 BlendPixel(Color32 src, Color32 dst, uint32_t masterAlpha) {
   const uint64_t ao = ws + t;
   const uint64_t half = ao / 2;
   auto mix = [&](int shift) {
-    return uint32_t((((src >> shift) & 0xFFu) * ws + ((dst >> shift) & 0xFFu) * t + half) / ao) << shift;
+    return uint32_t((((src >> shift) & 0xFFu) * ws + ((dst >> shift) & 0xFFu) * t + half) / ao)
+           << shift;
   };
   return (uint32_t((ao + 65025 / 2) / 65025) << 24) | mix(16) | mix(8) | mix(0);
 }

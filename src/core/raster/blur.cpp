@@ -12,7 +12,8 @@ std::vector<uint32_t> GaussianKernel(double radius, int reach) {
   const double sigma = radius / 2.0;
   std::vector<double> w(2 * reach + 1);
   double sum = 0;
-  for (int k = -reach; k <= reach; ++k) sum += w[k + reach] = std::exp(-double(k) * k / (2 * sigma * sigma));
+  for (int k = -reach; k <= reach; ++k)
+    sum += w[k + reach] = std::exp(-double(k) * k / (2 * sigma * sigma));
   std::vector<uint32_t> fixed(w.size());
   double cumulative = 0;
   uint32_t previous = 0;

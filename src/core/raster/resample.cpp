@@ -26,8 +26,8 @@ struct Taps {
   std::vector<int> offset;
   std::vector<int32_t> weights;
   int maxCount = 0;
-  int lo = INT_MAX;  // smallest source index read
-  int hi = 0;        // one past the largest
+  int lo = INT_MAX;    // smallest source index read
+  int hi = 0;          // one past the largest
   bool gather = true;  // every target reads exactly one source pixel at full weight
 };
 
@@ -78,7 +78,8 @@ Taps MakeTaps(int srcLen, int dstLen, int from, int to, Kernel kernel, EdgeMode 
         // A triangle as wide as the reduction, so every source pixel counts.
         const double c = (d + 0.5) * scale;
         double sum = 0;
-        for (long long i = (long long)std::floor(c - scale); i <= (long long)std::ceil(c + scale); ++i) {
+        for (long long i = (long long)std::floor(c - scale); i <= (long long)std::ceil(c + scale);
+             ++i) {
           const double w = 1.0 - std::abs(i + 0.5 - c) / scale;
           if (w > 0) {
             raw.emplace_back(i, w);
@@ -226,7 +227,8 @@ void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, int y0, int y
         dst[4 * x + 0] = uint16_t((uint32_t(rb & 0xFFFFFFFFu) * 255 + kHalf) >> kWeightBits);
         dst[4 * x + 1] = uint16_t((g * 255 + kHalf) >> kWeightBits);
         dst[4 * x + 2] = uint16_t((uint32_t(rb >> 32) * 255 + kHalf) >> kWeightBits);
-        dst[4 * x + 3] = uint16_t((ws * 65025 + kHalf) >> kWeightBits);  // below 65025 at transparent edges
+        dst[4 * x + 3] =
+            uint16_t((ws * 65025 + kHalf) >> kWeightBits);  // below 65025 at transparent edges
       }
       return;
     }
@@ -351,8 +353,10 @@ Bitmap32 Scaled(const Bitmap32& src, int width, int height, Resampler resampler,
     std::memcpy(out.Bits(), src.Bits(), size_t(width) * height * sizeof(Color32));
     return out;
   }
-  const Taps tx = MakeTaps(src.Width(), width, 0, width, KernelFor(resampler, src.Width(), width), edge);
-  const Taps ty = MakeTaps(src.Height(), height, 0, height, KernelFor(resampler, src.Height(), height), edge);
+  const Taps tx =
+      MakeTaps(src.Width(), width, 0, width, KernelFor(resampler, src.Width(), width), edge);
+  const Taps ty =
+      MakeTaps(src.Height(), height, 0, height, KernelFor(resampler, src.Height(), height), edge);
   ForEachBand(height, Work(src, tx, ty), [&](int from, int to) {
     Resample(src, tx, ty, from, to, [&](int y, const Color32* pixels) {
       std::memcpy(out.ScanLine(y), pixels, size_t(width) * sizeof(Color32));

@@ -1,16 +1,15 @@
 #pragma once
 // Drawing one bitmap onto another, stretched into a rectangle.
 //
-// Geometry: pixel (i, j) covers the square [i, i + 1) × [j, j + 1); its centre is (i + 0.5, j + 0.5).
-// A stretched bitmap covers its pixel rectangle exactly: the source's edges land on the rectangle's
-// edges, whatever the scale.
+// Geometry: pixel (i, j) covers the square [i, i + 1) × [j, j + 1); its centre is (i + 0.5, j +
+// 0.5). A stretched bitmap covers its pixel rectangle exactly: the source's edges land on the
+// rectangle's edges, whatever the scale.
 //
 // Resampling works on colours weighted by their alpha, so transparent pixels never darken their
 // neighbours (no black fringes), and the result is stored unpremultiplied again.
 
 #include <QRect>
 #include <QRectF>
-
 #include <cmath>
 
 #include "core/raster/bitmap32.h"

@@ -115,8 +115,8 @@ struct Sampler {
     return Mix(p00, p10, p01, p11, w00, w10, w01, w11);
   }
 
-  static Color32 Mix(Color32 p00, Color32 p10, Color32 p01, Color32 p11, uint32_t w00,
-                     uint32_t w10, uint32_t w01, uint32_t w11) {
+  static Color32 Mix(Color32 p00, Color32 p10, Color32 p01, Color32 p11, uint32_t w00, uint32_t w10,
+                     uint32_t w01, uint32_t w11) {
     if ((p00 & p10 & p01 & p11) >> 24 == 0xFF) {
       // All four opaque: plain bilinear (255 × 2^24 still fits 32 bits).
       auto ch = [&](int shift) {
@@ -260,7 +260,8 @@ bool ProjectiveTransformation::IsValid() const {
   for (int i = 0; i < 4; ++i) {
     const QPointF a = corners[(i + 3) % 4] - corners[i], b = corners[(i + 1) % 4] - corners[i];
     const double cross = a.x() * b.y() - a.y() * b.x();
-    const double scale = std::max(1e-300, (std::abs(a.x()) + std::abs(a.y())) * (std::abs(b.x()) + std::abs(b.y())));
+    const double scale =
+        std::max(1e-300, (std::abs(a.x()) + std::abs(a.y())) * (std::abs(b.x()) + std::abs(b.y())));
     if (std::abs(cross) <= 1e-12 * scale) return false;
   }
   const double d = Matrix().Determinant();
@@ -279,12 +280,14 @@ void DrawTransformed(Bitmap32& dst, const Bitmap32& src, const AffineTransformat
   DrawTransformed(dst, src, t, QRect(0, 0, dst.Width(), dst.Height()));
 }
 
-void DrawTransformed(Bitmap32& dst, const Bitmap32& src, const AffineTransformation& t, const QRect& clip) {
+void DrawTransformed(Bitmap32& dst, const Bitmap32& src, const AffineTransformation& t,
+                     const QRect& clip) {
   if (dst.Empty() || src.Empty() || !t.IsInvertible()) return;
   if (src.drawMode == DrawMode::Blend && src.masterAlpha == 0) return;
   const QRectF bounds =
       t.GetTransformedBounds(QRectF(0, 0, src.Width(), src.Height())).adjusted(-1, -1, 1, 1);
-  const QRect area = TouchedPixels(bounds, QRect(0, 0, dst.Width(), dst.Height()).intersected(clip));
+  const QRect area =
+      TouchedPixels(bounds, QRect(0, 0, dst.Width(), dst.Height()).intersected(clip));
   if (area.isEmpty()) return;
   const Matrix3 inv = t.Matrix().Inverted();
   const DrawMode mode = src.drawMode;
@@ -294,17 +297,18 @@ void DrawTransformed(Bitmap32& dst, const Bitmap32& src, const AffineTransformat
   const double du = inv.m[0][0], dv = inv.m[1][0];
   const double work = double(area.width()) * area.height();
   ForEachBand(area.height(), work, [&](int from, int to) {
-  for (int y = area.top() + from; y < area.top() + to; ++y) {
-    const double cy = y + 0.5;
-    const double u0 = inv.m[0][0] * 0.5 + inv.m[0][1] * cy + inv.m[0][2] - 0.5;
-    const double v0 = inv.m[1][0] * 0.5 + inv.m[1][1] * cy + inv.m[1][2] - 0.5;
-    double x0 = area.left(), x1 = area.right();
-    NarrowSpan(u0, du, -1.0, src.Width(), x0, x1);
-    NarrowSpan(v0, dv, -1.0, src.Height(), x0, x1);
-    if (x1 < x0) continue;
-    Color32* row = dst.ScanLine(y);
-    for (int x = int(x0); x <= int(x1); ++x) Put(row[x], sample(u0 + x * du, v0 + x * dv), mode, master);
-  }
+    for (int y = area.top() + from; y < area.top() + to; ++y) {
+      const double cy = y + 0.5;
+      const double u0 = inv.m[0][0] * 0.5 + inv.m[0][1] * cy + inv.m[0][2] - 0.5;
+      const double v0 = inv.m[1][0] * 0.5 + inv.m[1][1] * cy + inv.m[1][2] - 0.5;
+      double x0 = area.left(), x1 = area.right();
+      NarrowSpan(u0, du, -1.0, src.Width(), x0, x1);
+      NarrowSpan(v0, dv, -1.0, src.Height(), x0, x1);
+      if (x1 < x0) continue;
+      Color32* row = dst.ScanLine(y);
+      for (int x = int(x0); x <= int(x1); ++x)
+        Put(row[x], sample(u0 + x * du, v0 + x * dv), mode, master);
+    }
   });
 }
 
@@ -331,19 +335,19 @@ void DrawTransformed(Bitmap32& dst, const Bitmap32& src, const ProjectiveTransfo
   const double dX = inv.m[0][0], dY = inv.m[1][0], dW = inv.m[2][0];
   const double work = double(area.width()) * area.height();
   ForEachBand(area.height(), work, [&](int from, int to) {
-  for (int y = area.top() + from; y < area.top() + to; ++y) {
-    const double cy = y + 0.5;
-    double X = inv.m[0][0] * (area.left() + 0.5) + inv.m[0][1] * cy + inv.m[0][2];
-    double Y = inv.m[1][0] * (area.left() + 0.5) + inv.m[1][1] * cy + inv.m[1][2];
-    double W = inv.m[2][0] * (area.left() + 0.5) + inv.m[2][1] * cy + inv.m[2][2];
-    Color32* row = dst.ScanLine(y);
-    for (int x = area.left(); x <= area.right(); ++x, X += dX, Y += dY, W += dW) {
-      // Points beyond the horizon (W of the wrong sign or zero) come from nowhere in the source.
-      if (!(W > 0)) continue;
-      const double k = 1.0 / W;
-      Put(row[x], sample(X * k - 0.5, Y * k - 0.5), mode, master);
+    for (int y = area.top() + from; y < area.top() + to; ++y) {
+      const double cy = y + 0.5;
+      double X = inv.m[0][0] * (area.left() + 0.5) + inv.m[0][1] * cy + inv.m[0][2];
+      double Y = inv.m[1][0] * (area.left() + 0.5) + inv.m[1][1] * cy + inv.m[1][2];
+      double W = inv.m[2][0] * (area.left() + 0.5) + inv.m[2][1] * cy + inv.m[2][2];
+      Color32* row = dst.ScanLine(y);
+      for (int x = area.left(); x <= area.right(); ++x, X += dX, Y += dY, W += dW) {
+        // Points beyond the horizon (W of the wrong sign or zero) come from nowhere in the source.
+        if (!(W > 0)) continue;
+        const double k = 1.0 / W;
+        Put(row[x], sample(X * k - 0.5, Y * k - 0.5), mode, master);
+      }
     }
-  }
   });
 }
 

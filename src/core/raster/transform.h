@@ -81,9 +81,11 @@ class ProjectiveTransformation {
 // everything outside the source transparent, so the picture's edges fade out over one pixel
 // instead of showing stairs. The samples are put onto `dst` by src's draw mode and master alpha;
 // target pixels whose sample is fully transparent are left alone. Only pixels inside `dst`, the
-// transformed bounds and `clip` are visited. A transformation that cannot be inverted draws nothing.
+// transformed bounds and `clip` are visited. A transformation that cannot be inverted draws
+// nothing.
 void DrawTransformed(Bitmap32& dst, const Bitmap32& src, const AffineTransformation& t);
-void DrawTransformed(Bitmap32& dst, const Bitmap32& src, const AffineTransformation& t, const QRect& clip);
+void DrawTransformed(Bitmap32& dst, const Bitmap32& src, const AffineTransformation& t,
+                     const QRect& clip);
 void DrawTransformed(Bitmap32& dst, const Bitmap32& src, const ProjectiveTransformation& t);
 void DrawTransformed(Bitmap32& dst, const Bitmap32& src, const ProjectiveTransformation& t,
                      const QRect& clip);

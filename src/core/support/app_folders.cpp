@@ -22,10 +22,17 @@ QString ProgramFolder() {
 QString GetSpecialFolder(int csidl) {
   QStandardPaths::StandardLocation location;
   switch (csidl) {
-    case kCsidlAppData: location = QStandardPaths::GenericDataLocation; break;
-    case kCsidlPersonal: location = QStandardPaths::DocumentsLocation; break;
-    case kCsidlMyPictures: location = QStandardPaths::PicturesLocation; break;
-    default: return QString();
+    case kCsidlAppData:
+      location = QStandardPaths::GenericDataLocation;
+      break;
+    case kCsidlPersonal:
+      location = QStandardPaths::DocumentsLocation;
+      break;
+    case kCsidlMyPictures:
+      location = QStandardPaths::PicturesLocation;
+      break;
+    default:
+      return QString();
   }
   const QString path = QStandardPaths::writableLocation(location);
   if (path.isEmpty()) return QString();

@@ -9,9 +9,9 @@
 namespace tessello {
 
 // Shell special-folder identifiers the program asks for.
-constexpr int kCsidlPersonal = 5;      // the user's documents
-constexpr int kCsidlMyPictures = 39;   // the user's pictures
-constexpr int kCsidlAppData = 26;      // the user's application data
+constexpr int kCsidlPersonal = 5;     // the user's documents
+constexpr int kCsidlMyPictures = 39;  // the user's pictures
+constexpr int kCsidlAppData = 26;     // the user's application data
 
 // The folder of the program file, with a trailing "/".
 QString ProgramFolder();

@@ -1,8 +1,9 @@
 #include "core/support/error_report.h"
 
+#include <cxxabi.h>
+
 #include <cmath>
 #include <cstdlib>
-#include <cxxabi.h>
 
 namespace tessello {
 

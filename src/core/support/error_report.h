@@ -13,10 +13,10 @@ struct ErrorReportFacts {
   QString className;     // the failure's type name
   QString message;
   int collageType = 0;
-  int layersCount = 0;   // every layer on the canvas, the selection frame included
-  int canvasWidth = 0;   // canvas bitmap size
+  int layersCount = 0;  // every layer on the canvas, the selection frame included
+  int canvasWidth = 0;  // canvas bitmap size
   int canvasHeight = 0;
-  int W = 0, H = 0;      // settings canvas size
+  int W = 0, H = 0;  // settings canvas size
   double picW = 0, picH = 0;
 };
 

@@ -1,11 +1,10 @@
 #include "gui/canvas/canvas_view.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
-
 #include <algorithm>
 #include <cmath>
 
@@ -71,8 +70,10 @@ QRectF TCanvasView::CanvasScreenRect() const {
   const double cw = canvas_->Width() * double(zoom_);
   const double ch = canvas_->Height() * double(zoom_);
   const QSize vs = viewport()->size();
-  const double x = cw < vs.width() ? std::floor((vs.width() - cw) / 2) : -horizontalScrollBar()->value();
-  const double y = ch < vs.height() ? std::floor((vs.height() - ch) / 2) : -verticalScrollBar()->value();
+  const double x =
+      cw < vs.width() ? std::floor((vs.width() - cw) / 2) : -horizontalScrollBar()->value();
+  const double y =
+      ch < vs.height() ? std::floor((vs.height() - ch) / 2) : -verticalScrollBar()->value();
   return QRectF(x, y, cw, ch);
 }
 
@@ -92,8 +93,9 @@ QImage TCanvasView::ScaledBackground() {
     const QImage src = ImageOf(*canvas_, true);
     const int w = std::max(1, int(std::lround(canvas_->Width() * zoom_)));
     const int h = std::max(1, int(std::lround(canvas_->Height() * zoom_)));
-    scaledBackground_ = zoom_ == 1.0f ? src.copy()
-                                      : src.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaledBackground_ = zoom_ == 1.0f
+                            ? src.copy()
+                            : src.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     scaledZoom_ = zoom_;
   }
   return scaledBackground_;
@@ -247,15 +249,27 @@ void TCanvasView::mouseMoveEvent(QMouseEvent* event) {
   }
   switch (FrameHit(pt)) {
     case DragKind::TopLeft:
-    case DragKind::BottomRight: viewport()->setCursor(Qt::SizeFDiagCursor); break;
+    case DragKind::BottomRight:
+      viewport()->setCursor(Qt::SizeFDiagCursor);
+      break;
     case DragKind::TopRight:
-    case DragKind::BottomLeft: viewport()->setCursor(Qt::SizeBDiagCursor); break;
+    case DragKind::BottomLeft:
+      viewport()->setCursor(Qt::SizeBDiagCursor);
+      break;
     case DragKind::Left:
-    case DragKind::Right: viewport()->setCursor(Qt::SizeHorCursor); break;
+    case DragKind::Right:
+      viewport()->setCursor(Qt::SizeHorCursor);
+      break;
     case DragKind::Top:
-    case DragKind::Bottom: viewport()->setCursor(Qt::SizeVerCursor); break;
-    case DragKind::Move: viewport()->setCursor(Qt::SizeAllCursor); break;
-    default: viewport()->unsetCursor(); break;
+    case DragKind::Bottom:
+      viewport()->setCursor(Qt::SizeVerCursor);
+      break;
+    case DragKind::Move:
+      viewport()->setCursor(Qt::SizeAllCursor);
+      break;
+    default:
+      viewport()->unsetCursor();
+      break;
   }
 }
 

@@ -27,7 +27,9 @@ class TCanvasView : public QAbstractScrollArea {
   std::function<Layer*(float, float)> hitTest;
 
   float Zoom() const { return zoom_; }
-  QSize CanvasSize() const { return canvas_ ? QSize(canvas_->Width(), canvas_->Height()) : QSize(); }
+  QSize CanvasSize() const {
+    return canvas_ ? QSize(canvas_->Width(), canvas_->Height()) : QSize();
+  }
   // Sets the zoom (kept within 0.01 .. 5), keeping the centre of the view in place.
   void SetZoom(float z);
 

@@ -35,17 +35,41 @@ FloatRect ProposeDrag(DragKind kind, const FloatRect& o, float dx, float dy) {
   FloatRect r = o;
   switch (kind) {
     case DragKind::Move:
-      r.left += dx; r.right += dx; r.top += dy; r.bottom += dy;
+      r.left += dx;
+      r.right += dx;
+      r.top += dy;
+      r.bottom += dy;
       break;
-    case DragKind::Left: r.left += dx; break;
-    case DragKind::Right: r.right += dx; break;
-    case DragKind::Top: r.top += dy; break;
-    case DragKind::Bottom: r.bottom += dy; break;
-    case DragKind::TopLeft: r.left += dx; r.top += dy; break;
-    case DragKind::TopRight: r.right += dx; r.top += dy; break;
-    case DragKind::BottomLeft: r.left += dx; r.bottom += dy; break;
-    case DragKind::BottomRight: r.right += dx; r.bottom += dy; break;
-    case DragKind::None: break;
+    case DragKind::Left:
+      r.left += dx;
+      break;
+    case DragKind::Right:
+      r.right += dx;
+      break;
+    case DragKind::Top:
+      r.top += dy;
+      break;
+    case DragKind::Bottom:
+      r.bottom += dy;
+      break;
+    case DragKind::TopLeft:
+      r.left += dx;
+      r.top += dy;
+      break;
+    case DragKind::TopRight:
+      r.right += dx;
+      r.top += dy;
+      break;
+    case DragKind::BottomLeft:
+      r.left += dx;
+      r.bottom += dy;
+      break;
+    case DragKind::BottomRight:
+      r.right += dx;
+      r.bottom += dy;
+      break;
+    case DragKind::None:
+      break;
   }
   return r;
 }

@@ -8,7 +8,16 @@ namespace tessello {
 
 // In the order the frame reports them.
 enum class DragKind {
-  None, Move, Left, Top, Right, Bottom, TopLeft, TopRight, BottomLeft, BottomRight
+  None,
+  Move,
+  Left,
+  Top,
+  Right,
+  Bottom,
+  TopLeft,
+  TopRight,
+  BottomLeft,
+  BottomRight
 };
 
 // Forces the proposed rectangle of a resize to the proportions of the old one; a move is left

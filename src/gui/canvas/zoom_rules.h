@@ -4,7 +4,6 @@
 // user sees it as a whole percentage.
 
 #include <QString>
-
 #include <optional>
 
 namespace tessello::zoom {

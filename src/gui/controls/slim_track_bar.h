@@ -14,8 +14,7 @@ class TSlimTrackBar : public QSlider {
     setPageStep(1);
     setFocusPolicy(Qt::StrongFocus);
   }
-  TSlimTrackBar(int min, int max, int position, QWidget* parent = nullptr)
-      : TSlimTrackBar(parent) {
+  TSlimTrackBar(int min, int max, int position, QWidget* parent = nullptr) : TSlimTrackBar(parent) {
     setRange(min, max);
     setValue(position);
   }

@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QToolButton>
 #include <QWheelEvent>
-
 #include <algorithm>
 
 namespace tessello {

@@ -41,7 +41,8 @@ class LinkClickFilter : public QObject {
 };
 }  // namespace
 
-TAboutForm::TAboutForm(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+TAboutForm::TAboutForm(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName("AboutForm");
   setWindowTitle("О программе...");
   setFixedSize(550, 390);

@@ -27,11 +27,20 @@ MsgResult EditorUiHost::ShowMessageBox(const QString& text, int flags) {
   box.setWindowTitle(title_ ? title_() : QString());
   box.setText(text);
   switch (flags & 0xF0) {
-    case mb::IconError: box.setIcon(QMessageBox::Critical); break;
-    case mb::IconQuestion: box.setIcon(QMessageBox::Question); break;
-    case mb::IconWarning: box.setIcon(QMessageBox::Warning); break;
-    case mb::IconInformation: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case mb::IconError:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case mb::IconQuestion:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case mb::IconWarning:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case mb::IconInformation:
+      box.setIcon(QMessageBox::Information);
+      break;
+    default:
+      break;
   }
   switch (flags & 0x0F) {
     case mb::OkCancel:
@@ -49,10 +58,14 @@ MsgResult EditorUiHost::ShowMessageBox(const QString& text, int flags) {
   }
   const int r = box.exec();
   switch (r) {
-    case QMessageBox::Yes: return MsgResult::Yes;
-    case QMessageBox::No: return MsgResult::No;
-    case QMessageBox::Cancel: return MsgResult::Cancel;
-    case QMessageBox::Ok: return MsgResult::Ok;
+    case QMessageBox::Yes:
+      return MsgResult::Yes;
+    case QMessageBox::No:
+      return MsgResult::No;
+    case QMessageBox::Cancel:
+      return MsgResult::Cancel;
+    case QMessageBox::Ok:
+      return MsgResult::Ok;
     default:
       // Closing the box by its frame counts as its escape button.
       return (flags & 0x0F) == mb::YesNo ? MsgResult::No

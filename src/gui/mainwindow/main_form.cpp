@@ -35,8 +35,8 @@
 #include "gui/controls/wz_shape.h"
 #include "gui/dialogs/about_form.h"
 #include "gui/dialogs/editor_ui_host.h"
-#include "gui/dialogs/progress_form.h"
 #include "gui/dialogs/exception_form.h"
+#include "gui/dialogs/progress_form.h"
 #include "gui/dialogs/qt_file_dialogs.h"
 #include "gui/support/application.h"
 #include "gui/support/shell.h"
@@ -83,10 +83,10 @@ TMainForm::TMainForm(Services services, QWidget* parent)
 
   // FormCreate.
   setWindowTitle(Msg("CAPTION_MAIN"));
-  projectFilter = Msg("CAPTION_FILTER_TSLO") + " (*.tslo)|*.tslo|" + Msg("CAPTION_FILTER_ALL") +
-                  " (*.*)|*.*";
-  backgroundFilter = Msg("CAPTION_FILTER_IMG1") +
-                     " (*.jpg; *.gif; *.png; *.bmp)|*.jpg;*.jpeg;*.gif;*.png;*.bmp";
+  projectFilter =
+      Msg("CAPTION_FILTER_TSLO") + " (*.tslo)|*.tslo|" + Msg("CAPTION_FILTER_ALL") + " (*.*)|*.*";
+  backgroundFilter =
+      Msg("CAPTION_FILTER_IMG1") + " (*.jpg; *.gif; *.png; *.bmp)|*.jpg;*.jpeg;*.gif;*.png;*.bmp";
   photoFilter = Msg("CAPTION_FILTER_IMG2") +
                 " (*.jpg;*.jpeg;*.tif;*.gif;*.pcx;*.bmp;*.ico;*.cur;*.png;*.dcm;*.wmf;*.emf;*.tga;"
                 "*.pxm;*.wbmp;*.jp2;*.j2k;*.dcx;*.crw;*.psd;*.iev;*.lyr;*.all)|*.jpg;*.jpeg;*.tif;"
@@ -153,18 +153,17 @@ TMainForm::TMainForm(Services services, QWidget* parent)
   // Start values of the settings record are those of a new TCollageset.
   ExePath = QCoreApplication::applicationDirPath() + "/";
   formTEX_ = new TFormTEX(ExePath + "Textures", this);
-  runTexturePicker_ = services.runTexturePicker
-                          ? services.runTexturePicker
-                          : [](TFormTEX& form) { return form.exec() == QDialog::Accepted; };
+  runTexturePicker_ = services.runTexturePicker ? services.runTexturePicker : [](TFormTEX& form) {
+    return form.exec() == QDialog::Accepted;
+  };
   ProjectName = Msg("CAPTION_DEFAULT_TSLO");
   CurrentProjectFile.clear();
   UpdateMainControls();
   Modified = false;
   LoadFromReg();
 
-  TesselloApplication::SetFailureHandler([this](const std::exception& e) {
-    ApplicationEvents1Exception(e);
-  });
+  TesselloApplication::SetFailureHandler(
+      [this](const std::exception& e) { ApplicationEvents1Exception(e); });
   resize(1100, 760);
 }
 
@@ -287,12 +286,10 @@ void TMainForm::CreateMenus() {
     connect(a, &QAction::triggered, this, [this, i] { PanelPageItemClick(i); });
   }
   connect(view, &QMenu::aboutToShow, this, &TMainForm::ViewItemClick);
-  connect(panelItem, &QAction::triggered, this, [this] {
-    coolBar_->setVisible(!coolBar_->isVisible());
-  });
-  connect(statusItem, &QAction::triggered, this, [this] {
-    statusBar()->setVisible(!statusBar()->isVisible());
-  });
+  connect(panelItem, &QAction::triggered, this,
+          [this] { coolBar_->setVisible(!coolBar_->isVisible()); });
+  connect(statusItem, &QAction::triggered, this,
+          [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
 
   QMenu* collage = menuBar()->addMenu("Коллаж");
   collage->setObjectName("CollageMenu");
@@ -300,10 +297,11 @@ void TMainForm::CreateMenus() {
           &TMainForm::Add1PhotoButtonClick);
   connect(Item(collage, "Add2PhotoItem", "Добавить фотографии"), &QAction::triggered, this,
           &TMainForm::Add2PhotoButtonClick);
-  connect(Item(collage, "ClearPhotoItem", "Очистить список фотографий"), &QAction::triggered,
-          this, &TMainForm::ClearPhotoButtonClick);
+  connect(Item(collage, "ClearPhotoItem", "Очистить список фотографий"), &QAction::triggered, this,
+          &TMainForm::ClearPhotoButtonClick);
   collage->addSeparator();
-  QAction* build = Item(collage, "BuildCollageItem", "Генерировать коллаж", QKeySequence(Qt::Key_F9));
+  QAction* build =
+      Item(collage, "BuildCollageItem", "Генерировать коллаж", QKeySequence(Qt::Key_F9));
   connect(build, &QAction::triggered, this, &TMainForm::BuildCollageItemClick);
 
   QMenu* help = menuBar()->addMenu("Справка");
@@ -363,8 +361,8 @@ void TMainForm::CreateToolBar() {
   coolBar_->addSeparator();
   QToolButton* helpB = tool("HelpButton", "Справка", "", QStyle::SP_DialogHelpButton);
   QToolButton* siteB = tool("SiteButton", "Сайт", "Сайт программы", QStyle::SP_DriveNetIcon);
-  QToolButton* softB = tool("SoftButton", "Программы", "Программы Varnholt Labs",
-                            QStyle::SP_ComputerIcon);
+  QToolButton* softB =
+      tool("SoftButton", "Программы", "Программы Varnholt Labs", QStyle::SP_ComputerIcon);
   softMenu_ = new QMenu(softB);
   softMenu_->setObjectName("SoftMenu");
   for (int i = 1; i <= 4; ++i) {
@@ -373,9 +371,8 @@ void TMainForm::CreateToolBar() {
     const QByteArray key = QString("WWW_PROGRAMM_%1").arg(i).toLatin1();
     connect(a, &QAction::triggered, this, [this, key] { OpenInShellKey(key.constData()); });
   }
-  connect(softB, &QToolButton::clicked, this, [this, softB] {
-    softMenu_->popup(softB->mapToGlobal(QPoint(0, softB->height())));
-  });
+  connect(softB, &QToolButton::clicked, this,
+          [this, softB] { softMenu_->popup(softB->mapToGlobal(QPoint(0, softB->height()))); });
   connect(helpB, &QToolButton::clicked, this, [this] { OpenInShell(ExePath + "Help.chm"); });
   connect(siteB, &QToolButton::clicked, this, [this] { OpenInShellKey("WWW_MAIN"); });
   Q_UNUSED(newB);
@@ -593,7 +590,8 @@ void TMainForm::ViewItemClick() {
   set("PanelItem", true, coolBar_->isVisible());
   set("StatusBarItem", true, statusBar()->isVisible());
   const char* pages[] = {"PanelPage1Item", "PanelPage2Item", "PanelPage3Item", "PanelPage4Item"};
-  for (int i = 0; i < 4; ++i) set(pages[i], canvas, canvas && mainPageControl_->currentIndex() == i);
+  for (int i = 0; i < 4; ++i)
+    set(pages[i], canvas, canvas && mainPageControl_->currentIndex() == i);
 }
 
 void TMainForm::PanelPageItemClick(int page) { mainPageControl_->setCurrentIndex(page); }
@@ -617,9 +615,7 @@ void TMainForm::ApplicationEvents1Exception(const std::exception& e) {
   form->exec();
 }
 
-void TMainForm::CanvasChanged() {
-  image32_->SetBackground(&doc_.canvas);
-}
+void TMainForm::CanvasChanged() { image32_->SetBackground(&doc_.canvas); }
 
 void TMainForm::SetSelection(Layer* layer) {
   if (layer == doc_.Selection() && image32_->FrameChild() == layer) return;
@@ -660,22 +656,26 @@ void TMainForm::SelectionFrameMouseUp() {
 }
 
 void TMainForm::TopItem1Click() {
-  if (Selection() && MoveLayerUp(doc_.layers, Selection())) image32_->UpdateCanvasRect(Selection()->location);
+  if (Selection() && MoveLayerUp(doc_.layers, Selection()))
+    image32_->UpdateCanvasRect(Selection()->location);
   RefreshEditCommands();
 }
 
 void TMainForm::BottomItem1Click() {
-  if (Selection() && MoveLayerDown(doc_.layers, Selection())) image32_->UpdateCanvasRect(Selection()->location);
+  if (Selection() && MoveLayerDown(doc_.layers, Selection()))
+    image32_->UpdateCanvasRect(Selection()->location);
   RefreshEditCommands();
 }
 
 void TMainForm::TopAllItem1Click() {
-  if (Selection() && BringLayerToFront(doc_.layers, Selection())) image32_->UpdateCanvasRect(Selection()->location);
+  if (Selection() && BringLayerToFront(doc_.layers, Selection()))
+    image32_->UpdateCanvasRect(Selection()->location);
   RefreshEditCommands();
 }
 
 void TMainForm::BottomAllItem1Click() {
-  if (Selection() && SendLayerToBack(doc_.layers, Selection())) image32_->UpdateCanvasRect(Selection()->location);
+  if (Selection() && SendLayerToBack(doc_.layers, Selection()))
+    image32_->UpdateCanvasRect(Selection()->location);
   RefreshEditCommands();
 }
 

@@ -41,13 +41,29 @@ WinColor ToWinColor(const QColor& c) {
   return WinColor(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
-const char* const kGradientNames[] = {
-    "Радиальный центральный", "Радиальный верхний", "Радиальный нижний", "Радиальный левый",
-    "Радиальный правый", "Радиальный угловой 1", "Радиальный угловой 2", "Радиальный угловой 3",
-    "Радиальный угловой 4", "Горизонтальный", "Вертикальный", "Отражённый горизонтальный",
-    "Отражённый вертикальный", "Диагональный линейный 1", "Диагональный линейный 2",
-    "Диагональный отражённый 1", "Диагональный отражённый 2", "Стрела направо", "Стрела налево",
-    "Стрела вверх", "Стрела вниз", "В форме алмаза", "В форме бабочки"};
+const char* const kGradientNames[] = {"Радиальный центральный",
+                                      "Радиальный верхний",
+                                      "Радиальный нижний",
+                                      "Радиальный левый",
+                                      "Радиальный правый",
+                                      "Радиальный угловой 1",
+                                      "Радиальный угловой 2",
+                                      "Радиальный угловой 3",
+                                      "Радиальный угловой 4",
+                                      "Горизонтальный",
+                                      "Вертикальный",
+                                      "Отражённый горизонтальный",
+                                      "Отражённый вертикальный",
+                                      "Диагональный линейный 1",
+                                      "Диагональный линейный 2",
+                                      "Диагональный отражённый 1",
+                                      "Диагональный отражённый 2",
+                                      "Стрела направо",
+                                      "Стрела налево",
+                                      "Стрела вверх",
+                                      "Стрела вниз",
+                                      "В форме алмаза",
+                                      "В форме бабочки"};
 }  // namespace
 
 TSlimTrackBar* TMainForm::Track(QWidget* parent, const char* name, controls::ControlRange r) {
@@ -478,7 +494,7 @@ void TMainForm::CreateStylePages(QStackedWidget* pages) {
     OnTrack(ug, LeafTBugChange);
   }
   newPage("SnakeSheet", "snake");  // 9: a page without controls
-  {  // 10 simple foto
+  {                                // 10 simple foto
     auto [p, f] = newPage("SimpleSheet", "simple foto");
     auto* size = Track(p, "SimTBsize", kSimTBsize);
     auto* keep = Check(p, "CheckBox6", "Сохранять пропорции", true);
@@ -505,8 +521,8 @@ void TMainForm::ShowCollageSettings() {
   } else {
     pageControlCollag_->setVisible(false);
   }
-  const bool hideSize = type == collage_type::Way || type == collage_type::Room ||
-                        type == collage_type::Index;
+  const bool hideSize =
+      type == collage_type::Way || type == collage_type::Room || type == collage_type::Index;
   sizeGroupBox_->setVisible(!hideSize);
 }
 

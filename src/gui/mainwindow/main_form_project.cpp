@@ -72,9 +72,13 @@ void TMainForm::ClearPhotoButtonClick() {
 bool TMainForm::AskSaveChanges() {
   if (!Modified) return true;
   switch (ui_->ShowMessageBox(Msg("MSG_SAVE_PROJECT"), mb::IconQuestion | mb::YesNoCancel)) {
-    case MsgResult::Cancel: return false;
-    case MsgResult::Yes: SaveCollage(CurrentProjectFile); return true;
-    default: return true;
+    case MsgResult::Cancel:
+      return false;
+    case MsgResult::Yes:
+      SaveCollage(CurrentProjectFile);
+      return true;
+    default:
+      return true;
   }
 }
 
@@ -111,11 +115,13 @@ bool TMainForm::LoadCollage(const QString& fileName) {
   if (busy_) return false;
   if (Modified) {
     switch (ui_->ShowMessageBox(Msg("MSG_SAVE_PROJECT"), mb::IconQuestion | mb::YesNoCancel)) {
-      case MsgResult::Cancel: return false;
+      case MsgResult::Cancel:
+        return false;
       case MsgResult::Yes:
         if (!SaveCollage(CurrentProjectFile)) return false;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   QString path = fileName;
@@ -171,9 +177,12 @@ bool TMainForm::LoadCollage(const QString& fileName) {
 bool TMainForm::FormCloseQuery() {
   if (!Modified) return true;
   switch (ui_->ShowMessageBox(Msg("MSG_SAVE_PROJECT"), mb::IconQuestion | mb::YesNoCancel)) {
-    case MsgResult::Cancel: return false;
-    case MsgResult::Yes: return SaveCollage(CurrentProjectFile);
-    default: return true;
+    case MsgResult::Cancel:
+      return false;
+    case MsgResult::Yes:
+      return SaveCollage(CurrentProjectFile);
+    default:
+      return true;
   }
 }
 
@@ -255,7 +264,7 @@ void TMainForm::SaveToReg() {
   g.height = r.height();
   g.left = r.left();
   g.top = r.top();
-  g.state = isMaximized() ? int(WindowState::Maximized)
+  g.state = isMaximized()   ? int(WindowState::Maximized)
             : isMinimized() ? int(WindowState::Minimized)
                             : int(WindowState::Normal);
   g.toolbarVisible = !coolBar_->isHidden();

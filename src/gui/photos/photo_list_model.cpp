@@ -46,11 +46,15 @@ QVariant PhotoListModel::data(const QModelIndex& index, int role) const {
   const QString path = PathAt(index.row());
   if (path.isEmpty()) return {};
   switch (role) {
-    case Qt::DisplayRole: return QFileInfo(path).fileName();
+    case Qt::DisplayRole:
+      return QFileInfo(path).fileName();
     case Qt::ToolTipRole:
-    case PathRole: return path;
-    case Qt::DecorationRole: return Thumbnail(path);
-    default: return {};
+    case PathRole:
+      return path;
+    case Qt::DecorationRole:
+      return Thumbnail(path);
+    default:
+      return {};
   }
 }
 
@@ -63,9 +67,12 @@ QImage PhotoListModel::Thumbnail(const QString& path) const {
     pool_.start([self, path] {
       const QImage img = DecodeThumbnail(path, kThumbSize);
       if (!self) return;
-      QMetaObject::invokeMethod(self.data(), [self, path, img] {
-        if (self) self->ThumbnailReady(path, img);
-      }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          self.data(),
+          [self, path, img] {
+            if (self) self->ThumbnailReady(path, img);
+          },
+          Qt::QueuedConnection);
     });
   }
   return QImage();

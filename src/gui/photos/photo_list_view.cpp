@@ -17,7 +17,8 @@ class ThumbnailDelegate : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
     return QSize(kThumb + 12, kThumb + 12 + kCaption);
   }
-  void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const override {
+  void paint(QPainter* p, const QStyleOptionViewItem& opt,
+             const QModelIndex& index) const override {
     p->save();
     const QRect cell = opt.rect;
     const QImage img = index.data(Qt::DecorationRole).value<QImage>();
@@ -71,7 +72,8 @@ PhotoListView::PhotoListView(QWidget* parent) : QListView(parent) {
 }
 
 int PhotoListView::SelectedRow() const {
-  const QModelIndexList sel = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
+  const QModelIndexList sel =
+      selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
   return sel.isEmpty() ? -1 : sel.first().row();
 }
 

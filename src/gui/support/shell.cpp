@@ -15,7 +15,9 @@ std::function<bool(const QString&)>& Opener() {
 
 bool OpenInShell(const QString& target) {
   if (Opener()) return Opener()(target);
-  const QUrl url = target.contains("://") ? QUrl(target) : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
+  const QUrl url = target.contains("://")
+                       ? QUrl(target)
+                       : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
   return QDesktopServices::openUrl(url);
 }
 

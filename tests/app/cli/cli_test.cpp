@@ -19,7 +19,8 @@ using testing::ProcessResult;
 // Without XDG_RUNTIME_DIR, as from a plain terminal or a cron job: Qt's note about it must not
 // reach the user.
 ProcessResult Tessello(const QStringList& args) {
-  return testing::RunTool(QStringLiteral(TESSELLO_BIN), args, 180000, {QStringLiteral("XDG_RUNTIME_DIR")});
+  return testing::RunTool(QStringLiteral(TESSELLO_BIN), args, 180000,
+                          {QStringLiteral("XDG_RUNTIME_DIR")});
 }
 
 std::string Explain(const ProcessResult& r) { return (r.out + r.err).toStdString(); }
@@ -100,8 +101,8 @@ TEST_F(Cli, EveryStyleIsRepeatableWithASeed) {
 // Each background kind shows where no photo lies (a corner of a small sun); the mask keeps the
 // chaos collage inside its disc.
 TEST_F(Cli, BackgroundsAndMask) {
-  const QStringList sun = {"--style", "sun", "--picw", "0.1", "--pich", "0.1", "--raycnt", "4",
-                           "--ringcnt", "1"};
+  const QStringList sun = {"--style", "sun",      "--picw", "0.1",       "--pich",
+                           "0.1",     "--raycnt", "4",      "--ringcnt", "1"};
   const struct {
     QString background;
     QRgb corner;
@@ -120,16 +121,17 @@ TEST_F(Cli, BackgroundsAndMask) {
     EXPECT_EQ(img.pixel(159, 119), c.corner);
   }
   // Pattern 0 runs from the start colour in the middle to the end colour at the corners.
-  const ProcessResult r = Make(sun + QStringList{"--background", "gradient:0:000000:FFFFFF"}, File("grad.png"));
+  const ProcessResult r =
+      Make(sun + QStringList{"--background", "gradient:0:000000:FFFFFF"}, File("grad.png"));
   ASSERT_EQ(r.exitCode, 0) << Explain(r);
   const QImage grad(File("grad.png"));
   EXPECT_GT(qGray(grad.pixel(0, 0)), 230);
   EXPECT_LT(qGray(grad.pixel(50, 60)), 100);
 
   // Photos of a chaos collage keep inside the disc: the corners stay white.
-  const ProcessResult m = Make({"--style", "haos", "--seed", "3", "--picw", "0.15", "--pich", "0.15",
-                               "--mask", File("mask.bmp")},
-                              File("mask.png"));
+  const ProcessResult m = Make({"--style", "haos", "--seed", "3", "--picw", "0.15", "--pich",
+                                "0.15", "--mask", File("mask.bmp")},
+                               File("mask.png"));
   ASSERT_EQ(m.exitCode, 0) << Explain(m);
   const QImage masked(File("mask.png"));
   for (const QPoint corner : {QPoint(0, 0), QPoint(159, 0), QPoint(0, 119), QPoint(159, 119)})
@@ -146,19 +148,22 @@ TEST_F(Cli, BadInputExitsWithStatusTwoAndSaysWhy) {
     QStringList args;
     const char* says;
   } cases[] = {
-      {{"make", "--style", "index", "--bogus", "1", "--photos", Photos(), "--size", "10x10", "-o", out},
+      {{"make", "--style", "index", "--bogus", "1", "--photos", Photos(), "--size", "10x10", "-o",
+        out},
        "unknown option"},
       {{"make", "--style", "index", "--background", "colour:XYZ", "--photos", Photos(), "--size",
         "10x10", "-o", out},
        "--background"},
-      {{"make", "--style", "index", "--rows", "0", "--photos", Photos(), "--size", "10x10", "-o", out},
+      {{"make", "--style", "index", "--rows", "0", "--photos", Photos(), "--size", "10x10", "-o",
+        out},
        "--rows"},
       {{"make", "--style", "index", "--photos", Photos(), "--size", "10x10", "-o", File("x.webp")},
        "cannot write"},
-      {{"make", "--template", File("none.blank"), "--photos", Photos(), "--size", "10x10", "-o", out},
+      {{"make", "--template", File("none.blank"), "--photos", Photos(), "--size", "10x10", "-o",
+        out},
        "template not found"},
-      {{"make", "--template", File("chaos.blank"), "--style", "bogus", "--photos", Photos(), "--size",
-        "10x10", "-o", out},
+      {{"make", "--template", File("chaos.blank"), "--style", "bogus", "--photos", Photos(),
+        "--size", "10x10", "-o", out},
        "unknown style"},
       {{"render", File("none.tslo"), "-o", out}, "project not found"},
       {{"render", "-o", out}, "missing"},
@@ -202,7 +207,8 @@ TEST_F(Cli, RenderOfASavedProjectMatchesMake) {
     EXPECT_EQ(psd.width, 160);
     EXPECT_EQ(psd.height, 120);
     EXPECT_EQ(int(psd.layers.size()), layers + 1);
-    EXPECT_EQ(psd.compositeSha1, testing::RgbaSha1(Bitmap32::FromImage(made.convertToFormat(QImage::Format_ARGB32))));
+    EXPECT_EQ(psd.compositeSha1,
+              testing::RgbaSha1(Bitmap32::FromImage(made.convertToFormat(QImage::Format_ARGB32))));
   }
 }
 
@@ -210,10 +216,15 @@ TEST_F(Cli, RenderOfASavedProjectMatchesMake) {
 // canvas size of the command line.
 TEST_F(Cli, TemplatesSaveAndStartAMake) {
   const QString folder = File("templates/Haos");
-  const QStringList opts = {"--style", "haos", "--seed", "2", "--dug", "30", "--shadow", "5:102030",
-                            "--background", "colour:336699", "--save-template", folder};
+  const QStringList opts = {"--style",         "haos",
+                            "--seed",          "2",
+                            "--dug",           "30",
+                            "--shadow",        "5:102030",
+                            "--background",    "colour:336699",
+                            "--save-template", folder};
   for (int n : {0, 1}) {
-    const ProcessResult r = Tessello(QStringList{"make"} + opts + QStringList{"--photos", Photos(), "--size", "400x300"});
+    const ProcessResult r = Tessello(QStringList{"make"} + opts +
+                                     QStringList{"--photos", Photos(), "--size", "400x300"});
     ASSERT_EQ(r.exitCode, 0) << Explain(r);
     EXPECT_EQ(r.out.trimmed(), QDir(folder).filePath(QStringLiteral("%1.blank").arg(n)).toUtf8());
   }
@@ -225,7 +236,8 @@ TEST_F(Cli, TemplatesSaveAndStartAMake) {
   EXPECT_FALSE(blank.KeyExists("6", "imagecount"));
   EXPECT_FALSE(blank.KeyExists("Collage", "Layers"));
 
-  const ProcessResult r = Make({"--template", QDir(folder).filePath("0.blank"), "--seed", "2"}, File("from.tslo"));
+  const ProcessResult r =
+      Make({"--template", QDir(folder).filePath("0.blank"), "--seed", "2"}, File("from.tslo"));
   ASSERT_EQ(r.exitCode, 0) << Explain(r);
   IniFile made;
   ASSERT_TRUE(made.Load(File("from.tslo"), &error));
@@ -241,7 +253,8 @@ TEST_F(Cli, TemplatesSaveAndStartAMake) {
     }
   }
   // An option given with the template overrides it.
-  const ProcessResult o = Make({"--template", QDir(folder).filePath("0.blank"), "--dug", "45"}, File("over.tslo"));
+  const ProcessResult o =
+      Make({"--template", QDir(folder).filePath("0.blank"), "--dug", "45"}, File("over.tslo"));
   ASSERT_EQ(o.exitCode, 0) << Explain(o);
   IniFile over;
   ASSERT_TRUE(over.Load(File("over.tslo"), &error));

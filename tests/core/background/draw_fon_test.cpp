@@ -1,10 +1,11 @@
+#include "core/background/draw_fon.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "core/background/draw_fon.h"
 #include "core/engine/collage_settings.h"
 
 namespace tessello {
@@ -24,7 +25,9 @@ Bitmap32 Quadrants(int w, int h) {
   Bitmap32 b(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      b.SetPixel(x, y, x < w / 2 ? (y < h / 2 ? 0xFFFF0000 : 0xFF00FF00) : (y < h / 2 ? 0xFF0000FF : 0xFF000000));
+      b.SetPixel(x, y,
+                 x < w / 2 ? (y < h / 2 ? 0xFFFF0000 : 0xFF00FF00)
+                           : (y < h / 2 ? 0xFF0000FF : 0xFF000000));
   b.drawMode = DrawMode::Blend;
   return b;
 }
@@ -114,14 +117,14 @@ TEST(DrawFon, TextureTilesCoverTheCanvasFromTheTopLeft) {
     int x, y;
     Color32 c;
   };
-  const Probe natural[] = {{0, 0, 0xFFFF0000}, {399, 299, 0xFF000000}, {400, 0, 0xFFFF0000},
+  const Probe natural[] = {{0, 0, 0xFFFF0000},     {399, 299, 0xFF000000}, {400, 0, 0xFFFF0000},
                            {800, 300, 0xFFFF0000}, {999, 499, 0xFF00FF00}, {600, 150, 0xFF000000}};
   for (const Probe& p : natural) EXPECT_EQ(canvas.Pixel(p.x, p.y), p.c) << p.x << "," << p.y;
 
   // 25 % of the width: 250 × 187.5 tiles, the quadrant edges at 125 and 94 within each tile.
   s.BackgroundTextureSize = 4;
   DrawFon(canvas, s, BackgroundKind::Texture);
-  const Probe scaled[] = {{0, 0, 0xFFFF0000},   {250, 0, 0xFFFF0000},  {249, 187, 0xFF000000},
+  const Probe scaled[] = {{0, 0, 0xFFFF0000},     {250, 0, 0xFFFF0000},   {249, 187, 0xFF000000},
                           {750, 188, 0xFFFF0000}, {999, 499, 0xFF000000}, {130, 0, 0xFF0000FF}};
   for (const Probe& p : scaled) EXPECT_EQ(canvas.Pixel(p.x, p.y), p.c) << p.x << "," << p.y;
   // No seam: no pixel is left white between the tiles.

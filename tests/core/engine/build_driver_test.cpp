@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-
 #include <deque>
 #include <functional>
 
@@ -89,8 +88,8 @@ TEST(BuildDriver, GridBuildsOneLayerPerCellAndReportsTheCount) {
   EXPECT_TRUE(d.doc.DoCollage(true).isEmpty());
   EXPECT_EQ(d.doc.settings.picn, 3);
   // Photos wrap round the list, down each column first.
-  EXPECT_EQ(d.FileNames(), (QStringList{p.files[0], p.files[1], p.files[2], p.files[0], p.files[1],
-                                       p.files[2]}));
+  EXPECT_EQ(d.FileNames(),
+            (QStringList{p.files[0], p.files[1], p.files[2], p.files[0], p.files[1], p.files[2]}));
   EXPECT_EQ(d.host.progressMax, 6);
   EXPECT_EQ(d.host.begun, 1);
   EXPECT_EQ(d.host.ended, 1);

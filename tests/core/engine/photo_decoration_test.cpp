@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "core/engine/photo_decoration.h"
+
+#include <gtest/gtest.h>
 
 namespace tessello {
 namespace {
@@ -11,11 +11,10 @@ TEST(DrawContour, FrameWidthAndSize) {
     int expectW, expectH, frame;
   };
   const Case cases[] = {
-      {200, 100, 10, 0, 0, 242, 142, 21},   // frame added around
-      {50, 20, 1, 0, 0, 52, 22, 1},         // round(0.5) + 1: halves to even
-      {51, 20, 1, 0, 0, 55, 24, 2},
-      {149, 20, 1, 0, 0, 153, 24, 2},
-      {300, 300, 5, 120, 80, 120, 80, 7},   // target size: photo squeezed inside
+      {200, 100, 10, 0, 0, 242, 142, 21},  // frame added around
+      {50, 20, 1, 0, 0, 52, 22, 1},        // round(0.5) + 1: halves to even
+      {51, 20, 1, 0, 0, 55, 24, 2},       {149, 20, 1, 0, 0, 153, 24, 2},
+      {300, 300, 5, 120, 80, 120, 80, 7},  // target size: photo squeezed inside
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " p" << c.percent);

@@ -1,6 +1,7 @@
+#include "core/engine/random.h"
+
 #include <gtest/gtest.h>
 
-#include "core/engine/random.h"
 #include "core/layouts/plan.h"
 
 namespace tessello {

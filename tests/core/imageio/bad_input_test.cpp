@@ -1,10 +1,9 @@
 // Bad files of every kind end in a clear error, never in a crash, an abort or a huge allocation;
 // and the loader's own texts.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <QTemporaryDir>
-
-#include <zlib.h>
 
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_test_util.h"
@@ -23,13 +22,16 @@ QByteArray Be32(uint32_t v) {
 
 QByteArray PngWithHeader(uint32_t w, uint32_t h) {
   QByteArray ihdr = QByteArray("IHDR") + Be32(w) + Be32(h) + QByteArray("\x08\x02\x00\x00\x00", 5);
-  const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(ihdr.constData()), uInt(ihdr.size())));
+  const uint32_t crc =
+      uint32_t(crc32(0, reinterpret_cast<const Bytef*>(ihdr.constData()), uInt(ihdr.size())));
   return QByteArray("\x89PNG\r\n\x1a\n", 8) + Be32(13) + ihdr + Be32(crc);
 }
 
 QByteArray BmpWithHeader(int32_t w, int32_t h) {
   QByteArray f(54, 0);
-  auto put32 = [&](int at, uint32_t v) { for (int i = 0; i < 4; ++i) f[at + i] = char((v >> (8 * i)) & 0xFF); };
+  auto put32 = [&](int at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) f[at + i] = char((v >> (8 * i)) & 0xFF);
+  };
   f[0] = 'B', f[1] = 'M';
   put32(10, 54), put32(14, 40), put32(18, uint32_t(w)), put32(22, uint32_t(h));
   f[26] = 1, f[28] = 24;
@@ -50,7 +52,8 @@ TEST(PictureBadInput, EachFaultGivesItsErrorKind) {
   const QByteArray bmp = WriteWithQt(testing::MakePattern(64, 48).ToImage(), "bmp");
   QByteArray corruptPng = png;
   corruptPng[40] = char(corruptPng[40] ^ 0x55);  // inside IDAT: the CRC no longer matches
-  QByteArray corruptJpeg = jpeg.left(jpeg.size() / 3) + QByteArray(200, '\x07');  // no markers where needed
+  QByteArray corruptJpeg =
+      jpeg.left(jpeg.size() / 3) + QByteArray(200, '\x07');  // no markers where needed
 
   struct Case {
     const char* name;
@@ -74,7 +77,8 @@ TEST(PictureBadInput, EachFaultGivesItsErrorKind) {
       {"huge-jpeg", "h.jpg", JpegWithSize(jpeg, 65000, 65000), PictureError::TooLarge},
       {"zero-width-bmp", "z.bmp", BmpWithHeader(0, 10), PictureError::ZeroSize},
       {"zero-height-jpeg", "z.jpg", JpegWithSize(jpeg, 64, 0), PictureError::Corrupt},
-      {"wmf-unsupported", "a.wmf", QByteArray("\xD7\xCD\xC6\x9A\0\0", 6), PictureError::Unsupported},
+      {"wmf-unsupported", "a.wmf", QByteArray("\xD7\xCD\xC6\x9A\0\0", 6),
+       PictureError::Unsupported},
   };
   for (const Case& c : cases) {
     const DecodeResult r = DecodePicture(c.bytes, FormatFromExtension(c.fileName));
@@ -98,7 +102,8 @@ TEST(PictureBadInput, SignatureDecidesOverExtension) {
 
 TEST(LoadPictureToBitmap32, ReportsWithItsOwnTexts) {
   QTemporaryDir dir;
-  const QString good = dir.filePath("good.png"), zero = dir.filePath("zero.bmp"), bad = dir.filePath("bad.jpg");
+  const QString good = dir.filePath("good.png"), zero = dir.filePath("zero.bmp"),
+                bad = dir.filePath("bad.jpg");
   WriteBytes(good, WriteWithQt(testing::MakePattern(5, 4, true).ToImage(), "png"));
   WriteBytes(zero, BmpWithHeader(0, 4));
   WriteBytes(bad, QByteArray("garbage"));
@@ -106,7 +111,8 @@ TEST(LoadPictureToBitmap32, ReportsWithItsOwnTexts) {
   EXPECT_EQ(LoadPictureToBitmap32(nullptr, good), "Bitmap32 for LoadPictureToBitmap32 is nil");
   Bitmap32 b(2, 2, 0xFF123456);
   b.masterAlpha = 77;
-  EXPECT_EQ(LoadPictureToBitmap32(&b, dir.filePath("missing.png")), "File not found for LoadPictureToBitmap32");
+  EXPECT_EQ(LoadPictureToBitmap32(&b, dir.filePath("missing.png")),
+            "File not found for LoadPictureToBitmap32");
   EXPECT_EQ(LoadPictureToBitmap32(&b, dir.path()), "File not found for LoadPictureToBitmap32");
   EXPECT_EQ(b.drawMode, DrawMode::Opaque);
   EXPECT_TRUE(LoadPictureToBitmap32(&b, bad).startsWith("LoadPictureToBitmap32: "));

@@ -17,8 +17,8 @@ struct BmpCase {
   int bpp;
   uint32_t compression;  // 0 RGB, 1 RLE8, 2 RLE4, 3 bit fields
   bool topDown;
-  int headerSize;        // 12 (OS/2), 40, 124
-  uint32_t masks[4];     // R, G, B, A for bit fields
+  int headerSize;     // 12 (OS/2), 40, 124
+  uint32_t masks[4];  // R, G, B, A for bit fields
   bool alpha;
 };
 
@@ -60,7 +60,8 @@ QByteArray BuildBmp(const BmpCase& c, int w, int h, Bitmap32* expected) {
       } else if (c.bpp == 24) {
         const Color32 p = src.Pixel(x, y);
         e = p | 0xFF000000u;
-        row[3 * x] = char(BlueOf(p)), row[3 * x + 1] = char(GreenOf(p)), row[3 * x + 2] = char(RedOf(p));
+        row[3 * x] = char(BlueOf(p)), row[3 * x + 1] = char(GreenOf(p)),
+                row[3 * x + 2] = char(RedOf(p));
       } else {
         const Color32 p = src.Pixel(x, y);
         const uint32_t m[4] = {c.masks[0], c.masks[1], c.masks[2], c.masks[3]};
@@ -92,8 +93,10 @@ QByteArray BuildBmp(const BmpCase& c, int w, int h, Bitmap32* expected) {
       QByteArray bytes;
       for (int x = 0; x < lit; ++x) {
         if (rle4) {
-          if (x % 2 == 0) bytes += char(index(x, y) << 4);
-          else bytes[x / 2] = char(uint8_t(bytes[x / 2]) | index(x, y));
+          if (x % 2 == 0)
+            bytes += char(index(x, y) << 4);
+          else
+            bytes[x / 2] = char(uint8_t(bytes[x / 2]) | index(x, y));
         } else {
           bytes += char(index(x, y));
         }
@@ -129,10 +132,12 @@ QByteArray BuildBmp(const BmpCase& c, int w, int h, Bitmap32* expected) {
   Put32(f, 10, uint32_t(offset));
   Put32(f, 14, uint32_t(c.headerSize));
   if (core) {
-    Put16(f, 18, uint32_t(w)), Put16(f, 20, uint32_t(h)), Put16(f, 22, 1), Put16(f, 24, uint32_t(c.bpp));
+    Put16(f, 18, uint32_t(w)), Put16(f, 20, uint32_t(h)), Put16(f, 22, 1),
+        Put16(f, 24, uint32_t(c.bpp));
   } else {
     Put32(f, 18, uint32_t(w)), Put32(f, 22, uint32_t(c.topDown ? -h : h)), Put16(f, 26, 1);
-    Put16(f, 28, uint32_t(c.bpp)), Put32(f, 30, c.compression), Put32(f, 34, uint32_t(pixels.size()));
+    Put16(f, 28, uint32_t(c.bpp)), Put32(f, 30, c.compression),
+        Put32(f, 34, uint32_t(pixels.size()));
     Put32(f, 46, uint32_t(colours));
     if (c.compression == 3) {
       const int at = c.headerSize >= 52 ? 54 : 54;
@@ -142,7 +147,8 @@ QByteArray BuildBmp(const BmpCase& c, int w, int h, Bitmap32* expected) {
   }
   for (int i = 0; i < colours; ++i) {
     const int at = 14 + c.headerSize + masksAfter + i * entry;
-    f[at] = char(BlueOf(pal[size_t(i)])), f[at + 1] = char(GreenOf(pal[size_t(i)])), f[at + 2] = char(RedOf(pal[size_t(i)]));
+    f[at] = char(BlueOf(pal[size_t(i)])), f[at + 1] = char(GreenOf(pal[size_t(i)])),
+    f[at + 2] = char(RedOf(pal[size_t(i)]));
   }
   return f + pixels;
 }
@@ -159,7 +165,13 @@ TEST(BmpReader, EveryLayoutGivesTheBuiltPixelsAndAgreesWithQt) {
       {"16bit-555", 16, 0, false, 40, {0x7C00, 0x03E0, 0x001F, 0}, false},
       {"16bit-565-fields", 16, 3, false, 40, {0xF800, 0x07E0, 0x001F, 0}, false},
       {"32bit-alpha", 32, 0, false, 40, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, true},
-      {"32bit-v5-fields-alpha", 32, 3, true, 124, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, true},
+      {"32bit-v5-fields-alpha",
+       32,
+       3,
+       true,
+       124,
+       {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
+       true},
       {"32bit-fields-rgb", 32, 3, false, 40, {0x0000FF00, 0x00FF0000, 0xFF000000, 0}, false},
       {"rle8", 8, 1, false, 40, {}, false},
       {"rle4", 4, 2, false, 40, {}, false},
@@ -172,7 +184,8 @@ TEST(BmpReader, EveryLayoutGivesTheBuiltPixelsAndAgreesWithQt) {
     EXPECT_EQ(MaxDifference(r.bitmap, expected), 0) << c.name;
     EXPECT_EQ(r.hasAlpha, c.alpha) << c.name;
     // Qt reads the colours of all of these (it ignores alpha without a version 4 header).
-    testing::ExpectClose(r.bitmap, testing::ReadWithQt(bytes, "bmp"), c.bpp == 16 ? 8 : 0, c.name, false);
+    testing::ExpectClose(r.bitmap, testing::ReadWithQt(bytes, "bmp"), c.bpp == 16 ? 8 : 0, c.name,
+                         false);
   }
 }
 

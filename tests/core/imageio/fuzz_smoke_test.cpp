@@ -6,8 +6,8 @@
 #include <random>
 
 #include "core/imageio/picture_reader.h"
-#include "core/imageio/picture_writer.h"
 #include "core/imageio/picture_test_util.h"
+#include "core/imageio/picture_writer.h"
 
 namespace tessello {
 namespace {
@@ -19,10 +19,18 @@ QByteArray Mutate(const QByteArray& in, std::mt19937& rng) {
   for (int e = 0; e < edits && !b.isEmpty(); ++e) {
     const qsizetype at = qsizetype(rng() % uint32_t(b.size()));
     switch (kind) {
-      case 0: b[at] = char(rng()); break;                             // random byte
-      case 1: b[at] = char(uint8_t(b[at]) ^ (1u << (rng() % 8))); break;  // one bit
-      case 2: b[at] = char((rng() & 1) ? 0xFF : 0x00); break;          // extreme values in size fields
-      default: b.truncate(at); break;                                   // cut off
+      case 0:
+        b[at] = char(rng());
+        break;  // random byte
+      case 1:
+        b[at] = char(uint8_t(b[at]) ^ (1u << (rng() % 8)));
+        break;  // one bit
+      case 2:
+        b[at] = char((rng() & 1) ? 0xFF : 0x00);
+        break;  // extreme values in size fields
+      default:
+        b.truncate(at);
+        break;  // cut off
     }
   }
   return b;
@@ -31,7 +39,10 @@ QByteArray Mutate(const QByteArray& in, std::mt19937& rng) {
 TEST(DecoderFuzzSmoke, DamagedFilesNeverCrash) {
   const Bitmap32 src = testing::MakePattern(24, 16, true);
   const QImage image = src.ToImage();
-  struct Seed { const char* ext; QByteArray bytes; };
+  struct Seed {
+    const char* ext;
+    QByteArray bytes;
+  };
   std::vector<Seed> seeds;
   for (const char* ext : {"jpg", "png", "gif", "tif", "bmp"}) {
     QByteArray out;

@@ -1,14 +1,13 @@
 // GIF and TIFF decoding against Qt's readers on files made here with giflib, libtiff and Qt.
+#include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <vector>
 
-#include <gif_lib.h>
-#include <tiffio.h>
-
 #include "core/imageio/picture_reader.h"
-#include "core/imageio/picture_writer.h"
 #include "core/imageio/picture_test_util.h"
+#include "core/imageio/picture_writer.h"
 
 namespace tessello {
 namespace {
@@ -25,20 +24,26 @@ struct GifCase {
   bool localMap;
 };
 
-Color32 GifColour(int i) { return Argb(255, uint8_t(i * 16), uint8_t(255 - i * 13), uint8_t((i * 71) & 255)); }
+Color32 GifColour(int i) {
+  return Argb(255, uint8_t(i * 16), uint8_t(255 - i * 13), uint8_t((i * 71) & 255));
+}
 int GifIndex(int x, int y) { return (x * 3 + y * 5 + x / 4) % 16; }
 
 // A one-frame GIF and the pixels a correct reader shows for it.
 QByteArray WriteGif(const GifCase& c, Bitmap32* expected) {
   GifColorType colours[16];
-  for (int i = 0; i < 16; ++i) colours[i] = {RedOf(GifColour(i)), GreenOf(GifColour(i)), BlueOf(GifColour(i))};
+  for (int i = 0; i < 16; ++i)
+    colours[i] = {RedOf(GifColour(i)), GreenOf(GifColour(i)), BlueOf(GifColour(i))};
   ColorMapObject* map = GifMakeMapObject(16, colours);
   QByteArray out;
   int err = 0;
-  GifFileType* g = EGifOpen(&out, [](GifFileType* f, const GifByteType* d, int n) {
-    static_cast<QByteArray*>(f->UserData)->append(reinterpret_cast<const char*>(d), n);
-    return n;
-  }, &err);
+  GifFileType* g = EGifOpen(
+      &out,
+      [](GifFileType* f, const GifByteType* d, int n) {
+        static_cast<QByteArray*>(f->UserData)->append(reinterpret_cast<const char*>(d), n);
+        return n;
+      },
+      &err);
   EGifSetGifVersion(g, true);
   EGifPutScreenDesc(g, c.screenW, c.screenH, 8, 0, c.localMap ? nullptr : map);
   if (c.transparent >= 0) {
@@ -49,7 +54,8 @@ QByteArray WriteGif(const GifCase& c, Bitmap32* expected) {
   std::vector<int> order;
   if (c.interlace) {
     for (int start : {0, 4, 2, 1})
-      for (int y = start; y < c.frameH; y += (start == 0 || start == 4) ? 8 : start == 2 ? 4 : 2) order.push_back(y);
+      for (int y = start; y < c.frameH; y += (start == 0 || start == 4) ? 8 : start == 2 ? 4 : 2)
+        order.push_back(y);
   } else {
     for (int y = 0; y < c.frameH; ++y) order.push_back(y);
   }
@@ -61,7 +67,8 @@ QByteArray WriteGif(const GifCase& c, Bitmap32* expected) {
   EGifCloseFile(g, &err);
   GifFreeMapObject(map);
 
-  expected->SetSize(std::max(c.screenW, c.left + c.frameW), std::max(c.screenH, c.top + c.frameH), 0);
+  expected->SetSize(std::max(c.screenW, c.left + c.frameW), std::max(c.screenH, c.top + c.frameH),
+                    0);
   for (int y = 0; y < c.frameH; ++y)
     for (int x = 0; x < c.frameW; ++x) {
       const int i = GifIndex(x, y);
@@ -94,10 +101,13 @@ TEST(GifReader, ReadsOnlyTheFirstFrameOfAnAnimation) {
   ColorMapObject* map = GifMakeMapObject(2, colours);
   QByteArray bytes;
   int err = 0;
-  GifFileType* g = EGifOpen(&bytes, [](GifFileType* f, const GifByteType* d, int n) {
-    static_cast<QByteArray*>(f->UserData)->append(reinterpret_cast<const char*>(d), n);
-    return n;
-  }, &err);
+  GifFileType* g = EGifOpen(
+      &bytes,
+      [](GifFileType* f, const GifByteType* d, int n) {
+        static_cast<QByteArray*>(f->UserData)->append(reinterpret_cast<const char*>(d), n);
+        return n;
+      },
+      &err);
   EGifPutScreenDesc(g, 8, 8, 8, 0, map);
   for (GifPixelType index : {GifPixelType(0), GifPixelType(1)}) {
     EGifPutImageDesc(g, 0, 0, 8, 8, false, nullptr);
@@ -127,7 +137,8 @@ QByteArray WriteOrientedTiff(const Bitmap32& b, int orientation) {
   for (int y = 0; y < b.Height(); ++y) {
     for (int x = 0; x < b.Width(); ++x) {
       const Color32 p = b.Pixel(x, y);
-      row[size_t(x) * 3] = RedOf(p), row[size_t(x) * 3 + 1] = GreenOf(p), row[size_t(x) * 3 + 2] = BlueOf(p);
+      row[size_t(x) * 3] = RedOf(p), row[size_t(x) * 3 + 1] = GreenOf(p),
+                      row[size_t(x) * 3 + 2] = BlueOf(p);
     }
     TIFFWriteScanline(t, row.data(), uint32_t(y), 0);
   }
@@ -145,7 +156,10 @@ TEST(TiffReader, QtWrittenVariantsMatchQt) {
       translucent.SetPixel(x, y, (p & 0xFFFFFFu) | (Color32(128 + AlphaOf(p) / 2) << 24));
     }
   const QImage src = translucent.ToImage();
-  struct Case { const char* name; QImage image; };
+  struct Case {
+    const char* name;
+    QImage image;
+  };
   const Case cases[] = {
       {"rgba", src},
       {"rgb", src.convertToFormat(QImage::Format_RGB32)},
@@ -158,7 +172,8 @@ TEST(TiffReader, QtWrittenVariantsMatchQt) {
     const DecodeResult r = DecodePicture(bytes, PictureFormat::Tiff);
     ASSERT_TRUE(r.Ok()) << c.name << ": " << r.message.toStdString();
     // Both go through premultiplied alpha, so faint pixels may round differently.
-    testing::ExpectClose(r.bitmap, ReadWithQt(bytes, "tiff"), c.image.hasAlphaChannel() ? 3 : 0, c.name);
+    testing::ExpectClose(r.bitmap, ReadWithQt(bytes, "tiff"), c.image.hasAlphaChannel() ? 3 : 0,
+                         c.name);
   }
 }
 
@@ -168,7 +183,8 @@ TEST(TiffReader, OrientationTagTurnsThePictureLikeQt) {
     const QByteArray bytes = WriteOrientedTiff(src, o);
     const DecodeResult r = DecodePicture(bytes, PictureFormat::Tiff);
     ASSERT_TRUE(r.Ok()) << o;
-    testing::ExpectClose(r.bitmap, ReadWithQt(bytes, "tiff", true), 0, "tiff-orientation-" + std::to_string(o));
+    testing::ExpectClose(r.bitmap, ReadWithQt(bytes, "tiff", true), 0,
+                         "tiff-orientation-" + std::to_string(o));
   }
 }
 
@@ -176,7 +192,8 @@ TEST(TiffReader, TruncatedAndCorruptFilesFail) {
   const QByteArray bytes = WriteWithQt(testing::MakePattern(64, 64).ToImage(), "tiff");
   EXPECT_FALSE(DecodePicture(bytes.left(bytes.size() / 2), PictureFormat::Tiff).Ok());
   QByteArray badOffset = bytes;
-  badOffset[4] = char(0xF0), badOffset[5] = char(0xFF), badOffset[6] = char(0xFF), badOffset[7] = char(0x7F);
+  badOffset[4] = char(0xF0), badOffset[5] = char(0xFF), badOffset[6] = char(0xFF),
+  badOffset[7] = char(0x7F);
   const DecodeResult r = DecodePicture(badOffset, PictureFormat::Tiff);
   EXPECT_FALSE(r.Ok());
   EXPECT_FALSE(r.message.isEmpty());

@@ -1,10 +1,9 @@
 // JPEG 2000 files written losslessly with OpenJPEG, and the Qt-read long tail written by Qt.
 #include <gtest/gtest.h>
+#include <openjpeg-2.5/openjpeg.h>  // the test is not on OpenJPEG's include path
 
 #include <cstring>
 #include <vector>
-
-#include <openjpeg-2.5/openjpeg.h>  // the test is not on OpenJPEG's include path
 
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_test_util.h"
@@ -29,7 +28,8 @@ QByteArray EncodeJ2k(const Bitmap32& b, int components, bool codestream) {
     p.h = OPJ_UINT32(b.Height());
     p.prec = 8;
   }
-  opj_image_t* image = opj_image_create(OPJ_UINT32(components), parms.data(), components == 1 ? OPJ_CLRSPC_GRAY : OPJ_CLRSPC_SRGB);
+  opj_image_t* image = opj_image_create(OPJ_UINT32(components), parms.data(),
+                                        components == 1 ? OPJ_CLRSPC_GRAY : OPJ_CLRSPC_SRGB);
   image->x1 = OPJ_UINT32(b.Width());
   image->y1 = OPJ_UINT32(b.Height());
   if (components == 4) image->comps[3].alpha = 1;
@@ -40,7 +40,8 @@ QByteArray EncodeJ2k(const Bitmap32& b, int components, bool codestream) {
       if (components == 1) {
         image->comps[0].data[i] = GreenOf(p);
       } else {
-        image->comps[0].data[i] = RedOf(p), image->comps[1].data[i] = GreenOf(p), image->comps[2].data[i] = BlueOf(p);
+        image->comps[0].data[i] = RedOf(p), image->comps[1].data[i] = GreenOf(p),
+        image->comps[2].data[i] = BlueOf(p);
         if (components == 4) image->comps[3].data[i] = AlphaOf(p);
       }
     }
@@ -74,7 +75,8 @@ QByteArray EncodeJ2k(const Bitmap32& b, int components, bool codestream) {
     if (k->pos > k->bytes.size()) k->bytes.resize(k->pos);
     return OPJ_TRUE;
   });
-  const bool ok = opj_start_compress(codec, image, s) && opj_encode(codec, s) && opj_end_compress(codec, s);
+  const bool ok =
+      opj_start_compress(codec, image, s) && opj_encode(codec, s) && opj_end_compress(codec, s);
   opj_stream_destroy(s);
   opj_destroy_codec(codec);
   opj_image_destroy(image);
@@ -84,29 +86,41 @@ QByteArray EncodeJ2k(const Bitmap32& b, int components, bool codestream) {
 
 TEST(Jpeg2000Reader, LosslessFilesGiveTheSourcePixels) {
   const Bitmap32 src = testing::MakePattern(33, 21, true);
-  struct Case { const char* name; int components; bool codestream; };
-  for (const Case& c : {Case{"jp2-rgb", 3, false}, Case{"jp2-rgba", 4, false}, Case{"jp2-grey", 1, false},
-                        Case{"j2k-rgb", 3, true}}) {
+  struct Case {
+    const char* name;
+    int components;
+    bool codestream;
+  };
+  for (const Case& c : {Case{"jp2-rgb", 3, false}, Case{"jp2-rgba", 4, false},
+                        Case{"jp2-grey", 1, false}, Case{"j2k-rgb", 3, true}}) {
     const QByteArray bytes = EncodeJ2k(src, c.components, c.codestream);
-    const DecodeResult r = DecodePicture(bytes, c.codestream ? PictureFormat::J2k : PictureFormat::Jp2);
+    const DecodeResult r =
+        DecodePicture(bytes, c.codestream ? PictureFormat::J2k : PictureFormat::Jp2);
     ASSERT_TRUE(r.Ok()) << c.name << ": " << r.message.toStdString();
     Bitmap32 expected = src;
     for (int y = 0; y < src.Height(); ++y)
       for (int x = 0; x < src.Width(); ++x) {
         const Color32 p = src.Pixel(x, y);
-        if (c.components == 1) expected.SetPixel(x, y, Argb(255, GreenOf(p), GreenOf(p), GreenOf(p)));
-        else if (c.components == 3) expected.SetPixel(x, y, p | 0xFF000000u);
+        if (c.components == 1)
+          expected.SetPixel(x, y, Argb(255, GreenOf(p), GreenOf(p), GreenOf(p)));
+        else if (c.components == 3)
+          expected.SetPixel(x, y, p | 0xFF000000u);
       }
     EXPECT_EQ(MaxDifference(r.bitmap, expected), 0) << c.name;
     EXPECT_EQ(r.hasAlpha, c.components == 4) << c.name;
     // Cut-off files fail instead of showing a half-decoded picture.
-    EXPECT_FALSE(DecodePicture(bytes.left(bytes.size() * 2 / 3), PictureFormat::Jp2).Ok()) << c.name;
+    EXPECT_FALSE(DecodePicture(bytes.left(bytes.size() * 2 / 3), PictureFormat::Jp2).Ok())
+        << c.name;
   }
 }
 
 TEST(QtReadFormats, LongTailDecodesLikeQt) {
   const QImage src = testing::MakePattern(16, 12, true).ToImage();
-  struct Case { const char* ext; const char* qt; QImage image; };
+  struct Case {
+    const char* ext;
+    const char* qt;
+    QImage image;
+  };
   const Case cases[] = {
       {"ico", "ico", src},
       {"ppm", "ppm", src.convertToFormat(QImage::Format_RGB32)},

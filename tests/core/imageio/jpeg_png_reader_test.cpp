@@ -1,13 +1,16 @@
 // JPEG and PNG decoding checked against Qt's readers on files made here.
+// jpeglib.h uses FILE and size_t without declaring them.
+#include <cstddef>
+#include <cstdio>
+
 #include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <png.h>
 
 #include <csetjmp>
 #include <cstring>
 #include <random>
 #include <vector>
-
-#include <jpeglib.h>
-#include <png.h>
 
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_test_util.h"
@@ -24,7 +27,9 @@ Bitmap32 MakeSmooth(int w, int h) {
   Bitmap32 b(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      b.SetPixel(x, y, Argb(255, uint8_t(40 + x * 180 / w), uint8_t(30 + y * 200 / h), uint8_t(220 - (x + y) * 150 / (w + h))));
+      b.SetPixel(x, y,
+                 Argb(255, uint8_t(40 + x * 180 / w), uint8_t(30 + y * 200 / h),
+                      uint8_t(220 - (x + y) * 150 / (w + h))));
   return b;
 }
 
@@ -49,10 +54,12 @@ TEST(JpegReader, MatchesQtForColourAndGrey) {
 
 TEST(JpegReader, SizeHintPicksSmallestScaleNotBelowHint) {
   const QByteArray bytes = WriteWithQt(MakeSmooth(800, 600).ToImage(), "jpg", 90);
-  struct Case { int hint, w, h; };
-  for (const Case& c : {Case{0, 800, 600}, Case{75, 100, 75}, Case{76, 200, 150}, Case{150, 200, 150},
-                        Case{151, 300, 225}, Case{300, 400, 300}, Case{450, 600, 450}, Case{600, 800, 600},
-                        Case{2000, 800, 600}}) {
+  struct Case {
+    int hint, w, h;
+  };
+  for (const Case& c : {Case{0, 800, 600}, Case{75, 100, 75}, Case{76, 200, 150},
+                        Case{150, 200, 150}, Case{151, 300, 225}, Case{300, 400, 300},
+                        Case{450, 600, 450}, Case{600, 800, 600}, Case{2000, 800, 600}}) {
     const DecodeResult r = Decode(bytes, PictureFormat::Jpeg, c.hint);
     ASSERT_TRUE(r.Ok());
     EXPECT_EQ(r.bitmap.Width(), c.w) << "hint " << c.hint;
@@ -61,7 +68,8 @@ TEST(JpegReader, SizeHintPicksSmallestScaleNotBelowHint) {
   }
   // The reduced decode shows the same picture: compare with Qt's full decode shrunk by 4.
   const DecodeResult quarter = Decode(bytes, PictureFormat::Jpeg, 150);
-  const QImage shrunk = ReadWithQt(bytes, "jpg").scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage shrunk =
+      ReadWithQt(bytes, "jpg").scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   testing::ExpectClose(quarter.bitmap, shrunk, 6, "jpeg-quarter-scale");
 }
 
@@ -69,11 +77,14 @@ TEST(JpegReader, SizeHintPicksSmallestScaleNotBelowHint) {
 QByteArray WithOrientation(const QByteArray& jpeg, int orientation, bool littleEndian) {
   QByteArray tiff;
   auto u16 = [&](int v) {
-    if (littleEndian) tiff += char(v & 0xFF), tiff += char(v >> 8);
-    else tiff += char(v >> 8), tiff += char(v & 0xFF);
+    if (littleEndian)
+      tiff += char(v & 0xFF), tiff += char(v >> 8);
+    else
+      tiff += char(v >> 8), tiff += char(v & 0xFF);
   };
   auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) tiff += char(littleEndian ? (v >> (8 * i)) & 0xFF : (v >> (24 - 8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+      tiff += char(littleEndian ? (v >> (8 * i)) & 0xFF : (v >> (24 - 8 * i)) & 0xFF);
   };
   tiff += littleEndian ? "II" : "MM";
   u16(42);
@@ -95,7 +106,8 @@ TEST(JpegReader, ExifOrientationTurnsPhotoUprightLikeQt) {
       const QByteArray bytes = WithOrientation(plain, o, le);
       const DecodeResult r = Decode(bytes, PictureFormat::Jpeg);
       ASSERT_TRUE(r.Ok()) << r.message.toStdString();
-      testing::ExpectClose(r.bitmap, ReadWithQt(bytes, "jpg", true), 2, "exif-" + std::to_string(o));
+      testing::ExpectClose(r.bitmap, ReadWithQt(bytes, "jpg", true), 2,
+                           "exif-" + std::to_string(o));
       EXPECT_EQ(r.width, o >= 5 ? 40 : 64);
     }
 }
@@ -126,7 +138,8 @@ QByteArray WriteCmykJpeg(const Bitmap32& src, J_COLOR_SPACE space, bool adobe) {
       const int paper = std::max({r, g, b, 1});  // what the black ink leaves
       const int k = paper, cc = r * 255 / paper, m = g * 255 / paper, y = b * 255 / paper;
       const int v[4] = {cc, m, y, k};
-      for (int i = 0; i < 4; ++i) row[size_t(x) * 4 + size_t(i)] = uint8_t(adobe ? v[i] : 255 - v[i]);
+      for (int i = 0; i < 4; ++i)
+        row[size_t(x) * 4 + size_t(i)] = uint8_t(adobe ? v[i] : 255 - v[i]);
     }
     JSAMPROW rp = row.data();
     jpeg_write_scanlines(&c, &rp, 1);
@@ -140,9 +153,15 @@ QByteArray WriteCmykJpeg(const Bitmap32& src, J_COLOR_SPACE space, bool adobe) {
 
 TEST(JpegReader, CmykAndYcckDecodeToTheRightColours) {
   const Bitmap32 src = MakeSmooth(96, 64);
-  struct Case { const char* name; J_COLOR_SPACE space; bool adobe; int tolerance; };
-  for (const Case& c : {Case{"cmyk-adobe", JCS_CMYK, true, 8}, Case{"ycck-adobe", JCS_YCCK, true, 8},
-                        Case{"cmyk-plain", JCS_CMYK, false, 8}}) {
+  struct Case {
+    const char* name;
+    J_COLOR_SPACE space;
+    bool adobe;
+    int tolerance;
+  };
+  for (const Case& c :
+       {Case{"cmyk-adobe", JCS_CMYK, true, 8}, Case{"ycck-adobe", JCS_YCCK, true, 8},
+        Case{"cmyk-plain", JCS_CMYK, false, 8}}) {
     const QByteArray bytes = WriteCmykJpeg(src, c.space, c.adobe);
     const DecodeResult r = Decode(bytes, PictureFormat::Jpeg);
     ASSERT_TRUE(r.Ok()) << c.name << ": " << r.message.toStdString();
@@ -165,8 +184,10 @@ struct PngCase {
 // Writes random samples with libpng so every colour type, depth and interlacing can be made.
 QByteArray WritePng(const PngCase& c, int w, int h, uint32_t seed) {
   std::mt19937 rng(seed);
-  const int channels = c.colorType == PNG_COLOR_TYPE_RGB ? 3 : c.colorType == PNG_COLOR_TYPE_RGBA ? 4
-                       : c.colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : 1;
+  const int channels = c.colorType == PNG_COLOR_TYPE_RGB          ? 3
+                       : c.colorType == PNG_COLOR_TYPE_RGBA       ? 4
+                       : c.colorType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                                  : 1;
   const size_t rowBytes = (size_t(w) * size_t(channels) * size_t(c.depth) + 7) / 8;
   std::vector<std::vector<png_byte>> rows(static_cast<size_t>(h), std::vector<png_byte>(rowBytes));
   for (auto& row : rows)
@@ -174,12 +195,16 @@ QByteArray WritePng(const PngCase& c, int w, int h, uint32_t seed) {
   QByteArray out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
-  png_set_write_fn(png, &out, [](png_structp p, png_bytep d, png_size_t n) {
-    static_cast<QByteArray*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(d), qsizetype(n));
-  }, [](png_structp) {});
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep d, png_size_t n) {
+        static_cast<QByteArray*>(png_get_io_ptr(p))
+            ->append(reinterpret_cast<const char*>(d), qsizetype(n));
+      },
+      [](png_structp) {});
   png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), c.depth, c.colorType,
-               c.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+               c.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (c.colorType == PNG_COLOR_TYPE_PALETTE) {
     std::vector<png_color> pal(size_t(1) << c.depth);
     for (auto& e : pal) e = {png_byte(rng()), png_byte(rng()), png_byte(rng())};
@@ -194,10 +219,14 @@ QByteArray WritePng(const PngCase& c, int w, int h, uint32_t seed) {
     const png_byte* p = rows[0].data();
     png_color_16 key{};
     auto sample = [&](int i) -> png_uint_16 {
-      return c.depth == 16 ? png_uint_16((p[2 * i] << 8) | p[2 * i + 1]) : c.depth == 8 ? p[i] : png_uint_16(p[0] >> (8 - c.depth));
+      return c.depth == 16  ? png_uint_16((p[2 * i] << 8) | p[2 * i + 1])
+             : c.depth == 8 ? p[i]
+                            : png_uint_16(p[0] >> (8 - c.depth));
     };
-    if (c.colorType == PNG_COLOR_TYPE_RGB) key.red = sample(0), key.green = sample(1), key.blue = sample(2);
-    else key.gray = sample(0);
+    if (c.colorType == PNG_COLOR_TYPE_RGB)
+      key.red = sample(0), key.green = sample(1), key.blue = sample(2);
+    else
+      key.gray = sample(0);
     png_set_tRNS(png, info, nullptr, 0, &key);
   }
   png_write_info(png, info);

@@ -17,7 +17,9 @@ void Le16(QByteArray& b, int v) { b += char(v & 0xFF), b += char((v >> 8) & 0xFF
 void Be16(QByteArray& b, int v) { b += char((v >> 8) & 0xFF), b += char(v & 0xFF); }
 void Be32(QByteArray& b, uint32_t v) { Be16(b, int(v >> 16)), Be16(b, int(v & 0xFFFF)); }
 
-Color32 PaletteColour(int i) { return Argb(255, uint8_t(i * 7), uint8_t(255 - i * 3), uint8_t(i * 29)); }
+Color32 PaletteColour(int i) {
+  return Argb(255, uint8_t(i * 7), uint8_t(255 - i * 3), uint8_t(i * 29));
+}
 
 // ---- PCX --------------------------------------------------------------------------------
 
@@ -34,7 +36,11 @@ QByteArray PcxRle(const QByteArray& line) {
   return out;
 }
 
-struct PcxCase { const char* name; int bpp, planes; bool rle; };
+struct PcxCase {
+  const char* name;
+  int bpp, planes;
+  bool rle;
+};
 
 QByteArray BuildPcx(const PcxCase& c, int w, int h, Bitmap32* expected) {
   const Bitmap32 src = testing::MakePattern(w, h, c.planes == 4 && c.bpp == 8);
@@ -42,18 +48,22 @@ QByteArray BuildPcx(const PcxCase& c, int w, int h, Bitmap32* expected) {
   const int bytesPerLine = ((w * c.bpp + 7) / 8 + 1) & ~1;
   QByteArray head(128, 0);
   head[0] = 0x0A, head[1] = 5, head[2] = c.rle ? 1 : 0, head[3] = char(c.bpp);
-  head[8] = char((w - 1) & 0xFF), head[9] = char((w - 1) >> 8), head[10] = char((h - 1) & 0xFF), head[11] = char((h - 1) >> 8);
+  head[8] = char((w - 1) & 0xFF), head[9] = char((w - 1) >> 8), head[10] = char((h - 1) & 0xFF),
+  head[11] = char((h - 1) >> 8);
   for (int i = 0; i < 16; ++i)
-    head[16 + 3 * i] = char(RedOf(PaletteColour(i))), head[17 + 3 * i] = char(GreenOf(PaletteColour(i))),
+    head[16 + 3 * i] = char(RedOf(PaletteColour(i))),
+                  head[17 + 3 * i] = char(GreenOf(PaletteColour(i))),
                   head[18 + 3 * i] = char(BlueOf(PaletteColour(i)));
-  head[65] = char(c.planes), head[66] = char(bytesPerLine & 0xFF), head[67] = char(bytesPerLine >> 8);
+  head[65] = char(c.planes), head[66] = char(bytesPerLine & 0xFF),
+  head[67] = char(bytesPerLine >> 8);
   QByteArray data;
   for (int y = 0; y < h; ++y) {
     QByteArray line(bytesPerLine * c.planes, 0);
     for (int x = 0; x < w; ++x) {
       const Color32 p = src.Pixel(x, y);
       if (c.bpp == 8 && c.planes >= 3) {
-        line[x] = char(RedOf(p)), line[bytesPerLine + x] = char(GreenOf(p)), line[2 * bytesPerLine + x] = char(BlueOf(p));
+        line[x] = char(RedOf(p)), line[bytesPerLine + x] = char(GreenOf(p)),
+        line[2 * bytesPerLine + x] = char(BlueOf(p));
         if (c.planes == 4) line[3 * bytesPerLine + x] = char(AlphaOf(p));
         expected->SetPixel(x, y, p);
       } else if (c.bpp == 8) {
@@ -63,7 +73,9 @@ QByteArray BuildPcx(const PcxCase& c, int w, int h, Bitmap32* expected) {
       } else {  // 1 bit per plane: 2 or 16 colours
         const int i = (x / 2 + y) % (1 << c.planes);
         for (int plane = 0; plane < c.planes; ++plane)
-          if ((i >> plane) & 1) line[plane * bytesPerLine + x / 8] = char(uint8_t(line[plane * bytesPerLine + x / 8]) | (0x80 >> (x % 8)));
+          if ((i >> plane) & 1)
+            line[plane * bytesPerLine + x / 8] =
+                char(uint8_t(line[plane * bytesPerLine + x / 8]) | (0x80 >> (x % 8)));
         expected->SetPixel(x, y, PaletteColour(i));
       }
     }
@@ -73,14 +85,16 @@ QByteArray BuildPcx(const PcxCase& c, int w, int h, Bitmap32* expected) {
   if (c.bpp == 8 && c.planes == 1) {
     file += char(0x0C);
     for (int i = 0; i < 256; ++i)
-      file += char(RedOf(PaletteColour(i))), file += char(GreenOf(PaletteColour(i))), file += char(BlueOf(PaletteColour(i)));
+      file += char(RedOf(PaletteColour(i))), file += char(GreenOf(PaletteColour(i))),
+          file += char(BlueOf(PaletteColour(i)));
   }
   return file;
 }
 
 TEST(PcxReader, LayoutsDecodeToTheBuiltPixels) {
-  for (const PcxCase& c : {PcxCase{"256-rle", 8, 1, true}, PcxCase{"rgb-rle", 8, 3, true}, PcxCase{"rgba-raw", 8, 4, false},
-                           PcxCase{"ega-16", 1, 4, true}, PcxCase{"mono", 1, 1, true}}) {
+  for (const PcxCase& c : {PcxCase{"256-rle", 8, 1, true}, PcxCase{"rgb-rle", 8, 3, true},
+                           PcxCase{"rgba-raw", 8, 4, false}, PcxCase{"ega-16", 1, 4, true},
+                           PcxCase{"mono", 1, 1, true}}) {
     Bitmap32 expected;
     const QByteArray bytes = BuildPcx(c, 27, 9, &expected);
     const DecodeResult r = DecodePicture(bytes, PictureFormat::Pcx);
@@ -99,14 +113,19 @@ TEST(PcxReader, LayoutsDecodeToTheBuiltPixels) {
 
 // ---- TGA --------------------------------------------------------------------------------
 
-struct TgaCase { const char* name; int type, depth; bool topDown, rightToLeft, qtReads; };
+struct TgaCase {
+  const char* name;
+  int type, depth;
+  bool topDown, rightToLeft, qtReads;
+};
 
 QByteArray BuildTga(const TgaCase& c, int w, int h, Bitmap32* expected) {
   const Bitmap32 src = testing::MakePattern(w, h, c.depth == 32);
   expected->SetSize(w, h);
   const int kind = c.type & 7;
   QByteArray f;
-  // An image ID of three bytes to be skipped, except where Qt compares (it misplaces the pixels then).
+  // An image ID of three bytes to be skipped, except where Qt compares (it misplaces the pixels
+  // then).
   f += char(c.qtReads ? 0 : 3);
   f += char(kind == 1 ? 1 : 0);
   f += char(c.type);
@@ -116,7 +135,9 @@ QByteArray BuildTga(const TgaCase& c, int w, int h, Bitmap32* expected) {
   f += char((c.depth == 32 ? 8 : 0) | (c.topDown ? 0x20 : 0) | (c.rightToLeft ? 0x10 : 0));
   if (!c.qtReads) f += "ID!";
   if (kind == 1)
-    for (int i = 0; i < 40; ++i) f += char(BlueOf(PaletteColour(i))), f += char(GreenOf(PaletteColour(i))), f += char(RedOf(PaletteColour(i)));
+    for (int i = 0; i < 40; ++i)
+      f += char(BlueOf(PaletteColour(i))), f += char(GreenOf(PaletteColour(i))),
+          f += char(RedOf(PaletteColour(i)));
   // Pixels in file order, each as bytes; the expected bitmap is filled at the same time.
   std::vector<QByteArray> pixels;
   for (int row = 0; row < h; ++row)
@@ -194,7 +215,8 @@ TEST(TgaReader, HeaderThatIsNotTgaIsRejected) {
   bytes[2] = 5;  // no such image type
   EXPECT_EQ(int(DecodePicture(bytes, PictureFormat::Tga).error), int(PictureError::Corrupt));
   bytes = BuildTga({"x", 10, 24, false, false, false}, 4, 4, &expected);
-  EXPECT_EQ(int(DecodePicture(bytes.left(bytes.size() - 30), PictureFormat::Tga).error), int(PictureError::Truncated));
+  EXPECT_EQ(int(DecodePicture(bytes.left(bytes.size() - 30), PictureFormat::Tga).error),
+            int(PictureError::Truncated));
 }
 
 // ---- PSD --------------------------------------------------------------------------------
@@ -217,7 +239,11 @@ QByteArray PackBits(const QByteArray& row) {
   return out;
 }
 
-struct PsdCase { const char* name; int mode, depth, channels; bool rle, mergedAlpha; };
+struct PsdCase {
+  const char* name;
+  int mode, depth, channels;
+  bool rle, mergedAlpha;
+};
 
 QByteArray BuildPsd(const PsdCase& c, int w, int h, Bitmap32* expected) {
   const Bitmap32 src = testing::MakePattern(w, h, c.mergedAlpha);
@@ -245,10 +271,12 @@ QByteArray BuildPsd(const PsdCase& c, int w, int h, Bitmap32* expected) {
           e = PaletteColour((x + y) % 200);
           break;
         case 4: {
-          // Stored as the paper left (255 = no ink): C = R, M = G, Y = B, K = 255 gives the colour itself.
-          planes[0][i] = RedOf(p), planes[1][i] = GreenOf(p), planes[2][i] = BlueOf(p), planes[3][i] = 200;
-          e = Argb(255, uint8_t((RedOf(p) * 200 + 127) / 255), uint8_t((GreenOf(p) * 200 + 127) / 255),
-                   uint8_t((BlueOf(p) * 200 + 127) / 255));
+          // Stored as the paper left (255 = no ink): C = R, M = G, Y = B, K = 255 gives the colour
+          // itself.
+          planes[0][i] = RedOf(p), planes[1][i] = GreenOf(p), planes[2][i] = BlueOf(p),
+          planes[3][i] = 200;
+          e = Argb(255, uint8_t((RedOf(p) * 200 + 127) / 255),
+                   uint8_t((GreenOf(p) * 200 + 127) / 255), uint8_t((BlueOf(p) * 200 + 127) / 255));
           break;
         }
         case 0:
@@ -261,7 +289,8 @@ QByteArray BuildPsd(const PsdCase& c, int w, int h, Bitmap32* expected) {
   QByteArray f("8BPS");
   Be16(f, 1);
   f += QByteArray(6, 0);
-  Be16(f, c.channels), Be32(f, uint32_t(h)), Be32(f, uint32_t(w)), Be16(f, c.depth), Be16(f, c.mode);
+  Be16(f, c.channels), Be32(f, uint32_t(h)), Be32(f, uint32_t(w)), Be16(f, c.depth),
+      Be16(f, c.mode);
   if (c.mode == 2) {
     Be32(f, 768);
     for (int k = 0; k < 3; ++k)
@@ -286,7 +315,8 @@ QByteArray BuildPsd(const PsdCase& c, int w, int h, Bitmap32* expected) {
       if (c.depth == 1) {
         row = QByteArray((w + 7) / 8, 0);
         for (int x = 0; x < w; ++x)
-          if (planes[size_t(ch)][size_t(y) * size_t(w) + size_t(x)]) row[x / 8] = char(uint8_t(row[x / 8]) | (0x80 >> (x % 8)));
+          if (planes[size_t(ch)][size_t(y) * size_t(w) + size_t(x)])
+            row[x / 8] = char(uint8_t(row[x / 8]) | (0x80 >> (x % 8)));
       } else {
         for (int x = 0; x < w; ++x) {
           const int v = planes[size_t(ch)][size_t(y) * size_t(w) + size_t(x)];
@@ -304,10 +334,10 @@ QByteArray BuildPsd(const PsdCase& c, int w, int h, Bitmap32* expected) {
 
 TEST(PsdReader, MergedPictureOfEachModeDecodesToTheBuiltPixels) {
   const PsdCase cases[] = {
-      {"rgb-raw", 3, 8, 3, false, false},         {"rgb-rle", 3, 8, 3, true, false},
+      {"rgb-raw", 3, 8, 3, false, false},          {"rgb-rle", 3, 8, 3, true, false},
       {"rgb-extra-channel", 3, 8, 4, true, false}, {"rgba-merged-alpha", 3, 8, 4, true, true},
-      {"grey16", 1, 16, 1, false, false},         {"grey-alpha-rle", 1, 8, 2, true, true},
-      {"indexed", 2, 8, 1, true, false},          {"cmyk", 4, 8, 4, true, false},
+      {"grey16", 1, 16, 1, false, false},          {"grey-alpha-rle", 1, 8, 2, true, true},
+      {"indexed", 2, 8, 1, true, false},           {"cmyk", 4, 8, 4, true, false},
       {"bitmap", 0, 1, 1, false, false},
   };
   for (const PsdCase& c : cases) {
@@ -317,7 +347,8 @@ TEST(PsdReader, MergedPictureOfEachModeDecodesToTheBuiltPixels) {
     ASSERT_TRUE(r.Ok()) << c.name << ": " << r.message.toStdString();
     EXPECT_EQ(MaxDifference(r.bitmap, expected), 0) << c.name;
     EXPECT_EQ(r.hasAlpha, c.mergedAlpha) << c.name;
-    EXPECT_EQ(int(DecodePicture(bytes.left(bytes.size() / 2), PictureFormat::Psd).error), int(PictureError::Truncated))
+    EXPECT_EQ(int(DecodePicture(bytes.left(bytes.size() / 2), PictureFormat::Psd).error),
+              int(PictureError::Truncated))
         << c.name;
   }
 }

@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -95,14 +94,16 @@ inline int MaxDifference(const Bitmap32& a, const Bitmap32& b, bool alpha = true
   return worst;
 }
 
-// Asserts closeness; on failure saves both pictures as PNG beside the test's temp folder for a look.
-inline void ExpectClose(const Bitmap32& actual, const QImage& expected, int tolerance, const std::string& what,
-                        bool alpha = true) {
+// Asserts closeness; on failure saves both pictures as PNG beside the test's temp folder for a
+// look.
+inline void ExpectClose(const Bitmap32& actual, const QImage& expected, int tolerance,
+                        const std::string& what, bool alpha = true) {
   const int d = MaxDifference(actual, expected, alpha);
-  EXPECT_LE(d, tolerance) << what << ": got " << actual.Width() << "x" << actual.Height() << ", expected "
-                          << expected.width() << "x" << expected.height();
+  EXPECT_LE(d, tolerance) << what << ": got " << actual.Width() << "x" << actual.Height()
+                          << ", expected " << expected.width() << "x" << expected.height();
   if (d > tolerance) {
-    const QString base = QDir::tempPath() + "/tessello-imageio-" + QString::fromStdString(what).replace('/', '_');
+    const QString base =
+        QDir::tempPath() + "/tessello-imageio-" + QString::fromStdString(what).replace('/', '_');
     actual.ToImage().save(base + "-actual.png");
     expected.save(base + "-expected.png");
   }

@@ -1,11 +1,12 @@
 // The layered Photoshop file read back: its structure by a small parser written here from the
 // published format, its merged picture by our PSD reader.
+#include "core/imageio/psd_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
 #include "core/imageio/picture_reader.h"
-#include "core/imageio/psd_writer.h"
 #include "core/imageio/picture_test_util.h"
 
 namespace tessello {
@@ -55,8 +56,10 @@ class Cursor {
 void Unpack(const QByteArray& in, QByteArray& out, int expected) {
   for (qsizetype i = 0; i < in.size();) {
     const int c = int8_t(in[i++]);
-    if (c >= 0) out += in.mid(i, c + 1), i += c + 1;
-    else if (c != -128) out += QByteArray(1 - c, in[i++]);
+    if (c >= 0)
+      out += in.mid(i, c + 1), i += c + 1;
+    else if (c != -128)
+      out += QByteArray(1 - c, in[i++]);
   }
   EXPECT_EQ(out.size(), expected);
 }
@@ -85,7 +88,8 @@ ParsedPsd Parse(const QByteArray& f) {
   std::vector<std::vector<uint64_t>> lengths;
   for (int i = 0; i < std::abs(p.layerCount); ++i) {
     ParsedLayer l;
-    l.top = int32_t(c.Get(4)), l.left = int32_t(c.Get(4)), l.bottom = int32_t(c.Get(4)), l.right = int32_t(c.Get(4));
+    l.top = int32_t(c.Get(4)), l.left = int32_t(c.Get(4)), l.bottom = int32_t(c.Get(4)),
+    l.right = int32_t(c.Get(4));
     const int n = int(c.Get(2));
     std::vector<uint64_t> len;
     for (int k = 0; k < n; ++k) l.channelIds.push_back(int16_t(c.Get(2))), len.push_back(c.Get(lw));
@@ -207,7 +211,9 @@ TEST(PsdWriter, RefusesWhatItCannotWrite) {
   QByteArray bytes;
   EXPECT_NE(EncodeLayeredPsd(Bitmap32(), {}, Bitmap32(), &bytes), "");
   EXPECT_NE(EncodeLayeredPsd(Bitmap32(4, 4), {}, Bitmap32(5, 4), &bytes), "");
-  EXPECT_NE(SaveLayeredPsd(QDir::tempPath() + "/no/such/folder/a.psd", Bitmap32(4, 4), {}, Bitmap32()), "");
+  EXPECT_NE(
+      SaveLayeredPsd(QDir::tempPath() + "/no/such/folder/a.psd", Bitmap32(4, 4), {}, Bitmap32()),
+      "");
 }
 
 }  // namespace

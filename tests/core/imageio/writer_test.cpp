@@ -2,13 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-
 #include <cmath>
 
 #include "core/imageio/picture_format.h"
 #include "core/imageio/picture_reader.h"
-#include "core/imageio/picture_writer.h"
 #include "core/imageio/picture_test_util.h"
+#include "core/imageio/picture_writer.h"
 
 namespace tessello {
 namespace {
@@ -20,16 +19,23 @@ Bitmap32 Smooth(int w, int h) {
   Bitmap32 b(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      b.SetPixel(x, y, Argb(255, uint8_t(x * 255 / w), uint8_t(y * 255 / h), uint8_t(128 + (x - y) / 4)));
+      b.SetPixel(x, y,
+                 Argb(255, uint8_t(x * 255 / w), uint8_t(y * 255 / h), uint8_t(128 + (x - y) / 4)));
   return b;
 }
 
 TEST(PictureWriter, FilesReadBackByQtWithTheSamePixels) {
   QTemporaryDir dir;
   const Bitmap32 pattern = testing::MakePattern(37, 22);
-  struct Case { const char* file; const char* qtFormat; bool smooth; int tolerance; };
-  for (const Case& c : {Case{"a.jpg", "jpg", true, 6}, Case{"a.JPEG", "jpg", true, 6}, Case{"a.png", "png", false, 0},
-                        Case{"a.bmp", "bmp", false, 0}, Case{"a.tif", "tiff", false, 0}, Case{"a.tiff", "tiff", true, 0}}) {
+  struct Case {
+    const char* file;
+    const char* qtFormat;
+    bool smooth;
+    int tolerance;
+  };
+  for (const Case& c : {Case{"a.jpg", "jpg", true, 6}, Case{"a.JPEG", "jpg", true, 6},
+                        Case{"a.png", "png", false, 0}, Case{"a.bmp", "bmp", false, 0},
+                        Case{"a.tif", "tiff", false, 0}, Case{"a.tiff", "tiff", true, 0}}) {
     const Bitmap32 src = c.smooth ? Smooth(64, 48) : pattern;
     const QString path = dir.filePath(c.file);
     ASSERT_EQ(SavePicture(src, path), "") << c.file;
@@ -60,7 +66,8 @@ TEST(PictureWriter, JpegQualityAndAlphaOptions) {
 TEST(PictureWriter, GifKeepsFewColoursExactlyAndTransparency) {
   Bitmap32 src(20, 10);
   for (int y = 0; y < 10; ++y)
-    for (int x = 0; x < 20; ++x) src.SetPixel(x, y, x < 3 ? 0x00000000u : Argb(255, uint8_t(x * 12), uint8_t(y * 25), 77));
+    for (int x = 0; x < 20; ++x)
+      src.SetPixel(x, y, x < 3 ? 0x00000000u : Argb(255, uint8_t(x * 12), uint8_t(y * 25), 77));
   QTemporaryDir dir;
   SaveOptions o;
   o.keepAlpha = true;
@@ -78,7 +85,8 @@ double BlockError(const Bitmap32& a, const QImage& b) {
       for (int shift : {0, 8, 16}) {
         int sa = 0, sb = 0;
         for (int y = by; y < by + 4; ++y)
-          for (int x = bx; x < bx + 4; ++x) sa += (a.Pixel(x, y) >> shift) & 0xFF, sb += (b.pixel(x, y) >> shift) & 0xFF;
+          for (int x = bx; x < bx + 4; ++x)
+            sa += (a.Pixel(x, y) >> shift) & 0xFF, sb += (b.pixel(x, y) >> shift) & 0xFF;
         sum += std::abs(sa - sb) / 16.0;
         ++n;
       }
@@ -90,7 +98,9 @@ TEST(PictureWriter, GifPaletteOfAPhotoLikePictureStaysClose) {
   Bitmap32 src(128, 96);
   for (int y = 0; y < 96; ++y)
     for (int x = 0; x < 128; ++x)
-      src.SetPixel(x, y, Argb(255, uint8_t(x * 2), uint8_t(y * 255 / 95), uint8_t(128 + 100 * std::sin((x + y) / 9.0))));
+      src.SetPixel(x, y,
+                   Argb(255, uint8_t(x * 2), uint8_t(y * 255 / 95),
+                        uint8_t(128 + 100 * std::sin((x + y) / 9.0))));
   double error[2];
   for (bool dither : {false, true}) {
     QByteArray bytes;
@@ -103,7 +113,6 @@ TEST(PictureWriter, GifPaletteOfAPhotoLikePictureStaysClose) {
   }
   EXPECT_LT(error[0], 6.0);
   EXPECT_LT(error[1], error[0]);  // dithering brings the local average closer
-
 }
 
 TEST(PictureWriter, TiffKeepsAlphaWhenAsked) {
@@ -145,8 +154,8 @@ TEST(MaskBitmap, ExactTopDownLayoutReadBackByQtAndUs) {
   const QByteArray f = ReadBytes(path);
   ASSERT_EQ(f.size(), 54 + 3 * 2 * 4);
   auto le32 = [&](int at) {
-    return uint32_t(uint8_t(f[at])) | uint32_t(uint8_t(f[at + 1])) << 8 | uint32_t(uint8_t(f[at + 2])) << 16 |
-           uint32_t(uint8_t(f[at + 3])) << 24;
+    return uint32_t(uint8_t(f[at])) | uint32_t(uint8_t(f[at + 1])) << 8 |
+           uint32_t(uint8_t(f[at + 2])) << 16 | uint32_t(uint8_t(f[at + 3])) << 24;
   };
   EXPECT_EQ(f.left(2), "BM");
   EXPECT_EQ(le32(2), 54u + 24u);

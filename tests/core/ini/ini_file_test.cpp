@@ -1,16 +1,16 @@
+#include "core/ini/ini_file.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
-
 #include <cmath>
 #include <limits>
 
-#include "core/ini/ini_file.h"
-#include "core/ini/text_codec.h"
 #include "core/ini/small_disk.h"
+#include "core/ini/text_codec.h"
 
 namespace tessello {
 namespace {
@@ -58,11 +58,10 @@ TEST(IniFloat, ReadOnlyWithACommaAndRoundTrips) {
     const char* in;
     bool ok;
     double out;
-  } cases[] = {{"0,5", true, 0.5},     {"0.5", false, 0},    {"1,5E3", true, 1500},
-               {"1e-2", true, 0.01},   {"-,5", true, -0.5},  {"+2", true, 2},
-               {"5", true, 5},         {"", false, 0},       {"1E", false, 0},
-               {"1,5x", false, 0},     {"1E999", false, 0},  {"INF", false, 0},
-               {"1 000", false, 0},    {",", false, 0},      {"1,2,3", false, 0}};
+  } cases[] = {{"0,5", true, 0.5},  {"0.5", false, 0},  {"1,5E3", true, 1500}, {"1e-2", true, 0.01},
+               {"-,5", true, -0.5}, {"+2", true, 2},    {"5", true, 5},        {"", false, 0},
+               {"1E", false, 0},    {"1,5x", false, 0}, {"1E999", false, 0},   {"INF", false, 0},
+               {"1 000", false, 0}, {",", false, 0},    {"1,2,3", false, 0}};
   for (const Case& c : cases) {
     double v = -99;
     EXPECT_EQ(ParseIniFloat(c.in, &v), c.ok) << c.in;
@@ -85,24 +84,15 @@ TEST(IniInteger, DecimalOrHexElseDefault) {
   struct Case {
     const char* value;
     int out;
-  } cases[] = {{"12", 12},
-               {"-16777216", -16777216},
-               {"+5", 5},
-               {"0x1F", 31},
-               {"0X1f", 31},
-               {"0xFFFFFFFF", -1},
-               {"0x100000000", -7},
-               {"0x000000001", 1},
-               {"0x", -7},
-               {"0xG", -7},
-               {"12a", -7},
-               {"", -7},
-               {"1,5", -7},
-               {"2147483647", 2147483647},
-               {"2147483648", -7},
-               {"-2147483648", std::numeric_limits<int>::min()},
-               {"'42'", 42},
-               {"  9  ", 9}};
+  } cases[] = {{"12", 12},          {"-16777216", -16777216},
+               {"+5", 5},           {"0x1F", 31},
+               {"0X1f", 31},        {"0xFFFFFFFF", -1},
+               {"0x100000000", -7}, {"0x000000001", 1},
+               {"0x", -7},          {"0xG", -7},
+               {"12a", -7},         {"", -7},
+               {"1,5", -7},         {"2147483647", 2147483647},
+               {"2147483648", -7},  {"-2147483648", std::numeric_limits<int>::min()},
+               {"'42'", 42},        {"  9  ", 9}};
   IniFile ini;
   for (const Case& c : cases) {
     ini.WriteString("S", "k", c.value);
@@ -154,7 +144,7 @@ TEST(IniFile, WritesSectionsWhereFirstWrittenAndKeysAtTheirSectionEnd) {
   ini.WriteFloat("7", "picw", static_cast<double>(0.3f));
   ini.WriteBool("7", "doubled", true);
   ini.WriteInteger("collage", "Layers", 2);  // other letter case: the same section
-  ini.WriteString("7", "W", "800");           // replaces in place, keeps the first spelling
+  ini.WriteString("7", "W", "800");          // replaces in place, keeps the first spelling
   ini.WriteString("7", "maskname", "a\r\nb");
   EXPECT_EQ(ini.ToBytes(),
             QByteArray("[Collage]\r\ntype=7\r\nLayers=2\r\n"
@@ -193,7 +183,7 @@ TEST(IniFile, ReadingRules) {
   EXPECT_EQ(ini.ReadString("Sec", ";hidden", "?"), "?");
   EXPECT_EQ(ini.ReadString("", "orphan", "?"), "?");
   EXPECT_EQ(ini.ReadString("Other", "x", "?"), "1");  // a lone CR ends a line too
-  EXPECT_EQ(ini.ReadString("Sec", "y", "?"), "3");  // "[broken" is no header
+  EXPECT_EQ(ini.ReadString("Sec", "y", "?"), "3");    // "[broken" is no header
   EXPECT_EQ(ini.Sections(), (QStringList{"Sec", "Other"}));
 }
 
@@ -208,8 +198,7 @@ TEST(IniFile, LanguageDialectKeepsQuotes) {
 TEST(IniText, EncodingsAndByteOrderMarks) {
   const QString word = QString::fromUtf8("Проект №1 — ёЁ");
   const QByteArray files[] = {
-      "[S]\r\nk=" + word.toUtf8() + "\r\n",
-      "\xEF\xBB\xBF[S]\r\nk=" + word.toUtf8() + "\r\n",
+      "[S]\r\nk=" + word.toUtf8() + "\r\n", "\xEF\xBB\xBF[S]\r\nk=" + word.toUtf8() + "\r\n",
       "[S]\r\nk=\xCF\xF0\xEE\xE5\xEA\xF2 \xB9\x31 \x97 \xB8\xA8\r\n",  // Windows-1251
   };
   for (const QByteArray& f : files) {
@@ -281,8 +270,8 @@ TEST(IniFile, FailedSaveLeavesTheOldFile) {
   ini.WriteInteger("Collage", "type", 2);
   QString error;
   const bool saved = ini.Save(path, &error);
-  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                    QFileDevice::ExeOwner);
+  QFile::setPermissions(folder,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   if (!saved) {
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(ReadAll(path), QByteArray("[Collage]\r\ntype=1\r\n"));

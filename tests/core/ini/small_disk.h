@@ -2,11 +2,11 @@
 // A tiny tmpfs mounted for one test, to see what a save does when the disk fills up. Needs the
 // right to mount (root in a container that allows it); a test skips itself when it has not.
 
+#include <sys/mount.h>
+
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
-
-#include <sys/mount.h>
 
 namespace tessello::testing {
 

@@ -1,7 +1,8 @@
+#include "core/layers/layer_stack.h"
+
 #include <gtest/gtest.h>
 
 #include "core/layers/image_layer.h"
-#include "core/layers/layer_stack.h"
 
 namespace tessello {
 namespace {
@@ -46,7 +47,7 @@ TEST_F(Stack3, HitTestTakesTheTopmostVisibleLayerThatListens) {
   EXPECT_EQ(s.HitTest(50, 50), l[1]);
   l[1]->receivesMouse = false;
   EXPECT_EQ(s.HitTest(50, 50), l[0]);
-  EXPECT_EQ(s.HitTest(5, 50), l[0]);     // only the bottom layer reaches x = 5
+  EXPECT_EQ(s.HitTest(5, 50), l[0]);  // only the bottom layer reaches x = 5
   EXPECT_EQ(s.HitTest(500, 50), nullptr);
   EXPECT_EQ(s.VisibleImageLayerCount(), 2);
   EXPECT_EQ(s.ImageLayerCount(), 3);

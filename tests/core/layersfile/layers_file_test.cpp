@@ -1,10 +1,11 @@
+#include "core/project/layers_file.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
-
 #include <stdexcept>
 
 #include "core/engine/collage_document.h"
@@ -14,7 +15,6 @@
 #include "core/layers/image_layer.h"
 #include "core/layers/str_layer.h"
 #include "core/project/layer_photo.h"
-#include "core/project/layers_file.h"
 
 namespace tessello {
 namespace {
@@ -334,17 +334,20 @@ TEST(LayersFile, MergedPhotoLayerEndsReadingAndRebuilds) {
   f.doc.photos = {WritePhoto(f.dir, "red.png", 0xFFFF0000, 40, 30),
                   WritePhoto(f.dir, "blue.png", 0xFF0000FF, 40, 30)};
   IniFile ini;
-  ini.LoadFromText("[Collage]\ntype=7\nLayers=3\n"
-                   "[Layer0]\nID=SL\nText=before\nL=5\nT=6\n"
-                   "[Layer1]\nID=IL\nR=400\nB=300\nFileName=*\n"
-                   "[Layer2]\nID=SL\nText=after\n");
+  ini.LoadFromText(
+      "[Collage]\ntype=7\nLayers=3\n"
+      "[Layer0]\nID=SL\nText=before\nL=5\nT=6\n"
+      "[Layer1]\nID=IL\nR=400\nB=300\nFileName=*\n"
+      "[Layer2]\nID=SL\nText=after\n");
   LoadLayers(f.doc, ini);
   EXPECT_TRUE(f.ui.messages.isEmpty()) << f.ui.messages.join("\n").toStdString();
   QStringList texts, files;
   for (int i = 0; i < f.doc.layers.Count(); ++i) {
     const Layer* l = f.doc.layers.At(i);
-    if (l->Kind() == LayerKind::Text) texts << static_cast<const TStrLayer*>(l)->Text;
-    else files << QFileInfo(static_cast<const TImageLayer*>(l)->FileName).fileName();
+    if (l->Kind() == LayerKind::Text)
+      texts << static_cast<const TStrLayer*>(l)->Text;
+    else
+      files << QFileInfo(static_cast<const TImageLayer*>(l)->FileName).fileName();
   }
   EXPECT_EQ(texts, QStringList{"before"});
   EXPECT_EQ(files, (QStringList{"red.png", "blue.png"}));

@@ -1,8 +1,9 @@
+#include "core/layouts/index_grid.h"
+
 #include <gtest/gtest.h>
 
 #include "core/engine/collage_settings.h"
 #include "core/engine/random.h"
-#include "core/layouts/index_grid.h"
 #include "core/layouts/layouts.h"
 
 namespace tessello {
@@ -124,7 +125,8 @@ TEST(IndexGrid, NoRowsOrColumnsIsAClearError) {
 }
 
 TEST(IndexGrid, BuildsEveryTypeWithoutItsOwnLayout) {
-  for (int type : {0, 7, 8, 9, 10, 11, -3}) EXPECT_EQ(GeneratorForType(type), &IndexCollage) << type;
+  for (int type : {0, 7, 8, 9, 10, 11, -3})
+    EXPECT_EQ(GeneratorForType(type), &IndexCollage) << type;
 }
 
 }  // namespace

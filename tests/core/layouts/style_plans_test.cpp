@@ -3,7 +3,6 @@
 
 #include <QImage>
 #include <QTemporaryDir>
-
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -26,7 +25,9 @@ TCollageset Canvas(int w, int h) {
   return s;
 }
 
-QPointF CentreOf(const FloatRect& r) { return QPointF((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+QPointF CentreOf(const FloatRect& r) {
+  return QPointF((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
 
 std::vector<const PlanItem*> Placed(const Plan& plan) {
   std::vector<const PlanItem*> placed;
@@ -36,8 +37,10 @@ std::vector<const PlanItem*> Placed(const Plan& plan) {
 }
 
 TEST(StylePlans, EachTypeHasItsGenerator) {
-  const LayoutGenerator expected[] = {&EllipseCollage, &WayCollage, &RoomCollage, &SunCollage, &SpiralCollage, &HaosCollage};
-  for (int type = 1; type <= 6; ++type) EXPECT_EQ(GeneratorForType(type), expected[type - 1]) << type;
+  const LayoutGenerator expected[] = {&EllipseCollage, &WayCollage,    &RoomCollage,
+                                      &SunCollage,     &SpiralCollage, &HaosCollage};
+  for (int type = 1; type <= 6; ++type)
+    EXPECT_EQ(GeneratorForType(type), expected[type - 1]) << type;
 }
 
 // ---- Ellipse ----
@@ -107,7 +110,8 @@ TEST(EllipsePlan, AnglesAlternateAroundTheStart) {
   Random random;
   const Plan plan = EllipseCollage(s, 6, random);
   // θ0, θ0 + 2δ, θ0 − 2δ, θ0 + 4δ, θ0 − 4δ, θ0 + 6δ with δ = π / 6.
-  const double angles[] = {0.3, 0.3 + 2 * kPi / 6, 0.3 - 2 * kPi / 6, 0.3 + 4 * kPi / 6, 0.3 - 4 * kPi / 6, 0.3 + kPi};
+  const double angles[] = {
+      0.3, 0.3 + 2 * kPi / 6, 0.3 - 2 * kPi / 6, 0.3 + 4 * kPi / 6, 0.3 - 4 * kPi / 6, 0.3 + kPi};
   for (int m = 0; m < 6; ++m) {
     const QPointF c = CentreOf(plan.items[m].location);
     EXPECT_NEAR(c.x(), 500 + 500 * std::sin(angles[m]), 1e-3) << m;
@@ -125,8 +129,22 @@ TEST(WayPlan, StripIsWarpedIntoTheTrapezoid) {
     int layerW, layerH;
   };
   const Case cases[] = {
-      {15, 0, 70, 100, {QPointF(150, 0), QPointF(850, 0), QPointF(1000, 800), QPointF(0, 800)}, {0, 0, 1000, 800}, 1000, 800},
-      {10, 5, 80, 95, {QPointF(100, 0), QPointF(900, 0), QPointF(1000, 720), QPointF(0, 720)}, {0, 40, 1000, 760}, 1000, 720},
+      {15,
+       0,
+       70,
+       100,
+       {QPointF(150, 0), QPointF(850, 0), QPointF(1000, 800), QPointF(0, 800)},
+       {0, 0, 1000, 800},
+       1000,
+       800},
+      {10,
+       5,
+       80,
+       95,
+       {QPointF(100, 0), QPointF(900, 0), QPointF(1000, 720), QPointF(0, 720)},
+       {0, 40, 1000, 760},
+       1000,
+       720},
   };
   for (const Case& c : cases) {
     TCollageset s = Canvas(1000, 800);
@@ -203,7 +221,8 @@ TEST(WayPlan, ShuffledOrderUsesEveryPhotoAboutEquallyAndReseeds) {
     ASSERT_TRUE(p >= 0 && p <= 4) << p;
     ++perPhoto[p % 4];
   }
-  for (const auto& [photo, count] : perPhoto) EXPECT_TRUE(count == 6 || count == 7) << photo << ": " << count;
+  for (const auto& [photo, count] : perPhoto)
+    EXPECT_TRUE(count == 6 || count == 7) << photo << ": " << count;
   EXPECT_EQ(perPhoto.size(), 4u);
   // Unpinned, the clock reseeds every build: two builds differ.
   Random clock;
@@ -304,9 +323,17 @@ TEST(RoomPlan, WallsWithoutRoomAreLeftOut) {
   };
   const Case cases[] = {
       // The back wall reaches past the right edge: no right wall.
-      {0.9, 0.5, 60, 0, {{600, 160, 1200, 640}, {0, 0, 600, 800}, {0, 640, 1000, 800}, {0, 0, 1000, 160}}},
+      {0.9,
+       0.5,
+       60,
+       0,
+       {{600, 160, 1200, 640}, {0, 0, 600, 800}, {0, 640, 1000, 800}, {0, 0, 1000, 160}}},
       // Gaps wider than the back wall leave no back wall.
-      {0.5, 0.5, 10, 15, {{0, 0, 450, 800}, {550, 0, 1000, 800}, {0, 440, 1000, 800}, {0, 0, 1000, 360}}},
+      {0.5,
+       0.5,
+       10,
+       15,
+       {{0, 0, 450, 800}, {550, 0, 1000, 800}, {0, 440, 1000, 800}, {0, 0, 1000, 360}}},
   };
   for (const Case& c : cases) {
     TCollageset s = RoomSettings();
@@ -320,9 +347,11 @@ TEST(RoomPlan, WallsWithoutRoomAreLeftOut) {
     ASSERT_EQ(plan.items.size(), c.locations.size()) << c.cx;
     for (size_t i = 0; i < c.locations.size(); ++i) {
       EXPECT_NEAR(plan.items[i].location.left, c.locations[i].left, 1e-3) << c.cx << " wall " << i;
-      EXPECT_NEAR(plan.items[i].location.right, c.locations[i].right, 1e-3) << c.cx << " wall " << i;
+      EXPECT_NEAR(plan.items[i].location.right, c.locations[i].right, 1e-3)
+          << c.cx << " wall " << i;
       EXPECT_NEAR(plan.items[i].location.top, c.locations[i].top, 1e-3) << c.cx << " wall " << i;
-      EXPECT_NEAR(plan.items[i].location.bottom, c.locations[i].bottom, 1e-3) << c.cx << " wall " << i;
+      EXPECT_NEAR(plan.items[i].location.bottom, c.locations[i].bottom, 1e-3)
+          << c.cx << " wall " << i;
     }
   }
 }
@@ -568,7 +597,8 @@ TEST(HaosPlan, TheMaskDecidesWhichCellsGetAPhoto) {
     EXPECT_EQ(plan.items.size(), 16u);
     ASSERT_EQ(plan.messages.size(), c.warned ? 1u : 0u) << c.mask.toStdString();
     if (c.warned) {
-      EXPECT_EQ(plan.messages[0].text, QString::fromUtf8("Не удалось загрузить файл формы коллажа: ") + c.mask);
+      EXPECT_EQ(plan.messages[0].text,
+                QString::fromUtf8("Не удалось загрузить файл формы коллажа: ") + c.mask);
       EXPECT_EQ(plan.messages[0].flags, mb::IconWarning);
     }
   }

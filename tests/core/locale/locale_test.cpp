@@ -91,7 +91,7 @@ TEST(Language, FileNamesAndTheProgramFolder) {
   struct Case {
     int id;
     const char* name;
-  } cases[] = {{0, "English.ini"}, {1, "French.ini"}, {5, "Russian.ini"}, {6, "Spanish.ini"},
+  } cases[] = {{0, "English.ini"}, {1, "French.ini"},   {5, "Russian.ini"}, {6, "Spanish.ini"},
                {7, "English.ini"}, {999, "Custom.ini"}, {-1, "English.ini"}};
   for (const Case& c : cases) EXPECT_EQ(LanguageFileName(c.id), QString(c.name)) << c.id;
 
@@ -103,7 +103,9 @@ TEST(Language, FileNamesAndTheProgramFolder) {
 
   QFile f(dir.filePath("English.ini"));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("\xEF\xBB\xBF[CAPTIONS]\r\nCAPTION_MAIN=Tessello\r\n[MaskForm]\r\nMaskForm.Caption=Masks\r\n");
+  f.write(
+      "\xEF\xBB\xBF[CAPTIONS]\r\nCAPTION_MAIN=Tessello\r\n[MaskForm]\r\nMaskForm.Caption="
+      "Masks\r\n");
   f.close();
   SetLanguage(0, dir.path());
   ASSERT_NE(LanguageFile(), nullptr);

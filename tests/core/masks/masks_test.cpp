@@ -17,8 +17,9 @@ TEST(CollageMask, PixelRule) {
     bool inside;
   };
   const Case cases[] = {
-      {Argb(255, 99, 255, 255), true},  {Argb(255, 100, 100, 100), false}, {Argb(255, 255, 0, 0), true},
-      {Argb(255, 0, 0, 0), true},       {Argb(255, 255, 255, 255), false}, {Argb(0, 255, 255, 99), true},
+      {Argb(255, 99, 255, 255), true},   {Argb(255, 100, 100, 100), false},
+      {Argb(255, 255, 0, 0), true},      {Argb(255, 0, 0, 0), true},
+      {Argb(255, 255, 255, 255), false}, {Argb(0, 255, 255, 99), true},
   };
   for (const Case& c : cases) EXPECT_EQ(IsMaskPixelInside(c.c), c.inside) << std::hex << c.c;
 }
@@ -44,7 +45,8 @@ TEST(CollageMask, LooksUpStretchedAndClampedPixels) {
       {10.5, 0, false},    // column 3.5 rounds to 4
       {600, 300, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(mask.IsInMask(c.x, c.y, 1200, 600), c.inside) << c.x << "," << c.y;
+  for (const Case& c : cases)
+    EXPECT_EQ(mask.IsInMask(c.x, c.y, 1200, 600), c.inside) << c.x << "," << c.y;
 }
 
 TEST(CollageMask, UnreadableMaskFallsBackToAllInside) {
@@ -96,7 +98,8 @@ TEST(MaskNames, StoredFormIsBareNameOnlyInTheShippedFolder) {
       {"Heart.png", "Heart.png"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(MaskFileForProject(QString::fromUtf8(c.maskname), "/opt/Prog/"), QString::fromUtf8(c.stored))
+    EXPECT_EQ(MaskFileForProject(QString::fromUtf8(c.maskname), "/opt/Prog/"),
+              QString::fromUtf8(c.stored))
         << c.maskname;
 }
 

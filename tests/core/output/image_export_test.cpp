@@ -1,3 +1,5 @@
+#include "core/output/image_export.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -6,7 +8,6 @@
 #include "core/engine/collage_document.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
-#include "core/output/image_export.h"
 
 namespace tessello {
 namespace {

@@ -10,7 +10,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
-
 #include <vector>
 
 #include "core/raster/bitmap32.h"
@@ -60,8 +59,8 @@ inline ProcessResult RunTool(const QString& program, const QStringList& args, in
 
 inline AgPsd ReadWithAgPsd(const QString& path) {
   AgPsd psd;
-  const ProcessResult r = RunTool(QStringLiteral("node"),
-                                  {SourceRoot() + QStringLiteral("/tools/psdcheck/psdcheck.js"), path});
+  const ProcessResult r = RunTool(
+      QStringLiteral("node"), {SourceRoot() + QStringLiteral("/tools/psdcheck/psdcheck.js"), path});
   if (r.exitCode != 0) {
     psd.error = QString::fromUtf8(r.err.isEmpty() ? QByteArray("psdcheck failed") : r.err);
     return psd;

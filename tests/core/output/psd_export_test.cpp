@@ -1,8 +1,9 @@
+#include "core/output/psd_export.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <cmath>
 #include <optional>
 
@@ -12,7 +13,6 @@
 #include "core/layers/str_layer.h"
 #include "core/output/image_export.h"
 #include "core/output/psd_check.h"
-#include "core/output/psd_export.h"
 #include "core/project/collage_fixture.h"
 
 namespace tessello {
@@ -79,7 +79,8 @@ TEST(PsdExport, PositionsRoundHalfToEven) {
   const struct {
     float left, top;
     int x, y;
-  } cases[] = {{10.5f, 20.4f, 10, 20}, {11.5f, 20.6f, 12, 21}, {-0.5f, -1.5f, 0, -2}, {3.49f, 0.5f, 3, 0}};
+  } cases[] = {
+      {10.5f, 20.4f, 10, 20}, {11.5f, 20.6f, 12, 21}, {-0.5f, -1.5f, 0, -2}, {3.49f, 0.5f, 3, 0}};
   for (const auto& c : cases) {
     auto* l = doc.layers.Add(std::make_unique<TImageLayer>());
     l->bitmap.SetSize(4, 3, 0xFF00FF00);

@@ -1,3 +1,5 @@
+#include "core/project/collage_file.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -5,7 +7,6 @@
 #include <QTemporaryDir>
 
 #include "core/ini/small_disk.h"
-#include "core/project/collage_file.h"
 
 namespace tessello {
 namespace {
@@ -112,12 +113,15 @@ TEST(CollageFile, ProjectLayout) {
   EXPECT_EQ(ini.Sections(), (QStringList{"Collage", "7"}));
   EXPECT_EQ(ini.Keys("Collage"), (QStringList{"type", "Layers"}));
   QStringList keys = CollageSettingsKeys();
-  keys << "imagecount" << "im0" << "im1";
+  keys << "imagecount"
+       << "im0"
+       << "im1";
   EXPECT_EQ(ini.Keys("7"), keys);
   EXPECT_EQ(CollageSettingsKeys().size(), 50);
   const QByteArray text = ini.ToBytes();
-  EXPECT_TRUE(text.startsWith("[Collage]\r\ntype=7\r\nLayers=0\r\n[7]\r\nw=1024\r\nh=768\r\n"
-                              "picw=0,300000011920929\r\npich=0,25\r\npicn=25\r\ncx=0,5\r\n"));
+  EXPECT_TRUE(
+      text.startsWith("[Collage]\r\ntype=7\r\nLayers=0\r\n[7]\r\nw=1024\r\nh=768\r\n"
+                      "picw=0,300000011920929\r\npich=0,25\r\npicn=25\r\ncx=0,5\r\n"));
   EXPECT_TRUE(text.contains("\r\ndoubled=1\r\nisrot=0\r\n"));
   EXPECT_TRUE(text.endsWith("imagecount=2\r\nim0=/p/a.jpg\r\nim1=/p/b.jpg\r\n"));
 }
@@ -130,11 +134,12 @@ TEST(CollageFile, MissingAndUnreadableValuesTakeTheirDefaults) {
   EXPECT_TRUE(current == expected);
 
   IniFile ini;
-  ini.LoadFromBytes("[collage]\r\nTYPE=4\r\n[4]\r\ncx=0.5\r\ncy=0,25\r\ndrad=1,5E-2\r\n"
-                    "w=0x400\r\nh=big\r\nrows=70000\r\ndoubled=0\r\nisrot=7\r\n");
+  ini.LoadFromBytes(
+      "[collage]\r\nTYPE=4\r\n[4]\r\ncx=0.5\r\ncy=0,25\r\ndrad=1,5E-2\r\n"
+      "w=0x400\r\nh=big\r\nrows=70000\r\ndoubled=0\r\nisrot=7\r\n");
   ReadCollageSettings(ini, current, "/prog/");
   EXPECT_EQ(current.INDEX, 4);
-  EXPECT_EQ(current.cx, 0.5);    // full stop: the default
+  EXPECT_EQ(current.cx, 0.5);  // full stop: the default
   EXPECT_EQ(current.cy, 0.25);
   EXPECT_EQ(current.drad, 0.015);
   EXPECT_EQ(current.W, 1024);
@@ -175,8 +180,10 @@ TEST(CollageFile, OlderWindowsProjectOpens) {
   stored.replace("/", "\\");
   stored.replace(QString::fromUtf8("Лето").toUtf8(), "\xCB\xE5\xF2\xEE");
   IniFile ini;
-  ini.LoadFromBytes("[Collage]\r\ntype=1\r\n[1]\r\nmaskname=C:\\Program Files\\M\\x.bmp\r\n"
-                    "imagecount=2\r\nim0=" + stored + "\r\nim1=C:\\gone.jpg\r\n");
+  ini.LoadFromBytes(
+      "[Collage]\r\ntype=1\r\n[1]\r\nmaskname=C:\\Program Files\\M\\x.bmp\r\n"
+      "imagecount=2\r\nim0=" +
+      stored + "\r\nim1=C:\\gone.jpg\r\n");
   EXPECT_EQ(ReadPhotoList(ini, 1), QStringList{photo});
   TCollageset s;
   ReadCollageSettings(ini, s, dir.filePath("prog/"));
@@ -221,8 +228,9 @@ TEST(CollageFile, NamesOfProjectFiles) {
   struct Name {
     const char* file;
     const char* name;
-  } names[] = {{"/d/x.tslo", "x"},   {"/d/.tslo", "Def"},     {"/d/abcd", "Def"},
-               {"/d/hello1.ini", "hello"}, {"C:\\X\\P.tslo", "P"}, {"/d/My project.tslo", "My project"}};
+  } names[] = {{"/d/x.tslo", "x"},     {"/d/.tslo", "Def"},
+               {"/d/abcd", "Def"},     {"/d/hello1.ini", "hello"},
+               {"C:\\X\\P.tslo", "P"}, {"/d/My project.tslo", "My project"}};
   for (const Name& n : names) EXPECT_EQ(ProjectNameOf(n.file, "Def"), QString(n.name)) << n.file;
 }
 
@@ -240,7 +248,8 @@ TEST(CollageFile, TemplateHasNoPhotosOrLayers) {
   ASSERT_TRUE(LoadCollageFile(path, TCollageset{}, "/prog/", &loaded, &error));
   EXPECT_TRUE(loaded.photos.isEmpty());
   EXPECT_EQ(loaded.settings.picsc, 0.85);
-  EXPECT_FALSE(LoadCollageFile(dir.filePath("none.tslo"), TCollageset{}, "/prog/", &loaded, &error));
+  EXPECT_FALSE(
+      LoadCollageFile(dir.filePath("none.tslo"), TCollageset{}, "/prog/", &loaded, &error));
 }
 
 TEST(CollageFile, FailedSaveKeepsThePreviousProject) {
@@ -251,7 +260,8 @@ TEST(CollageFile, FailedSaveKeepsThePreviousProject) {
   ASSERT_TRUE(SaveProjectFile(path, Unusual(), {"/p/a.jpg"}, "/prog/", {}, &error));
   const QByteArray before = ReadAll(path);
   QStringList many;
-  for (int i = 0; i < 3000; ++i) many << QString("/photos/holiday/%1.jpg").arg(i, 6, 10, QChar('0'));
+  for (int i = 0; i < 3000; ++i)
+    many << QString("/photos/holiday/%1.jpg").arg(i, 6, 10, QChar('0'));
   EXPECT_FALSE(SaveProjectFile(path, Unusual(), many, "/prog/", {}, &error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_EQ(ReadAll(path), before);

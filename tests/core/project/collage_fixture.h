@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <deque>
 #include <functional>
 #include <memory>
@@ -55,8 +54,8 @@ inline QStringList WriteFixturePhotos(const QTemporaryDir& dir, int n) {
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x)
         img.setPixel(x, y, QColor::fromHsv((i * 37 + x * 3) % 360, 120 + y * 3, 250 - x).rgb());
-    const QString f = dir.filePath(QStringLiteral("photo%1.%2").arg(i, 2, 10, QLatin1Char('0'))
-                                       .arg(i % 2 ? "png" : "jpg"));
+    const QString f = dir.filePath(
+        QStringLiteral("photo%1.%2").arg(i, 2, 10, QLatin1Char('0')).arg(i % 2 ? "png" : "jpg"));
     img.save(f, nullptr, 92);
     files << f;
   }

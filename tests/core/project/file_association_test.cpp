@@ -1,10 +1,10 @@
+#include "core/project/file_association.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include "core/project/file_association.h"
 
 namespace tessello {
 namespace {
@@ -28,7 +28,8 @@ TEST(FileAssociation, DesktopEntryAndMimePackage) {
   EXPECT_TRUE(desktop.contains("\nMimeType=application/x-tessello-project;\n"));
   const QString mime = ReadText(dir.filePath("mime/packages/tessello.xml"));
   EXPECT_TRUE(mime.contains("<glob pattern=\"*.tslo\"/>"));
-  EXPECT_TRUE(mime.contains(QString::fromUtf8("<comment>Файл проекта &lt;ТЕССЕЛЛО&gt; &amp; Co</comment>")));
+  EXPECT_TRUE(mime.contains(
+      QString::fromUtf8("<comment>Файл проекта &lt;ТЕССЕЛЛО&gt; &amp; Co</comment>")));
 
   // A root that cannot hold folders: reported.
   QFile blocker(dir.filePath("file"));

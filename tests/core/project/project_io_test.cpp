@@ -1,18 +1,18 @@
+#include "core/project/project_io.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <unistd.h>
-
 #include "core/ini/small_disk.h"
 #include "core/layers/image_layer.h"
 #include "core/layers/str_layer.h"
 #include "core/output/image_export.h"
 #include "core/project/collage_fixture.h"
-#include "core/project/project_io.h"
 #include "core/support/app_folders.h"
 
 namespace tessello {
@@ -149,7 +149,8 @@ TEST(ProjectIo, FailedSaveKeepsThePreviousFileAndTheModifiedMark) {
     EXPECT_EQ(ReadAll(path), before);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), readOnly ? 1 : 2)
         << "no temporary file left behind";
-    if (!mounted) QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!mounted)
+      QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
 }
 

@@ -1,3 +1,5 @@
+#include "core/project/settings_store.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -6,7 +8,6 @@
 
 #include "core/ini/small_disk.h"
 #include "core/project/recent_projects.h"
-#include "core/project/settings_store.h"
 
 namespace tessello {
 namespace {

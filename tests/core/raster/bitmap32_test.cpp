@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "core/raster/bitmap32.h"
+
+#include <gtest/gtest.h>
 
 namespace tessello {
 namespace {

@@ -1,9 +1,9 @@
+#include "core/raster/blur.h"
+
 #include <gtest/gtest.h>
 
 #include <numeric>
 #include <vector>
-
-#include "core/raster/blur.h"
 
 namespace tessello {
 namespace {
@@ -16,9 +16,9 @@ TEST(Blur, SpreadsASilhouetteNoFurtherThanItsReach) {
     for (int x = 20; x < 40; ++x) b.SetPixel(x, y, 0xFF204060);
   BlurAlpha(b, radius);
   ASSERT_EQ(BlurReach(radius), 5);
-  EXPECT_EQ(AlphaOf(b.Pixel(30, 30)), 255);  // deep inside: untouched
-  EXPECT_EQ(AlphaOf(b.Pixel(14, 30)), 0);    // six pixels out: beyond the reach
-  EXPECT_GT(AlphaOf(b.Pixel(15, 30)), 0);    // five pixels out: a trace
+  EXPECT_EQ(AlphaOf(b.Pixel(30, 30)), 255);                    // deep inside: untouched
+  EXPECT_EQ(AlphaOf(b.Pixel(14, 30)), 0);                      // six pixels out: beyond the reach
+  EXPECT_GT(AlphaOf(b.Pixel(15, 30)), 0);                      // five pixels out: a trace
   EXPECT_NEAR(AlphaOf(b.Pixel(20, 30)), 128 + 128 * 0.19, 8);  // just inside the edge
   EXPECT_NEAR(AlphaOf(b.Pixel(19, 30)), 128 - 128 * 0.19, 8);
   for (int x = 14; x < 30; ++x) ASSERT_LE(AlphaOf(b.Pixel(x, 30)), AlphaOf(b.Pixel(x + 1, 30)));
@@ -39,7 +39,7 @@ TEST(Blur, KeepsTheTotalAwayFromTheEdgesAndIgnoresZeroRadius) {
   EXPECT_EQ(plane, before);
   BlurPlane(plane.data(), 31, 31, 31, 2.5);
   const int total = std::accumulate(plane.begin(), plane.end(), 0);
-  EXPECT_NEAR(total, 355, 355 * 0.1);  // rounding of many faint pixels loses a little
+  EXPECT_NEAR(total, 355, 355 * 0.1);     // rounding of many faint pixels loses a little
   EXPECT_EQ(plane[15 * 31 + 15 + 4], 0);  // beyond ceil(2.5) = 3
 }
 

@@ -7,11 +7,10 @@
 
 #include <QDir>
 #include <QString>
-
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -74,8 +73,9 @@ inline void SaveForInspection(const Bitmap32& b, const std::string& name) {
 inline ::testing::AssertionResult ImagesNear(const Bitmap32& actual, const Bitmap32& expected,
                                              Tolerance tol = {}) {
   if (actual.Width() != expected.Width() || actual.Height() != expected.Height())
-    return ::testing::AssertionFailure() << "size " << actual.Width() << "x" << actual.Height()
-                                         << ", expected " << expected.Width() << "x" << expected.Height();
+    return ::testing::AssertionFailure()
+           << "size " << actual.Width() << "x" << actual.Height() << ", expected "
+           << expected.Width() << "x" << expected.Height();
   int bad = 0;
   std::string first;
   for (int y = 0; y < actual.Height(); ++y)
@@ -94,7 +94,8 @@ inline ::testing::AssertionResult ImagesNear(const Bitmap32& actual, const Bitma
     }
   if (bad == 0) return ::testing::AssertionSuccess();
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "raster";
+  const std::string name =
+      info ? std::string(info->test_suite_name()) + "." + info->name() : "raster";
   SaveForInspection(actual, name + ".actual");
   SaveForInspection(expected, name + ".expected");
   return ::testing::AssertionFailure() << bad << " pixels differ, first at " << first;

@@ -1,3 +1,5 @@
+#include "core/raster/resample.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "core/raster/blend.h"
-#include "core/raster/resample.h"
 #include "raster_compare.h"
 
 namespace tessello {
@@ -59,13 +60,16 @@ Color32 ReferenceBlend(Color32 s, Color32 d, int master) {
   const double sa = AlphaOf(s) / 255.0 * master / 255.0, da = AlphaOf(d) / 255.0;
   const double ao = sa + da * (1 - sa);
   if (ao <= 0) return 0;
-  auto c = [&](int cs, int cd) { return uint8_t(std::lround((cs * sa + cd * da * (1 - sa)) / ao)); };
+  auto c = [&](int cs, int cd) {
+    return uint8_t(std::lround((cs * sa + cd * da * (1 - sa)) / ao));
+  };
   return Argb(uint8_t(std::lround(ao * 255)), c(RedOf(s), RedOf(d)), c(GreenOf(s), GreenOf(d)),
               c(BlueOf(s), BlueOf(d)));
 }
 
 // The whole stretch draw done per target pixel in floating point.
-Bitmap32 ReferenceStretch(Bitmap32 dst, const QRectF& rect, const Bitmap32& src, const QRect& clip) {
+Bitmap32 ReferenceStretch(Bitmap32 dst, const QRectF& rect, const Bitmap32& src,
+                          const QRect& clip) {
   const int L = int(std::nearbyint(rect.left())), T = int(std::nearbyint(rect.top()));
   const int D = int(std::nearbyint(rect.right())) - L, E = int(std::nearbyint(rect.bottom())) - T;
   for (int y = 0; y < dst.Height(); ++y)
@@ -117,36 +121,120 @@ struct StretchCase {
 TEST(StretchDraw, MatchesFloatReference) {
   const QRect all(0, 0, 1000, 1000);
   const StretchCase cases[] = {
-      {"draft shrink", {37, 23}, {0, 0, 11, 7}, Resampler::Draft, EdgeMode::Clamp, DrawMode::Opaque, 255, all},
-      {"draft shrink blended", {37, 23}, {1, 2, 11, 7}, Resampler::Draft, EdgeMode::Clamp, DrawMode::Blend, 180, all},
-      {"draft enlarge", {9, 7}, {0, 0, 31, 20}, Resampler::Draft, EdgeMode::Clamp, DrawMode::Opaque, 255, all},
-      {"draft enlarge, transparent edge", {9, 7}, {0, 0, 31, 20}, Resampler::Draft, EdgeMode::Transparent, DrawMode::Opaque, 255, all},
-      {"draft shrink across, enlarge down", {40, 5}, {0, 0, 13, 17}, Resampler::Draft, EdgeMode::Clamp, DrawMode::Blend, 255, all},
-      {"linear shrink", {37, 23}, {0, 0, 11, 7}, Resampler::Linear, EdgeMode::Clamp, DrawMode::Opaque, 255, all},
-      {"linear shrink, transparent edge", {37, 23}, {0, 0, 11, 7}, Resampler::Linear, EdgeMode::Transparent, DrawMode::Opaque, 255, all},
-      {"linear enlarge", {9, 7}, {0, 0, 25, 29}, Resampler::Linear, EdgeMode::Clamp, DrawMode::Blend, 100, all},
-      {"nearest", {13, 9}, {0, 0, 40, 5}, Resampler::Nearest, EdgeMode::Clamp, DrawMode::Opaque, 255, all},
-      {"1:1 blended", {13, 9}, {3, 4, 13, 9}, Resampler::Draft, EdgeMode::Clamp, DrawMode::Blend, 77, all},
+      {"draft shrink",
+       {37, 23},
+       {0, 0, 11, 7},
+       Resampler::Draft,
+       EdgeMode::Clamp,
+       DrawMode::Opaque,
+       255,
+       all},
+      {"draft shrink blended",
+       {37, 23},
+       {1, 2, 11, 7},
+       Resampler::Draft,
+       EdgeMode::Clamp,
+       DrawMode::Blend,
+       180,
+       all},
+      {"draft enlarge",
+       {9, 7},
+       {0, 0, 31, 20},
+       Resampler::Draft,
+       EdgeMode::Clamp,
+       DrawMode::Opaque,
+       255,
+       all},
+      {"draft enlarge, transparent edge",
+       {9, 7},
+       {0, 0, 31, 20},
+       Resampler::Draft,
+       EdgeMode::Transparent,
+       DrawMode::Opaque,
+       255,
+       all},
+      {"draft shrink across, enlarge down",
+       {40, 5},
+       {0, 0, 13, 17},
+       Resampler::Draft,
+       EdgeMode::Clamp,
+       DrawMode::Blend,
+       255,
+       all},
+      {"linear shrink",
+       {37, 23},
+       {0, 0, 11, 7},
+       Resampler::Linear,
+       EdgeMode::Clamp,
+       DrawMode::Opaque,
+       255,
+       all},
+      {"linear shrink, transparent edge",
+       {37, 23},
+       {0, 0, 11, 7},
+       Resampler::Linear,
+       EdgeMode::Transparent,
+       DrawMode::Opaque,
+       255,
+       all},
+      {"linear enlarge",
+       {9, 7},
+       {0, 0, 25, 29},
+       Resampler::Linear,
+       EdgeMode::Clamp,
+       DrawMode::Blend,
+       100,
+       all},
+      {"nearest",
+       {13, 9},
+       {0, 0, 40, 5},
+       Resampler::Nearest,
+       EdgeMode::Clamp,
+       DrawMode::Opaque,
+       255,
+       all},
+      {"1:1 blended",
+       {13, 9},
+       {3, 4, 13, 9},
+       Resampler::Draft,
+       EdgeMode::Clamp,
+       DrawMode::Blend,
+       77,
+       all},
       // Half-pixel edges round to even: the rectangle becomes (-6, 4)-(21, 30); partly outside.
-      {"off the edge", {15, 11}, {-5.5, 3.5, 26.5, 26.4}, Resampler::Draft, EdgeMode::Clamp, DrawMode::Blend, 255, all},
-      {"clipped", {15, 11}, {2, 1, 30, 20}, Resampler::Draft, EdgeMode::Clamp, DrawMode::Blend, 255, QRect(5, 4, 9, 8)},
+      {"off the edge",
+       {15, 11},
+       {-5.5, 3.5, 26.5, 26.4},
+       Resampler::Draft,
+       EdgeMode::Clamp,
+       DrawMode::Blend,
+       255,
+       all},
+      {"clipped",
+       {15, 11},
+       {2, 1, 30, 20},
+       Resampler::Draft,
+       EdgeMode::Clamp,
+       DrawMode::Blend,
+       255,
+       QRect(5, 4, 9, 8)},
   };
   // Each case with partly transparent pixels and with an opaque photo, which takes other paths.
   for (const bool opaque : {false, true})
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + (opaque ? ", opaque" : ""));
-    Bitmap32 src = RandomBitmap(c.src.width(), c.src.height(), 11, opaque);
-    src.resampler = c.resampler;
-    src.edgeMode = c.edge;
-    src.drawMode = c.mode;
-    src.masterAlpha = c.master;
-    const Bitmap32 before = RandomBitmap(24, 24, 12);
-    Bitmap32 dst = before;
-    StretchDraw(dst, c.rect, src, c.clip);
-    // Blending onto faint pixels magnifies the 8-bit rounding of the sample, hence colours are
-    // compared from alpha 32 up.
-    EXPECT_TRUE(ImagesNear(dst, ReferenceStretch(before, c.rect, src, c.clip), {1, 1, 32}));
-  }
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (opaque ? ", opaque" : ""));
+      Bitmap32 src = RandomBitmap(c.src.width(), c.src.height(), 11, opaque);
+      src.resampler = c.resampler;
+      src.edgeMode = c.edge;
+      src.drawMode = c.mode;
+      src.masterAlpha = c.master;
+      const Bitmap32 before = RandomBitmap(24, 24, 12);
+      Bitmap32 dst = before;
+      StretchDraw(dst, c.rect, src, c.clip);
+      // Blending onto faint pixels magnifies the 8-bit rounding of the sample, hence colours are
+      // compared from alpha 32 up.
+      EXPECT_TRUE(ImagesNear(dst, ReferenceStretch(before, c.rect, src, c.clip), {1, 1, 32}));
+    }
 }
 
 TEST(StretchDraw, BoxAveragingIsExact) {

@@ -1,10 +1,11 @@
+#include "core/raster/transform.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "core/raster/parallel.h"
 #include "core/raster/resample.h"
-#include "core/raster/transform.h"
 #include "raster_compare.h"
 
 namespace tessello {
@@ -52,9 +53,12 @@ TEST(AffineTransformation, RotationTurnsCounterClockwiseOnScreenAndBoundsFollow)
   EXPECT_NEAR(p.y(), -25, 1e-9);
   ExpectRect(t.GetTransformedBounds(QRectF(0, 0, 100, 50)), 25, -25, 50, 100);
 
-  struct Case { double degrees, w, h; };
-  for (const Case c : {Case{0, 100, 50}, Case{45, 150 / std::sqrt(2.0), 150 / std::sqrt(2.0)},
-                       Case{180, 100, 50}, Case{-30, 100 * std::cos(M_PI / 6) + 50 * 0.5, 100 * 0.5 + 50 * std::cos(M_PI / 6)}}) {
+  struct Case {
+    double degrees, w, h;
+  };
+  for (const Case c :
+       {Case{0, 100, 50}, Case{45, 150 / std::sqrt(2.0), 150 / std::sqrt(2.0)}, Case{180, 100, 50},
+        Case{-30, 100 * std::cos(M_PI / 6) + 50 * 0.5, 100 * 0.5 + 50 * std::cos(M_PI / 6)}}) {
     // Rotation about the centre, then the shift that makes the bounds start at the origin.
     AffineTransformation r;
     r.srcRect = QRectF(0, 0, 100, 50);
@@ -84,7 +88,8 @@ TEST(ProjectiveTransformation, CornersLandWhereAskedAndBoundsHoldThem) {
   const QPointF back = t.ReverseTransform(t.Transform(QPointF(321, 456)));
   EXPECT_NEAR(back.x(), 321, 1e-6);
   EXPECT_NEAR(back.y(), 456, 1e-6);
-  // Straight lines stay straight: the middle of the top edge lies on the line from (0,0) to (200,160).
+  // Straight lines stay straight: the middle of the top edge lies on the line from (0,0) to
+  // (200,160).
   const QPointF mid = t.Transform(QPointF(500, 0));
   EXPECT_NEAR(mid.y() / mid.x(), 160.0 / 200.0, 1e-9);
   EXPECT_GT(mid.x(), 100);  // perspective: the near half takes more than half the length
@@ -152,7 +157,7 @@ TEST(DrawTransformed, IdentityCopiesAndEdgesFadeWithoutDarkFringes) {
     }
   EXPECT_EQ(AlphaOf(layer.Pixel(0, 0)), 0);  // the corners of the layer lie outside the card
   EXPECT_EQ(AlphaOf(layer.Pixel(layer.Width() - 1, layer.Height() - 1)), 0);
-  EXPECT_GT(partial, 100);  // soft edges all round
+  EXPECT_GT(partial, 100);                       // soft edges all round
   EXPECT_NEAR(opaque + partial / 2.0, 800, 40);  // and the card keeps its area
 }
 
@@ -176,7 +181,8 @@ TEST(Bitmap32, FrameTransparencyKeepsColoursAndInterior) {
     for (int y = 0; y < b.Height(); ++y)
       for (int x = 0; x < b.Width(); ++x) {
         const bool frame = x == 0 || y == 0 || x == b.Width() - 1 || y == b.Height() - 1;
-        ASSERT_EQ(b.Pixel(x, y), frame ? 0x00123456u : 0xFF123456u) << size << ": " << x << "," << y;
+        ASSERT_EQ(b.Pixel(x, y), frame ? 0x00123456u : 0xFF123456u)
+            << size << ": " << x << "," << y;
       }
   }
 }

@@ -1,8 +1,9 @@
+#include "core/engine/collage_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <numbers>
 
-#include "core/engine/collage_settings.h"
 #include "core/support/text_helpers.h"
 
 namespace tessello {
@@ -138,7 +139,7 @@ TEST(CollageSettings, PhotoSizeGroup) {
   EXPECT_EQ(text, "3200");
   const int bar = PicWEditChange(s, text.toInt());
   EXPECT_EQ(s.picW, 3.2f);
-  EXPECT_EQ(bar, 170);  // (3.2 + 0.2) / 2 * 100
+  EXPECT_EQ(bar, 170);                    // (3.2 + 0.2) / 2 * 100
   EXPECT_EQ(PicHEditChange(s, 75), 165);  // picH 0.1
 
   s.W = 0;  // no canvas: the fraction stays

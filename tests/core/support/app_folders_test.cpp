@@ -1,3 +1,5 @@
+#include "core/support/app_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -5,8 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include "core/support/app_folders.h"
 
 namespace tessello {
 namespace {
@@ -57,7 +57,8 @@ TEST(AppFolders, UserFoldersAreCreatedLevelByLevel) {
 TEST(AppFolders, ProgramFolderIsTheExecutablesFolder) {
   const QString folder = ProgramFolder();
   ASSERT_TRUE(folder.endsWith('/'));
-  EXPECT_TRUE(QFileInfo::exists(folder + QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+  EXPECT_TRUE(
+      QFileInfo::exists(folder + QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
 }
 
 }  // namespace

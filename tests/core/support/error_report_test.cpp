@@ -1,8 +1,8 @@
+#include "core/support/error_report.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-
-#include "core/support/error_report.h"
 
 namespace tessello {
 namespace {

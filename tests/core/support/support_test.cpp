@@ -14,10 +14,20 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
   struct Case {
     double in;
     int out;
-  } cases[] = {{0.5, 0},   {1.5, 2},       {2.5, 2},         {3.5, 4},  {-0.5, 0},
-               {-1.5, -2}, {-2.5, -2},     {2.4999999, 2},   {2.5000001, 3},
-               {-2.6, -3}, {7.0, 7},       {1e300, std::numeric_limits<int>::max()},
-               {-1e300, std::numeric_limits<int>::min()},    {std::nan(""), 0}};
+  } cases[] = {{0.5, 0},
+               {1.5, 2},
+               {2.5, 2},
+               {3.5, 4},
+               {-0.5, 0},
+               {-1.5, -2},
+               {-2.5, -2},
+               {2.4999999, 2},
+               {2.5000001, 3},
+               {-2.6, -3},
+               {7.0, 7},
+               {1e300, std::numeric_limits<int>::max()},
+               {-1e300, std::numeric_limits<int>::min()},
+               {std::nan(""), 0}};
   for (const Case& c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
   EXPECT_EQ(RoundHalfEven64(4294967296.5), 4294967296LL);
 }
@@ -26,8 +36,8 @@ TEST(ClampIntText, SpinEditTexts) {
   struct Case {
     const char* in;
     const char* out;
-  } cases[] = {{"", ""},    {"x", "25"},  {"0", "1"},   {"30", "25"},
-               {"7", "7"},  {"-3", "1"},  {"1.5", "25"}, {"99999999999", "25"},
+  } cases[] = {{"", ""},    {"x", "25"}, {"0", "1"},    {"30", "25"},
+               {"7", "7"},  {"-3", "1"}, {"1.5", "25"}, {"99999999999", "25"},
                {"+4", "4"}, {"25", "25"}};
   for (const Case& c : cases) EXPECT_EQ(ClampIntText(c.in, 1, 25), QString(c.out)) << c.in;
 }
@@ -41,9 +51,9 @@ TEST(IndexOfText, CaseInsensitiveFirstMatch) {
 }
 
 TEST(WinColor, ConvertsToAndFromArgb) {
-  EXPECT_EQ(WinColorToArgb(0x0000FF), 0xFFFF0000u);    // red in the low byte
+  EXPECT_EQ(WinColorToArgb(0x0000FF), 0xFFFF0000u);  // red in the low byte
   EXPECT_EQ(WinColorToArgb(kWinYellow), 0xFFFFFF00u);
-  EXPECT_EQ(ArgbToWinColor(0x800000FFu), 0xFF0000);    // blue, alpha dropped
+  EXPECT_EQ(ArgbToWinColor(0x800000FFu), 0xFF0000);  // blue, alpha dropped
   EXPECT_EQ(ArgbToWinColor(WinColorToArgb(0x123456)), 0x123456);
   // A system colour code resolves to a plain colour (button face).
   EXPECT_EQ(WinColorToArgb(SystemWinColor(15)), 0xFFF0F0F0u);

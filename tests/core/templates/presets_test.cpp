@@ -1,9 +1,9 @@
+#include "core/project/presets.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-
-#include "core/project/presets.h"
 
 namespace tessello {
 namespace {
@@ -16,8 +16,7 @@ TEST(Presets, PageSizeToPixelsTruncates) {
   };
   const Case cases[] = {
       {150, PageUnit::Millimetres, 300, 1771},  // 1771.65
-      {15, PageUnit::Centimetres, 300, 1771},
-      {10, PageUnit::Inches, 300, 3000},
+      {15, PageUnit::Centimetres, 300, 1771},  {10, PageUnit::Inches, 300, 3000},
       {100, PageUnit::Millimetres, 96, 377},    // 377.95
       {150, PageUnit::Millimetres, 96, 566},    // 566.93
       {1234, PageUnit::Pixels, 600, 1234},      // pixels ignore the resolution
@@ -60,8 +59,9 @@ TEST(Presets, TableFromFileWithDefaults) {
   const QString path = dir.filePath("preset.dat");
 
   // A count of two with only the first section: the second takes every default.
-  write("[count]\r\nn=2\r\n\r\n[param0]\r\nname=A4\r\nwidth=297\r\nheight=210\r\n"
-        "dpi=300\r\norientation=1\r\nunit=mm\r\n");
+  write(
+      "[count]\r\nn=2\r\n\r\n[param0]\r\nname=A4\r\nwidth=297\r\nheight=210\r\n"
+      "dpi=300\r\norientation=1\r\nunit=mm\r\n");
   auto table = LoadPresets(path);
   ASSERT_EQ(table.size(), 2u);
   EXPECT_EQ(table[0].name, "A4");

@@ -23,14 +23,16 @@ TEST(ShippedTemplates, EveryKindOffersWorkingTemplatesAndAllStylesAreCovered) {
     ASSERT_GE(previews.size(), 3) << TemplateKindFolderOfChoice(kind).toStdString();
     for (const QString& preview : previews) {
       const QImage picture(preview);
-      EXPECT_EQ(picture.size(), QSize(kTemplatePreviewWidth, kTemplatePreviewHeight)) << preview.toStdString();
+      EXPECT_EQ(picture.size(), QSize(kTemplatePreviewWidth, kTemplatePreviewHeight))
+          << preview.toStdString();
       const QString settingsFile = TemplateSettingsFileFor(preview);
       ASSERT_TRUE(QFileInfo(settingsFile).isFile()) << settingsFile.toStdString();
       TCollageset s = ReadDefaultCollageset();
       s.W = 1000;
       s.H = 700;
       LoadCollageSettings(settingsFile, s, program);
-      EXPECT_EQ(TemplateKindFolder(s.INDEX), TemplateKindFolderOfChoice(kind)) << settingsFile.toStdString();
+      EXPECT_EQ(TemplateKindFolder(s.INDEX), TemplateKindFolderOfChoice(kind))
+          << settingsFile.toStdString();
       EXPECT_EQ(s.W, 1000);
       EXPECT_EQ(s.H, 700);
       styles.insert(s.INDEX);

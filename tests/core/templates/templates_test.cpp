@@ -1,3 +1,5 @@
+#include "core/project/templates.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,7 +10,6 @@
 #include "core/engine/ui_host.h"
 #include "core/ini/ini_file.h"
 #include "core/layers/str_layer.h"
-#include "core/project/templates.h"
 #include "core/support/app_folders.h"
 
 namespace tessello {
@@ -37,7 +38,7 @@ void Touch(const QString& path, const QByteArray& content = "x") {
 }
 
 TEST(Templates, KindFoldersAndNumbering) {
-  const std::pair<int, const char*> kinds[] = {{1, "3d"},      {2, "3d"},   {3, "3d"},
+  const std::pair<int, const char*> kinds[] = {{1, "3d"},      {2, "3d"},      {3, "3d"},
                                                {4, "Regular"}, {5, "Regular"}, {6, "Haos"},
                                                {7, "Simple"},  {0, "Simple"},  {9, "Simple"}};
   for (auto [type, folder] : kinds) EXPECT_EQ(TemplateKindFolder(type), folder) << type;

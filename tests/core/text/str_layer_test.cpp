@@ -1,15 +1,15 @@
+#include "core/layers/str_layer.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
-
 #include <climits>
 #include <cmath>
 #include <functional>
 
-#include "core/layers/str_layer.h"
 #include "core/layers/text_outline.h"
 
 namespace tessello {
@@ -35,9 +35,15 @@ InkBox Ink(const Bitmap32& b, int minAlpha = 64,
   return box;
 }
 
-bool IsBlack(Color32 c) { return AlphaOf(c) > 200 && RedOf(c) < 40 && GreenOf(c) < 40 && BlueOf(c) < 40; }
-bool IsReddish(Color32 c) { return AlphaOf(c) > 200 && RedOf(c) > 180 && GreenOf(c) < 80 && BlueOf(c) < 80; }
-bool IsGreenish(Color32 c) { return AlphaOf(c) > 100 && GreenOf(c) > 150 && RedOf(c) < 100 && BlueOf(c) < 100; }
+bool IsBlack(Color32 c) {
+  return AlphaOf(c) > 200 && RedOf(c) < 40 && GreenOf(c) < 40 && BlueOf(c) < 40;
+}
+bool IsReddish(Color32 c) {
+  return AlphaOf(c) > 200 && RedOf(c) > 180 && GreenOf(c) < 80 && BlueOf(c) < 80;
+}
+bool IsGreenish(Color32 c) {
+  return AlphaOf(c) > 100 && GreenOf(c) > 150 && RedOf(c) < 100 && BlueOf(c) < 100;
+}
 
 TStrLayer Plain(const QString& text, int height) {
   TStrLayer l;
@@ -97,10 +103,14 @@ TEST(TStrLayer, BitmapHugsTheInkForEveryShape) {
     float skew;
   };
   const Case cases[] = {
-      {"plain", false, false, 45, 0, 0},        {"contour", true, false, 45, 0, 0},
-      {"shadow45", false, true, 45, 0, 0},      {"shadow225", true, true, 225, 0, 0},
-      {"shadow135", true, true, 135, 0, 0},     {"rotate30", true, true, 45, 30, 0},
-      {"rotate270", false, false, 45, 270, 0},  {"skewLeft", true, false, 45, 0, 1.5f},
+      {"plain", false, false, 45, 0, 0},
+      {"contour", true, false, 45, 0, 0},
+      {"shadow45", false, true, 45, 0, 0},
+      {"shadow225", true, true, 225, 0, 0},
+      {"shadow135", true, true, 135, 0, 0},
+      {"rotate30", true, true, 45, 30, 0},
+      {"rotate270", false, false, 45, 270, 0},
+      {"skewLeft", true, false, 45, 0, 1.5f},
       {"skewRight", false, true, 300, -120, -1.5f},
   };
   for (const Case& c : cases) {
@@ -226,8 +236,7 @@ TEST(TStrLayer, UnknownFaceRendersInArial) {
   EXPECT_EQ(ResolveTextFace("Liberation Serif"), "Liberation Serif");
   EXPECT_EQ(ResolveTextFace("Times New Roman"), "Times New Roman");
 
-  TStrLayer unknown = Plain("Quartz", 50), arial = Plain("Quartz", 50),
-            serif = Plain("Quartz", 50);
+  TStrLayer unknown = Plain("Quartz", 50), arial = Plain("Quartz", 50), serif = Plain("Quartz", 50);
   unknown.FontName = "No Such Face 123";
   serif.FontName = "Liberation Serif";
   unknown.draw();
@@ -332,7 +341,8 @@ TEST(TStrLayer, ThinOutlinesOfGradientAndTextureAreNotRaisedToOnePixel) {
   auto greenSum = [](const Bitmap32& b) {
     long s = 0;
     for (int y = 0; y < b.Height(); ++y)
-      for (int x = 0; x < b.Width(); ++x) s += GreenOf(b.Pixel(x, y)) * AlphaOf(b.Pixel(x, y)) / 255;
+      for (int x = 0; x < b.Width(); ++x)
+        s += GreenOf(b.Pixel(x, y)) * AlphaOf(b.Pixel(x, y)) / 255;
     return s;
   };
   EXPECT_GT(greenSum(colour.bitmap), greenSum(tex.bitmap) * 3 / 2);
@@ -342,7 +352,8 @@ TEST(TStrLayer, TextureFillsTheGlyphsWithThePattern) {
   QTemporaryDir dir;
   QImage checker(4, 4, QImage::Format_ARGB32);
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) checker.setPixel(x, y, (x / 2 + y / 2) % 2 ? 0xFFFF0000 : 0xFF0000FF);
+    for (int x = 0; x < 4; ++x)
+      checker.setPixel(x, y, (x / 2 + y / 2) % 2 ? 0xFFFF0000 : 0xFF0000FF);
   const QString path = dir.filePath("checker.png");
   ASSERT_TRUE(checker.save(path));
 
@@ -488,7 +499,10 @@ TEST(TStrLayer, SamplesOfEachFillDifferAndRender) {
     l.draw();
     samples.emplace_back(name, l);
   };
-  add("colour", [](TStrLayer& l) { l.Text = "Colour fill"; l.BackColor = 0xFFE03030; });
+  add("colour", [](TStrLayer& l) {
+    l.Text = "Colour fill";
+    l.BackColor = 0xFFE03030;
+  });
   add("gradient", [](TStrLayer& l) {
     l.Text = "Gradient";
     l.BackGround = bgGradient;

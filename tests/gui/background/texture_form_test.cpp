@@ -1,3 +1,5 @@
+#include "gui/background/texture_form.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -10,7 +12,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "gui/background/texture_form.h"
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/main_form.h"
 
@@ -104,7 +105,8 @@ class TexturePickerInWindow : public ::testing::Test {
 };
 
 TEST_F(TexturePickerInWindow, ApplyTakesTheTextureAndSizeAndPaintsIt) {
-  const QStringList shipped = QDir(form.ExePath + "Textures").entryList({"*.png"}, QDir::Files, QDir::Name);
+  const QStringList shipped =
+      QDir(form.ExePath + "Textures").entryList({"*.png"}, QDir::Files, QDir::Name);
   ASSERT_FALSE(shipped.isEmpty());
   const QString texture = form.ExePath + "Textures/" + shipped.first();
   ASSERT_EQ(form.FormTEX()->ImageEnMView1()->count(), shipped.size());

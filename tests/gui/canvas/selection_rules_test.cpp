@@ -1,17 +1,21 @@
-#include <gtest/gtest.h>
-
 #include "gui/canvas/selection_rules.h"
+
+#include <gtest/gtest.h>
 
 namespace tessello {
 namespace {
 
 TEST(AspectRule, KeepsProportionsWithItsRounding) {
   const FloatRect old{0, 0, 200, 100};
-  struct Case { DragKind kind; FloatRect proposed; FloatRect expected; };
+  struct Case {
+    DragKind kind;
+    FloatRect proposed;
+    FloatRect expected;
+  };
   const Case cases[] = {
       // Width drives: bottom = top + round(w * H0 / W0 + 0.5), halves to even.
-      {DragKind::Right, {0, 0, 300, 100}, {0, 0, 300, 150}},   // round(150.5) = 150
-      {DragKind::Right, {0, 0, 302, 100}, {0, 0, 302, 152}},   // round(151.5) = 152
+      {DragKind::Right, {0, 0, 300, 100}, {0, 0, 300, 150}},  // round(150.5) = 150
+      {DragKind::Right, {0, 0, 302, 100}, {0, 0, 302, 152}},  // round(151.5) = 152
       {DragKind::Left, {-100, 0, 200, 100}, {-100, 0, 200, 150}},
       {DragKind::BottomRight, {0, 0, 100, 90}, {0, 0, 100, 50}},
       // Top corners move the top edge instead.

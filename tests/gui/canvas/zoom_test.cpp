@@ -24,10 +24,11 @@ TEST(ZoomRules, StepsStayInRangeAndNeverStall) {
 }
 
 TEST(ZoomRules, SliderAndBoxMappings) {
-  const std::pair<int, int> slider[] = {{-20, 1}, {-19, 5}, {-10, 50}, {0, 100}, {10, 300}, {20, 500}};
+  const std::pair<int, int> slider[] = {{-20, 1}, {-19, 5},  {-10, 50},
+                                        {0, 100}, {10, 300}, {20, 500}};
   for (auto [pos, pct] : slider) EXPECT_EQ(zoom::SliderPercent(pos), pct) << pos;
-  const std::pair<float, int> back[] = {{0.01f, -20}, {0.5f, -10}, {1.0f, 0}, {3.0f, 10},
-                                        {5.0f, 20}, {0.72f, -6}};
+  const std::pair<float, int> back[] = {{0.01f, -20}, {0.5f, -10}, {1.0f, 0},
+                                        {3.0f, 10},   {5.0f, 20},  {0.72f, -6}};
   for (auto [z, pos] : back) EXPECT_EQ(zoom::SliderPosition(z), pos) << z;
   EXPECT_EQ(zoom::Percent(0.7225f), 72);
   EXPECT_EQ(zoom::ParseBoxText(" 2 5 0 %"), 250);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QCoreApplication>
-#include <QKeyEvent>
 
 #include "gui/dialogs/editor_ui_host.h"
 #include "gui/dialogs/exception_form.h"

@@ -3,7 +3,6 @@
 // the test, and every question asked is recorded.
 
 #include <QStringList>
-
 #include <deque>
 #include <optional>
 

@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QTemporaryDir>
-
 #include <functional>
 
 #include "core/layers/image_layer.h"
@@ -207,7 +206,8 @@ TEST_F(BuildTest, ResizingAPhotoReloadsItExceptInWaveAndRoom) {
   form.Image32()->SetZoom(1.0f);
   form.BuildCollageItemClick();
   ASSERT_EQ(form.Layers().Count(), 4);
-  for (const auto& [type, reloadedWidth] : {std::pair{7, 300}, std::pair{2, 200}, std::pair{3, 200}}) {
+  for (const auto& [type, reloadedWidth] :
+       {std::pair{7, 300}, std::pair{2, 200}, std::pair{3, 200}}) {
     SCOPED_TRACE(type);
     form.Settings().INDEX = int16_t(type);
     auto* photo = static_cast<TImageLayer*>(form.Layers().At(0));  // cell (0, 0): 200 x 150

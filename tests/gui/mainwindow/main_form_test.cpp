@@ -1,3 +1,5 @@
+#include "gui/mainwindow/main_form.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,7 +12,6 @@
 #include "gui/controls/slim_track_bar.h"
 #include "gui/controls/spin_edit.h"
 #include "gui/fakes/scripted.h"
-#include "gui/mainwindow/main_form.h"
 
 namespace tessello {
 namespace {
@@ -47,7 +48,8 @@ TEST_F(MainFormTest, StartsWithoutCanvasShowingTheStartPage) {
   EXPECT_TRUE(Get<QWidget>("ActionPanel")->isVisible());
   EXPECT_FALSE(Get<QWidget>("LeftPanel")->isVisible());
   EXPECT_FALSE(Get<QWidget>("Panel4")->isVisible());
-  for (const char* name : {"SaveItem", "SaveAsItem", "BuildCollageItem", "Add2PhotoItem", "PrintItem"})
+  for (const char* name :
+       {"SaveItem", "SaveAsItem", "BuildCollageItem", "Add2PhotoItem", "PrintItem"})
     EXPECT_FALSE(Get<QAction>(name)->isEnabled()) << name;
   EXPECT_FALSE(Get<QWidget>("SaveButton")->isEnabled());
   EXPECT_EQ(form.StatusPanel(0), "");
@@ -121,7 +123,11 @@ TEST_F(MainFormTest, CountsChangePhotoFractionOnlyForTheirOwnType) {
 
 TEST_F(MainFormTest, TrackBarsAndChecksStoreTheirFormulas) {
   MakeCanvas(800, 600, 1);
-  struct Case { const char* name; int pos; std::function<bool(const TCollageset&)> check; };
+  struct Case {
+    const char* name;
+    int pos;
+    std::function<bool(const TCollageset&)> check;
+  };
   const Case cases[] = {
       {"ElTBinvdeep", 1, [](const TCollageset& s) { return s.sc == 50; }},
       {"ElTBinvdeep", 255, [](const TCollageset& s) { return s.sc == 100; }},

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
-#include <QAbstractButton>
-#include <QAction>
-#include <QComboBox>
-#include <QCoreApplication>
-
 #include <cmath>
 
 #include "gui/canvas/canvas_view.h"
@@ -57,7 +56,8 @@ TEST_F(ProjectTest, AddedFilesGoToTheEndFoldersToTheFront) {
   form.Add2PhotoButtonClick();
   dialogs.openAnswers = {QStringList{Path("a.png"), Path("a.png")}};  // duplicates allowed
   form.Add2PhotoButtonClick();
-  EXPECT_EQ(form.Photos(), (QStringList{Path("x.png"), Path("y.png"), Path("a.png"), Path("a.png")}));
+  EXPECT_EQ(form.Photos(),
+            (QStringList{Path("x.png"), Path("y.png"), Path("a.png"), Path("a.png")}));
   EXPECT_TRUE(form.Modified);
 
   form.Modified = false;
@@ -83,7 +83,8 @@ TEST_F(ProjectTest, AddedFilesGoToTheEndFoldersToTheFront) {
   f2.Photos() = {"X", "Y"};
   f2.PhotoModel()->Reset();
   f2.Add1PhotoButtonClick();
-  EXPECT_EQ(f2.Photos(), (QStringList{folder.filePath("a.png"), folder.filePath("b.png"), "X", "Y"}));
+  EXPECT_EQ(f2.Photos(),
+            (QStringList{folder.filePath("a.png"), folder.filePath("b.png"), "X", "Y"}));
 }
 
 TEST_F(ProjectTest, DeleteClearAndTheStatusPath) {

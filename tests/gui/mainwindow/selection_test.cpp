@@ -43,8 +43,8 @@ class SelectionTest : public ::testing::Test {
     return r.topLeft();
   }
   void Mouse(QEvent::Type type, QPointF at, Qt::MouseButtons buttons = Qt::LeftButton) {
-    QMouseEvent e(type, at, form.Image32()->viewport()->mapToGlobal(at), Qt::LeftButton,
-                  buttons, Qt::NoModifier);
+    QMouseEvent e(type, at, form.Image32()->viewport()->mapToGlobal(at), Qt::LeftButton, buttons,
+                  Qt::NoModifier);
     QCoreApplication::sendEvent(form.Image32()->viewport(), &e);
   }
   void Press(float x, float y) {
@@ -75,7 +75,7 @@ TEST_F(SelectionTest, PressInsideTheFrameKeepsTheSelection) {
 }
 
 TEST_F(SelectionTest, DraggingAnEdgeResizesWithTheAspectRule) {
-  form.SetSelection(b);  // 400 x 200
+  form.SetSelection(b);                   // 400 x 200
   const QPointF from = Screen(600, 300);  // right edge handle
   Mouse(QEvent::MouseButtonPress, from);
   Mouse(QEvent::MouseMove, Screen(800, 300));
