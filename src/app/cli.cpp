@@ -15,7 +15,6 @@
 #include "core/background/gradient.h"
 #include "core/engine/collage_document.h"
 #include "core/engine/flatten.h"
-#include "core/engine/random.h"
 #include "core/engine/ui_host.h"
 #include "core/imageio/picture_format.h"
 #include "core/imageio/picture_writer.h"
@@ -24,6 +23,7 @@
 #include "core/project/collage_file.h"
 #include "core/project/project_io.h"
 #include "core/project/templates.h"
+#include "core/settings/random.h"
 #include "core/support/app_folders.h"
 
 namespace tessello {

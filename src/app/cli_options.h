@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/engine/collage_settings.h"
+#include "core/settings/collage_settings.h"
 
 namespace tessello::cli {
 

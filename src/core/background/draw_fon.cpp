@@ -6,9 +6,9 @@
 
 #include "core/background/gradient.h"
 #include "core/background/texture_tiles.h"
-#include "core/engine/collage_settings.h"
 #include "core/imageio/picture_reader.h"
 #include "core/raster/resample.h"
+#include "core/settings/collage_settings.h"
 #include "core/support/win_color.h"
 
 namespace tessello {

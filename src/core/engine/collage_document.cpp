@@ -7,7 +7,6 @@
 
 #include "core/engine/photo_decoration.h"
 #include "core/engine/photo_pipeline.h"
-#include "core/engine/random.h"
 #include "core/engine/stop_flag.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
@@ -16,6 +15,7 @@
 #include "core/locale/messages.h"
 #include "core/raster/resample.h"
 #include "core/raster/transform.h"
+#include "core/settings/random.h"
 #include "core/support/rounding.h"
 
 namespace tessello {

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/engine/collage_settings.h"
 #include "core/layers/layer_stack.h"
 #include "core/layers/str_layer.h"
 #include "core/raster/bitmap32.h"
+#include "core/settings/collage_settings.h"
 
 namespace tessello {
 

@@ -2,9 +2,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/engine/collage_settings.h"
 #include "core/layouts/layout_helpers.h"
 #include "core/layouts/styles.h"
+#include "core/settings/collage_settings.h"
 #include "core/support/rounding.h"
 
 namespace tessello {

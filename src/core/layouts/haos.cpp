@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/engine/collage_settings.h"
-#include "core/engine/random.h"
-#include "core/engine/ui_host.h"
 #include "core/layouts/layout_helpers.h"
 #include "core/layouts/styles.h"
 #include "core/masks/collage_mask.h"
+#include "core/settings/collage_settings.h"
+#include "core/settings/random.h"
+#include "core/support/message_flags.h"
 #include "core/support/rounding.h"
 
 namespace tessello {

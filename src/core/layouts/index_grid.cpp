@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/engine/collage_settings.h"
+#include "core/settings/collage_settings.h"
 #include "core/support/rounding.h"
 
 namespace tessello {

@@ -5,7 +5,7 @@
 #include <numbers>
 #include <utility>
 
-#include "core/engine/random.h"
+#include "core/settings/random.h"
 
 namespace tessello {
 

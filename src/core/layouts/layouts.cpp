@@ -1,8 +1,8 @@
 #include "core/layouts/layouts.h"
 
-#include "core/engine/collage_settings.h"
 #include "core/layouts/index_grid.h"
 #include "core/layouts/styles.h"
+#include "core/settings/collage_settings.h"
 #include "core/support/win_color.h"
 
 namespace tessello {

@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "core/engine/collage_settings.h"
-#include "core/engine/random.h"
 #include "core/layouts/layout_helpers.h"
 #include "core/layouts/styles.h"
+#include "core/settings/collage_settings.h"
+#include "core/settings/random.h"
 #include "core/support/rounding.h"
 
 namespace tessello {

@@ -8,8 +8,8 @@
 #include <QStringList>
 #include <functional>
 
-#include "core/engine/collage_settings.h"
 #include "core/ini/ini_file.h"
+#include "core/settings/collage_settings.h"
 
 namespace tessello {
 

@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/engine/collage_settings.h"
 #include "core/raster/bitmap32.h"
+#include "core/settings/collage_settings.h"
 
 namespace tessello {
 

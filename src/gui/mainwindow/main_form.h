@@ -10,12 +10,12 @@
 #include <memory>
 
 #include "core/engine/collage_document.h"
-#include "core/engine/collage_settings.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/layer_stack.h"
 #include "core/project/recent_projects.h"
 #include "core/project/settings_store.h"
 #include "core/raster/bitmap32.h"
+#include "core/settings/collage_settings.h"
 
 class QAction;
 class QLabel;

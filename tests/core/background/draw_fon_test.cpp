@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "core/engine/collage_settings.h"
+#include "core/settings/collage_settings.h"
 
 namespace tessello {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/engine/collage_settings.h"
-#include "core/engine/random.h"
 #include "core/layouts/layouts.h"
+#include "core/settings/collage_settings.h"
+#include "core/settings/random.h"
 
 namespace tessello {
 namespace {

@@ -7,11 +7,11 @@
 #include <map>
 #include <numbers>
 
-#include "core/engine/collage_settings.h"
-#include "core/engine/random.h"
 #include "core/engine/ui_host.h"
 #include "core/layouts/layouts.h"
 #include "core/layouts/styles.h"
+#include "core/settings/collage_settings.h"
+#include "core/settings/random.h"
 
 namespace tessello {
 namespace {

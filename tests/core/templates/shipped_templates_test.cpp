@@ -5,9 +5,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include "core/engine/collage_settings.h"
 #include "core/masks/collage_mask.h"
 #include "core/project/templates.h"
+#include "core/settings/collage_settings.h"
 
 namespace tessello {
 namespace {

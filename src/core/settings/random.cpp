@@ -1,4 +1,4 @@
-#include "core/engine/random.h"
+#include "core/settings/random.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "core/engine/collage_settings.h"
+#include "core/settings/collage_settings.h"
 
 #include <algorithm>
 #include <numbers>
