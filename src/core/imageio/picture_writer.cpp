@@ -1,10 +1,10 @@
 #include "core/imageio/picture_writer.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <new>
 
 #include "core/imageio/encoders.h"
+#include "core/support/atomic_file.h"
 
 namespace tessello {
 namespace imageio {
@@ -144,15 +144,9 @@ QString SaveMaskBitmap(const Bitmap32& bitmap, const QString& path) {
 }
 
 QString WriteFileAtomically(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    return QStringLiteral("Cannot create %1: %2").arg(path, file.errorString());
-  if (file.write(bytes) != bytes.size()) {
-    const QString why = file.errorString();
-    file.cancelWriting();
-    return QStringLiteral("Cannot write %1: %2").arg(path, why);
-  }
-  if (!file.commit()) return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+  QString error;
+  if (!WriteFileAtomically(path, bytes, &error))
+    return error.isEmpty() ? QStringLiteral("Cannot write %1").arg(path) : error;
   return QString();
 }
 

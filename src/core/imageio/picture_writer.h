@@ -37,7 +37,7 @@ QString SavePicture(const Bitmap32& bitmap, const QString& path, const SaveOptio
 QByteArray EncodeMaskBitmap(const Bitmap32& bitmap);
 QString SaveMaskBitmap(const Bitmap32& bitmap, const QString& path);
 
-// Writes bytes to a file atomically; empty text on success.
+// Writes bytes to a file through the atomic writer; empty text on success, else the reason.
 QString WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
 }  // namespace tessello

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/support/rounding.h"
+
 namespace tessello {
 
 int PageUnitIndexOf(const QString& u) {
@@ -60,6 +62,20 @@ PixelSize WizardCanvasSize(double fw, double fh, PageUnit unit, int dpi) {
   PixelSize s{PageSizeToPixels(fw, unit, dpi), PageSizeToPixels(fh, unit, dpi)};
   if (s.w > kMaxWizardWidth || s.h > kMaxWizardHeight) s = {kMaxWizardWidth, kMaxWizardHeight};
   return s;
+}
+
+QRect FormatPreviewRect(int frameW, int frameH, int W, int H) {
+  if (W <= 0 || H <= 0 || frameW <= 0 || frameH <= 0) return {};
+  const double aspect = double(H) / W;
+  int w, h;
+  if (double(frameH) / frameW > aspect) {
+    w = RoundHalfEven(0.9 * frameW);
+    h = RoundHalfEven(0.9 * frameW * aspect);
+  } else {
+    h = RoundHalfEven(0.9 * frameH);
+    w = RoundHalfEven(0.9 * frameH / aspect);
+  }
+  return QRect((frameW - w) / 2, (frameH - h) / 2, w, h);
 }
 
 }  // namespace tessello

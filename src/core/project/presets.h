@@ -2,6 +2,7 @@
 // Page-format presets of the collage wizard ("preset.dat" in the program folder) and the
 // arithmetic that turns a typed page size into canvas pixels.
 
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -49,5 +50,10 @@ struct PixelSize {
 // The canvas size of a typed page: both sides converted, then replaced together by 7800 × 5200
 // when either exceeds its limit.
 PixelSize WizardCanvasSize(double fw, double fh, PageUnit unit, int dpi);
+
+// The page rectangle of the format preview inside a frame of frameW × frameH (relative to the
+// frame): 0.9 of the frame's limiting side, the page's aspect ratio, centred. Empty for a page
+// without a size.
+QRect FormatPreviewRect(int frameW, int frameH, int W, int H);
 
 }  // namespace tessello

@@ -9,6 +9,7 @@
 #include "core/locale/messages.h"
 #include "core/project/collage_file.h"
 #include "core/project/layers_file.h"
+#include "core/support/app_folders.h"
 
 namespace tessello {
 
@@ -61,8 +62,15 @@ bool LoadCollageProject(CollageDocument& doc, const QString& path, const QString
     for (int i = 0; i < doc.layers.Count(); ++i)
       if (doc.layers.At(i)->Kind() == LayerKind::Text) doc.layers.At(i)->visible = true;
   }
-  doc.CurrentProjectFile = path;
-  doc.ProjectName = ProjectNameOf(path, MessageText("CAPTION_DEFAULT_TSLO"));
+  if (IsInFolder(path, programFolder)) {
+    // A shipped template or sample is a starting point: saving must ask for a place of the
+    // user's own instead of rewriting the shipped file.
+    doc.CurrentProjectFile.clear();
+    doc.ProjectName = MessageText("CAPTION_DEFAULT_TSLO");
+  } else {
+    doc.CurrentProjectFile = path;
+    doc.ProjectName = ProjectNameOf(path, MessageText("CAPTION_DEFAULT_TSLO"));
+  }
   doc.Modified = false;
   doc.Loading = false;
   return true;

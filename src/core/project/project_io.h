@@ -22,8 +22,10 @@ bool SaveCollageProject(CollageDocument& doc, const QString& path, const QString
 // photo list are read (missing photos are dropped), the canvas is painted by the background
 // settings, the layers are created (LoadLayers), and wave and room collages are rebuilt from the
 // photo list, keeping their text layers. Loading is set meanwhile; CurrentProjectFile and
-// ProjectName name the file and Modified is cleared at the end. False with nothing changed (and
-// *error set) when the file does not exist or cannot be read.
+// ProjectName name the file and Modified is cleared at the end. A file in the program folder (a
+// shipped template) opens as an untitled project: CurrentProjectFile stays empty and ProjectName
+// is the default name. False with nothing changed (and *error set) when the file does not exist
+// or cannot be read.
 bool LoadCollageProject(CollageDocument& doc, const QString& path, const QString& programFolder,
                         QString* error);
 

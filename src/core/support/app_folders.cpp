@@ -19,6 +19,34 @@ QString ProgramFolder() {
   return WithSlash(QCoreApplication::applicationDirPath());
 }
 
+namespace {
+// The real path of an existing file or folder; for one not there yet, the real path of the
+// nearest existing folder above it with the rest of the path appended.
+QString ResolvedPath(const QString& path) {
+  QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+  QStringList tail;
+  while (!info.exists()) {
+    const QString parent = info.absolutePath();
+    if (parent == info.absoluteFilePath()) return info.absoluteFilePath();
+    tail.prepend(info.fileName());
+    info = QFileInfo(parent);
+  }
+  QString real = info.canonicalFilePath();
+  for (const QString& part : tail) real += u'/' + part;
+  return real;
+}
+}  // namespace
+
+bool IsInFolder(const QString& path, const QString& folder) {
+  if (folder.isEmpty() || path.isEmpty()) return false;
+  const QString real = QFileInfo(folder).canonicalFilePath();
+  if (real.isEmpty()) return false;
+  const QString resolved = ResolvedPath(path);
+  return resolved == real || resolved.startsWith(WithSlash(real));
+}
+
+bool IsInProgramFolder(const QString& path) { return IsInFolder(path, ProgramFolder()); }
+
 QString GetSpecialFolder(int csidl) {
   QStandardPaths::StandardLocation location;
   switch (csidl) {

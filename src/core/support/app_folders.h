@@ -16,6 +16,13 @@ constexpr int kCsidlAppData = 26;     // the user's application data
 // The folder of the program file, with a trailing "/".
 QString ProgramFolder();
 
+// True when path (a file or folder, existing or not) is folder or lies below it, symbolic links
+// resolved. False for an empty or missing folder.
+bool IsInFolder(const QString& path, const QString& folder);
+// The same for the program folder. The shipped content there is never written to: a template
+// opened from it becomes an untitled project, and the atomic writer refuses such paths.
+bool IsInProgramFolder(const QString& path);
+
 // The folder of a special-folder identifier with a trailing "/", created when it does not exist
 // yet; empty for an identifier we do not know or when the system reports no such folder.
 // Application data is the generic data location (~/.local/share, honouring XDG_DATA_HOME).

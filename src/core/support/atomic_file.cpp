@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/support/app_folders.h"
+
 namespace tessello {
 
 namespace {
@@ -50,6 +52,12 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* e
   if (info.isSymLink()) {
     const QString linked = info.symLinkTarget();
     if (!linked.isEmpty()) target = linked;
+  }
+  if (IsInProgramFolder(target)) {
+    SetError(error, QStringLiteral("%1: this is the program's own folder, which holds the shipped "
+                                   "templates, masks and textures; choose another folder")
+                        .arg(QFileInfo(path).absoluteFilePath()));
+    return false;
   }
   const QFileInfo targetInfo(target);
   const QString dir = targetInfo.absolutePath();

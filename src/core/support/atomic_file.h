@@ -11,7 +11,8 @@ namespace tessello {
 
 // Writes data to path atomically. Returns false with a readable reason in *error on failure.
 // A symbolic link at path is kept: its target is replaced. An existing file keeps its
-// permission bits.
+// permission bits. A path in the program folder is refused: the shipped content there is never
+// replaced.
 bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* error);
 
 }  // namespace tessello

@@ -33,11 +33,23 @@ std::optional<QStringList> QtFileDialogs::OpenFiles(const QString& title, const 
   return files;
 }
 
+QString DefaultSuffixOf(const QString& qtFilter) {
+  const QRegularExpressionMatch m = QRegularExpression("\\*\\.([A-Za-z0-9]+)").match(qtFilter);
+  return m.hasMatch() ? m.captured(1) : QString();
+}
+
 std::optional<QString> QtFileDialogs::SaveFile(const QString& title, const QString& filter,
                                                const QString& suggested) {
-  const QString f = QFileDialog::getSaveFileName(owner_, title, suggested, ToQtFilter(filter));
-  if (f.isEmpty()) return std::nullopt;
-  return f;
+  QFileDialog dialog(owner_, title, QString(), ToQtFilter(filter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.selectFile(suggested);
+  // A name typed without an extension gets the one of the file type chosen.
+  dialog.setDefaultSuffix(DefaultSuffixOf(dialog.selectedNameFilter()));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog](const QString& f) { dialog.setDefaultSuffix(DefaultSuffixOf(f)); });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first();
 }
 
 std::optional<QString> QtFileDialogs::Folder(const QString& title, const QString& start) {

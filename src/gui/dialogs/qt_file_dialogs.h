@@ -10,6 +10,8 @@ namespace tessello {
 // A filter in the program's text form ("description|patterns|description|patterns", patterns
 // separated by ";") as a Qt dialog filter ("description (p1 p2);;...").
 QString ToQtFilter(const QString& filter);
+// The first extension a Qt filter entry names ("Файлы PNG (*.png)" -> "png"), or empty.
+QString DefaultSuffixOf(const QString& qtFilter);
 
 class QtFileDialogs : public FileDialogs {
  public:

@@ -1,37 +1,25 @@
 #include "gui/photos/photo_list_model.h"
 
 #include <QFileInfo>
-#include <QImageReader>
-#include <QPointer>
-#include <QRunnable>
+
+#include "gui/photos/thumb_item_model.h"
+#include "gui/photos/thumbnail_source.h"
 
 namespace tessello {
 
-namespace {
-QImage DecodeThumbnail(const QString& path, int size) {
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  const QSize full = reader.size();
-  if (full.isValid() && (full.width() > size || full.height() > size)) {
-    // JPEG decodes at a reduced scale straight away when asked for a smaller size.
-    reader.setScaledSize(full.scaled(size, size, Qt::KeepAspectRatio));
-  }
-  QImage img = reader.read();
-  if (img.isNull()) return img;
-  if (img.width() > size || img.height() > size)
-    img = img.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-}  // namespace
+static_assert(int(PhotoListModel::BrokenRole) == int(ThumbItemModel::BrokenRole));
 
 PhotoListModel::PhotoListModel(QStringList* photos, QObject* parent)
     : QAbstractListModel(parent), photos_(photos) {
-  pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+  connect(&ThumbnailSource::Shared(), &ThumbnailSource::Ready, this,
+          &PhotoListModel::ThumbnailReady);
 }
 
-PhotoListModel::~PhotoListModel() {
-  pool_.clear();
-  pool_.waitForDone();
+PhotoListModel::~PhotoListModel() { ThumbnailSource::Shared().Cancel(this); }
+
+Qt::ItemFlags PhotoListModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
 }
 
 int PhotoListModel::rowCount(const QModelIndex& parent) const {
@@ -53,47 +41,27 @@ QVariant PhotoListModel::data(const QModelIndex& index, int role) const {
       return path;
     case Qt::DecorationRole:
       return Thumbnail(path);
+    case BrokenRole:
+      return ThumbnailSource::Shared().IsBroken(path);
     default:
       return {};
   }
 }
 
 QImage PhotoListModel::Thumbnail(const QString& path) const {
-  const auto it = thumbs_.constFind(path);
-  if (it != thumbs_.constEnd()) return *it;
-  if (!pending_.contains(path)) {
-    pending_.insert(path);
-    QPointer<PhotoListModel> self(const_cast<PhotoListModel*>(this));
-    pool_.start([self, path] {
-      const QImage img = DecodeThumbnail(path, kThumbSize);
-      if (!self) return;
-      QMetaObject::invokeMethod(
-          self.data(),
-          [self, path, img] {
-            if (self) self->ThumbnailReady(path, img);
-          },
-          Qt::QueuedConnection);
-    });
-  }
-  return QImage();
+  return ThumbnailSource::Shared().Get(path, this);
 }
 
-void PhotoListModel::ThumbnailReady(const QString& path, const QImage& image) {
-  pending_.remove(path);
-  // An unreadable photo gets an empty thumbnail; it stays in the list.
-  thumbs_.insert(path, image.isNull() ? QImage(1, 1, QImage::Format_ARGB32_Premultiplied) : image);
+void PhotoListModel::ThumbnailReady(const QString& path) {
   for (int i = 0; i < photos_->size(); ++i) {
     if (photos_->at(i) == path) {
       const QModelIndex ix = index(i);
-      emit dataChanged(ix, ix, {Qt::DecorationRole});
+      emit dataChanged(ix, ix, {Qt::DecorationRole, BrokenRole});
     }
   }
 }
 
-void PhotoListModel::WaitForThumbnails() {
-  pool_.waitForDone();
-  QCoreApplication::sendPostedEvents(this);
-}
+void PhotoListModel::WaitForThumbnails() { ThumbnailSource::Shared().WaitForIdle(); }
 
 void PhotoListModel::Insert(int at, const QStringList& paths) {
   if (paths.isEmpty()) return;

@@ -1,13 +1,10 @@
 #pragma once
 // The photo list as a thumbnail view's model: one row per photo path of the collage's list, in
-// its order. Thumbnails are decoded on worker threads and appear when ready, so a list of
-// thousands of photos scrolls without waiting for the disk.
+// its order. Thumbnails come from the shared thumbnail source and appear when ready, so a list
+// of thousands of photos scrolls without waiting for the disk.
 
 #include <QAbstractListModel>
-#include <QHash>
 #include <QImage>
-#include <QSet>
-#include <QThreadPool>
 
 namespace tessello {
 
@@ -15,7 +12,8 @@ class PhotoListModel : public QAbstractListModel {
   Q_OBJECT
  public:
   static constexpr int kThumbSize = 96;
-  enum Roles { PathRole = Qt::UserRole + 1 };
+  // The same roles as the other thumbnail lists, so one view draws them all.
+  enum Roles { PathRole = Qt::UserRole + 1, BrokenRole };
 
   // The model shows and edits this list (owned by the collage).
   explicit PhotoListModel(QStringList* photos, QObject* parent = nullptr);
@@ -23,6 +21,7 @@ class PhotoListModel : public QAbstractListModel {
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   int Count() const { return int(photos_->size()); }
   // The path of photo i, empty for an index outside the list.
@@ -34,18 +33,15 @@ class PhotoListModel : public QAbstractListModel {
   // The list was replaced from outside (a project was opened).
   void Reset();
 
-  // The thumbnail when it is decoded; starts decoding otherwise.
+  // The thumbnail when it is ready; asks for it otherwise.
   QImage Thumbnail(const QString& path) const;
   // Waits for every pending thumbnail (tests and shutdown).
   void WaitForThumbnails();
 
  private:
-  void ThumbnailReady(const QString& path, const QImage& image);
+  void ThumbnailReady(const QString& path);
 
   QStringList* photos_;
-  mutable QHash<QString, QImage> thumbs_;
-  mutable QSet<QString> pending_;
-  mutable QThreadPool pool_;
 };
 
 }  // namespace tessello

@@ -101,6 +101,25 @@ TEST(ProjectIo, WaveCollageIsRebuiltKeepingCaptions) {
   EXPECT_EQ(visiblePhotos, f.doc.layers.ImageLayerCount());
 }
 
+// A shipped template opened as a project is a starting point: it comes in untitled, so Save asks
+// for a place of the user's own.
+TEST(ProjectIo, AFileInTheProgramFolderOpensUntitled) {
+  FixtureCollage f;
+  const QString shipped = f.dir.filePath("program/Collages/Simple");
+  ASSERT_TRUE(QDir().mkpath(shipped));
+  const QString path = shipped + "/0.tslo";
+  QString error;
+  ASSERT_TRUE(SaveCollageProject(f.doc, path, ProgramFolder(), &error)) << error.toStdString();
+  RecordingHost host;
+  CollageDocument back(&host);
+  ASSERT_TRUE(LoadCollageProject(back, path, f.dir.filePath("program/"), &error));
+  EXPECT_TRUE(back.CurrentProjectFile.isEmpty());
+  EXPECT_EQ(back.ProjectName, "Проект1");
+  EXPECT_FALSE(back.Modified);
+  EXPECT_EQ(back.photos, f.doc.photos);
+  EXPECT_EQ(back.layers.Count(), f.doc.layers.Count());
+}
+
 TEST(ProjectIo, OpeningAMissingFileChangesNothing) {
   FixtureCollage f;
   QString error;

@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "core/imageio/picture_writer.h"
+#include "core/support/atomic_file.h"
+
 namespace tessello {
 namespace {
 
@@ -59,6 +62,46 @@ TEST(AppFolders, ProgramFolderIsTheExecutablesFolder) {
   ASSERT_TRUE(folder.endsWith('/'));
   EXPECT_TRUE(
       QFileInfo::exists(folder + QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+}
+
+TEST(AppFolders, InFolderResolvesLinksAndPathsNotThereYet) {
+  QTemporaryDir dir;
+  const QString root = dir.path() + "/program";
+  ASSERT_TRUE(QDir().mkpath(root + "/Collages/Simple"));
+  ASSERT_TRUE(QFile::link(root, dir.path() + "/link"));
+  struct Case {
+    QString path;
+    bool inside;
+  };
+  const Case cases[] = {
+      {root, true},
+      {root + "/", true},
+      {root + "/Collages/Simple/0.blank", true},  // not there yet
+      {root + "/new/deeper/file.png", true},
+      {dir.path() + "/link/Collages/x.tslo", true},  // through a symbolic link
+      {root + "/../program/x.jpg", true},
+      {dir.path() + "/programme/x.jpg", false},  // a sibling sharing the prefix
+      {dir.path() + "/x.jpg", false},
+      {QString(), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsInFolder(c.path, root), c.inside) << c.path.toStdString();
+  EXPECT_FALSE(IsInFolder(root + "/x", dir.path() + "/missing"));
+}
+
+TEST(AppFolders, TheAtomicWriterRefusesTheProgramFolder) {
+  // The test program's own folder stands in for the installed program's.
+  const QString target = ProgramFolder() + "refused-by-the-writer.txt";
+  QString error;
+  EXPECT_FALSE(WriteFileAtomically(target, "x", &error));
+  EXPECT_TRUE(error.contains("refused-by-the-writer.txt")) << error.toStdString();
+  EXPECT_TRUE(error.contains("program")) << error.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(target));
+  // The picture writer goes the same way.
+  EXPECT_FALSE(SavePicture(Bitmap32(4, 4, 0xFF000000u), ProgramFolder() + "refused.png").isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(ProgramFolder() + "refused.png"));
+
+  QTemporaryDir elsewhere;
+  EXPECT_TRUE(WriteFileAtomically(elsewhere.filePath("fine.txt"), "x", &error));
 }
 
 }  // namespace

@@ -88,6 +88,26 @@ TEST(Presets, TableFromFileWithDefaults) {
   EXPECT_EQ(builtIn[0].razreshenie, 300);
 }
 
+TEST(Presets, FormatPreviewKeepsThePageShapeCentred) {
+  struct Case {
+    int frameW, frameH, W, H;
+    QRect page;
+  };
+  const Case cases[] = {
+      // A landscape page in a squarer frame is limited by the frame's width.
+      {200, 150, 1600, 900, QRect(10, 24, 180, 101)},
+      // A portrait page is limited by the height: 0.9 × 150 = 135 high, 135 / 1.5 = 90 wide.
+      {200, 150, 100, 150, QRect(55, 7, 90, 135)},
+      // The frame's own shape: the height decides (not strictly greater).
+      {200, 150, 4, 3, QRect(10, 7, 180, 135)},
+      // Halves round to even: 0.9 × 25 = 22.5 -> 22; offsets are halved toward zero.
+      {25, 100, 1, 1, QRect(1, 39, 22, 22)},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatPreviewRect(c.frameW, c.frameH, c.W, c.H), c.page) << c.W << "x" << c.H;
+  EXPECT_TRUE(FormatPreviewRect(200, 150, 0, 100).isEmpty());
+}
+
 // The shipped table has one preset for each of the wizard's ten rows.
 TEST(Presets, ShippedTableFillsTheWizardRows) {
   const auto table = LoadPresets(QStringLiteral(TESSELLO_DATA_DIR "/preset.dat"));

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include "gui/dialogs/editor_ui_host.h"
 #include "gui/dialogs/exception_form.h"
 #include "gui/dialogs/progress_form.h"
+#include "gui/dialogs/qt_file_dialogs.h"
 
 namespace tessello {
 namespace {
@@ -62,6 +69,36 @@ TEST(ExceptionForm, HoldsTheReportText) {
   f.AppendLines({"A 1.36", "ClassName: X"});
   EXPECT_EQ(f.MessageMemo()->toPlainText(), "A 1.36\nClassName: X");
   EXPECT_EQ(f.size(), QSize(419, 326));
+}
+
+// The save dialog gives a name typed without extension the extension of the file type chosen.
+TEST(FileDialogs, SaveDialogFollowsTheChosenFileType) {
+  EXPECT_EQ(DefaultSuffixOf("Файлы JPEG (*.jpg *.jpeg)"), "jpg");
+  EXPECT_EQ(DefaultSuffixOf("Файлы TIFF (*.tif *.tiff)"), "tif");
+  EXPECT_EQ(DefaultSuffixOf("Все файлы (*.*)"), "");
+
+  QTemporaryDir dir;
+  QWidget owner;
+  QtFileDialogs dialogs(&owner);
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      if (!dialog) continue;
+      auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_TRUE(types && name);
+      types->setCurrentIndex(1);
+      // As a person choosing "Файлы PNG" in the list.
+      emit types->activated(1);
+      emit types->textActivated(types->currentText());
+      name->setText("collage");
+      QMetaObject::invokeMethod(dialog, "accept");
+    }
+  });
+  const auto chosen = dialogs.SaveFile("Сохранить", "Файлы JPEG|*.jpg;*.jpeg|Файлы PNG|*.png",
+                                       dir.filePath("Проект1"));
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(chosen->toStdString(), dir.filePath("collage.png").toStdString());
 }
 
 }  // namespace

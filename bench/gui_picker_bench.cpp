@@ -1,0 +1,110 @@
+// The photo picker opening a large folder: how long until the first screen of thumbnails shows,
+// with an empty thumbnail cache and with a filled one, and the longest time the UI thread went
+// without turning its event loop meanwhile (a zero-interval timer fires on every turn).
+// Usage: gui_picker_bench FOLDER [RUNS]   (QT_QPA_PLATFORM=offscreen by default)
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "core/imageio/picture_format.h"
+#include "core/project/settings_store.h"
+#include "gui/photos/open_picture_form.h"
+#include "gui/photos/thumbnail_source.h"
+#include "gui/photos/thumbnail_view.h"
+
+using namespace tessello;
+
+namespace {
+
+struct Figures {
+  double firstScreenMs = 0;
+  double longestGapMs = 0;
+  int visible = 0;
+  int fromDisk = 0, decoded = 0;
+};
+
+// The paths of the browser's items that lie in its visible area.
+QSet<QString> VisiblePaths(const TOpenPictureForm& form) {
+  QSet<QString> out;
+  ThumbnailView* view = form.ImageBrowser();
+  const QRect area = view->viewport()->rect();
+  for (int i = 0; i < form.BrowserModel()->Count(); ++i) {
+    const QModelIndex ix = form.BrowserModel()->index(i);
+    if (view->visualRect(ix).intersects(area)) out << form.BrowserModel()->At(i).path;
+  }
+  return out;
+}
+
+Figures OpenFolder(const QString& folder) {
+  ThumbnailSource& source = ThumbnailSource::Shared();
+  source.ClearMemory();
+  const int disk0 = source.FromDiskCount(), decoded0 = source.DecodedCount();
+  MemorySettingsStore store;
+  TOpenPictureForm form(&store);
+  form.show();
+  QCoreApplication::processEvents();
+
+  Figures f;
+  QElapsedTimer clock, turn;
+  QTimer idle;
+  idle.setInterval(0);
+  QObject::connect(&idle, &QTimer::timeout, [&] {
+    f.longestGapMs = std::max(f.longestGapMs, turn.nsecsElapsed() / 1e6);
+    turn.restart();
+  });
+  QSet<QString> waiting;
+  bool listed = false;
+  QObject::connect(&source, &ThumbnailSource::Ready,
+                   [&](const QString& path) { waiting.remove(path); });
+  clock.start();
+  turn.start();
+  idle.start();
+  // The folder is chosen from inside the event loop, as a click in the tree would.
+  QTimer::singleShot(0, [&] {
+    form.SelectFolder(folder);
+    form.ImageBrowser()->viewport()->repaint();
+    waiting = VisiblePaths(form);
+    f.visible = int(waiting.size());
+    listed = true;
+  });
+  while (!listed || !waiting.isEmpty()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (clock.elapsed() > 300000) break;
+  }
+  f.firstScreenMs = clock.nsecsElapsed() / 1e6;
+  idle.stop();
+  source.WaitForIdle();
+  f.fromDisk = source.FromDiskCount() - disk0;
+  f.decoded = source.DecodedCount() - decoded0;
+  return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir cache;
+  qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: gui_picker_bench FOLDER [RUNS]\n");
+    return 2;
+  }
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+  const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
+  const int files = int(PictureFilesIn(folder, FolderOrder::ByName).size());
+  std::printf("%d pictures in %s; thumbnail cache in a fresh %s\n", files, argv[1],
+              qPrintable(cache.path()));
+  auto report = [](const char* what, const Figures& f) {
+    std::printf(
+        "%-6s first screen (%d thumbnails) %8.1f ms   longest UI-thread gap %6.1f ms   "
+        "from disk cache %d, decoded %d\n",
+        what, f.visible, f.firstScreenMs, f.longestGapMs, f.fromDisk, f.decoded);
+  };
+  report("cold", OpenFolder(folder));
+  for (int i = 0; i < runs; ++i) report("warm", OpenFolder(folder));
+  return 0;
+}

@@ -1,0 +1,362 @@
+#include "gui/photos/open_picture_form.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QStorageInfo>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "core/imageio/picture_format.h"
+#include "core/project/settings_store.h"
+#include "gui/photos/thumbnail_view.h"
+#include "gui/support/texts.h"
+
+namespace tessello {
+
+namespace {
+
+constexpr QSize kThumb(120, 120);
+
+// Restores the normal pointer however the work ends.
+struct BusyCursor {
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QToolButton* StripButton(QWidget* parent, const char* name, const QString& hint,
+                         QStyle::StandardPixmap icon) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(name);
+  b->setToolTip(hint);
+  b->setIcon(parent->style()->standardIcon(icon));
+  b->setIconSize(QSize(24, 24));
+  b->setAutoRaise(true);
+  b->setEnabled(false);
+  return b;
+}
+
+}  // namespace
+
+TOpenPictureForm::TOpenPictureForm(SettingsStore* store, QWidget* parent)
+    : QDialog(parent), store_(store) {
+  setObjectName("OpenPictureForm");
+  setWindowTitle("Добавление фотографий");
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+  setSizeGripEnabled(true);
+
+  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  splitter->setObjectName("Splitter");
+  splitter->setChildrenCollapsible(false);
+  splitter->addWidget(CreateTreePane());
+  splitter->addWidget(CreateBrowserPane());
+  splitter->addWidget(CreateChosenPane());
+  splitter->setSizes({220, 380, 286});
+
+  countLabel_ = new QLabel(this);
+  countLabel_->setObjectName("CountLabel");
+  okButton_ = new QPushButton("OK", this);
+  okButton_->setObjectName("BitBtn2");
+  okButton_->setDefault(true);
+  auto* cancel = new QPushButton(Msg("CAPTION_CANCEL"), this);
+  cancel->setObjectName("CancelButton");
+  connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(countLabel_, 1);
+  bottom->addWidget(okButton_);
+  bottom->addWidget(cancel);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(splitter, 1);
+  layout->addLayout(bottom);
+  resize(886, 511);
+
+  loadfromreg();
+  updatecontrols();
+}
+
+TOpenPictureForm::~TOpenPictureForm() { savetoreg(); }
+
+QWidget* TOpenPictureForm::CreateTreePane() {
+  auto* pane = new QWidget;
+  pane->setObjectName("Panel1");
+  pane->setMinimumWidth(100);
+  places_ = new QListWidget(pane);
+  places_->setObjectName("PlacesList");
+  places_->setMaximumHeight(110);
+  FillPlaces();
+  connect(places_, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { SelectFolder(item->data(Qt::UserRole).toString()); });
+
+  folders_ = new QFileSystemModel(this);
+  folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+  folders_->setRootPath(QDir::rootPath());
+  tree_ = new QTreeView(pane);
+  tree_->setObjectName("ShellTreeView1");
+  tree_->setModel(folders_);
+  for (int column = 1; column < folders_->columnCount(); ++column) tree_->hideColumn(column);
+  tree_->header()->hide();
+  tree_->setRootIndex(folders_->index(QDir::rootPath()));
+  connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          &TOpenPictureForm::ShellTreeView1Change);
+
+  auto* l = new QVBoxLayout(pane);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->addWidget(places_);
+  l->addWidget(tree_, 1);
+  return pane;
+}
+
+void TOpenPictureForm::FillPlaces() {
+  auto add = [this](const QString& caption, const QString& path, QStyle::StandardPixmap icon) {
+    if (path.isEmpty() || !QFileInfo(path).isDir()) return;
+    auto* item = new QListWidgetItem(style()->standardIcon(icon), caption, places_);
+    item->setData(Qt::UserRole, path);
+    item->setToolTip(path);
+  };
+  add("Домашняя папка", QDir::homePath(), QStyle::SP_DirHomeIcon);
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (pictures != QDir::homePath()) add("Изображения", pictures, QStyle::SP_DirIcon);
+  // The mounted drives: the system's own and removable or added ones.
+  for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+    if (!volume.isValid() || !volume.isReady()) continue;
+    const QString root = volume.rootPath();
+    if (root == QDir::rootPath()) {
+      add("Файловая система", root, QStyle::SP_DriveHDIcon);
+    } else if (root.startsWith("/media/") || root.startsWith("/mnt/") ||
+               root.startsWith("/run/media/")) {
+      const QString name = volume.displayName().isEmpty() ? root : volume.displayName();
+      add(name, root, QStyle::SP_DriveHDIcon);
+    }
+  }
+}
+
+QWidget* TOpenPictureForm::CreateBrowserPane() {
+  auto* pane = new QWidget;
+  pane->setObjectName("Panel2");
+  pane->setMinimumWidth(100);
+  browser_ = new ThumbItemModel(this);
+  browserView_ = new ThumbnailView(kThumb, true, pane);
+  browserView_->setObjectName("ImageBrowser");
+  browserView_->setModel(browser_);
+  browserView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  fileHelp_ = browserView_->AddHint("Нет фотографий для просмотра, выберите другую папку...",
+                                    "FileHelpLabel");
+  connect(browserView_, &ThumbnailView::DoubleClicked, this,
+          &TOpenPictureForm::ImageBrowserDblClick);
+  connect(browserView_, &QAbstractItemView::clicked, this, &TOpenPictureForm::updatecontrols);
+  connect(browserView_, &ThumbnailView::Dropped, this, [this] { ImageBrowserDragDrop(); });
+  auto* l = new QVBoxLayout(pane);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->addWidget(browserView_);
+  return pane;
+}
+
+QWidget* TOpenPictureForm::CreateChosenPane() {
+  auto* pane = new QWidget;
+  pane->setObjectName("Panel3");
+  pane->setMinimumWidth(100);
+  addButton_ = StripButton(pane, "AddButton", "Добавить фото", QStyle::SP_ArrowRight);
+  deleteButton_ = StripButton(pane, "DeleteButton", "Удалить фото", QStyle::SP_ArrowLeft);
+  addAllButton_ =
+      StripButton(pane, "AddAllButton", "Добавить все фото", QStyle::SP_MediaSeekForward);
+  clearButton_ = StripButton(pane, "ClearButton", "Удалить все фото", QStyle::SP_DialogResetButton);
+  connect(addButton_, &QToolButton::clicked, this, &TOpenPictureForm::AddButtonClick);
+  connect(deleteButton_, &QToolButton::clicked, this, &TOpenPictureForm::DeleteButtonClick);
+  connect(addAllButton_, &QToolButton::clicked, this, &TOpenPictureForm::AddAllButtonClick);
+  connect(clearButton_, &QToolButton::clicked, this, &TOpenPictureForm::ClearButtonClick);
+  // The strip stays centred on the list's height.
+  auto* strip = new QVBoxLayout;
+  strip->addStretch(1);
+  for (QToolButton* b : {addButton_, deleteButton_, addAllButton_, clearButton_})
+    strip->addWidget(b);
+  strip->addStretch(1);
+
+  chosen_ = new ThumbItemModel(this);
+  chosenView_ = new ThumbnailView(kThumb, true, pane);
+  chosenView_->setObjectName("ImageList");
+  chosenView_->setModel(chosen_);
+  chosenView_->setSelectionMode(QAbstractItemView::SingleSelection);
+  chosenView_->AcceptDropsFrom(browserView_);
+  browserView_->AcceptDropsFrom(chosenView_);
+  dragHelp_ = chosenView_->AddHint("Перетащите сюда фотографии...", "DragHelp");
+  connect(chosenView_, &ThumbnailView::Dropped, this,
+          [this](QWidget*, QPoint pos) { ImageListDragDrop(pos); });
+  connect(chosenView_, &ThumbnailView::KeyPressed, this, [this](int key) {
+    if (key == Qt::Key_Delete) DeleteButtonClick();
+  });
+
+  auto* l = new QHBoxLayout(pane);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->addLayout(strip);
+  l->addWidget(chosenView_, 1);
+  return pane;
+}
+
+bool TOpenPictureForm::SelectFolder(const QString& folder) {
+  const QFileInfo info(folder);
+  if (folder.isEmpty() || !info.isDir()) return false;
+  const QModelIndex ix = folders_->index(info.absoluteFilePath());
+  if (!ix.isValid()) return false;
+  tree_->setCurrentIndex(ix);
+  tree_->scrollTo(ix);
+  // Selecting the folder that is already current refills nothing; make sure the list is its own.
+  if (folder_ != info.absoluteFilePath()) FillBrowser(info.absoluteFilePath());
+  return true;
+}
+
+void TOpenPictureForm::ShellTreeView1Change() {
+  const QModelIndex ix = tree_->currentIndex();
+  if (ix.isValid()) FillBrowser(folders_->filePath(ix));
+}
+
+void TOpenPictureForm::FillBrowser(const QString& folder) {
+  folder_ = folder;
+  QVector<ThumbItem> items;
+  for (const QString& path : PictureFilesIn(folder, FolderOrder::ByName))
+    items << ThumbItemModel::ItemOf(path);
+  browser_->SetItems(items);
+  const bool any = browser_->Count() > 0;
+  addButton_->setEnabled(any);
+  addAllButton_->setEnabled(any);
+  fileHelp_->setVisible(!any);
+  browserView_->SelectRow(any ? 0 : -1);
+  browserView_->scrollToTop();
+  updatecontrols();
+}
+
+int TOpenPictureForm::BrowserSelected() const {
+  const QModelIndex current = browserView_->currentIndex();
+  if (current.isValid() && browserView_->selectionModel()->isSelected(current))
+    return current.row();
+  return browserView_->SelectedRow();
+}
+
+void TOpenPictureForm::addslide(int iscr, int idst) {
+  if (iscr < 0 || idst < 0 || iscr >= browser_->Count()) return;
+  ThumbItem item = browser_->At(iscr);
+  chosen_->Insert(idst, {item});
+  const int row = std::min(idst, chosen_->Count() - 1);
+  chosenView_->SelectRow(row);
+  // The newest photo is brought to the top of the view unless it lies above it already.
+  const QRect r = chosenView_->visualRect(chosen_->index(row));
+  if (r.top() > 0) chosenView_->scrollTo(chosen_->index(row), QAbstractItemView::PositionAtTop);
+}
+
+void TOpenPictureForm::deleteslide(int index) { chosen_->Remove(index); }
+
+void TOpenPictureForm::updatecontrols() {
+  const bool any = chosen_->Count() > 0;
+  clearButton_->setEnabled(any);
+  deleteButton_->setEnabled(any);
+  okButton_->setEnabled(any);
+  dragHelp_->setVisible(!any);
+  countLabel_->setText(Msg("CAPTION_PHOTO_ADDED") + ": " + QString::number(chosen_->Count()));
+}
+
+void TOpenPictureForm::AddButtonClick() {
+  const int selected = BrowserSelected();
+  addslide(selected, chosen_->Count());
+  const bool last = selected < 0 || selected >= browser_->Count() - 1;
+  browserView_->SelectRow(last ? 0 : selected + 1);
+  updatecontrols();
+}
+
+void TOpenPictureForm::ImageBrowserDblClick() {
+  addslide(BrowserSelected(), chosen_->Count());
+  updatecontrols();
+}
+
+void TOpenPictureForm::AddAllButtonClick() {
+  BusyCursor busy;
+  // One insertion of the whole folder ends as the item-by-item appending does: every photo in
+  // order at the end, the last one selected and brought into view.
+  chosen_->Append(browser_->Items());
+  if (chosen_->Count() > 0) {
+    const int last = chosen_->Count() - 1;
+    chosenView_->SelectRow(last);
+    chosenView_->scrollTo(chosen_->index(last), QAbstractItemView::PositionAtTop);
+  }
+  updatecontrols();
+}
+
+void TOpenPictureForm::DeleteButtonClick() {
+  const int i = chosenView_->SelectedRow();
+  if (i >= 0) deleteslide(i);
+  chosenView_->SelectRow(i > 0 ? i - 1 : chosen_->Count() - 1);
+  updatecontrols();
+}
+
+void TOpenPictureForm::ClearButtonClick() {
+  chosen_->Clear();
+  updatecontrols();
+}
+
+void TOpenPictureForm::ImageListDragDrop(QPoint pos) {
+  int at = chosenView_->DropIndexAt(pos);
+  for (int row : browserView_->SelectionOrder()) addslide(row, at++);
+  browserView_->clearSelection();
+  updatecontrols();
+}
+
+void TOpenPictureForm::ImageBrowserDragDrop() {
+  deleteslide(chosenView_->SelectedRow());
+  updatecontrols();
+}
+
+void TOpenPictureForm::ClearChosen() {
+  chosen_->Clear();
+  updatecontrols();
+}
+
+void TOpenPictureForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  updatecontrols();
+}
+
+void TOpenPictureForm::resizeEvent(QResizeEvent* event) { QDialog::resizeEvent(event); }
+
+void TOpenPictureForm::savetoreg() {
+  if (!store_) return;
+  const QSize size = isMaximized() ? normalGeometry().size() : this->size();
+  store_->WriteInt("opW", size.width());
+  store_->WriteInt("opH", size.height());
+  store_->WriteInt("opWS", isMaximized() ? 2 : isMinimized() ? 1 : 0);
+  store_->WriteString("Path", folder_);
+}
+
+void TOpenPictureForm::loadfromreg() {
+  if (!store_) return;
+  if (const auto state = store_->ReadInt("opWS")) {
+    if (*state == 2)
+      setWindowState(Qt::WindowMaximized);
+    else if (*state == 1)
+      setWindowState(Qt::WindowMinimized);
+  }
+  if (!(windowState() & Qt::WindowMaximized)) {
+    const auto w = store_->ReadInt("opW");
+    const auto h = store_->ReadInt("opH");
+    if (w || h) resize(w.value_or(width()), h.value_or(height()));
+  }
+  bool selected = false;
+  if (const auto path = store_->ReadString("Path")) selected = SelectFolder(*path);
+  // Without a remembered folder the pictures folder, or home, is where people keep photos.
+  if (!selected) {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!SelectFolder(pictures)) SelectFolder(QDir::homePath());
+  }
+}
+
+}  // namespace tessello

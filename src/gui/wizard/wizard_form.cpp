@@ -1,0 +1,219 @@
+#include "gui/wizard/wizard_form.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "core/project/templates.h"
+#include "gui/photos/thumb_item_model.h"
+#include "gui/photos/thumbnail_view.h"
+#include "gui/support/texts.h"
+#include "gui/wizard/wizard_background_page.h"
+#include "gui/wizard/wizard_format_page.h"
+#include "gui/wizard/wizard_kind_page.h"
+#include "gui/wizard/wizard_photos_page.h"
+#include "gui/wizard/wizard_template_page.h"
+
+namespace tessello {
+
+namespace {
+
+// The information text of each page (the background page is never shown).
+const char* InfoKey(int page) {
+  switch (page) {
+    case TWizardForm::KindPage:
+      return "CAPTION_WIZ_INFO_1";
+    case TWizardForm::TemplatePage:
+      return "CAPTION_WIZ_INFO_2";
+    case TWizardForm::PhotosPage:
+      return "CAPTION_WIZ_INFO_3";
+    default:
+      return "CAPTION_WIZ_INFO_4";
+  }
+}
+
+}  // namespace
+
+TWizardForm::TWizardForm(Services services, QWidget* parent)
+    : QDialog(parent), services_(std::move(services)) {
+  setObjectName("WizardForm");
+  setWindowTitle("Мастер создания коллажа");
+  AppPath = services_.userFolder;
+
+  auto* header = new QWidget(this);
+  header->setObjectName("HeaderPanel");
+  header->setAutoFillBackground(true);
+  QPalette pal = header->palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  header->setPalette(pal);
+  auto* icon = new QLabel(header);
+  icon->setObjectName("HeaderImage");
+  icon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(40, 40));
+  info_ = new QLabel(header);
+  info_->setObjectName("InfoLabel");
+  info_->setWordWrap(true);
+  auto* hl = new QHBoxLayout(header);
+  hl->addWidget(icon);
+  hl->addWidget(info_, 1);
+
+  format_ = new WizardFormatPage(services_.presets, &TmpCLset);
+  background_ = new WizardBackgroundPage;
+  kind_ = new WizardKindPage(services_.programFolder);
+  templates_ = new WizardTemplatePage(services_.programFolder, AppPath);
+  photos_ = new WizardPhotosPage({services_.ui, services_.dialogs, services_.picker,
+                                  services_.runPicker, services_.photoFilter});
+  pages_ = new QStackedWidget(this);
+  pages_->setObjectName("PageControl");
+  for (QWidget* page : {static_cast<QWidget*>(format_), static_cast<QWidget*>(background_),
+                        static_cast<QWidget*>(kind_), static_cast<QWidget*>(templates_),
+                        static_cast<QWidget*>(photos_)})
+    pages_->addWidget(page);
+
+  back_ = new QPushButton("Назад", this);
+  back_->setObjectName("BackButton");
+  back_->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+  next_ = new QPushButton(this);
+  next_->setObjectName("NextButton");
+  next_->setDefault(true);
+  auto* cancel = new QPushButton(Msg("CAPTION_CANCEL"), this);
+  cancel->setObjectName("CancelButton");
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(back_);
+  buttons->addWidget(next_);
+  buttons->addSpacing(12);
+  buttons->addWidget(cancel);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 8);
+  layout->addWidget(header);
+  auto* body = new QVBoxLayout;
+  body->setContentsMargins(10, 6, 10, 0);
+  body->addWidget(pages_, 1);
+  body->addLayout(buttons);
+  layout->addLayout(body, 1);
+
+  connect(back_, &QPushButton::clicked, this, &TWizardForm::BackButtonClick);
+  connect(next_, &QPushButton::clicked, this, &TWizardForm::NextButtonClick);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(kind_, &WizardKindPage::Activated, this, &TWizardForm::NextButtonClick);
+  connect(templates_, &WizardTemplatePage::Activated, this, &TWizardForm::NextButtonClick);
+  connect(photos_, &WizardPhotosPage::CountChanged, this, &TWizardForm::UpdateButtons);
+
+  kind_->SelectKind(0);
+  resize(760, 560);
+  Start();
+}
+
+QVector<ThumbItem> TWizardForm::Photos() const { return photos_->ImageList()->Items(); }
+
+int TWizardForm::PageIndex() const { return pages_->currentIndex(); }
+
+void TWizardForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) Start();
+}
+
+void TWizardForm::Start() {
+  ShowPage(FormatPage);
+  back_->setEnabled(false);
+  SetForwardAsFinish(false);
+}
+
+void TWizardForm::ShowPage(int page) {
+  pages_->setCurrentIndex(page);
+  info_->setText(Msg(InfoKey(page)));
+}
+
+void TWizardForm::SetForwardAsFinish(bool finish) {
+  finishing_ = finish;
+  next_->setText(Msg(finish ? "CAPTION_FINISH" : "CAPTION_NEXT"));
+  QFont font = next_->font();
+  font.setBold(finish);
+  next_->setFont(font);
+  next_->setIcon(
+      style()->standardIcon(finish ? QStyle::SP_DialogApplyButton : QStyle::SP_ArrowRight));
+  // The arrow points on from the right of the text; the check stands before it.
+  next_->setLayoutDirection(finish ? Qt::LeftToRight : Qt::RightToLeft);
+  UpdateButtons();
+}
+
+void TWizardForm::UpdateButtons() {
+  next_->setEnabled(!finishing_ || photos_->ImageList()->Count() > 0);
+}
+
+void TWizardForm::NextButtonClick() {
+  if (finishing_) {
+    if (photos_->ImageList()->Count() == 0) return;
+    Finish();
+    accept();
+    return;
+  }
+  switch (PageIndex()) {
+    case FormatPage:
+      ShowPage(KindPage);
+      break;
+    case KindPage:
+      templates_->Fill(kind_->Kind());
+      ShowPage(TemplatePage);
+      templates_->SelectFirst();
+      break;
+    case TemplatePage:
+      ShowPage(PhotosPage);
+      SetForwardAsFinish(true);
+      photos_->View()->setFocus();
+      photos_->UpdateButtons();
+      break;
+    default:
+      break;
+  }
+  back_->setEnabled(PageIndex() != FormatPage);
+}
+
+void TWizardForm::BackButtonClick() {
+  switch (PageIndex()) {
+    case KindPage:
+      ShowPage(FormatPage);
+      break;
+    case TemplatePage:
+      ShowPage(KindPage);
+      break;
+    case PhotosPage:
+      ShowPage(TemplatePage);
+      break;
+    default:
+      break;
+  }
+  back_->setEnabled(PageIndex() != FormatPage);
+  SetForwardAsFinish(false);
+}
+
+void TWizardForm::Finish() {
+  TmpCLset.dpi = format_->Dpi();
+  const PixelSize size = format_->CanvasSize();
+  TmpCLset.W = size.w;
+  TmpCLset.H = size.h;
+  TmpCLset.backgroundIndex = 1;
+  TmpCLset.backgroundcolor1 = background_->Color(0);
+  TmpCLset.backgroundcolor2 = background_->Color(1);
+  TmpCLset.backgroundcolor3 = background_->Color(2);
+  TmpCLset.backgroungGRType = background_->GradientStyle();
+  TmpCLset.BackgroundTexture.clear();
+  TmpCLset.BackgroundTextureSize = 0;
+  TmpCLset.BackgroundImage.clear();
+  LoadSettings();
+}
+
+void TWizardForm::LoadSettings() {
+  const QString preview = templates_->SelectedPreview();
+  if (preview.isEmpty()) return;
+  // A template without its settings file leaves the settings as they are.
+  LoadCollageSettings(TemplateSettingsFileFor(preview), TmpCLset, services_.programFolder);
+}
+
+}  // namespace tessello

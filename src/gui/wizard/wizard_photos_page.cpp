@@ -1,0 +1,101 @@
+#include "gui/wizard/wizard_photos_page.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/engine/ui_host.h"
+#include "gui/photos/open_picture_form.h"
+#include "gui/photos/thumb_item_model.h"
+#include "gui/photos/thumbnail_view.h"
+#include "gui/support/texts.h"
+
+namespace tessello {
+
+WizardPhotosPage::WizardPhotosPage(Services services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)) {
+  setObjectName("PhotoSheet");
+  if (!services_.runPicker)
+    services_.runPicker = [](TOpenPictureForm& form) { return form.exec() == QDialog::Accepted; };
+  model_ = new ThumbItemModel(this);
+  view_ = new ThumbnailView(QSize(120, 120), true, this);
+  view_->setObjectName("ImageList");
+  view_->setModel(model_);
+  view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view_->setDragEnabled(false);
+  hint_ =
+      view_->AddHint("Для добавления фотографий щелкните двойным нажатием мышки...", "HintLabel");
+  connect(view_, &ThumbnailView::DoubleClicked, this, &WizardPhotosPage::AddPhotoClick);
+  connect(view_, &ThumbnailView::KeyPressed, this, [this](int key) {
+    if (key == Qt::Key_Insert) AddFolderClick();
+    if (key == Qt::Key_Delete) DeletePhotoClick();
+  });
+
+  auto button = [this](const char* name, const QString& text, void (WizardPhotosPage::*click)()) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(name);
+    connect(b, &QPushButton::clicked, this, click);
+    return b;
+  };
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(
+      button("AddFolderButton", "Добавить папку", &WizardPhotosPage::AddFolderClick));
+  buttons->addWidget(button("AddPhotoButton", "Добавить фото", &WizardPhotosPage::AddPhotoClick));
+  buttons->addWidget(
+      button("DeletePhotoButton", "Удалить фото", &WizardPhotosPage::DeletePhotoClick));
+  buttons->addWidget(
+      button("ClearListButton", "Очистить список", &WizardPhotosPage::ClearListClick));
+  buttons->addStretch(1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view_, 1);
+  layout->addLayout(buttons);
+  UpdateButtons();
+}
+
+void WizardPhotosPage::AddFolderClick() {
+  TOpenPictureForm* picker = services_.picker;
+  if (!picker) return;
+  picker->ClearChosen();
+  if (services_.runPicker(*picker)) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    model_->Append(picker->Chosen());
+    QApplication::restoreOverrideCursor();
+  }
+  UpdateButtons();
+}
+
+void WizardPhotosPage::AddPhotoClick() {
+  if (!services_.dialogs) return;
+  const auto files =
+      services_.dialogs->OpenFiles("Добавить фотографии", services_.photoFilter, true);
+  if (!files) return;
+  QVector<ThumbItem> items;
+  for (const QString& f : *files) items << ThumbItemModel::ItemOf(QFileInfo(f).absoluteFilePath());
+  model_->Append(items);
+  UpdateButtons();
+}
+
+void WizardPhotosPage::DeletePhotoClick() {
+  model_->RemoveRows(view_->SelectionOrder());
+  UpdateButtons();
+}
+
+void WizardPhotosPage::ClearListClick() {
+  if (model_->Count() == 0) return;
+  if (services_.ui->ShowMessageBox(Msg("MSG_CLEAR_IMG_LIST"), mb::IconQuestion | mb::YesNo) !=
+      MsgResult::Yes)
+    return;
+  model_->Clear();
+  UpdateButtons();
+}
+
+void WizardPhotosPage::UpdateButtons() {
+  hint_->setVisible(model_->Count() == 0);
+  emit CountChanged(model_->Count());
+}
+
+}  // namespace tessello
