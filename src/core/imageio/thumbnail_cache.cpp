@@ -188,7 +188,7 @@ bool StoreCachedThumbnail(const QString& path, const Bitmap32& thumbnail, QStrin
   return true;
 }
 
-ThumbnailResult MakeThumbnail(const QString& path) {
+ThumbnailResult LoadThumbnail(const QString& path) {
   ThumbnailResult result;
   result.bitmap = ReadCachedThumbnail(path);
   if (!result.bitmap.Empty()) {

@@ -52,6 +52,6 @@ struct ThumbnailResult {
 // The thumbnail of a picture file: from the cache when it is current; otherwise the picture is
 // decoded at thumbnail size (JPEG at a reduced DCT scale), turned upright, shrunk to fit
 // 128 × 128 and stored in the cache (a cache that cannot be written is no failure).
-ThumbnailResult MakeThumbnail(const QString& path);
+ThumbnailResult LoadThumbnail(const QString& path);
 
 }  // namespace tessello

@@ -76,4 +76,14 @@ bool LoadCollageProject(CollageDocument& doc, const QString& path, const QString
   return true;
 }
 
+void BeginNewProject(CollageDocument& doc, const TCollageset& settings, const QStringList& photos) {
+  doc.SetSelection(nullptr);
+  doc.ClearLayers(true);
+  doc.settings = settings;
+  doc.photos = photos;
+  doc.ProjectName = MessageText("CAPTION_DEFAULT_TSLO");
+  doc.CurrentProjectFile.clear();
+  DrawFon(doc.canvas, doc.settings, doc.settings.backgroundIndex);
+}
+
 }  // namespace tessello

@@ -5,6 +5,9 @@
 // line and tests call these directly.
 
 #include <QString>
+#include <QStringList>
+
+#include "core/settings/collage_settings.h"
 
 namespace tessello {
 
@@ -28,5 +31,10 @@ bool SaveCollageProject(CollageDocument& doc, const QString& path, const QString
 // or cannot be read.
 bool LoadCollageProject(CollageDocument& doc, const QString& path, const QString& programFolder,
                         QString* error);
+
+// A new project from the wizard's settings and photos: both taken over, the project untitled
+// (the default name, no file), every layer gone and the canvas painted by the new background.
+// The caller then builds the collage (DoCollage with NewProject) and marks it modified.
+void BeginNewProject(CollageDocument& doc, const TCollageset& settings, const QStringList& photos);
 
 }  // namespace tessello

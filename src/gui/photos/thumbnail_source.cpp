@@ -71,7 +71,7 @@ void ThumbnailSource::Work() {
     queued_.remove(path);
     running_.insert(path);
     lock.unlock();
-    const ThumbnailResult made = MakeThumbnail(path);
+    const ThumbnailResult made = LoadThumbnail(path);
     QImage image;
     if (!made.bitmap.Empty())
       image = made.bitmap.ToImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -39,7 +39,7 @@ TEST(ThumbnailCache, AThumbnailIsMadeOnceAndThenReadFromTheCache) {
   const QString photo = dir.filePath("photo.jpg");
   ASSERT_TRUE(SavePicture(MakePattern(1000, 600), photo).isEmpty());
 
-  const ThumbnailResult made = MakeThumbnail(photo);
+  const ThumbnailResult made = LoadThumbnail(photo);
   ASSERT_TRUE(made.error.isEmpty()) << made.error.toStdString();
   EXPECT_FALSE(made.fromCache);
   EXPECT_EQ(made.bitmap.Width(), 128);
@@ -58,7 +58,7 @@ TEST(ThumbnailCache, AThumbnailIsMadeOnceAndThenReadFromTheCache) {
   // Qt's reader sees an ordinary PNG.
   EXPECT_EQ(testing::ReadWithQt(png, "png").size(), QSize(128, 77));
 
-  const ThumbnailResult again = MakeThumbnail(photo);
+  const ThumbnailResult again = LoadThumbnail(photo);
   EXPECT_TRUE(again.fromCache);
   EXPECT_TRUE(again.bitmap == made.bitmap);
 }
@@ -69,7 +69,7 @@ TEST(ThumbnailCache, StaleOrForeignEntriesAreMadeAgain) {
   QTemporaryDir dir;
   const QString photo = dir.filePath("photo.png");
   ASSERT_TRUE(SavePicture(MakePattern(300, 300), photo).isEmpty());
-  ASSERT_FALSE(MakeThumbnail(photo).fromCache);
+  ASSERT_FALSE(LoadThumbnail(photo).fromCache);
   ASSERT_FALSE(ReadCachedThumbnail(photo).Empty());
 
   QFile file(photo);
@@ -78,7 +78,7 @@ TEST(ThumbnailCache, StaleOrForeignEntriesAreMadeAgain) {
                                QFileDevice::FileModificationTime));
   file.close();
   EXPECT_TRUE(ReadCachedThumbnail(photo).Empty());
-  EXPECT_FALSE(MakeThumbnail(photo).fromCache);
+  EXPECT_FALSE(LoadThumbnail(photo).fromCache);
   EXPECT_FALSE(ReadCachedThumbnail(photo).Empty());
 
   // The entry of another file put in this file's place.
@@ -94,20 +94,20 @@ TEST(ThumbnailCache, AnUnreadablePictureGivesAnErrorAndNoEntry) {
   QTemporaryDir dir;
   const QString broken = dir.filePath("broken.jpg");
   WriteBytes(broken, QByteArray("\xFF\xD8\xFF\xE0") + " this is not a photo");
-  const ThumbnailResult r = MakeThumbnail(broken);
+  const ThumbnailResult r = LoadThumbnail(broken);
   EXPECT_TRUE(r.bitmap.Empty());
   EXPECT_FALSE(r.error.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(CachedThumbnailFile(broken)));
-  EXPECT_FALSE(MakeThumbnail(dir.filePath("missing.jpg")).error.isEmpty());
+  EXPECT_FALSE(LoadThumbnail(dir.filePath("missing.jpg")).error.isEmpty());
 }
 
 TEST(ThumbnailCache, TheCacheHoldsNoThumbnailsOfItsOwnFiles) {
   QTemporaryDir dir;
   const QString photo = dir.filePath("photo.png");
   ASSERT_TRUE(SavePicture(MakePattern(200, 100), photo).isEmpty());
-  MakeThumbnail(photo);
+  LoadThumbnail(photo);
   const QString cached = CachedThumbnailFile(photo);
-  const ThumbnailResult r = MakeThumbnail(cached);
+  const ThumbnailResult r = LoadThumbnail(cached);
   EXPECT_FALSE(r.bitmap.Empty());
   EXPECT_FALSE(QFileInfo::exists(CachedThumbnailFile(cached)));
 }

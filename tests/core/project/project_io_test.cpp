@@ -120,6 +120,33 @@ TEST(ProjectIo, AFileInTheProgramFolderOpensUntitled) {
   EXPECT_EQ(back.layers.Count(), f.doc.layers.Count());
 }
 
+TEST(ProjectIo, ANewProjectTakesTheWizardsSettingsAndPhotos) {
+  FixtureCollage f;
+  const QString path = f.dir.filePath("old.tslo");
+  QString error;
+  ASSERT_TRUE(SaveCollageProject(f.doc, path, ProgramFolder(), &error));
+  TCollageset s = f.doc.settings;
+  s.W = 300;
+  s.H = 200;
+  s.backgroundIndex = 1;
+  s.backgroundcolor1 = 0x0000FF;  // red, as a Windows colour
+  const QStringList photos = f.doc.photos.mid(0, 3);
+  BeginNewProject(f.doc, s, photos);
+  EXPECT_EQ(f.doc.settings, s);
+  EXPECT_EQ(f.doc.photos, photos);
+  EXPECT_TRUE(f.doc.CurrentProjectFile.isEmpty());
+  EXPECT_EQ(f.doc.ProjectName, "Проект1");
+  EXPECT_EQ(f.doc.layers.Count(), 0);
+  EXPECT_EQ(f.doc.Selection(), nullptr);
+  ASSERT_EQ(f.doc.canvas.Width(), 300);
+  ASSERT_EQ(f.doc.canvas.Height(), 200);
+  EXPECT_EQ(f.doc.canvas.Pixel(150, 100), 0xFFFF0000u);
+  // The build makes it a project with changes to save.
+  f.doc.DoCollage(true);
+  EXPECT_GT(f.doc.layers.ImageLayerCount(), 0);
+  EXPECT_TRUE(f.doc.Modified);
+}
+
 TEST(ProjectIo, OpeningAMissingFileChangesNothing) {
   FixtureCollage f;
   QString error;
