@@ -1,7 +1,8 @@
 // The photo picker opening a large folder: how long until the first screen of thumbnails shows,
 // with an empty thumbnail cache and with a filled one, and the longest time the UI thread went
 // without turning its event loop meanwhile (a zero-interval timer fires on every turn).
-// Usage: gui_picker_bench FOLDER [RUNS]   (QT_QPA_PLATFORM=offscreen by default)
+// Usage: gui_picker_bench FOLDER [RUNS [WIDTHxHEIGHT]]   (QT_QPA_PLATFORM=offscreen by default;
+// the window has its first-run size of 886 x 511 unless given)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSet>
@@ -20,6 +21,7 @@ using namespace tessello;
 namespace {
 
 struct Figures {
+  double listingMs = 0;  // choosing the folder: listing it and filling the browser
   double firstScreenMs = 0;
   double longestGapMs = 0;
   int visible = 0;
@@ -38,12 +40,15 @@ QSet<QString> VisiblePaths(const TOpenPictureForm& form) {
   return out;
 }
 
+QSize g_windowSize;
+
 Figures OpenFolder(const QString& folder) {
   ThumbnailSource& source = ThumbnailSource::Shared();
   source.ClearMemory();
   const int disk0 = source.FromDiskCount(), decoded0 = source.DecodedCount();
   MemorySettingsStore store;
   TOpenPictureForm form(&store);
+  if (g_windowSize.isValid()) form.resize(g_windowSize);
   form.show();
   QCoreApplication::processEvents();
 
@@ -64,8 +69,11 @@ Figures OpenFolder(const QString& folder) {
   idle.start();
   // The folder is chosen from inside the event loop, as a click in the tree would.
   QTimer::singleShot(0, [&] {
+    QElapsedTimer listing;
+    listing.start();
     form.SelectFolder(folder);
     form.ImageBrowser()->viewport()->repaint();
+    f.listingMs = listing.nsecsElapsed() / 1e6;
     waiting = VisiblePaths(form);
     f.visible = int(waiting.size());
     listed = true;
@@ -90,20 +98,28 @@ int main(int argc, char** argv) {
   qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
   QApplication app(argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: gui_picker_bench FOLDER [RUNS]\n");
+    std::fprintf(stderr, "usage: gui_picker_bench FOLDER [RUNS [WIDTHxHEIGHT]]\n");
     return 2;
   }
   const QString folder = QString::fromLocal8Bit(argv[1]);
   const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
+  if (argc > 3) {
+    const QStringList wh = QString::fromLatin1(argv[3]).split('x');
+    if (wh.size() == 2) g_windowSize = QSize(wh[0].toInt(), wh[1].toInt());
+  }
   const int files = int(PictureFilesIn(folder, FolderOrder::ByName).size());
   std::printf("%d pictures in %s; thumbnail cache in a fresh %s\n", files, argv[1],
               qPrintable(cache.path()));
   auto report = [](const char* what, const Figures& f) {
     std::printf(
-        "%-6s first screen (%d thumbnails) %8.1f ms   longest UI-thread gap %6.1f ms   "
-        "from disk cache %d, decoded %d\n",
-        what, f.visible, f.firstScreenMs, f.longestGapMs, f.fromDisk, f.decoded);
+        "%-6s listing %6.1f ms, first screen (%d thumbnails) %8.1f ms, longest UI-thread "
+        "gap %6.1f ms, from disk cache %d, decoded %d\n",
+        what, f.listingMs, f.visible, f.firstScreenMs, f.longestGapMs, f.fromDisk, f.decoded);
   };
+  // The first window a process paints loads its fonts and icons; the editor has done that long
+  // before the picker opens, so it is kept out of the figures.
+  QTemporaryDir nothing;
+  OpenFolder(nothing.path());
   report("cold", OpenFolder(folder));
   for (int i = 0; i < runs; ++i) report("warm", OpenFolder(folder));
   return 0;

@@ -17,6 +17,7 @@ constexpr qsizetype kMemoryBytes = qsizetype(128) << 20;
 ThumbnailSource::ThumbnailSource(QObject* parent) : QObject(parent) {
   memory_.setMaxCost(kMemoryBytes);
   maxWorkers_ = std::max(1, QThread::idealThreadCount());
+  pool_.setMaxThreadCount(maxWorkers_);
 }
 
 ThumbnailSource::~ThumbnailSource() {
@@ -25,6 +26,8 @@ ThumbnailSource::~ThumbnailSource() {
   queue_.clear();
   queued_.clear();
   idle_.wait(lock, [this] { return workers_ == 0; });
+  lock.unlock();
+  pool_.waitForDone();
 }
 
 ThumbnailSource& ThumbnailSource::Shared() {
@@ -45,7 +48,7 @@ QImage ThumbnailSource::Get(const QString& path, const void* requester) {
   queued_.insert(path, stamp);
   if (workers_ < maxWorkers_ && qsizetype(workers_) < qsizetype(queue_.size())) {
     ++workers_;
-    QThreadPool::globalInstance()->start([this] { Work(); });
+    pool_.start([this] { Work(); });
   }
   return QImage();
 }

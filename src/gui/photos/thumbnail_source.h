@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QThreadPool>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -59,6 +60,10 @@ class ThumbnailSource : public QObject {
   QCache<QString, QImage> memory_;
   QSet<QString> broken_;
   int fromDisk_ = 0, decoded_ = 0;
+
+  // Not Qt's global pool: Qt's own painting splits large fills over that one and would wait
+  // behind a queue of decodes.
+  QThreadPool pool_;
 
   // Shared with the workers, under mutex_.
   std::mutex mutex_;
