@@ -326,8 +326,6 @@ void TOpenPictureForm::showEvent(QShowEvent* event) {
   updatecontrols();
 }
 
-void TOpenPictureForm::resizeEvent(QResizeEvent* event) { QDialog::resizeEvent(event); }
-
 void TOpenPictureForm::savetoreg() {
   if (!store_) return;
   const QSize size = isMaximized() ? normalGeometry().size() : this->size();
@@ -339,12 +337,10 @@ void TOpenPictureForm::savetoreg() {
 
 void TOpenPictureForm::loadfromreg() {
   if (!store_) return;
-  if (const auto state = store_->ReadInt("opWS")) {
-    if (*state == 2)
-      setWindowState(Qt::WindowMaximized);
-    else if (*state == 1)
-      setWindowState(Qt::WindowMinimized);
-  }
+  // A picker that comes back minimised would block the editor while out of sight, so a
+  // remembered minimised state opens as a normal window.
+  if (const auto state = store_->ReadInt("opWS"))
+    setWindowState(*state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
   if (!(windowState() & Qt::WindowMaximized)) {
     const auto w = store_->ReadInt("opW");
     const auto h = store_->ReadInt("opH");

@@ -61,7 +61,6 @@ class TOpenPictureForm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QWidget* CreateTreePane();
@@ -89,7 +88,6 @@ class TOpenPictureForm : public QDialog {
   QToolButton* addAllButton_ = nullptr;
   QToolButton* clearButton_ = nullptr;
   QPushButton* okButton_ = nullptr;
-  bool saved_ = false;
 };
 
 }  // namespace tessello

@@ -197,6 +197,11 @@ TEST_F(PickerTest, SizeStateAndFolderAreRemembered) {
   EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
   EXPECT_NE(form.width(), 333);
   EXPECT_NE(form.CurrentFolder(), folder.path() + "/gone");
+  // Minimised, it would block the editor out of sight: it opens as a normal window.
+  store.WriteInt("opWS", 1);
+  TOpenPictureForm again(&store);
+  EXPECT_FALSE(again.windowState() & Qt::WindowMinimized);
+  EXPECT_EQ(again.width(), 333);
 }
 
 TEST_F(PickerTest, ThumbnailsArriveAndABrokenPictureIsMarked) {
