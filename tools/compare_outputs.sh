@@ -5,7 +5,8 @@
 # projects written by make are compared as text too. Prints one line per output and exits
 # non-zero when any differs.
 # Usage: tools/compare_outputs.sh BASE_COMMIT [NEW_COMMIT (default HEAD)] [PHOTO_FOLDER]
-#        (PHOTO_FOLDER defaults to /tmp/bench-photos, made by bench/corpus.sh when missing)
+#        (PHOTO_FOLDER defaults to /tmp/bench-photos, made by bench/corpus.sh when missing;
+#        KEEP=FOLDER keeps every output there for a look)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 base=$(git -C "$repo" rev-parse --verify "${1:?base commit}^{commit}")
@@ -82,5 +83,6 @@ for name in index way haos; do
   compare "render $name" "$work/base-render-$name.bmp" "$work/new-render-$name.bmp"
 done
 
+[ -n "${KEEP:-}" ] && mkdir -p "$KEEP" && cp "$work"/*.bmp "$work"/*.tslo "$KEEP"/
 [ $failed -eq 0 ] && echo "all outputs identical" || echo "outputs differ" >&2
 exit $failed
