@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds two commits in release and checks that they draw the same pictures: "tessello make" for
-# each of the seven styles (fixed seed, contour, shadow and background) and "tessello render" of
-# saved projects, each written as an uncompressed BMP so equal files mean equal pixels. The
+# each of the seven styles (fixed seed, contour, shadow and background) and from each shipped
+# template, and "tessello render" of saved projects, each written as an uncompressed BMP so equal files mean equal pixels. The
 # projects written by make are compared as text too. Prints one line per output and exits
 # non-zero when any differs.
 # Usage: tools/compare_outputs.sh BASE_COMMIT [NEW_COMMIT (default HEAD)] [PHOTO_FOLDER]
@@ -72,6 +72,17 @@ for r in "${runs[@]}"; do
   done
   compare "make $name" "$work/base-$name.bmp" "$work/new-$name.bmp"
   compare "make $name (project)" "$work/base-$name.tslo" "$work/new-$name.tslo"
+done
+
+# make --template: each side reads the shipped templates' settings.
+for blank in "$repo"/data/Collages/*/*.blank; do
+  name="template-$(basename "$(dirname "$blank")")-$(basename "$blank" .blank)"
+  for side in base new; do
+    bin=${side}_bin
+    "${!bin}" make --template "$blank" --size 1200x900 --seed 3 --photos "${list[@]}" \
+      -o "$work/$side-$name.bmp" >/dev/null
+  done
+  compare "make $name" "$work/base-$name.bmp" "$work/new-$name.bmp"
 done
 
 # render: each side draws the projects the base program saved.

@@ -92,7 +92,9 @@ struct SettingField {
   // The value a file gives when it does not name the field or names no valid value (a text
   // field's is empty). Every stored field has one, so this is also the record's read default.
   double defaultValue = 0;
-  ValueRange range;  // what the command line accepts
+  // The values the field takes: its control's range where it has one (a few fields accept more,
+  // as the command line always has); the command line refuses anything outside it.
+  ValueRange range;
   // The window's control that edits exactly this field, shown in unit; none where the field
   // has no control or its controls combine it with others.
   std::optional<controls::ControlRange> control;
@@ -128,8 +130,6 @@ struct SettingField {
   // the value a control position stores; for a field without a control, its value unchanged.
   int ControlValue(const TCollageset& s) const;
   void SetControlValue(TCollageset& s, int position) const;
-
-  bool IsNumber() const { return type != FieldType::Text; }
 };
 
 // Every row, in file order: "type" of the section "Collage" first, then the settings section.
