@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds two commits in release and checks that they draw the same pictures: "tessello make" for
 # each of the seven styles (fixed seed, contour, shadow and background) and from each shipped
-# template, and "tessello render" of saved projects, each written as an uncompressed BMP so equal files mean equal pixels. The
-# projects written by make are compared as text too. Prints one line per output and exits
-# non-zero when any differs.
+# template, and "tessello render" of saved projects, each written as an uncompressed BMP so equal
+# files mean equal pixels. The projects written by make are compared as text too. Prints one line
+# per output and exits non-zero when any differs.
 # Usage: tools/compare_outputs.sh BASE_COMMIT [NEW_COMMIT (default HEAD)] [PHOTO_FOLDER]
 #        (PHOTO_FOLDER defaults to /tmp/bench-photos, made by bench/corpus.sh when missing;
 #        KEEP=FOLDER keeps every output there for a look)
