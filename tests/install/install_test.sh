@@ -50,10 +50,13 @@ grep -aq '\[Collage\]' "$stage/mime/magic" || fail "no magic rule"
 out=$(appstreamcli validate --no-net "$share/metainfo/org.example.tessello.metainfo.xml" 2>&1) ||
   fail "appstreamcli: $out"
 
-# The installed program runs, and finds the shipped masks of a template by their bare names.
-"$usr/bin/tessello" --help | grep -q '^Usage: tessello' || fail "tessello --help"
+# The installed program runs, and finds the shipped mask of a template by its bare name (a mask
+# it cannot load would only be warned about).
+help=$("$usr/bin/tessello" --help) || fail "tessello --help"
+grep -q '^Usage: tessello' <<<"$help" || fail "tessello --help: $help"
 "$usr/bin/tessello" make --template "$share/tessello/Collages/Haos/1.blank" \
-  --photos "$share/tessello/Textures" --size 160x120 -o "$stage/haos.png" ||
-  fail "tessello make with a shipped template"
+  --photos "$share/tessello/Textures" --size 160x120 -o "$stage/haos.png" 2>"$stage/make.err" ||
+  fail "tessello make with a shipped template: $(cat "$stage/make.err")"
+[ ! -s "$stage/make.err" ] || fail "tessello make: $(cat "$stage/make.err")"
 [ -s "$stage/haos.png" ] || fail "no picture made"
 echo "installation under DESTDIR: all checks passed"

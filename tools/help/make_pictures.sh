@@ -22,22 +22,22 @@ done
 
 out="$repo/data/Help/images"
 mkdir -p "$out"
-# Small pictures keep the guide light: 420 x 280 pixels, a few tens of kilobytes each.
+# Small pictures keep the guide light: 360 x 240 pixels, a few tens of kilobytes each.
 make_one() {  # style, then its options
   local style=$1; shift
-  "$tessello" make --style "$style" --size 420x280 --seed 7 --photos "${photos[@]}" \
+  "$tessello" make --style "$style" --size 360x240 --seed 7 --photos "${photos[@]}" \
     -o "$out/$style.jpg" "$@"
 }
 
-make_one ellipse --picw 0.3 --pich 0.3 --picsc 0.8 --contour 3:ffffff --shadow 3 --background colour:101820
+make_one ellipse --picw 0.24 --pich 0.24 --picsc 0.8 --contour 3:ffffff --shadow 2 --background colour:101820
 make_one way --rows 3 --cols 6 --contour 4:ffffff --background gradient:1:cfd8dc:37474f
 make_one room --rows 3 --cols 3 --sc 40 --contour 3:ffffff --background colour:3b3024
-make_one sun --raycnt 8 --ringcnt 3 --doubled 1 --isrot 1 --picw 0.14 --pich 0.14 --contour 3:ffffff \
-  --shadow 3 --background gradient:5:ffe08a:e0782c
-make_one spiral --picw 0.1 --pich 0.1 --drad 0.05 --optimal 1 --isrot 1 --contour 3:ffffff --shadow 2 \
+make_one sun --raycnt 8 --ringcnt 2 --doubled 1 --isrot 1 --picw 0.16 --pich 0.16 --contour 3:ffffff \
+  --shadow 2 --background gradient:5:ffe08a:e0782c
+make_one spiral --picw 0.1 --pich 0.1 --drad 0.08 --optimal 1 --isrot 1 --contour 3:ffffff --shadow 2 \
   --background gradient:2:e6eef5:9ab3c9
-make_one haos --mask "$(dirname "$tessello")/Masks/Heart.bmp" --picw 0.12 --pich 0.12 --avug 0 --dug 25 \
-  --dpos 0.05 --contour 2:ffffff --shadow 2 --background gradient:1:f7d6e0:fdf2f5
-make_one index --rows 4 --cols 4 --ofsx 3 --ofsy 3 --contour 4:ffffff --shadow 3 --background colour:e8e2d6
+make_one haos --mask "$(dirname "$tessello")/Masks/Heart.bmp" --picw 0.07 --pich 0.1 --avug -15 --dug 30 \
+  --dpos 0.03 --contour 3:ffffff --shadow 2 --background gradient:1:f7d6e0:fdf2f5
+make_one index --rows 4 --cols 4 --ofsx 3 --ofsy 3 --contour 4:ffffff --shadow 2 --background colour:e8e2d6
 
 ls -l "$out"

@@ -14,9 +14,16 @@
 namespace tessello {
 namespace {
 
+TMainForm::Services Scripted(UiHost& ui, FileDialogs& dialogs) {
+  TMainForm::Services services;
+  services.ui = &ui;
+  services.dialogs = &dialogs;
+  return services;
+}
+
 class HelpTest : public ::testing::Test {
  protected:
-  HelpTest() : form(TMainForm::Services{&ui, &dialogs, {}}) {
+  HelpTest() : form(Scripted(ui, dialogs)) {
     SetShellOpener([this](const QString& target) {
       opened << target;
       return true;
