@@ -11,14 +11,8 @@ tessello=${TESSELLO:-$repo/build/release/bin/tessello}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-(cd "$work" && apt-get download mate-backgrounds >/dev/null)
-dpkg-deb -x "$work"/mate-backgrounds_*.deb "$work/x"
-photos=()
-for f in "$work"/x/usr/share/backgrounds/mate/{nature,abstract}/*.jpg; do
-  case "$f" in *_3840x2160*|*_5640x3172*) continue ;; esac
-  photos+=("$f")
-done
-[ ${#photos[@]} -ge 8 ] || { echo "too few photos in mate-backgrounds" >&2; exit 1; }
+"$repo/tools/mate_photos.sh" "$work"
+photos=("$work"/photos/{nature,abstract}/*.jpg)
 
 out="$repo/data/Help/images"
 mkdir -p "$out"
