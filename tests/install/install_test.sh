@@ -39,7 +39,7 @@ extra=$(cd "$usr" && find . -type f ! -path './share/*' ! -path './bin/tessello'
 entry="$share/applications/tessello.desktop"
 out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate: $out"
-grep -qx 'Exec="/usr/bin/tessello" %f' "$entry" || fail "Exec line: $(grep Exec "$entry")"
+grep -qx 'Exec=/usr/bin/tessello %f' "$entry" || fail "Exec line: $(grep Exec "$entry")"
 
 # The MIME package compiles, with its magic rule.
 cp -r "$share/mime" "$stage/mime"

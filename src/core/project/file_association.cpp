@@ -31,18 +31,23 @@ QString DesktopValue(const QString& text) {
   return v;
 }
 
-// A program path as one argument of an Exec line: quoted, the characters special inside the
-// quotes escaped, a per cent sign doubled so it is not read as a field code; the line is then a
-// string value like any other.
+// A program path as one argument of an Exec line. A path holding a character the Exec syntax
+// reserves is quoted, with the characters special inside the quotes escaped; a plain path stays
+// bare, as simple launchers (xdg-open without a desktop) take the first word as it stands. A per
+// cent sign is doubled so it is not read as a field code. The line is then a string value like
+// any other.
 QString ExecArgument(const QString& path) {
-  QString quoted = QStringLiteral("\"");
+  static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#`()");
+  const bool quote =
+      std::any_of(path.begin(), path.end(), [](QChar c) { return reserved.contains(c); });
+  QString arg = quote ? QStringLiteral("\"") : QString();
   for (QChar c : path) {
-    if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') quoted += u'\\';
-    if (c == u'%') quoted += u'%';
-    quoted += c;
+    if (quote && (c == u'"' || c == u'`' || c == u'$' || c == u'\\')) arg += u'\\';
+    if (c == u'%') arg += u'%';
+    arg += c;
   }
-  quoted += u'"';
-  return DesktopValue(quoted);
+  if (quote) arg += u'"';
+  return DesktopValue(arg);
 }
 
 std::optional<QByteArray> ReadSmallFile(const QString& path) {

@@ -48,7 +48,8 @@ TEST(EditorStart, WritesTheFileAssociationOnce) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray text = f.readAll();
   const QByteArray program = QFileInfo(TESSELLO_BIN).canonicalFilePath().toUtf8();
-  EXPECT_TRUE(text.contains("\nExec=\"" + program + "\" %f\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains("\nTryExec=" + program + "\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains("\nExec=" + program + " %f\n")) << text.toStdString();
 
   const ino_t before[] = {Inode(entry), Inode(mime), Inode(docIcon)};
   StartEditor(home);

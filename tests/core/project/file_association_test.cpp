@@ -67,15 +67,17 @@ class FileAssociation : public ::testing::Test {
   AssociationInfo info;
 };
 
-TEST_F(FileAssociation, ExecQuotesAnyProgramPath) {
+TEST_F(FileAssociation, ExecQuotesAProgramPathThatNeedsIt) {
   struct Case {
     const char* path;
     const char* exec;  // the Exec line as it must stand in the file
     const char* tryExec;
   } cases[] = {
-      {"/usr/bin/tessello", "Exec=\"/usr/bin/tessello\" %f", "TryExec=/usr/bin/tessello"},
+      // A plain path stays bare, so simple launchers that split on blanks still find it.
+      {"/usr/bin/tessello", "Exec=/usr/bin/tessello %f", "TryExec=/usr/bin/tessello"},
       {"/opt/my apps/tessello", "Exec=\"/opt/my apps/tessello\" %f",
        "TryExec=/opt/my apps/tessello"},
+      {"/x/it's/tessello", "Exec=\"/x/it's/tessello\" %f", "TryExec=/x/it's/tessello"},
       // Quote, dollar and back quote escaped inside the quotes; that backslash then doubled as in
       // every desktop-file string.
       {"/x/a\"b$c`d/tessello", "Exec=\"/x/a\\\\\"b\\\\$c\\\\`d/tessello\" %f",
@@ -83,7 +85,7 @@ TEST_F(FileAssociation, ExecQuotesAnyProgramPath) {
       {"/x/back\\slash/tessello", "Exec=\"/x/back\\\\\\\\slash/tessello\" %f",
        "TryExec=/x/back\\\\slash/tessello"},
       // A per cent sign would start a field code.
-      {"/x/100%/tessello", "Exec=\"/x/100%%/tessello\" %f", "TryExec=/x/100%/tessello"},
+      {"/x/100%/tessello", "Exec=/x/100%%/tessello %f", "TryExec=/x/100%/tessello"},
   };
   for (const Case& c : cases) {
     info.programPath = QString::fromUtf8(c.path);
