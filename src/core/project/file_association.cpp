@@ -89,6 +89,20 @@ struct AssociationFile {
   bool changed = false;
 };
 
+// The installation's own data root when the program runs from a system-wide installation: one of
+// the data folders the desktop reads for every user. Empty otherwise.
+QString SystemDataRoot(const QString& userRoot) {
+  const QString installed = InstallationDataRoot();
+  if (installed.isEmpty()) return QString();
+  const QString root = QDir::cleanPath(installed);
+  if (root == QDir::cleanPath(userRoot)) return QString();
+  const QStringList shared = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+  const bool systemWide = std::any_of(shared.begin(), shared.end(), [&](const QString& dir) {
+    return QDir::cleanPath(dir) == root;
+  });
+  return systemWide ? root : QString();
+}
+
 }  // namespace
 
 AssociationInfo ProgramAssociation() {
@@ -171,15 +185,11 @@ bool RegisterFileAssociation(const AssociationInfo& info) {
   bool ok = true;
   const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
   if (user.isEmpty() || !WriteFileAssociation(user, info, true)) ok = false;
-  // The system level is the installation's own data root, and only when the desktop reads it
-  // for every user (one of the system data folders) and this user may write it.
-  const QString system = QDir::cleanPath(InstallationDataRoot());
-  if (InstallationDataRoot().isEmpty() || system == QDir::cleanPath(user)) return ok;
-  const QStringList shared = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
-  const bool systemWide = std::any_of(shared.begin(), shared.end(), [&](const QString& dir) {
-    return QDir::cleanPath(dir) == system;
-  });
-  if (systemWide && QFileInfo(system).isWritable() && !WriteFileAssociation(system, info, true))
+  // The installation wrote the same files with the same code, so a program started with the
+  // rights to write there finds them as they should be and leaves them alone.
+  const QString system = SystemDataRoot(user);
+  if (!system.isEmpty() && QFileInfo(system).isWritable() &&
+      !WriteFileAssociation(system, info, true))
     ok = false;
   return ok;
 }
