@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/tools/deps.sh" build
 command -v dpkg-shlibdeps >/dev/null && command -v fakeroot >/dev/null || {
   echo "dpkg-dev and fakeroot are needed: tools/deps.sh test" >&2; exit 1; }
-export CCACHE_BASEDIR="$here"
+export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
 build="$here/build/deb"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSELLO_TESTS=OFF \
   -DCMAKE_INSTALL_PREFIX=/usr >/dev/null

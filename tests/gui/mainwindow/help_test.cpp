@@ -7,6 +7,7 @@
 
 #include "core/locale/messages.h"
 #include "core/support/app_folders.h"
+#include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/main_form.h"
 #include "gui/support/shell.h"
@@ -14,16 +15,9 @@
 namespace tessello {
 namespace {
 
-TMainForm::Services Scripted(UiHost& ui, FileDialogs& dialogs) {
-  TMainForm::Services services;
-  services.ui = &ui;
-  services.dialogs = &dialogs;
-  return services;
-}
-
 class HelpTest : public ::testing::Test {
  protected:
-  HelpTest() : form(Scripted(ui, dialogs)) {
+  HelpTest() : form(ScriptedServices(&ui, &dialogs)) {
     SetShellOpener([this](const QString& target) {
       opened << target;
       return true;
