@@ -110,8 +110,8 @@ TEST(DecoderFuzzSmoke, DamagedPhoneAndCameraFilesNeverCrash) {
       {"heic", testing::EncodeHeif(src, turnedWithThumb)},
       {"avif", testing::EncodeHeif(src, av1)},
       {"jxl", testing::ReadBytes(dir.filePath("s.jxl"))},
-      {"dng", testing::MakeDng(32, 24, 1)},
-      {"dng", testing::MakeDng(32, 24, 6, preview, 24, 16)},
+      {"dng", testing::MakeDng(testing::MakePattern(32, 24), 1)},
+      {"dng", testing::MakeDng(testing::MakePattern(32, 24), 6, preview, 24, 16)},
       {"jpg", p3Jpeg},  // damage in the profile as well as in the picture
   };
   std::mt19937 rng(20240612);

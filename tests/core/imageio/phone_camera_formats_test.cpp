@@ -251,7 +251,7 @@ TEST_F(PhoneCameraFormats, JxlTurnsByTheOrientationItCarries) {
 TEST_F(PhoneCameraFormats, RawFullAndHalfSizeMatchLibRawsOwnTool) {
   for (int o : {1, 3, 6, 8}) {
     const QString dng = Path(QString("o%1.dng").arg(o));
-    WriteBytes(dng, testing::MakeDng(64, 48, o));
+    WriteBytes(dng, testing::MakeDng(MakePattern(64, 48), o));
     // dcraw_emu with the camera's white balance, writing 8-bit sRGB TIFFs beside the file.
     ASSERT_TRUE(RunTool("dcraw_emu", {"-w", "-T", dng}));
     QFile::remove(Path("full.tiff"));
@@ -279,7 +279,7 @@ TEST_F(PhoneCameraFormats, RawEmbeddedPreviewServesHintsItCovers) {
   QByteArray preview;
   ASSERT_EQ(EncodePicture(Quadrants(80, 60), PictureFormat::Jpeg, &preview), "");
   // Stored sideways (orientation 6): upright, the preview is 60 × 80 and the picture 48 × 64.
-  const QByteArray dng = testing::MakeDng(64, 48, 6, preview, 80, 60);
+  const QByteArray dng = testing::MakeDng(MakePattern(64, 48), 6, preview, 80, 60);
   const DecodeResult fromPreview = Decode(dng, PictureFormat::Raw, 50);
   ASSERT_TRUE(fromPreview.Ok()) << fromPreview.message.toStdString();
   // The preview itself decodes at a reduced scale as any JPEG does (7/8 here).
@@ -327,7 +327,7 @@ TEST_F(PhoneCameraFormats, DamagedAndGiantFilesGiveClearErrors) {
   const QString png = SavePng(src, "src.png");
   ASSERT_TRUE(RunTool("cjxl", {png, Path("a.jxl")}));
   const QByteArray jxl = ReadBytes(Path("a.jxl"));
-  const QByteArray dng = testing::MakeDng(64, 48, 1);
+  const QByteArray dng = testing::MakeDng(MakePattern(64, 48), 1);
 
   // The declared sizes (ispe) of a HEIF made enormous: refused before any decoding.
   QByteArray giantHeic = heic;
