@@ -202,9 +202,9 @@ QString CollageDocument::RunPlan(const Plan& plan) {
       canvasOfComposite.drawMode = DrawMode::Blend;
       for (const SubCell& sub : c.cells) {
         if (StopFlag) break;
-        PreparedPhoto photo = pipeline.Take(next++, pump);
-        if (!photo.error.isEmpty()) return photo.error;
-        StretchDraw(canvasOfComposite, QRectF(sub.target), photo.bitmap);
+        Result<PreparedPhoto> photo = pipeline.Take(next++, pump);
+        if (!photo.ok()) return photo.text();
+        StretchDraw(canvasOfComposite, QRectF(sub.target), photo->bitmap);
         ui_->SetProgress(sub.progress);
         pump();
       }
@@ -246,9 +246,9 @@ QString CollageDocument::RunPlan(const Plan& plan) {
     if (StopFlag) return {};
     if (item.kind == PlanItem::Kind::Skip) continue;
     const QString file = GetPhotoFileName(item.cell.photo);
-    PreparedPhoto photo = pipeline.Take(next++, pump);
-    if (!photo.error.isEmpty()) return photo.error;
-    AddPhotoLayer(layers, item, std::move(photo), file);
+    Result<PreparedPhoto> photo = pipeline.Take(next++, pump);
+    if (!photo.ok()) return photo.text();
+    AddPhotoLayer(layers, item, std::move(*photo), file);
   }
   if (plan.checkLimitAtEnd) CheckLayersCount();
   return {};

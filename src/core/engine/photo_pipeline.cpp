@@ -22,7 +22,7 @@ PhotoPipeline::~PhotoPipeline() {
   for (auto& w : workers_) w.join();
 }
 
-PreparedPhoto PhotoPipeline::Make(const Job& job) const {
+Result<PreparedPhoto> PhotoPipeline::Make(const Job& job) const {
   return PreparePhotoCell(job.cell, job.file, job.rotation ? &*job.rotation : nullptr);
 }
 
@@ -34,14 +34,14 @@ void PhotoPipeline::Work() {
     if (cancel_) return;
     const size_t i = next_++;
     lock.unlock();
-    PreparedPhoto result = Make(jobs_[i]);
+    Result<PreparedPhoto> result = Make(jobs_[i]);
     lock.lock();
     done_[i] = std::move(result);
     readyCv_.notify_all();
   }
 }
 
-PreparedPhoto PhotoPipeline::Take(size_t i, const std::function<void()>& idle) {
+Result<PreparedPhoto> PhotoPipeline::Take(size_t i, const std::function<void()>& idle) {
   if (workers_.empty()) {
     taken_ = i + 1;
     return Make(jobs_[i]);
@@ -57,7 +57,7 @@ PreparedPhoto PhotoPipeline::Take(size_t i, const std::function<void()>& idle) {
       lock.lock();
     }
   }
-  PreparedPhoto result = std::move(*done_[i]);
+  Result<PreparedPhoto> result = std::move(*done_[i]);
   done_[i].reset();
   taken_ = i + 1;
   lock.unlock();

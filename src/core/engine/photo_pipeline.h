@@ -33,14 +33,14 @@ class PhotoPipeline {
   size_t Size() const { return jobs_.size(); }
   // The cell of job i; jobs are taken in order, each once. `idle` runs about every 50 ms while
   // the cell is not ready yet (the build pumps messages there).
-  PreparedPhoto Take(size_t i, const std::function<void()>& idle);
+  Result<PreparedPhoto> Take(size_t i, const std::function<void()>& idle);
 
  private:
   void Work();
-  PreparedPhoto Make(const Job& job) const;
+  Result<PreparedPhoto> Make(const Job& job) const;
 
   std::vector<Job> jobs_;
-  std::vector<std::optional<PreparedPhoto>> done_;
+  std::vector<std::optional<Result<PreparedPhoto>>> done_;
   size_t next_ = 0;   // next job a worker starts
   size_t taken_ = 0;  // jobs handed out by Take
   size_t window_;

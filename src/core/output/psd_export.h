@@ -32,9 +32,8 @@ void CopyLayers(const CollageDocument& doc, LayeredImage& image);
 
 // Behind the progress window (Stop cleared first): copies the layers and writes the file, with
 // the flat collage as the merged picture that viewers without layers show (after a Stop, the
-// picture of the layers copied). Empty text on success, else the reason; an earlier file of that
-// name is kept on failure.
-QString SaveCollagePsd(CollageDocument& doc, const QString& path);
+// picture of the layers copied). An earlier file of that name is kept on failure.
+Status SaveCollagePsd(CollageDocument& doc, const QString& path);
 
 // The "Save layers to Photoshop" command: nothing while the canvas has no size; asks for the
 // file and writes it, telling the user of a failure (MSG_NOT_SAVE_IMAGE). Returns the file

@@ -24,12 +24,12 @@ QString LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName,
   const int height = RoundHalfEven(cellH * k);
   if (width <= 0 || height <= 0) return QStringLiteral("The photo layer has no size");
 
-  LoadedPhoto photo = LoadPhotoToView(FileName, std::max(width, height), width, height);
-  if (!photo.Ok()) return photo.error;
-  if (photo.bitmap.Empty()) return QStringLiteral("Invalid image format");
+  Result<Bitmap32> photo = LoadPhotoToView(FileName, std::max(width, height), width, height);
+  if (!photo.ok()) return photo.text();
+  if (photo->Empty()) return QStringLiteral("Invalid image format");
   // Scaled as a build scales its photos (edges repeated, not faded), so a reopened project shows
   // the photo as it was built; a turned photo still gets its soft edge from the turn.
-  Bitmap32 cell = Scaled(photo.bitmap, width, height, Resampler::Draft);
+  Bitmap32 cell = Scaled(*photo, width, height, Resampler::Draft);
   if (s.ConturEnabled) DrawContour(cell, s.ConturW, WinColorToArgb(s.ConturColor), 0, 0);
   if (s.ShadowEnabled) DrawSoftShadow(cell, s.ShadowW, WinColorToArgb(s.ShadowColor));
   // An unturned photo is kept as drawn: turning by zero would only fade its outermost pixels
