@@ -54,7 +54,9 @@ class TerminalHost : public UiHost {
     if ((flags & 0xF) == mb::YesNo || (flags & 0xF) == mb::YesNoCancel) return MsgResult::Yes;
     return MsgResult::Ok;
   }
-  void BeginProgress(const QString&) override { max_ = 100, pos_ = 0, shown_ = -1; }
+  void BeginProgress(const QString&, const StopToken&) override {
+    max_ = 100, pos_ = 0, shown_ = -1;
+  }
   void SetProgressMax(int max) override { max_ = max; }
   void SetProgress(int position) override {
     pos_ = position;

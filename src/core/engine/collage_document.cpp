@@ -7,7 +7,6 @@
 
 #include "core/engine/photo_decoration.h"
 #include "core/engine/photo_pipeline.h"
-#include "core/engine/stop_flag.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
 #include "core/layouts/layouts.h"
@@ -76,7 +75,7 @@ void CollageDocument::RestoreTextLayers() {
   TextLayersList.clear();
 }
 
-void CollageDocument::CheckLayersCount() {
+void CollageDocument::CheckLayersCount(const StopToken& stop) {
   if (layers.Count() <= kMaxLayers) return;
   if (Flating) {
     FlatLayers();
@@ -87,7 +86,7 @@ void CollageDocument::CheckLayersCount() {
   if (answer == MsgResult::Yes)
     FlatLayers();
   else
-    StopFlag = true;
+    stop.Stop();
 }
 
 void CollageDocument::FlatLayers() {
@@ -117,10 +116,10 @@ void CollageDocument::BuildCollageItemClick() {
 }
 
 QString CollageDocument::DoCollage(bool NewProject) {
-  StopFlag = false;
+  const StopToken stop;
   Flating = false;
   ClearLayers(NewProject);
-  ui_->BeginProgress(QStringLiteral("Создание коллажа..."));
+  ui_->BeginProgress(QStringLiteral("Создание коллажа..."), stop);
   settings.picn = std::max<int>(1, int(photos.size()));
   const QString countCaption = MessageText("CAPTION_COUNT_IMAGES") + QStringLiteral(": ");
   imagesStatus = countCaption + GetImageLayersCount();
@@ -128,7 +127,7 @@ QString CollageDocument::DoCollage(bool NewProject) {
   QString error;
   try {
     const Plan plan = GeneratorForType(settings.INDEX)(settings, settings.picn, ProgramRandom());
-    error = plan.Ok() ? RunPlan(plan) : plan.error;
+    error = plan.Ok() ? RunPlan(plan, stop) : plan.error;
     if (Flating) FlatLayers();
   } catch (const std::bad_alloc&) {
     error = QStringLiteral("Out of memory");
@@ -172,7 +171,7 @@ void AddPhotoLayer(LayerStack& layers, const PlanItem& item, PreparedPhoto&& pho
 
 }  // namespace
 
-QString CollageDocument::RunPlan(const Plan& plan) {
+QString CollageDocument::RunPlan(const Plan& plan, const StopToken& stop) {
   ui_->SetProgressMax(plan.progressMax);
   ui_->SetProgress(0);
   for (const PlanMessage& m : plan.messages) ui_->ShowMessageBox(m.text, m.flags);
@@ -192,7 +191,7 @@ QString CollageDocument::RunPlan(const Plan& plan) {
   auto pump = [this] { ui_->PumpMessages(); };
   Bitmap32 canvasOfComposite;
 
-  if (plan.checkLimitAtStart) CheckLayersCount();
+  if (plan.checkLimitAtStart) CheckLayersCount(stop);
   for (const PlanItem& item : plan.items) {
     if (item.kind == PlanItem::Kind::Composite) {
       const Composite& c = item.composite;
@@ -201,7 +200,7 @@ QString CollageDocument::RunPlan(const Plan& plan) {
         canvasOfComposite = Bitmap32(c.canvasWidth, c.canvasHeight, 0);
       canvasOfComposite.drawMode = DrawMode::Blend;
       for (const SubCell& sub : c.cells) {
-        if (StopFlag) break;
+        if (stop.StopRequested()) break;
         Result<PreparedPhoto> photo = pipeline.Take(next++, pump);
         if (!photo.ok()) return photo.text();
         StretchDraw(canvasOfComposite, QRectF(sub.target), photo->bitmap);
@@ -209,8 +208,8 @@ QString CollageDocument::RunPlan(const Plan& plan) {
         pump();
       }
       if (c.clearFrame) canvasOfComposite.MakeFrameTransparent();
-      if (item.checkLimit) CheckLayersCount();
-      if (StopFlag) return {};
+      if (item.checkLimit) CheckLayersCount(stop);
+      if (stop.StopRequested()) return {};
       auto layer = std::make_unique<TImageLayer>();
       if (c.warp) {
         ProjectiveTransformation t;
@@ -242,15 +241,15 @@ QString CollageDocument::RunPlan(const Plan& plan) {
 
     if (item.progress >= 0) ui_->SetProgress(item.progress);
     pump();
-    if (item.checkLimit) CheckLayersCount();
-    if (StopFlag) return {};
+    if (item.checkLimit) CheckLayersCount(stop);
+    if (stop.StopRequested()) return {};
     if (item.kind == PlanItem::Kind::Skip) continue;
     const QString file = GetPhotoFileName(item.cell.photo);
     Result<PreparedPhoto> photo = pipeline.Take(next++, pump);
     if (!photo.ok()) return photo.text();
     AddPhotoLayer(layers, item, std::move(*photo), file);
   }
-  if (plan.checkLimitAtEnd) CheckLayersCount();
+  if (plan.checkLimitAtEnd) CheckLayersCount(stop);
   return {};
 }
 

@@ -6,7 +6,6 @@
 
 #include "core/engine/collage_document.h"
 #include "core/engine/flatten.h"
-#include "core/engine/stop_flag.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
 #include "core/layers/str_layer.h"
@@ -51,15 +50,15 @@ Result<PsdLayer> ToPsdLayer(const Layer& layer, int index) {
 // Ends the progress window on every way out.
 struct ProgressScope {
   UiHost* ui;
-  explicit ProgressScope(UiHost* host, const QString& caption) : ui(host) {
-    ui->BeginProgress(caption);
+  ProgressScope(UiHost* host, const QString& caption, const StopToken& stop) : ui(host) {
+    ui->BeginProgress(caption, stop);
   }
   ~ProgressScope() { ui->EndProgress(); }
 };
 
 }  // namespace
 
-void CopyLayers(const CollageDocument& doc, LayeredImage& image) {
+void CopyLayers(const CollageDocument& doc, LayeredImage& image, const StopToken& stop) {
   UiHost* ui = doc.ui();
   image.base = doc.canvas;
   image.base.SetAlpha(255);
@@ -71,7 +70,7 @@ void CopyLayers(const CollageDocument& doc, LayeredImage& image) {
   for (; i < n; ++i) {
     ui->SetProgress(RoundHalfEven(i * 100.0 / n));
     ui->PumpMessages();
-    if (StopFlag) break;
+    if (stop.StopRequested()) break;
     // One layer that cannot be copied (out of memory, too large) does not end the export.
     Result<PsdLayer> layer = ToPsdLayer(*doc.layers.At(i), i);
     if (!layer.ok()) continue;
@@ -86,10 +85,10 @@ Status SaveCollagePsd(CollageDocument& doc, const QString& path) {
   LayeredImage image;
   Bitmap32 merged;
   try {
-    ProgressScope progress(doc.ui(), QStringLiteral("Создание коллажа..."));
+    const StopToken stop;
+    ProgressScope progress(doc.ui(), QStringLiteral("Создание коллажа..."), stop);
     doc.ui()->SetProgressMax(100);
-    StopFlag = false;
-    CopyLayers(doc, image);
+    CopyLayers(doc, image, stop);
     if (image.complete) {
       merged = CollagePicture(doc);
     } else {

@@ -27,6 +27,7 @@
 #include "core/output/psd_export.h"
 #include "core/project/layer_photo.h"
 #include "core/support/error_report.h"
+#include "core/support/shell.h"
 #include "gui/background/texture_form.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
@@ -39,7 +40,6 @@
 #include "gui/dialogs/progress_form.h"
 #include "gui/dialogs/qt_file_dialogs.h"
 #include "gui/support/application.h"
-#include "gui/support/shell.h"
 #include "gui/support/texts.h"
 
 namespace tessello {

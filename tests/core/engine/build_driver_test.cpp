@@ -31,7 +31,11 @@ class ScriptedHost : public UiHost {
     answers.pop_front();
     return a;
   }
-  void BeginProgress(const QString&) override { ++begun; }
+  void BeginProgress(const QString&, const StopToken& stop) override {
+    ++begun;
+    shownStop = stop;
+  }
+  StopToken shownStop;  // the Stop of the operation shown last
   void SetProgressMax(int max) override { progressMax = max; }
   void SetProgress(int p) override { lastProgress = p; }
   void EndProgress() override { ++ended; }
@@ -143,7 +147,7 @@ TEST(BuildDriver, StopKeepsThePhotoLayersMadeSoFar) {
   Doc d(p.files, 3, 3);
   // The Stop button is pressed while the third cell's messages are pumped.
   d.host.onPump = [&](int) {
-    if (d.host.lastProgress == 2) StopButtonClick();
+    if (d.host.lastProgress == 2) d.host.shownStop.Stop();
   };
   EXPECT_TRUE(d.doc.DoCollage(true).isEmpty());
   EXPECT_EQ(d.doc.layers.Count(), 2);
@@ -201,19 +205,19 @@ struct AtLimit : ::testing::Test {
       item.location = FloatRect{float(10 * k), 0, float(10 * k + 10), 10};
       plan.items.push_back(item);
     }
-    StopFlag = false;
   }
 };
 
 TEST_F(AtLimit, ExactlyTheLimitAsksNothingAndTheNextLayerAsksOnce) {
   d.host.answers = {MsgResult::No};
-  EXPECT_TRUE(d.doc.RunPlan(plan).isEmpty());
+  const StopToken stop;
+  EXPECT_TRUE(d.doc.RunPlan(plan, stop).isEmpty());
   // 4500 layers: the first cell goes in without a question; the 4501st layer makes the second
   // cell ask, and No stops the build.
   ASSERT_EQ(d.host.shown.size(), 1u);
   EXPECT_EQ(d.host.shown[0].first, MessageText("MSG_LIMIT_LAYERS"));
   EXPECT_EQ(d.host.shown[0].second, mb::YesNo | mb::IconQuestion);
-  EXPECT_TRUE(StopFlag);
+  EXPECT_TRUE(stop.StopRequested());
   EXPECT_EQ(d.doc.layers.Count(), kMaxLayers + 1);
   EXPECT_FALSE(d.doc.Flating);
 }

@@ -16,7 +16,7 @@ class QuietHost : public UiHost {
  public:
   std::function<void()> onPump;
   MsgResult ShowMessageBox(const QString&, int) override { return MsgResult::Ok; }
-  void BeginProgress(const QString&) override {}
+  void BeginProgress(const QString&, const StopToken& stop) override {}
   void SetProgressMax(int) override {}
   void SetProgress(int) override {}
   void EndProgress() override {}
@@ -56,7 +56,6 @@ struct CompositeRun : ::testing::Test {
     wall.location = FloatRect{10, 10, 50, 50};
     wall.cropped = false;
     plan.items.push_back(wall);
-    StopFlag = false;
   }
 };
 
@@ -102,8 +101,9 @@ TEST_F(CompositeRun, ReusedCanvasKeepsWhatTheLastWallLeftAndStopMakesNoLayer) {
 
   // Stop while the first wall's photos are drawn: neither wall makes a layer.
   doc.layers.Clear();
-  host.onPump = [] { StopButtonClick(); };
-  ASSERT_TRUE(doc.RunPlan(plan).isEmpty());
+  const StopToken stop;
+  host.onPump = [stop] { stop.Stop(); };
+  ASSERT_TRUE(doc.RunPlan(plan, stop).isEmpty());
   EXPECT_EQ(doc.layers.Count(), 0);
 }
 

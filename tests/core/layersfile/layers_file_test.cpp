@@ -28,8 +28,9 @@ class ScriptedUi : public UiHost {
     lastFlags = flags;
     return MsgResult::Yes;
   }
-  void BeginProgress(const QString& caption) override {
+  void BeginProgress(const QString& caption, const StopToken& stop) override {
     captions << caption;
+    shownStop = stop;
     ++open;
   }
   void SetProgressMax(int) override {}
@@ -37,11 +38,12 @@ class ScriptedUi : public UiHost {
   void EndProgress() override { --open; }
   void PumpMessages() override {
     ++pumps;
-    if (pumps == stopAtPump) StopFlag = true;
+    if (pumps == stopAtPump) shownStop.Stop();
     if (pumps == failAtPump) throw std::runtime_error("disk gone");
   }
 
   QStringList messages, captions;
+  StopToken shownStop;
   int lastFlags = 0, open = 0, pumps = 0, stopAtPump = -1, failAtPump = -1;
 };
 

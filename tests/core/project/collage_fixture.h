@@ -37,7 +37,11 @@ class RecordingHost : public UiHost {
     answers.pop_front();
     return a;
   }
-  void BeginProgress(const QString&) override { ++begun; }
+  void BeginProgress(const QString&, const StopToken& stop) override {
+    ++begun;
+    shownStop = stop;
+  }
+  StopToken shownStop;  // the Stop of the operation shown last
   void SetProgressMax(int) override {}
   void SetProgress(int p) override { progress.push_back(p); }
   void EndProgress() override { ++ended; }
