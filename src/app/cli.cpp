@@ -458,8 +458,7 @@ int Make(const QStringList& args) {
   doc.buildThreads = threads;
   DrawFon(doc.canvas, s, s.backgroundIndex);
   if (seed) ProgramRandom().Pin(*seed);
-  const QString error = doc.DoCollage(true);
-  if (!error.isEmpty()) return 1;
+  if (!doc.DoCollage(true).ok()) return 1;  // the reason has been printed
 
   if (!saveTemplate.isEmpty()) {
     const Result<QString> written = SaveTemplateInFolder(doc, QDir(saveTemplate).absolutePath());

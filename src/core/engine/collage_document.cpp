@@ -110,12 +110,12 @@ void CollageDocument::FlatLayers() {
 
 void CollageDocument::BuildCollageItemClick() {
   if (canvas.Width() > 0) {
-    DoCollage(false);
+    (void)DoCollage(false);  // a failure has been shown
     Modified = true;
   }
 }
 
-QString CollageDocument::DoCollage(bool NewProject) {
+Status CollageDocument::DoCollage(bool NewProject) {
   const StopToken stop;
   Flating = false;
   ClearLayers(NewProject);
@@ -124,18 +124,18 @@ QString CollageDocument::DoCollage(bool NewProject) {
   const QString countCaption = MessageText("CAPTION_COUNT_IMAGES") + QStringLiteral(": ");
   imagesStatus = countCaption + GetImageLayersCount();
 
-  QString error;
+  Status error;
   try {
     const Plan plan = GeneratorForType(settings.INDEX)(settings, settings.picn, ProgramRandom());
-    error = plan.Ok() ? RunPlan(plan, stop) : plan.error;
+    error = plan.Ok() ? RunPlan(plan, stop) : Fail(ErrorKind::Invalid, plan.error);
     if (Flating) FlatLayers();
   } catch (const std::bad_alloc&) {
-    error = QStringLiteral("Out of memory");
+    error = Fail(ErrorKind::TooLarge, QStringLiteral("Out of memory"));
   } catch (const std::exception& e) {
-    error = QString::fromLocal8Bit(e.what());
+    error = Fail(ErrorKind::IoError, QString::fromLocal8Bit(e.what()));
   }
-  if (!error.isEmpty())
-    ui_->ShowMessageBox(MessageText("MSG_ERR_DOCOLLAGE") + QStringLiteral(": ") + error,
+  if (!error.ok())
+    ui_->ShowMessageBox(MessageText("MSG_ERR_DOCOLLAGE") + QStringLiteral(": ") + error.text(),
                         mb::Ok | mb::IconInformation);
 
   imagesStatus = countCaption + GetImageLayersCount();
@@ -171,7 +171,7 @@ void AddPhotoLayer(LayerStack& layers, const PlanItem& item, PreparedPhoto&& pho
 
 }  // namespace
 
-QString CollageDocument::RunPlan(const Plan& plan, const StopToken& stop) {
+Status CollageDocument::RunPlan(const Plan& plan, const StopToken& stop) {
   ui_->SetProgressMax(plan.progressMax);
   ui_->SetProgress(0);
   for (const PlanMessage& m : plan.messages) ui_->ShowMessageBox(m.text, m.flags);
@@ -186,7 +186,7 @@ QString CollageDocument::RunPlan(const Plan& plan, const StopToken& stop) {
         jobs.push_back({sub.cell, GetPhotoFileName(sub.cell.photo), std::nullopt});
   }
   const int threads = buildThreads > 0 ? buildThreads : DefaultBuildThreads();
-  PhotoPipeline pipeline(std::move(jobs), threads, 2 * threads + 2);
+  PhotoPipeline pipeline(std::move(jobs), threads, 2 * threads + 2, stop);
   size_t next = 0;
   auto pump = [this] { ui_->PumpMessages(); };
   Bitmap32 canvasOfComposite;
@@ -202,7 +202,7 @@ QString CollageDocument::RunPlan(const Plan& plan, const StopToken& stop) {
       for (const SubCell& sub : c.cells) {
         if (stop.StopRequested()) break;
         Result<PreparedPhoto> photo = pipeline.Take(next++, pump);
-        if (!photo.ok()) return photo.text();
+        if (!photo.ok()) return photo.status();
         StretchDraw(canvasOfComposite, QRectF(sub.target), photo->bitmap);
         ui_->SetProgress(sub.progress);
         pump();
@@ -246,7 +246,7 @@ QString CollageDocument::RunPlan(const Plan& plan, const StopToken& stop) {
     if (item.kind == PlanItem::Kind::Skip) continue;
     const QString file = GetPhotoFileName(item.cell.photo);
     Result<PreparedPhoto> photo = pipeline.Take(next++, pump);
-    if (!photo.ok()) return photo.text();
+    if (!photo.ok()) return photo.status();
     AddPhotoLayer(layers, item, std::move(*photo), file);
   }
   if (plan.checkLimitAtEnd) CheckLayersCount(stop);

@@ -55,8 +55,8 @@ class CollageDocument {
   QString GetPhotoFileName(int index) const;
 
   // The build driver.
-  // Returns the error that ended the build (already shown to the user), empty otherwise.
-  QString DoCollage(bool NewProject);
+  // Fails with the error that ended the build, already shown to the user; a Stop is no failure.
+  Status DoCollage(bool NewProject);
   void BuildCollageItemClick();
   void ClearLayers(bool All);
   void RestoreTextLayers();
@@ -66,8 +66,8 @@ class CollageDocument {
   QString GetImageLayersCount() const;
 
   // Carries out a plan on this document's layers: the part of DoCollage after the generator.
-  // Returns the error text that ended it, empty when it ran to the end or was stopped.
-  QString RunPlan(const Plan& plan, const StopToken& stop = StopToken());
+  // Fails with the error that ended it; a Stop is no failure.
+  Status RunPlan(const Plan& plan, const StopToken& stop = StopToken());
 
  private:
   UiHost* ui_;

@@ -19,12 +19,7 @@ Result<Bitmap32> LoadPhotoToView(const QString& file, int sizeHint, int coverWid
   options.coverWidth = coverWidth;
   options.coverHeight = coverHeight;
   Result<Picture> r = LoadPicture(file, options);
-  if (!r.ok()) {
-    // Some reader messages name the file already; the user should see the path once.
-    if (r.text().isEmpty()) return Fail(r.kind(), QStringLiteral("Cannot read %1").arg(file));
-    if (r.text().contains(file)) return r.status();
-    return Fail(r.kind(), r.text() + QStringLiteral(": ") + file);
-  }
+  if (!r.ok()) return r.status();  // it names the file
   if (r->bitmap.Empty())
     return Fail(ErrorKind::ZeroSize, QStringLiteral("Invalid image format: ") + file);
   r->bitmap.drawMode = DrawMode::Blend;

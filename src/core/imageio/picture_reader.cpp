@@ -124,7 +124,7 @@ Result<Picture> LoadPicture(const QString& path, const DecodeOptions& options) {
   constexpr qint64 kMaxFileBytes = kMaxPicturePixels * 4 + (qint64(1) << 26);
   if (file.size() > kMaxFileBytes)
     return Fail(ErrorKind::TooLarge,
-                QStringLiteral("The file is too large: %1 bytes").arg(file.size()));
+                QStringLiteral("The file is too large: %1 bytes: %2").arg(file.size()).arg(path));
   QByteArray bytes;
   try {
     bytes = file.readAll();
@@ -134,7 +134,9 @@ Result<Picture> LoadPicture(const QString& path, const DecodeOptions& options) {
   if (file.error() != QFileDevice::NoError)
     return Fail(ErrorKind::IoError,
                 QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-  return DecodePicture(bytes, FormatFromExtension(path), options);
+  Result<Picture> r = DecodePicture(bytes, FormatFromExtension(path), options);
+  if (!r.ok()) return Fail(r.kind(), r.text() + QStringLiteral(": ") + path);
+  return r;
 }
 
 Result<Picture> ReadPictureSize(const QString& path) {

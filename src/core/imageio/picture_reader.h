@@ -48,7 +48,8 @@ Result<Picture> DecodePicture(const uint8_t* data, size_t size, PictureFormat by
 Result<Picture> DecodePicture(const QByteArray& data, PictureFormat byExtension,
                               const DecodeOptions& options = {});
 
-// Reads and decodes a file; the size hint is for thumbnails and photo cells.
+// Reads and decodes a file; the size hint is for thumbnails and photo cells. Every failure's text
+// names the file.
 Result<Picture> LoadPicture(const QString& path, const DecodeOptions& options = {});
 inline Result<Picture> LoadPicture(const QString& path, int sizeHint) {
   DecodeOptions o;

@@ -213,9 +213,9 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini) {
         // replaces them, so their photos are not read (a far, tiny one cannot be, and its
         // failure would end the reading before the captions).
         if (hidden) continue;
-        const QString failure = LoadPhotoIntoLayer(doc, layer->FileName, *layer);
-        if (!failure.isEmpty()) {
-          error = failure;
+        const Status loaded = LoadPhotoIntoLayer(doc, layer->FileName, *layer);
+        if (!loaded.ok()) {
+          error = loaded.text();
           break;
         }
       } else if (id == QLatin1String("SL")) {
@@ -242,7 +242,7 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini) {
                        mb::Ok | mb::IconError);
     return;
   }
-  if (rebuild) doc.DoCollage(false);
+  if (rebuild) (void)doc.DoCollage(false);  // a failure has been shown
 }
 
 }  // namespace tessello

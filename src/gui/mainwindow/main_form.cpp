@@ -706,7 +706,7 @@ void TMainForm::UpdateItem1Click() {
   if (!photo || !QFileInfo(photo->FileName).isFile()) return;
   const FloatRect before = photo->location;
   // A photo that cannot be read again keeps its stretched bitmap.
-  LoadPhotoIntoLayer(doc_, photo->FileName, *photo);
+  (void)LoadPhotoIntoLayer(doc_, photo->FileName, *photo);
   image32_->UpdateCanvasRect(before);
   image32_->UpdateCanvasRect(photo->location);
 }
@@ -749,7 +749,7 @@ void TMainForm::RunDoCollage(bool newProject) {
   // The progress window comes up through the UiHost, which disables this window meanwhile.
   WhileBusy([&] {
     if (newProject) {
-      doc_.DoCollage(true);
+      (void)doc_.DoCollage(true);  // a failure has been shown
     } else {
       doc_.BuildCollageItemClick();
     }

@@ -9,7 +9,6 @@
 #include <stdexcept>
 
 #include "core/engine/collage_document.h"
-#include "core/engine/stop_flag.h"
 #include "core/engine/ui_host.h"
 #include "core/ini/ini_file.h"
 #include "core/layers/image_layer.h"
@@ -73,7 +72,7 @@ struct Fixture {
     auto* l = doc.layers.Add(std::make_unique<TImageLayer>());
     l->location = where;
     l->tag = tag;
-    EXPECT_EQ(LoadPhotoIntoLayer(doc, file, *l), "");
+    EXPECT_TRUE(LoadPhotoIntoLayer(doc, file, *l).ok());
     return l;
   }
   TStrLayer* AddText(const QString& text, float left, float top) {

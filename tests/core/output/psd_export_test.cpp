@@ -7,7 +7,6 @@
 #include <cmath>
 #include <optional>
 
-#include "core/engine/stop_flag.h"
 #include "core/imageio/picture_reader.h"
 #include "core/layers/image_layer.h"
 #include "core/layers/str_layer.h"

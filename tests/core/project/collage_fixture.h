@@ -13,7 +13,6 @@
 
 #include "core/background/draw_fon.h"
 #include "core/engine/collage_document.h"
-#include "core/engine/stop_flag.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
 #include "core/layers/str_layer.h"
@@ -93,7 +92,7 @@ struct FixtureCollage {
     s.backgroundcolor2 = 0x203040;
     s.backgroundcolor3 = 0xF0E0D0;
     DrawFon(doc.canvas, s, s.backgroundIndex);
-    doc.DoCollage(true);
+    EXPECT_TRUE(doc.DoCollage(true).ok());
     // Moved by hand, so a reopened project must keep places, not rebuild them.
     if (doc.layers.Count() > 3) {
       Layer* moved = doc.layers.At(3);
