@@ -89,7 +89,7 @@ void BM_JpegHeaderOnly(benchmark::State& state) {
   o.headerOnly = true;
   for (auto _ : state)
     for (const QByteArray& f : c.files)
-      benchmark::DoNotOptimize(DecodePicture(f, PictureFormat::Jpeg, o).width);
+      benchmark::DoNotOptimize(DecodePicture(f, PictureFormat::Jpeg, o)->width);
   state.counters["photos/s"] = benchmark::Counter(
       double(c.files.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
 }

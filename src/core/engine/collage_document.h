@@ -12,6 +12,7 @@
 #include "core/layers/str_layer.h"
 #include "core/raster/bitmap32.h"
 #include "core/settings/collage_settings.h"
+#include "core/support/status.h"
 #include "core/support/stop_token.h"
 
 namespace tessello {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <new>
 
 #include "core/support/thread_pool.h"
 
@@ -26,7 +27,13 @@ PhotoPipeline::~PhotoPipeline() {
 }
 
 Result<PreparedPhoto> PhotoPipeline::Make(const Job& job) const {
-  return PreparePhotoCell(job.cell, job.file, job.rotation ? &*job.rotation : nullptr);
+  // Nothing may leave a pool task: running out of memory for one photo ends the build at that
+  // photo, as an unreadable one does.
+  try {
+    return PreparePhotoCell(job.cell, job.file, job.rotation ? &*job.rotation : nullptr);
+  } catch (const std::bad_alloc&) {
+    return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory for %1").arg(job.file));
+  }
 }
 
 bool PhotoPipeline::MayStart() const {

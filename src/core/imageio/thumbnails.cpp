@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <unordered_set>
 
 #include "core/imageio/picture_reader.h"
@@ -11,7 +12,7 @@
 
 namespace tessello {
 
-Result<QImage> MakeThumbnail(const QString& path, int size) {
+Result<QImage> MakeThumbnail(const QString& path, int size) try {
   // The size hint lets JPEG decode at a fraction of its size straight away.
   Result<Picture> picture = LoadPicture(path, size);
   if (!picture.ok()) return picture.status();
@@ -21,6 +22,9 @@ Result<QImage> MakeThumbnail(const QString& path, int size) {
   if (image.width() > size || image.height() > size)
     image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+} catch (const std::bad_alloc&) {
+  // It runs on a pool thread, which nothing may leave.
+  return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory for %1").arg(path));
 }
 
 // What the pool's tasks share with the service; it outlives the service while tasks hold it.

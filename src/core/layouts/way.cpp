@@ -26,7 +26,8 @@ Plan WayCollage(const TCollageset& s, int photoCount, Random& random) {
   plan.progressMax = cells;
 
   const int cw = RoundHalfEven(2 * W / rows), ch = RoundHalfEven(2 * H / cols);
-  const Decoration cellDecoration = CellContourOf(DecorationFromSettings(s), cw, ch);
+  const Decoration settingsDecoration = DecorationFromSettings(s);
+  const Decoration cellDecoration = CellContourOf(settingsDecoration, cw, ch);
 
   PlanItem item;
   item.kind = PlanItem::Kind::Composite;

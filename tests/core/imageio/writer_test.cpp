@@ -58,7 +58,7 @@ TEST(PictureWriter, JpegQualityAndAlphaOptions) {
   ASSERT_TRUE(EncodePicture(translucent, PictureFormat::Png, &flat).ok());
   o.keepAlpha = true;
   ASSERT_TRUE(EncodePicture(translucent, PictureFormat::Png, &withAlpha, o).ok());
-  EXPECT_FALSE(DecodePicture(flat, PictureFormat::Png).hasAlpha);
+  EXPECT_FALSE(DecodePicture(flat, PictureFormat::Png)->hasAlpha);
   testing::ExpectClose(translucent, ReadWithQt(flat, "png"), 0, "png-flat", false);
   testing::ExpectClose(translucent, ReadWithQt(withAlpha, "png"), 0, "png-alpha", true);
 }

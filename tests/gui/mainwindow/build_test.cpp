@@ -64,7 +64,7 @@ const QRgb kPhotoColours[4] = {qRgb(230, 20, 20), qRgb(20, 200, 20), qRgb(20, 20
 
 class BuildTest : public ::testing::Test {
  protected:
-  BuildTest() : form(TMainForm::Services{&ui, &dialogs, &store, {}}) {
+  BuildTest() : form(TMainForm::Services{&ui, &dialogs, &store, {}, {}}) {
     ui.SetMainWindow(&form);
     ui.main = &form;
     ui.layerCount = [this] { return form.Layers().Count(); };

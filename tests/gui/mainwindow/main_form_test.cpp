@@ -21,7 +21,7 @@ using testing::ScriptedUi;
 
 class MainFormTest : public ::testing::Test {
  protected:
-  MainFormTest() : form(TMainForm::Services{&ui, &dialogs, {}}) {}
+  MainFormTest() : form(TMainForm::Services{&ui, &dialogs, {}, {}, {}}) {}
   // A canvas as a loaded project would leave it.
   void MakeCanvas(int w, int h, int type) {
     form.Settings().W = w;

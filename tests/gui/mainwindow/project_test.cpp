@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "core/imageio/psd_writer.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
 #include "gui/fakes/scripted.h"
@@ -26,7 +27,7 @@ using testing::ScriptedUi;
 
 class ProjectTest : public ::testing::Test {
  protected:
-  ProjectTest() : form(TMainForm::Services{&ui, &dialogs, &store, {}}) {
+  ProjectTest() : form(TMainForm::Services{&ui, &dialogs, &store, {}, {}}) {
     for (const char* n : {"x.png", "y.png", "a.png", "b.png"}) {
       QImage img(40, 30, QImage::Format_ARGB32);
       img.fill(Qt::blue);
@@ -79,7 +80,7 @@ TEST_F(ProjectTest, AddedFilesGoToTheEndFoldersToTheFront) {
   };
   FolderDialogs fd;
   fd.folder = folder.path();
-  TMainForm f2(TMainForm::Services{&ui, &fd, &store, {}});
+  TMainForm f2(TMainForm::Services{&ui, &fd, &store, {}, {}});
   f2.Photos() = {"X", "Y"};
   f2.PhotoModel()->Reset();
   f2.Add1PhotoButtonClick();
@@ -112,11 +113,16 @@ TEST_F(ProjectTest, DeleteClearAndTheStatusPath) {
 
 TEST_F(ProjectTest, ThumbnailsAreDecodedOffTheUiThread) {
   MakeCanvas();
-  form.PhotoModel()->Append({Path("x.png"), Path("missing.png")});
+  // A Photoshop photo builds into the collage, so it has a thumbnail too.
+  const QString psd = Path("layers.psd");
+  ASSERT_TRUE(SaveLayeredPsd(psd, Bitmap32(300, 200, 0xFF336699), {}, Bitmap32()).ok());
+  form.PhotoModel()->Append({Path("x.png"), Path("missing.png"), psd});
   EXPECT_TRUE(form.PhotoModel()->Thumbnail(Path("x.png")).isNull()) << "not decoded yet";
+  form.PhotoModel()->Thumbnail(psd);
   form.PhotoModel()->WaitForThumbnails();
   EXPECT_EQ(form.PhotoModel()->Thumbnail(Path("x.png")).size(), QSize(40, 30));
-  EXPECT_EQ(form.PhotoModel()->rowCount(), 2) << "an unreadable photo stays in the list";
+  EXPECT_EQ(form.PhotoModel()->Thumbnail(psd).size(), QSize(96, 64));
+  EXPECT_EQ(form.PhotoModel()->rowCount(), 3) << "an unreadable photo stays in the list";
 }
 
 TEST_F(ProjectTest, SaveAsksForANameThenOpenRestoresTheProject) {
@@ -135,7 +141,7 @@ TEST_F(ProjectTest, SaveAsksForANameThenOpenRestoresTheProject) {
   EXPECT_EQ(store.ReadString("Prg0"), Path("Holiday.tslo"));
 
   // A second window opens it fitted, with the settings and photos.
-  TMainForm other(TMainForm::Services{&ui, &dialogs, &store, {}});
+  TMainForm other(TMainForm::Services{&ui, &dialogs, &store, {}, {}});
   other.resize(1000, 700);
   other.show();
   ASSERT_TRUE(other.LoadCollage(Path("Holiday.tslo")));
@@ -162,7 +168,7 @@ TEST_F(ProjectTest, OpeningASavedProjectShowsItsLayersFitted) {
   ASSERT_TRUE(form.SaveCollage(Path("grid.tslo")));
   EXPECT_FALSE(form.Modified);
 
-  TMainForm other(TMainForm::Services{&ui, &dialogs, &store, {}});
+  TMainForm other(TMainForm::Services{&ui, &dialogs, &store, {}, {}});
   other.resize(1000, 700);
   other.show();
   ASSERT_TRUE(other.LoadCollage(Path("grid.tslo")));

@@ -23,7 +23,7 @@ class Photo : public Layer {
 
 class SelectionTest : public ::testing::Test {
  protected:
-  SelectionTest() : form(TMainForm::Services{&ui, &dialogs, {}}) {
+  SelectionTest() : form(TMainForm::Services{&ui, &dialogs, {}, {}, {}}) {
     form.Settings().W = 1000;
     form.Settings().H = 800;
     form.Settings().INDEX = 7;
