@@ -9,11 +9,8 @@ new=${2:?new tessello binary}
 folder=${3:?photo folder (bench/corpus.sh makes one)}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-mapfile -t all < <(find "$folder" -maxdepth 1 -type f \( -iname '*.jpg' -o -iname '*.jpeg' \) | sort)
-[ ${#all[@]} -gt 0 ] || { echo "no photos in $folder" >&2; exit 1; }
-photos=()
-while [ ${#photos[@]} -lt 60 ]; do photos+=("${all[@]}"); done
-photos=("${photos[@]:0:60}")
+. "$(dirname "$0")/photo_list.sh"
+pick_photos "$folder" 60
 export QT_QPA_PLATFORM=offscreen
 common=(--size 1920x1080 --contour 3:FFFFFF --shadow 8 --seed 7)
 runs=(

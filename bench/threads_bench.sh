@@ -10,11 +10,8 @@ folder=${2:?photo folder (bench/corpus.sh makes one)}
 style=${3:-index}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-mapfile -t all < <(find "$folder" -maxdepth 1 -type f \( -iname '*.jpg' -o -iname '*.jpeg' \) | sort)
-[ ${#all[@]} -gt 0 ] || { echo "no photos in $folder" >&2; exit 1; }
-photos=()
-while [ ${#photos[@]} -lt 400 ]; do photos+=("${all[@]}"); done
-photos=("${photos[@]:0:400}")
+. "$(dirname "$0")/photo_list.sh"
+pick_photos "$folder" 400
 case "$style" in
   index) opts=(--rows 20 --cols 20) ;;
   room) opts=(--rows 10 --cols 10 --sc 40) ;;
