@@ -90,14 +90,7 @@ Status LoadCollageSettings(const QString& fileName, TCollageset& s, const QStrin
   IniFile ini;
   QString why;
   if (!ini.Load(fileName, &why)) return Fail(ErrorKind::IoError, why);
-  // A template without a type is an ellipse, where a project without one is type 0.
-  const int type = ini.ReadInteger(QString::fromLatin1(kCollageSection), QStringLiteral("Type"), 1);
-  ini.WriteInteger(QString::fromLatin1(kCollageSection), QStringLiteral("type"), type);
-  TCollageset read = s;
-  ReadCollageSettings(ini, read, programFolder);
-  read.W = s.W;
-  read.H = s.H;
-  s = read;
+  ReadCollageSettings(ini, s, programFolder, SettingsSource::Template);
   return {};
 }
 
