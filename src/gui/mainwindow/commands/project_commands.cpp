@@ -58,19 +58,20 @@ ProjectCommands::ProjectCommands(TMainForm& frame) : frame_(frame) {
   table.Add({.name = "ExitItem", .caption = "Выход", .run = [&frame] { frame.close(); }});
 }
 
-bool ProjectCommands::AskSaveChanges() {
+ProjectCommands::SaveAnswer ProjectCommands::QuerySave() {
   CollageDocument& doc = frame_.Document();
-  if (!doc.Modified) return true;
+  if (!doc.Modified) return SaveAnswer::NothingToSave;
   switch (frame_.Ui().ShowMessageBox(Msg("MSG_SAVE_PROJECT"), mb::IconQuestion | mb::YesNoCancel)) {
     case MsgResult::Cancel:
-      return false;
+      return SaveAnswer::Cancelled;
     case MsgResult::Yes:
-      SaveCollage(doc.CurrentProjectFile);
-      return true;
+      return SaveCollage(doc.CurrentProjectFile) ? SaveAnswer::Saved : SaveAnswer::NotSaved;
     default:
-      return true;
+      return SaveAnswer::Discarded;
   }
 }
+
+bool ProjectCommands::AskSaveChanges() { return QuerySave() != SaveAnswer::Cancelled; }
 
 bool ProjectCommands::SaveCollage(const QString& fileName) {
   if (frame_.Busy()) return false;
@@ -102,18 +103,8 @@ bool ProjectCommands::SaveCollage(const QString& fileName) {
 bool ProjectCommands::LoadCollage(const QString& fileName) {
   if (frame_.Busy()) return false;
   CollageDocument& doc = frame_.Document();
-  if (doc.Modified) {
-    switch (
-        frame_.Ui().ShowMessageBox(Msg("MSG_SAVE_PROJECT"), mb::IconQuestion | mb::YesNoCancel)) {
-      case MsgResult::Cancel:
-        return false;
-      case MsgResult::Yes:
-        if (!SaveCollage(doc.CurrentProjectFile)) return false;
-        break;
-      default:
-        break;
-    }
-  }
+  const SaveAnswer answer = QuerySave();
+  if (answer == SaveAnswer::Cancelled || answer == SaveAnswer::NotSaved) return false;
   QString path = fileName;
   if (path.isEmpty()) {
     const std::optional<QStringList> chosen =
@@ -150,16 +141,8 @@ bool ProjectCommands::LoadCollage(const QString& fileName) {
 }
 
 bool ProjectCommands::FormCloseQuery() {
-  CollageDocument& doc = frame_.Document();
-  if (!doc.Modified) return true;
-  switch (frame_.Ui().ShowMessageBox(Msg("MSG_SAVE_PROJECT"), mb::IconQuestion | mb::YesNoCancel)) {
-    case MsgResult::Cancel:
-      return false;
-    case MsgResult::Yes:
-      return SaveCollage(doc.CurrentProjectFile);
-    default:
-      return true;
-  }
+  const SaveAnswer answer = QuerySave();
+  return answer != SaveAnswer::Cancelled && answer != SaveAnswer::NotSaved;
 }
 
 void ProjectCommands::OldProjectItemClick(int listIndex) {

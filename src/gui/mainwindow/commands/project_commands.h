@@ -34,6 +34,10 @@ class ProjectCommands {
   SaveRing& Ring() { return saveRing_; }
 
  private:
+  enum class SaveAnswer { NothingToSave, Cancelled, Saved, NotSaved, Discarded };
+  // Asks whether to save a modified project, and saves it on Yes.
+  SaveAnswer QuerySave();
+
   TMainForm& frame_;
   RecentProjects recent_;
   SaveRing saveRing_;

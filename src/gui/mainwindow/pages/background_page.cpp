@@ -55,6 +55,52 @@ const char* const kKindCaptions[] = {"Цвет", "Градиент", "Текст
 
 }  // namespace
 
+// The contour and the shadow of the photos have the same controls.
+struct PhotoEffect {
+  const char *group, *title, *check, *checkCaption, *bar, *swatch;
+  controls::ControlRange range;
+  QColor startColor;
+  bool TCollageset::*on;
+  std::int32_t TCollageset::*size;
+  WinColor TCollageset::*color;
+  void (*checkStore)(TCollageset&, bool);
+  void (*sizeStore)(TCollageset&, int);
+  void (*colorStore)(TCollageset&, WinColor);
+};
+
+namespace {
+
+const PhotoEffect kContour{"ConturGroupBox",
+                           "Контур для изображений:",
+                           "ConturCheckBox",
+                           "Рисовать контур",
+                           "ConturSizeBar",
+                           "ConturColorShape",
+                           controls::kConturSizeBar,
+                           Qt::white,
+                           &TCollageset::ConturEnabled,
+                           &TCollageset::ConturW,
+                           &TCollageset::ConturColor,
+                           controls::ConturCheckBoxClick,
+                           controls::ConturSizeBarChange,
+                           controls::ConturColorChosen};
+const PhotoEffect kShadow{"ShadowGroupBox",
+                          "Тень для изображений:",
+                          "ShadowCheckBox",
+                          "Рисовать тень",
+                          "ShadowSizeBar",
+                          "ShadowColorShape",
+                          controls::kShadowSizeBar,
+                          Qt::black,
+                          &TCollageset::ShadowEnabled,
+                          &TCollageset::ShadowW,
+                          &TCollageset::ShadowColor,
+                          controls::ShadowCheckBoxClick,
+                          controls::ShadowSizeBarChange,
+                          controls::ShadowColorChosen};
+
+}  // namespace
+
 BackgroundPage::BackgroundPage(DocumentSignals& doc, SettingsBinder& binder, FileDialogs& dialogs,
                                TFormTEX& picker, RunPicker runPicker, QWidget* parent)
     : QWidget(parent),
@@ -69,8 +115,8 @@ BackgroundPage::BackgroundPage(DocumentSignals& doc, SettingsBinder& binder, Fil
   auto* bitBtn1 = new QPushButton("Применить настройки", this);
   bitBtn1->setObjectName("BitBtn1");
   connect(bitBtn1, &QPushButton::clicked, this, &BackgroundPage::buildRequested);
-  column->addWidget(CreateContourGroup(binder));
-  column->addWidget(CreateShadowGroup(binder));
+  column->addWidget(CreateEffectGroup(kContour, binder, conturCheckBox_, conturColorShape_));
+  column->addWidget(CreateEffectGroup(kShadow, binder, shadowCheckBox_, shadowColorShape_));
   column->addWidget(bitBtn1);
   column->addStretch(1);
 
@@ -156,58 +202,36 @@ QGroupBox* BackgroundPage::CreateKindGroup() {
   return group;
 }
 
-QGroupBox* BackgroundPage::CreateContourGroup(SettingsBinder& binder) {
-  auto* group = new QGroupBox("Контур для изображений:", this);
-  group->setObjectName("ConturGroupBox");
-  conturCheckBox_ = NewCheck(group, "ConturCheckBox", "Рисовать контур", false);
-  TSlimTrackBar* size = NewTrack(group, "ConturSizeBar", controls::kConturSizeBar);
-  conturColorShape_ = NewSwatch(group, "ConturColorShape");
+QGroupBox* BackgroundPage::CreateEffectGroup(const PhotoEffect& effect, SettingsBinder& binder,
+                                             QCheckBox*& check, TWZShape*& swatch) {
+  auto* group = new QGroupBox(effect.title, this);
+  group->setObjectName(effect.group);
+  check = NewCheck(group, effect.check, effect.checkCaption, false);
+  TSlimTrackBar* size = NewTrack(group, effect.bar, effect.range);
+  swatch = NewSwatch(group, effect.swatch);
+  swatch->SetBrushColor(effect.startColor);
   auto* rows = new QFormLayout(group);
-  rows->addRow(conturCheckBox_);
+  rows->addRow(check);
   rows->addRow("Размер:", size);
-  rows->addRow("Цвет:", conturColorShape_);
+  rows->addRow("Цвет:", swatch);
 
-  binder.Check(conturCheckBox_, controls::ConturCheckBoxClick,
-               [](const TCollageset& s) { return s.ConturEnabled; });
+  binder.Check(check, effect.checkStore, [&effect](const TCollageset& s) { return s.*effect.on; });
   // Moving the size bar ticks the box, which runs the box's own handler.
   binder.Track(
       size,
-      [this](TCollageset& s, int p) {
-        conturCheckBox_->setChecked(true);
-        controls::ConturSizeBarChange(s, p);
+      [box = check, &effect](TCollageset& s, int p) {
+        box->setChecked(true);
+        effect.sizeStore(s, p);
       },
-      [](const TCollageset& s) { return int(s.ConturW); });
-  binder.ShowColor(conturColorShape_, [](const TCollageset& s) { return s.ConturColor; });
-  connect(conturColorShape_, &TWZShape::MouseDown, this, [this] {
-    EffectColorMouseDown(conturColorShape_, conturCheckBox_, controls::ConturColorChosen);
-  });
-  return group;
-}
-
-QGroupBox* BackgroundPage::CreateShadowGroup(SettingsBinder& binder) {
-  auto* group = new QGroupBox("Тень для изображений:", this);
-  group->setObjectName("ShadowGroupBox");
-  shadowCheckBox_ = NewCheck(group, "ShadowCheckBox", "Рисовать тень", false);
-  TSlimTrackBar* size = NewTrack(group, "ShadowSizeBar", controls::kShadowSizeBar);
-  shadowColorShape_ = NewSwatch(group, "ShadowColorShape");
-  shadowColorShape_->SetBrushColor(Qt::black);
-  auto* rows = new QFormLayout(group);
-  rows->addRow(shadowCheckBox_);
-  rows->addRow("Размер:", size);
-  rows->addRow("Цвет:", shadowColorShape_);
-
-  binder.Check(shadowCheckBox_, controls::ShadowCheckBoxClick,
-               [](const TCollageset& s) { return s.ShadowEnabled; });
-  binder.Track(
-      size,
-      [this](TCollageset& s, int p) {
-        shadowCheckBox_->setChecked(true);
-        controls::ShadowSizeBarChange(s, p);
-      },
-      [](const TCollageset& s) { return int(s.ShadowW); });
-  binder.ShowColor(shadowColorShape_, [](const TCollageset& s) { return s.ShadowColor; });
-  connect(shadowColorShape_, &TWZShape::MouseDown, this, [this] {
-    EffectColorMouseDown(shadowColorShape_, shadowCheckBox_, controls::ShadowColorChosen);
+      [&effect](const TCollageset& s) { return int(s.*effect.size); });
+  binder.ShowColor(swatch, [&effect](const TCollageset& s) { return s.*effect.color; });
+  connect(swatch, &TWZShape::MouseDown, this, [this, box = check, shape = swatch, &effect] {
+    const std::optional<QColor> c = dialogs_.Color(shape->BrushColor());
+    if (!c) return;
+    box->setChecked(true);
+    shape->SetBrushColor(*c);
+    effect.colorStore(doc_.Settings(), ArgbToWinColor(c->rgb()));
+    doc_.SetModified();
   });
   return group;
 }
@@ -219,16 +243,6 @@ bool BackgroundPage::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QWidget::eventFilter(watched, event);
-}
-
-void BackgroundPage::EffectColorMouseDown(TWZShape* shape, QCheckBox* enable,
-                                          void (*store)(TCollageset&, WinColor)) {
-  const std::optional<QColor> c = dialogs_.Color(shape->BrushColor());
-  if (!c) return;
-  enable->setChecked(true);
-  shape->SetBrushColor(*c);
-  store(doc_.Settings(), ArgbToWinColor(c->rgb()));
-  doc_.SetModified();
 }
 
 void BackgroundPage::ShowBackgroundKind(int kind) {

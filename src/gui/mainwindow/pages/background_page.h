@@ -20,6 +20,7 @@ namespace tessello {
 
 class DocumentSignals;
 class FileDialogs;
+struct PhotoEffect;
 class TFormTEX;
 class TWZShape;
 
@@ -55,14 +56,11 @@ class BackgroundPage : public QWidget {
 
  private:
   QGroupBox* CreateKindGroup();
-  QGroupBox* CreateContourGroup(SettingsBinder& binder);
-  QGroupBox* CreateShadowGroup(SettingsBinder& binder);
+  QGroupBox* CreateEffectGroup(const PhotoEffect& effect, SettingsBinder& binder, QCheckBox*& check,
+                               TWZShape*& swatch);
   // A project is written with the kind the page shows (unchanged when no button is selected).
   void StoreShownKind();
   void ShapeMouseDown(TWZShape* shape, WinColor TCollageset::*field);
-  // A colour dialog for an effect's swatch; a chosen colour also switches the effect on.
-  void EffectColorMouseDown(TWZShape* shape, QCheckBox* enable,
-                            void (*store)(TCollageset&, WinColor));
 
   DocumentSignals& doc_;
   FileDialogs& dialogs_;
