@@ -90,14 +90,14 @@ StartPage::StartPage(CommandTable& commands, QWidget* parent)
 
 void StartPage::AddCommandButtons(CommandTable& commands) {
   int top = kButtonTop;
-  for (const StartButton& spec : kStartButtons) {
-    QAction* action = commands.Find(spec.command);
+  for (const StartButton& start : kStartButtons) {
+    QAction* action = commands.Find(start.command);
     if (!action) continue;
     auto* button = new TWZButton(this);
-    button->setObjectName(spec.name);
-    button->setText(spec.caption);
-    button->SetCaption2(spec.caption2);
-    button->SetGlyph(style()->standardIcon(spec.icon).pixmap(40, 40));
+    button->setObjectName(start.name);
+    button->setText(start.caption);
+    button->SetCaption2(start.caption2);
+    button->SetGlyph(style()->standardIcon(start.icon).pixmap(40, 40));
     button->setGeometry(24, top, 432, 64);
     connect(button, &QPushButton::clicked, action, &QAction::trigger);
     top += kButtonStep;

@@ -14,7 +14,7 @@ namespace tessello {
 namespace {
 
 // Submenus come before the menus that nest them.
-const MenuSpec kMenus[] = {
+const MenuDef kMenus[] = {
     {"OldProjectsItem",
      "Недавние проекты",
      {"OldProjectItem1", "OldProjectItem2", "OldProjectItem3", "OldProjectItem4", "OldProjectItem5",
@@ -84,7 +84,7 @@ void Fill(const std::vector<const char*>& items, AddAction add) {
 }  // namespace
 
 BuiltMenus::BuiltMenus(CommandTable& table, QWidget* window, QMenuBar* menuBar, QToolBar* toolBar) {
-  for (const MenuSpec& spec : kMenus) menus_[spec.name] = Build(spec, table, window);
+  for (const MenuDef& def : kMenus) menus_[def.name] = Build(def, table, window);
   for (const char* name : kMenuBar) menuBar->addMenu(Menu(name));
 
   const std::vector<const char*> tools(std::begin(kToolBar), std::end(kToolBar));
@@ -108,10 +108,10 @@ BuiltMenus::BuiltMenus(CommandTable& table, QWidget* window, QMenuBar* menuBar, 
 
 QMenu* BuiltMenus::Menu(const char* name) const { return menus_.at(name); }
 
-QMenu* BuiltMenus::Build(const MenuSpec& spec, CommandTable& table, QWidget* window) {
-  auto* menu = new QMenu(QString::fromUtf8(spec.caption), window);
-  menu->setObjectName(spec.name);
-  Fill(spec.items, [&](const char* name, bool separate) -> QAction* {
+QMenu* BuiltMenus::Build(const MenuDef& def, CommandTable& table, QWidget* window) {
+  auto* menu = new QMenu(QString::fromUtf8(def.caption), window);
+  menu->setObjectName(def.name);
+  Fill(def.items, [&](const char* name, bool separate) -> QAction* {
     QAction* action = table.Find(name);
     if (!action) {
       auto sub = menus_.find(name);

@@ -17,7 +17,7 @@ namespace tessello {
 
 class CommandTable;
 
-struct MenuSpec {
+struct MenuDef {
   const char* name;     // objectName of the menu
   const char* caption;  // title; empty for a drop-down or the context menu
   // Command names in order; "-" is a separator, and the name of another menu nests it.
@@ -33,7 +33,7 @@ class BuiltMenus {
   QMenu* Menu(const char* name) const;
 
  private:
-  QMenu* Build(const MenuSpec& spec, CommandTable& table, QWidget* window);
+  QMenu* Build(const MenuDef& def, CommandTable& table, QWidget* window);
   std::map<QString, QMenu*> menus_;
 };
 
