@@ -13,6 +13,7 @@
 
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
+#include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/commands/collage_commands.h"
 #include "gui/mainwindow/commands/project_commands.h"
@@ -29,7 +30,7 @@ using testing::ScriptedUi;
 
 class ProjectTest : public ::testing::Test {
  protected:
-  ProjectTest() : form(TMainForm::Services{&ui, &dialogs, &store, {}}) {
+  ProjectTest() : form(ScriptedServices(&ui, &dialogs, &store)) {
     for (const char* n : {"x.png", "y.png", "a.png", "b.png"}) {
       QImage img(40, 30, QImage::Format_ARGB32);
       img.fill(Qt::blue);
@@ -82,7 +83,7 @@ TEST_F(ProjectTest, AddedFilesGoToTheEndFoldersToTheFront) {
   };
   FolderDialogs fd;
   fd.folder = folder.path();
-  TMainForm f2(TMainForm::Services{&ui, &fd, &store, {}});
+  TMainForm f2(ScriptedServices(&ui, &fd, &store));
   f2.Photos() = {"X", "Y"};
   f2.PhotoSheet().Model()->Reset();
   f2.PhotoSheet().Add1PhotoButtonClick();
@@ -138,7 +139,7 @@ TEST_F(ProjectTest, SaveAsksForANameThenOpenRestoresTheProject) {
   EXPECT_EQ(store.ReadString("Prg0"), Path("Holiday.tslo"));
 
   // A second window opens it fitted, with the settings and photos.
-  TMainForm other(TMainForm::Services{&ui, &dialogs, &store, {}});
+  TMainForm other(ScriptedServices(&ui, &dialogs, &store));
   other.resize(1000, 700);
   other.show();
   ASSERT_TRUE(other.Project().LoadCollage(Path("Holiday.tslo")));
@@ -165,7 +166,7 @@ TEST_F(ProjectTest, OpeningASavedProjectShowsItsLayersFitted) {
   ASSERT_TRUE(form.Project().SaveCollage(Path("grid.tslo")));
   EXPECT_FALSE(form.Document().Modified);
 
-  TMainForm other(TMainForm::Services{&ui, &dialogs, &store, {}});
+  TMainForm other(ScriptedServices(&ui, &dialogs, &store));
   other.resize(1000, 700);
   other.show();
   ASSERT_TRUE(other.Project().LoadCollage(Path("grid.tslo")));
