@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/commands/menu_layout.h"
@@ -45,7 +46,7 @@ QList<QAction*> Reachable(TMainForm& form) {
 
 class CommandsTest : public ::testing::Test {
  protected:
-  CommandsTest() : form(TMainForm::Services{&ui, &dialogs}) {}
+  CommandsTest() : form(ScriptedServices(&ui, &dialogs)) {}
   testing::ScriptedUi ui;
   testing::ScriptedDialogs dialogs;
   TMainForm form;
