@@ -15,6 +15,7 @@
 
 #include "core/layers/image_layer.h"
 #include "core/project/recent_projects.h"
+#include "core/support/app_folders.h"
 #include "core/support/error_report.h"
 #include "gui/background/texture_form.h"
 #include "gui/canvas/canvas_view.h"
@@ -53,7 +54,7 @@ TMainForm::TMainForm() : TMainForm(Services{}) {}
 
 TMainForm::TMainForm(Services services, QWidget* parent)
     : QMainWindow(parent),
-      ExePath(QCoreApplication::applicationDirPath() + "/"),
+      ExePath(ProgramFolder()),
       ownUi_(services.ui ? nullptr
                          : std::make_unique<EditorUiHost>(this, [this] { return windowTitle(); })),
       ui_(services.ui ? services.ui : ownUi_.get()),

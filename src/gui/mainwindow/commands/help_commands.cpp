@@ -9,6 +9,7 @@
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/commands/menu_layout.h"
 #include "gui/mainwindow/main_form.h"
+#include "gui/support/help.h"
 #include "gui/support/shell.h"
 #include "gui/support/texts.h"
 
@@ -58,7 +59,7 @@ HelpCommands::HelpCommands(TMainForm& frame) : frame_(frame) {
       {.name = "AboutItem", .caption = "О программе...", .run = [this] { AboutItemClick(); }});
 }
 
-void HelpCommands::HelpItemClick() { OpenInShell(frame_.ExePath + "Help.chm"); }
+void HelpCommands::HelpItemClick() { OpenUserGuide(); }
 
 void HelpCommands::OpenInShellKey(const char* key) { OpenInShell(Msg(key)); }
 
