@@ -16,11 +16,11 @@
 
 #include "core/background/draw_fon.h"
 #include "core/engine/ui_host.h"
+#include "core/locale/messages.h"
 #include "core/settings/settings_schema.h"
 #include "gui/background/texture_form.h"
 #include "gui/controls/slim_track_bar.h"
 #include "gui/controls/wz_shape.h"
-#include "gui/mainwindow/dialog_filters.h"
 #include "gui/mainwindow/document_signals.h"
 #include "gui/mainwindow/pages/page_controls.h"
 
@@ -318,8 +318,8 @@ void BackgroundPage::TextureButtonClick() {
 }
 
 void BackgroundPage::BkgndImageButtonClick() {
-  const std::optional<QStringList> files =
-      dialogs_.OpenFiles("Открыть изображение для фона коллажа", BackgroundFilter(), false);
+  const std::optional<QStringList> files = dialogs_.OpenFiles(
+      "Открыть изображение для фона коллажа", Messages().BackgroundFilter(), false);
   if (files && !files->isEmpty()) {
     fEdit1_->setText(files->first());
     doc_.SetModified();
