@@ -4,6 +4,7 @@
 // Usage: gui_picker_bench FOLDER [RUNS [WIDTHxHEIGHT]]   (QT_QPA_PLATFORM=offscreen by default;
 // the window has its first-run size of 886 x 511 unless given)
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSet>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 #include <cstdio>
 
 #include "core/imageio/picture_format.h"
+#include "core/imageio/thumbnail_cache.h"
 #include "core/project/settings_store.h"
 #include "gui/photos/open_picture_form.h"
 #include "gui/photos/thumbnail_source.h"
@@ -25,7 +27,7 @@ struct Figures {
   double firstScreenMs = 0;
   double longestGapMs = 0;
   int visible = 0;
-  int fromDisk = 0, decoded = 0;
+  int cached = 0;  // thumbnails in the disk cache afterwards
 };
 
 // The paths of the browser's items that lie in its visible area.
@@ -45,7 +47,6 @@ QSize g_windowSize;
 Figures OpenFolder(const QString& folder) {
   ThumbnailSource& source = ThumbnailSource::Shared();
   source.ClearMemory();
-  const int disk0 = source.FromDiskCount(), decoded0 = source.DecodedCount();
   MemorySettingsStore store;
   TOpenPictureForm form(&store);
   if (g_windowSize.isValid()) form.resize(g_windowSize);
@@ -85,8 +86,7 @@ Figures OpenFolder(const QString& folder) {
   f.firstScreenMs = clock.nsecsElapsed() / 1e6;
   idle.stop();
   source.WaitForIdle();
-  f.fromDisk = source.FromDiskCount() - disk0;
-  f.decoded = source.DecodedCount() - decoded0;
+  f.cached = int(QDir(ThumbnailCacheFolder() + "/normal").entryList(QDir::Files).size());
   return f;
 }
 
@@ -113,8 +113,8 @@ int main(int argc, char** argv) {
   auto report = [](const char* what, const Figures& f) {
     std::printf(
         "%-6s listing %6.1f ms, first screen (%d thumbnails) %8.1f ms, longest UI-thread "
-        "gap %6.1f ms, from disk cache %d, decoded %d\n",
-        what, f.listingMs, f.visible, f.firstScreenMs, f.longestGapMs, f.fromDisk, f.decoded);
+        "gap %6.1f ms, thumbnails in the disk cache %d\n",
+        what, f.listingMs, f.visible, f.firstScreenMs, f.longestGapMs, f.cached);
   };
   // The first window a process paints loads its fonts and icons; the editor has done that long
   // before the picker opens, so it is kept out of the figures.

@@ -155,27 +155,21 @@ Bitmap32 ReadCachedThumbnail(const QString& path) {
     if (key == "Thumb::MTime") mtimeMatches = QString::fromLatin1(value).trimmed() == mtime;
   }
   if (!uriMatches || !mtimeMatches) return {};
-  DecodeResult decoded = DecodePicture(png, PictureFormat::Png);
-  if (!decoded.Ok()) return {};
-  return FitThumbnail(std::move(decoded.bitmap));
+  Result<Picture> decoded = DecodePicture(png, PictureFormat::Png);
+  if (!decoded.ok()) return {};
+  return FitThumbnail(std::move(decoded->bitmap));
 }
 
-bool StoreCachedThumbnail(const QString& path, const Bitmap32& thumbnail, QString* error) {
+Status StoreCachedThumbnail(const QString& path, const Bitmap32& thumbnail) {
   const QString folder = ThumbnailCacheFolder();
-  if (IsInFolder(path, folder)) return true;
-  if (thumbnail.Empty()) {
-    if (error) *error = QStringLiteral("The thumbnail is empty");
-    return false;
-  }
+  if (IsInFolder(path, folder)) return Status();
+  if (thumbnail.Empty()) return Fail(ErrorKind::Invalid, QStringLiteral("The thumbnail is empty"));
   const QFileInfo source(path);
   SaveOptions options;
   options.keepAlpha = true;
   QByteArray png;
-  const QString encodeError = EncodePicture(thumbnail, PictureFormat::Png, &png, options);
-  if (!encodeError.isEmpty()) {
-    if (error) *error = encodeError;
-    return false;
-  }
+  if (Status encoded = EncodePicture(thumbnail, PictureFormat::Png, &png, options); !encoded.ok())
+    return encoded;
   png = WithPngText(png, {{"Thumb::URI", ThumbnailUri(path)},
                           {"Thumb::MTime", FileMTime(source).toLatin1()},
                           {"Thumb::Size", QByteArray::number(source.size())},
@@ -183,29 +177,26 @@ bool StoreCachedThumbnail(const QString& path, const Bitmap32& thumbnail, QStrin
   MakePrivateFolder(folder);
   MakePrivateFolder(folder + QStringLiteral("/normal"));
   const QString target = CachedThumbnailFile(path);
-  if (!WriteFileAtomically(target, png, error)) return false;
+  if (Status written = WriteFileAtomically(target, png); !written.ok()) return written;
   QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  return true;
+  return Status();
 }
 
-ThumbnailResult LoadThumbnail(const QString& path) {
-  ThumbnailResult result;
-  result.bitmap = ReadCachedThumbnail(path);
-  if (!result.bitmap.Empty()) {
-    result.fromCache = true;
-    return result;
+Result<Bitmap32> NormalThumbnail(const QString& path, bool* fromCache) {
+  if (fromCache) *fromCache = false;
+  Bitmap32 cached = ReadCachedThumbnail(path);
+  if (!cached.Empty()) {
+    if (fromCache) *fromCache = true;
+    return cached;
   }
-  DecodeOptions options;
-  options.sizeHint = kNormalThumbnailSize;
-  DecodeResult decoded = LoadPicture(path, options);
-  if (!decoded.Ok() || decoded.bitmap.Empty()) {
-    result.error = decoded.message.isEmpty() ? QStringLiteral("%1: cannot be read").arg(path)
-                                             : decoded.message;
-    return result;
-  }
-  result.bitmap = FitThumbnail(std::move(decoded.bitmap));
-  StoreCachedThumbnail(path, result.bitmap, nullptr);
-  return result;
+  Result<Picture> decoded = LoadPicture(path, kNormalThumbnailSize);
+  if (!decoded.ok()) return decoded.status();
+  if (decoded->bitmap.Empty())
+    return Fail(ErrorKind::ZeroSize, QStringLiteral("The picture has no pixels: %1").arg(path));
+  Bitmap32 thumbnail = FitThumbnail(std::move(decoded->bitmap));
+  // A cache that cannot be written costs only the time of decoding again.
+  (void)StoreCachedThumbnail(path, thumbnail);
+  return thumbnail;
 }
 
 }  // namespace tessello

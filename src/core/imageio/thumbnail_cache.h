@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/raster/bitmap32.h"
+#include "core/support/status.h"
 
 namespace tessello {
 
@@ -40,18 +41,13 @@ QByteArray WithPngText(const QByteArray& png,
 Bitmap32 ReadCachedThumbnail(const QString& path);
 
 // Stores thumbnail as path's cached thumbnail, with the entries the standard asks for. Files
-// inside the cache folder get none. False with the reason in *error when it cannot be written.
-bool StoreCachedThumbnail(const QString& path, const Bitmap32& thumbnail, QString* error);
+// inside the cache folder get none (and that is no failure).
+Status StoreCachedThumbnail(const QString& path, const Bitmap32& thumbnail);
 
-struct ThumbnailResult {
-  Bitmap32 bitmap;  // at most kNormalThumbnailSize on its longer side; empty on failure
-  QString error;    // why the picture could not be read
-  bool fromCache = false;
-};
-
-// The thumbnail of a picture file: from the cache when it is current; otherwise the picture is
-// decoded at thumbnail size (JPEG at a reduced DCT scale), turned upright, shrunk to fit
-// 128 × 128 and stored in the cache (a cache that cannot be written is no failure).
-ThumbnailResult LoadThumbnail(const QString& path);
+// The normal-size thumbnail of a picture file: from the cache when it is current (*fromCache set
+// true); otherwise the picture is decoded at thumbnail size (JPEG at a reduced DCT scale), turned
+// upright, shrunk to fit 128 × 128 and stored in the cache (a cache that cannot be written is no
+// failure).
+Result<Bitmap32> NormalThumbnail(const QString& path, bool* fromCache = nullptr);
 
 }  // namespace tessello

@@ -7,12 +7,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/support/status.h"
+
 namespace tessello {
 
-// Writes data to path atomically. Returns false with a readable reason in *error on failure.
-// A symbolic link at path is kept: its target is replaced. An existing file keeps its
-// permission bits. A path in the program folder is refused: the shipped content there is never
-// replaced.
-bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* error);
+// Writes data to path atomically. A failure's text is "<file>: <the system's reason>", its kind
+// from errno (NoSpace, NoPermission, ReadOnly, ...). A symbolic link at path is kept: its target
+// is replaced. An existing file keeps its permission bits. A path in the program folder is
+// refused (NoPermission): the shipped content there is never replaced.
+Status WriteFileAtomically(const QString& path, const QByteArray& data);
 
 }  // namespace tessello

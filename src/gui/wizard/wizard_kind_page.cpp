@@ -21,10 +21,10 @@ QPixmap KindPicture(int kind, const QString& programFolder) {
   pixmap.fill(QColor(236, 236, 236));
   const QStringList previews = ListTemplatePreviews(kind, programFolder, QString());
   if (previews.isEmpty()) return pixmap;
-  const DecodeResult picture = LoadPicture(previews.first());
-  if (!picture.Ok()) return pixmap;
+  const Result<Picture> picture = LoadPicture(previews.first());
+  if (!picture.ok()) return pixmap;
   return QPixmap::fromImage(
-      picture.bitmap.ToImage().scaled(kPicture, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+      picture->bitmap.ToImage().scaled(kPicture, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 }  // namespace

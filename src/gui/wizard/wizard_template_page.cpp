@@ -34,11 +34,11 @@ void WizardTemplatePage::Fill(int kind) {
   model_->clear();
   // A handful of small pictures: read here, at the size they are shown.
   for (const QString& path : ListTemplatePreviews(kind, programFolder_, userFolder_)) {
-    const DecodeResult picture = LoadPicture(path);
-    if (!picture.Ok()) continue;
+    const Result<Picture> picture = LoadPicture(path);
+    if (!picture.ok()) continue;
     auto* item = new QStandardItem;
     item->setData(
-        picture.bitmap.ToImage().scaled(kPreview, Qt::KeepAspectRatio, Qt::SmoothTransformation),
+        picture->bitmap.ToImage().scaled(kPreview, Qt::KeepAspectRatio, Qt::SmoothTransformation),
         Qt::DecorationRole);
     item->setData(path, ThumbItemModel::PathRole);
     item->setToolTip(path);

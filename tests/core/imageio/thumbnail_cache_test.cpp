@@ -11,6 +11,7 @@
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_test_util.h"
 #include "core/imageio/picture_writer.h"
+#include "core/imageio/thumbnails.h"
 
 namespace tessello {
 namespace {
@@ -37,13 +38,14 @@ TEST(ThumbnailCache, NamesFollowTheStandard) {
 TEST(ThumbnailCache, AThumbnailIsMadeOnceAndThenReadFromTheCache) {
   QTemporaryDir dir;
   const QString photo = dir.filePath("photo.jpg");
-  ASSERT_TRUE(SavePicture(MakePattern(1000, 600), photo).isEmpty());
+  ASSERT_TRUE(SavePicture(MakePattern(1000, 600), photo).ok());
 
-  const ThumbnailResult made = LoadThumbnail(photo);
-  ASSERT_TRUE(made.error.isEmpty()) << made.error.toStdString();
-  EXPECT_FALSE(made.fromCache);
-  EXPECT_EQ(made.bitmap.Width(), 128);
-  EXPECT_EQ(made.bitmap.Height(), 77);
+  bool fromCache = true;
+  const Result<Bitmap32> made = NormalThumbnail(photo, &fromCache);
+  ASSERT_TRUE(made.ok()) << made.text().toStdString();
+  EXPECT_FALSE(fromCache);
+  EXPECT_EQ(made->Width(), 128);
+  EXPECT_EQ(made->Height(), 77);
 
   const QString cached = CachedThumbnailFile(photo);
   const QByteArray png = ReadBytes(cached);
@@ -58,9 +60,13 @@ TEST(ThumbnailCache, AThumbnailIsMadeOnceAndThenReadFromTheCache) {
   // Qt's reader sees an ordinary PNG.
   EXPECT_EQ(testing::ReadWithQt(png, "png").size(), QSize(128, 77));
 
-  const ThumbnailResult again = LoadThumbnail(photo);
-  EXPECT_TRUE(again.fromCache);
-  EXPECT_TRUE(again.bitmap == made.bitmap);
+  const Result<Bitmap32> again = NormalThumbnail(photo, &fromCache);
+  EXPECT_TRUE(fromCache);
+  EXPECT_TRUE(*again == *made);
+  // The core's thumbnails of the normal size and below come through it.
+  const Result<QImage> small = MakeThumbnail(photo, 64);
+  ASSERT_TRUE(small.ok());
+  EXPECT_EQ(small->size(), QSize(64, 38));
 }
 
 // A photo edited since its thumbnail was made, or a cache entry that names another file, is not
@@ -68,8 +74,10 @@ TEST(ThumbnailCache, AThumbnailIsMadeOnceAndThenReadFromTheCache) {
 TEST(ThumbnailCache, StaleOrForeignEntriesAreMadeAgain) {
   QTemporaryDir dir;
   const QString photo = dir.filePath("photo.png");
-  ASSERT_TRUE(SavePicture(MakePattern(300, 300), photo).isEmpty());
-  ASSERT_FALSE(LoadThumbnail(photo).fromCache);
+  ASSERT_TRUE(SavePicture(MakePattern(300, 300), photo).ok());
+  bool fromCache = true;
+  ASSERT_TRUE(NormalThumbnail(photo, &fromCache).ok());
+  ASSERT_FALSE(fromCache);
   ASSERT_FALSE(ReadCachedThumbnail(photo).Empty());
 
   QFile file(photo);
@@ -78,13 +86,14 @@ TEST(ThumbnailCache, StaleOrForeignEntriesAreMadeAgain) {
                                QFileDevice::FileModificationTime));
   file.close();
   EXPECT_TRUE(ReadCachedThumbnail(photo).Empty());
-  EXPECT_FALSE(LoadThumbnail(photo).fromCache);
+  ASSERT_TRUE(NormalThumbnail(photo, &fromCache).ok());
+  EXPECT_FALSE(fromCache);
   EXPECT_FALSE(ReadCachedThumbnail(photo).Empty());
 
   // The entry of another file put in this file's place.
   const QString other = dir.filePath("other.png");
-  ASSERT_TRUE(SavePicture(MakePattern(64, 64), other).isEmpty());
-  ASSERT_TRUE(StoreCachedThumbnail(other, MakePattern(64, 64), nullptr));
+  ASSERT_TRUE(SavePicture(MakePattern(64, 64), other).ok());
+  ASSERT_TRUE(StoreCachedThumbnail(other, MakePattern(64, 64)).ok());
   QFile::remove(CachedThumbnailFile(photo));
   ASSERT_TRUE(QFile::copy(CachedThumbnailFile(other), CachedThumbnailFile(photo)));
   EXPECT_TRUE(ReadCachedThumbnail(photo).Empty());
@@ -94,32 +103,31 @@ TEST(ThumbnailCache, AnUnreadablePictureGivesAnErrorAndNoEntry) {
   QTemporaryDir dir;
   const QString broken = dir.filePath("broken.jpg");
   WriteBytes(broken, QByteArray("\xFF\xD8\xFF\xE0") + " this is not a photo");
-  const ThumbnailResult r = LoadThumbnail(broken);
-  EXPECT_TRUE(r.bitmap.Empty());
-  EXPECT_FALSE(r.error.isEmpty());
+  const Result<Bitmap32> r = NormalThumbnail(broken);
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(r.text().contains("broken.jpg")) << r.text().toStdString();
   EXPECT_FALSE(QFileInfo::exists(CachedThumbnailFile(broken)));
-  EXPECT_FALSE(LoadThumbnail(dir.filePath("missing.jpg")).error.isEmpty());
+  EXPECT_EQ(NormalThumbnail(dir.filePath("missing.jpg")).kind(), ErrorKind::NotFound);
 }
 
 TEST(ThumbnailCache, TheCacheHoldsNoThumbnailsOfItsOwnFiles) {
   QTemporaryDir dir;
   const QString photo = dir.filePath("photo.png");
-  ASSERT_TRUE(SavePicture(MakePattern(200, 100), photo).isEmpty());
-  LoadThumbnail(photo);
+  ASSERT_TRUE(SavePicture(MakePattern(200, 100), photo).ok());
+  ASSERT_TRUE(NormalThumbnail(photo).ok());
   const QString cached = CachedThumbnailFile(photo);
-  const ThumbnailResult r = LoadThumbnail(cached);
-  EXPECT_FALSE(r.bitmap.Empty());
+  EXPECT_TRUE(NormalThumbnail(cached).ok());
   EXPECT_FALSE(QFileInfo::exists(CachedThumbnailFile(cached)));
 }
 
 TEST(ThumbnailCache, TextEntriesAreRangeChecked) {
   QByteArray png;
-  ASSERT_TRUE(EncodePicture(MakePattern(8, 8), PictureFormat::Png, &png).isEmpty());
+  ASSERT_TRUE(EncodePicture(MakePattern(8, 8), PictureFormat::Png, &png).ok());
   const QByteArray tagged = WithPngText(png, {{"Thumb::URI", "file:///a"}, {"Software", "x"}});
   const auto entries = PngTextEntries(tagged);
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].second, "file:///a");
-  EXPECT_TRUE(DecodePicture(tagged, PictureFormat::Png).Ok());
+  EXPECT_TRUE(DecodePicture(tagged, PictureFormat::Png).ok());
 
   // Cut inside the second text chunk: the first entry still reads, nothing beyond the end.
   const qsizetype second = tagged.indexOf("Software");

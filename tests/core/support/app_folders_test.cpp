@@ -104,17 +104,17 @@ TEST(AppFolders, InFolderResolvesLinksAndPathsNotThereYet) {
 TEST(AppFolders, TheAtomicWriterRefusesTheProgramFolder) {
   // The test program's own folder stands in for the installed program's.
   const QString target = ProgramFolder() + "refused-by-the-writer.txt";
-  QString error;
-  EXPECT_FALSE(WriteFileAtomically(target, "x", &error));
-  EXPECT_TRUE(error.contains("refused-by-the-writer.txt")) << error.toStdString();
-  EXPECT_TRUE(error.contains("program")) << error.toStdString();
+  const Status refused = WriteFileAtomically(target, "x");
+  EXPECT_EQ(refused.kind(), ErrorKind::NoPermission);
+  EXPECT_TRUE(refused.text().contains("refused-by-the-writer.txt")) << refused.text().toStdString();
+  EXPECT_TRUE(refused.text().contains("program")) << refused.text().toStdString();
   EXPECT_FALSE(QFileInfo::exists(target));
   // The picture writer goes the same way.
-  EXPECT_FALSE(SavePicture(Bitmap32(4, 4, 0xFF000000u), ProgramFolder() + "refused.png").isEmpty());
+  EXPECT_FALSE(SavePicture(Bitmap32(4, 4, 0xFF000000u), ProgramFolder() + "refused.png").ok());
   EXPECT_FALSE(QFileInfo::exists(ProgramFolder() + "refused.png"));
 
   QTemporaryDir elsewhere;
-  EXPECT_TRUE(WriteFileAtomically(elsewhere.filePath("fine.txt"), "x", &error));
+  EXPECT_TRUE(WriteFileAtomically(elsewhere.filePath("fine.txt"), "x").ok());
 }
 
 }  // namespace

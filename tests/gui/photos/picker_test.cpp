@@ -23,7 +23,7 @@ class PickerTest : public ::testing::Test {
   PickerTest() {
     for (int i = 0; i < 5; ++i) {
       const QString path = folder.filePath(QString("p%1.jpg").arg(i));
-      EXPECT_TRUE(SavePicture(Bitmap32(60 + i, 40, 0xFF000000u | (0x2040 * i)), path).isEmpty());
+      EXPECT_TRUE(SavePicture(Bitmap32(60 + i, 40, 0xFF000000u | (0x2040 * i)), path).ok());
       photos << path;
     }
     QFile broken(folder.filePath("zz-broken.jpg"));

@@ -37,7 +37,7 @@ class WizardTest : public ::testing::Test {
   WizardTest() : picker(&store) {
     for (int i = 0; i < 3; ++i) {
       const QString path = photos.filePath(QString("photo%1.png").arg(i));
-      EXPECT_TRUE(SavePicture(Bitmap32(40, 30, 0xFF336699u), path).isEmpty());
+      EXPECT_TRUE(SavePicture(Bitmap32(40, 30, 0xFF336699u), path).ok());
       paths << path;
     }
   }
@@ -294,8 +294,8 @@ TEST_F(WizardTest, FinishTakesTheTemplateAndKeepsTheCanvas) {
 // A user template whose settings file is gone still shows; choosing it keeps the settings.
 TEST_F(WizardTest, TemplateWithoutSettingsLeavesTheSettings) {
   ASSERT_TRUE(QDir().mkpath(user.filePath("Collages/Simple")));
-  ASSERT_TRUE(SavePicture(Bitmap32(320, 240, 0xFF808080u), user.filePath("Collages/Simple/0.bmp"))
-                  .isEmpty());
+  ASSERT_TRUE(
+      SavePicture(Bitmap32(320, 240, 0xFF808080u), user.filePath("Collages/Simple/0.bmp")).ok());
   SetPage(2, 1, "1000", "800");
   Wizard().TmpCLset.INDEX = 3;
   Wizard().TmpCLset.sc = 77;
