@@ -33,8 +33,14 @@ Result<QImage> MakeThumbnail(const QString& path, int size) try {
   Result<Bitmap32> bitmap = ThumbnailBitmap(path, size);
   if (!bitmap.ok()) return bitmap.status();
   QImage image = bitmap->ToImage();
-  if (image.width() > size || image.height() > size)
-    image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  if (image.width() > size || image.height() > size) {
+    // Rounded, so that a picture shrunk twice (the cache's, then this size) has the sides one
+    // shrinking would give it.
+    const double scale = double(size) / std::max(image.width(), image.height());
+    image = image.scaled(std::max(1, qRound(image.width() * scale)),
+                         std::max(1, qRound(image.height() * scale)), Qt::IgnoreAspectRatio,
+                         Qt::SmoothTransformation);
+  }
   return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 } catch (const std::bad_alloc&) {
   // It runs on a pool thread, which nothing may leave.

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/engine/ui_host.h"
 #include "core/project/templates.h"
 #include "gui/photos/thumb_item_model.h"
 #include "gui/photos/thumbnail_view.h"
@@ -149,8 +150,7 @@ void TWizardForm::UpdateButtons() {
 
 void TWizardForm::NextButtonClick() {
   if (finishing_) {
-    if (photos_->ImageList()->Count() == 0) return;
-    Finish();
+    if (photos_->ImageList()->Count() == 0 || !Finish()) return;
     accept();
     return;
   }
@@ -193,7 +193,7 @@ void TWizardForm::BackButtonClick() {
   SetForwardAsFinish(false);
 }
 
-void TWizardForm::Finish() {
+bool TWizardForm::Finish() {
   TmpCLset.dpi = format_->Dpi();
   const PixelSize size = format_->CanvasSize();
   TmpCLset.W = size.w;
@@ -206,14 +206,20 @@ void TWizardForm::Finish() {
   TmpCLset.BackgroundTexture.clear();
   TmpCLset.BackgroundTextureSize = 0;
   TmpCLset.BackgroundImage.clear();
-  LoadSettings();
+  return LoadSettings();
 }
 
-void TWizardForm::LoadSettings() {
+bool TWizardForm::LoadSettings() {
   const QString preview = templates_->SelectedPreview();
-  if (preview.isEmpty()) return;
+  if (preview.isEmpty()) return true;
   // A template without its settings file leaves the settings as they are.
-  LoadCollageSettings(TemplateSettingsFileFor(preview), TmpCLset, services_.programFolder);
+  const QString file = TemplateSettingsFileFor(preview);
+  if (!QFileInfo::exists(file)) return true;
+  const Status read = LoadCollageSettings(file, TmpCLset, services_.programFolder);
+  if (read.ok()) return true;
+  // One that cannot be read would give a collage the person did not choose: they choose again.
+  services_.ui->ShowMessageBox(read.text(), mb::Ok | mb::IconWarning);
+  return false;
 }
 
 }  // namespace tessello

@@ -78,9 +78,9 @@ class TWizardForm : public QDialog {
   void ShowPage(int page);
   void SetForwardAsFinish(bool finish);
   void UpdateButtons();
-  // The settings a finished wizard hands on.
-  void Finish();
-  void LoadSettings();
+  // The settings a finished wizard hands on; false when the chosen template cannot be read.
+  bool Finish();
+  bool LoadSettings();
 
   Services services_;
   QStackedWidget* pages_ = nullptr;

@@ -142,7 +142,7 @@ TEST(ProjectIo, ANewProjectTakesTheWizardsSettingsAndPhotos) {
   ASSERT_EQ(f.doc.canvas.Height(), 200);
   EXPECT_EQ(f.doc.canvas.Pixel(150, 100), 0xFFFF0000u);
   // The build makes it a project with changes to save.
-  f.doc.DoCollage(true);
+  ASSERT_TRUE(f.doc.DoCollage(true).ok());
   EXPECT_GT(f.doc.layers.ImageLayerCount(), 0);
   EXPECT_TRUE(f.doc.Modified);
 }

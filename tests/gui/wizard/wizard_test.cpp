@@ -312,5 +312,30 @@ TEST_F(WizardTest, TemplateWithoutSettingsLeavesTheSettings) {
   EXPECT_EQ(s.backgroundcolor1, 0xC0DCC0);  // the hidden background page's first swatch
 }
 
+// A settings file that cannot be read would give a collage nobody chose: the wizard says why and
+// stays open for another choice.
+TEST_F(WizardTest, AnUnreadableTemplateKeepsTheWizardOpen) {
+  ASSERT_TRUE(QDir().mkpath(user.filePath("Collages/Simple")));
+  ASSERT_TRUE(
+      SavePicture(Bitmap32(320, 240, 0xFF808080u), user.filePath("Collages/Simple/0.bmp")).ok());
+  QFile huge(user.filePath("Collages/Simple/0.blank"));
+  ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(huge.resize(qint64(300) << 20));  // sparse, beyond what a settings file may be
+  huge.close();
+  GoToPhotos(0, 3);
+  Wizard().PhotosSheet()->AddFolderClick();
+  Wizard().NextButtonClick();
+  EXPECT_NE(Wizard().result(), QDialog::Accepted);
+  EXPECT_EQ(Wizard().PageIndex(), TWizardForm::PhotosPage);
+  ASSERT_EQ(ui.asked.size(), 1);
+  EXPECT_TRUE(ui.asked[0].contains("0.blank")) << ui.asked[0].toStdString();
+  // Another template finishes.
+  Wizard().BackButtonClick();
+  Wizard().Templates()->View()->SelectRow(0);
+  Wizard().NextButtonClick();
+  Wizard().NextButtonClick();
+  EXPECT_EQ(Wizard().result(), QDialog::Accepted);
+}
+
 }  // namespace
 }  // namespace tessello
