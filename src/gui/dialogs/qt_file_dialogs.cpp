@@ -1,7 +1,9 @@
 #include "gui/dialogs/qt_file_dialogs.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace tessello {
@@ -43,13 +45,20 @@ std::optional<QString> QtFileDialogs::SaveFile(const QString& title, const QStri
   QFileDialog dialog(owner_, title, QString(), ToQtFilter(filter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.selectFile(suggested);
+  // A bare name is offered in the folder saved to last, or at first in the home folder, rather
+  // than wherever the program happened to be started.
+  QString start = suggested;
+  if (!start.isEmpty() && QFileInfo(start).isRelative())
+    start = QDir(lastSaveFolder_.isEmpty() ? QDir::homePath() : lastSaveFolder_).filePath(start);
+  dialog.selectFile(start);
   // A name typed without an extension gets the one of the file type chosen.
   dialog.setDefaultSuffix(DefaultSuffixOf(dialog.selectedNameFilter()));
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                    [&dialog](const QString& f) { dialog.setDefaultSuffix(DefaultSuffixOf(f)); });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().first();
+  const QString chosen = dialog.selectedFiles().first();
+  lastSaveFolder_ = QFileInfo(chosen).absolutePath();
+  return chosen;
 }
 
 std::optional<QString> QtFileDialogs::Folder(const QString& title, const QString& start) {

@@ -25,6 +25,7 @@ class QtFileDialogs : public FileDialogs {
 
  private:
   QWidget* owner_;
+  QString lastSaveFolder_;
 };
 
 }  // namespace tessello

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kCaptionHeight = 18;
 constexpr int kPadding = 4;
+constexpr int kInset = 4;
 constexpr char kDragFormat[] = "application/x-tessello-thumbnails";
 
 QImage ImageOf(const QVariant& v) {
@@ -57,9 +58,11 @@ class ThumbnailDelegate : public QStyledItemDelegate {
                     thumb.width(), thumb.height());
     const QImage image = ImageOf(index.data(Qt::DecorationRole));
     if (!image.isNull()) {
-      // Shrunk to fit the box; a small picture keeps its own size rather than turn to blocks.
-      const bool fits = image.width() <= thumb.width() && image.height() <= thumb.height();
-      QRect r(QPoint(0, 0), fits ? image.size() : image.size().scaled(thumb, Qt::KeepAspectRatio));
+      // Shrunk to fit inside the box, clear of its edges so that neighbours never touch; a small
+      // picture keeps its own size rather than turn to blocks.
+      const QSize room = box.adjusted(kInset, kInset, -kInset, -kInset).size();
+      const bool fits = image.width() <= room.width() && image.height() <= room.height();
+      QRect r(QPoint(0, 0), fits ? image.size() : image.size().scaled(room, Qt::KeepAspectRatio));
       r.moveCenter(box.center());
       p->setPen(Qt::NoPen);
       for (int i = 4; i >= 1; --i)

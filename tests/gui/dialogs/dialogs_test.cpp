@@ -100,6 +100,19 @@ TEST(FileDialogs, SaveDialogFollowsTheChosenFileType) {
                                        dir.filePath("Проект1"));
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(chosen->toStdString(), dir.filePath("collage.png").toStdString());
+
+  // A bare suggested name is offered in the folder saved to last.
+  QString offered;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      if (!dialog) continue;
+      offered = dialog->directory().filePath(dialog->findChild<QLineEdit*>("fileNameEdit")->text());
+      dialog->reject();
+    }
+  });
+  EXPECT_FALSE(dialogs.SaveFile("Сохранить", "Файлы PNG|*.png", "Проект1").has_value());
+  EXPECT_EQ(offered, dir.filePath("Проект1"));
 }
 
 }  // namespace
