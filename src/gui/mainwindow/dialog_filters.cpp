@@ -1,0 +1,13 @@
+#include "gui/mainwindow/dialog_filters.h"
+
+#include "gui/support/texts.h"
+
+namespace tessello {
+
+QString ProjectFilter() { return Messages().ProjectFilter(); }
+
+QString BackgroundFilter() { return Messages().BackgroundFilter(); }
+
+QString PhotoFilter() { return Messages().PhotoFilter(); }
+
+}  // namespace tessello
