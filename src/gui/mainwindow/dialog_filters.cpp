@@ -1,6 +1,6 @@
 #include "gui/mainwindow/dialog_filters.h"
 
-#include "gui/support/texts.h"
+#include "core/locale/messages.h"
 
 namespace tessello {
 

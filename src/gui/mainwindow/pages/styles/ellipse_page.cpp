@@ -15,6 +15,7 @@ EllipsePage::EllipsePage(SettingsBinder& binder) : StylePage("EllipseSheet", "el
   Form()->addRow("Угол поворота:", Spin("ElUDug", kElUDug, ElUDugChange, ElUDugValue));
   Form()->addRow("Радиус:", Track("ELTBrad", kELTBrad, ELTBradChange, ELTBradPosition));
   auto* offset = new QGroupBox("Смещение", this);
+  offset->setObjectName("ElOffsetGroupBox");
   auto* rows = new QFormLayout(offset);
   rows->addRow("По горизонтали:", Track("ELTBcx", kELTBcx, ELTBcxChange, CxPosition));
   rows->addRow("По вертикали:", Track("ElTBcy", kElTBcy, ElTBcyChange, CyPosition));

@@ -17,6 +17,7 @@ IndexPage::IndexPage(SettingsBinder& binder) : StylePage("IndexSheet", "index", 
                  Spin("IndexUDcol", kIndexUDcol, IndexUDcolChange,
                       [](const TCollageset& s) { return int(s.cols); }));
   auto* gaps = new QGroupBox("Отступ (в %):", this);
+  gaps->setObjectName("IndexOffsetGroupBox");
   auto* rows = new QFormLayout(gaps);
   rows->addRow("По вертикали:", Spin("IndexUDofsy", kIndexUDofsy, IndexUDofsyChange,
                                      [](const TCollageset& s) { return int(s.ofsy); }));
