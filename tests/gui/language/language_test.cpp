@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFormLayout>
 #include <QLabel>
@@ -10,6 +12,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QWidget>
 #include <memory>
 
@@ -17,6 +20,7 @@
 #include "core/locale/messages.h"
 #include "gui/controls/wz_button.h"
 #include "gui/language/translated_windows.h"
+#include "gui/support/qt_translations.h"
 #include "gui/support/translation.h"
 
 namespace tessello {
@@ -187,6 +191,30 @@ TEST(EnglishLanguageFile, TranslatesTheMainWindowAndTheMessageTable) {
   EXPECT_EQ(main->windowTitle(), "Tessello");
   EXPECT_EQ(main->findChild<QAction*>("Add1PhotoItem")->text(), "Add Photo Folder...");
   SetLanguageFile(nullptr);
+}
+
+// A Russian window has Qt's standard buttons in Russian too; English needs no catalogue.
+TEST(QtTranslations, FollowTheLanguageOfTheRun) {
+  const QByteArray saved = qgetenv("TESSELLO_LANG");
+  QTemporaryDir dir;
+  qputenv("TESSELLO_LANG", "0");
+  StartLanguage(dir.path());
+  EXPECT_FALSE(LoadQtTranslations(*qApp));
+
+  qputenv("TESSELLO_LANG", "5");
+  EXPECT_EQ(StartLanguage(dir.path()), 5);
+  ASSERT_TRUE(LoadQtTranslations(*qApp));
+  QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
+  EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8("Отмена"));
+  EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text(), QString::fromUtf8("&Да"));
+
+  for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
+    QCoreApplication::removeTranslator(t);
+    delete t;
+  }
+  qputenv("TESSELLO_LANG", saved);
+  if (saved.isNull()) qunsetenv("TESSELLO_LANG");
+  StartLanguage(dir.path());
 }
 
 }  // namespace
