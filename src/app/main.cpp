@@ -5,6 +5,7 @@
 #include "app/cli.h"
 #include "core/locale/language.h"
 #include "core/project/file_association.h"
+#include "core/project/settings_store.h"
 #include "core/support/app_folders.h"
 #include "gui/language/translated_windows.h"
 #include "gui/mainwindow/main_form.h"
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   } else {
     // The language comes first, so the application title and every window see the final texts.
-    tessello::StartLanguage(tessello::ProgramFolder());
+    const tessello::FileSettingsStore settings(tessello::FileSettingsStore::DefaultPath());
+    tessello::StartLanguage(tessello::ProgramFolder(), &settings);
   }
   tessello::TesselloApplication app(argc, argv);
   tessello::LoadQtTranslations(app);

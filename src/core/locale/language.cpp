@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/locale/messages.h"
+#include "core/project/settings_store.h"
 
 namespace tessello {
 
@@ -56,8 +57,11 @@ std::optional<int> LanguageIdOfSetting(const QString& value) {
   return std::nullopt;
 }
 
-int GetLanguageId() {
+int GetLanguageId(const SettingsStore* settings) {
   if (auto id = LanguageIdOfSetting(qEnvironmentVariable("TESSELLO_LANG"))) return *id;
+  if (settings) {
+    if (auto chosen = settings->ReadInt(QLatin1String(kLanguageSetting))) return *chosen;
+  }
   return LanguageIdOfLocale(MessagesLocale());
 }
 
@@ -67,7 +71,7 @@ int g_languageId = 0;
 
 int CurrentLanguageId() { return g_languageId; }
 
-int StartLanguage(const QString& programFolder) {
+int StartLanguage(const QString& programFolder, const SettingsStore* settings) {
   const QString setting = qEnvironmentVariable("TESSELLO_LANG");
   if (!setting.isEmpty() && !LanguageIdOfSetting(setting) && QFileInfo(setting).isFile()) {
     auto file = std::make_unique<IniFile>(IniDialect::Language);
@@ -77,7 +81,7 @@ int StartLanguage(const QString& programFolder) {
       return g_languageId;
     }
   }
-  g_languageId = GetLanguageId();
+  g_languageId = GetLanguageId(settings);
   SetLanguage(g_languageId, programFolder);
   return g_languageId;
 }

@@ -12,9 +12,15 @@
 
 namespace tessello {
 
+class SettingsStore;
+
+// The settings value of the language the user chose in the program (absent: the system's).
+inline constexpr const char* kLanguageSetting = "Language";
+
 // The language of the run: TESSELLO_LANG when it is a number or names a language file of the
-// table ("German.ini"), else the user's locale (LanguageIdOfLocale).
-int GetLanguageId();
+// table ("German.ini"), else the choice kept in the settings, else the user's locale
+// (LanguageIdOfLocale).
+int GetLanguageId(const SettingsStore* settings = nullptr);
 
 // The identifier of a locale name such as "ru_RU.UTF-8" or "de": Russian 5, French 1, German
 // 2, Italian 3, Polish 4, Spanish 6, anything else 0 (English).
@@ -33,7 +39,7 @@ int CurrentLanguageId();
 
 // Opens the language of the run, once at start-up before any window: TESSELLO_LANG may also
 // name a language file by its path. Returns the identifier in effect.
-int StartLanguage(const QString& programFolder);
+int StartLanguage(const QString& programFolder, const SettingsStore* settings = nullptr);
 
 // The file name of a language identifier.
 QString LanguageFileName(int id);

@@ -20,16 +20,17 @@ IniFile Lang(const QByteArray& text) {
 
 TEST(MessageTable, BuiltInTexts) {
   const auto& keys = MessageKeys();
-  ASSERT_EQ(keys.size(), 54u);
+  ASSERT_EQ(keys.size(), 55u);
   QSet<QString> names;
   for (const MessageKey& k : keys) names.insert(k.key);
-  EXPECT_EQ(names.size(), 54);
+  EXPECT_EQ(names.size(), 55);
   EXPECT_STREQ(keys.front().key, "WWW_MAIN");
   EXPECT_STREQ(keys[8].key, "CAPTION_MAIN");
   EXPECT_STREQ(keys[28].key, "CAPTION_PRINT");
   EXPECT_STREQ(keys[29].key, "CAPTION_FILTER_TSLO");
   EXPECT_STREQ(keys[39].key, "MSG_CLEAR_IMG_LIST");
-  EXPECT_STREQ(keys.back().key, "MSG_NOT_SAVE_IMAGE");
+  EXPECT_STREQ(keys[53].key, "MSG_NOT_SAVE_IMAGE");
+  EXPECT_STREQ(keys.back().key, "MSG_LANGUAGE_NEXT_START");
   EXPECT_STREQ(keys.back().section, "MESSAGES");
 
   MessageTable t;
