@@ -34,7 +34,7 @@ TEST(MessageTable, BuiltInTexts) {
   EXPECT_STREQ(keys.back().section, "MESSAGES");
 
   MessageTable t;
-  EXPECT_EQ(t.Count(), 54);
+  EXPECT_EQ(t.Count(), 55);
   EXPECT_EQ(t.Text("CAPTION_MAIN"), QString::fromUtf8("ТЕССЕЛЛО"));
   EXPECT_EQ(t.Text("CAPTION_TSLO"), QString::fromUtf8("Файл проекта"));
   EXPECT_EQ(t.Text("MSG_NOT_DRAG_2"),
