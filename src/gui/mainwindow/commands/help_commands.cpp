@@ -7,12 +7,12 @@
 
 #include "core/locale/language.h"
 #include "core/project/settings_store.h"
+#include "core/support/shell.h"
 #include "gui/dialogs/about_form.h"
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/commands/menu_layout.h"
 #include "gui/mainwindow/main_form.h"
 #include "gui/support/help.h"
-#include "gui/support/shell.h"
 #include "gui/support/texts.h"
 
 namespace tessello {
