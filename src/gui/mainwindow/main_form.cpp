@@ -45,6 +45,7 @@
 #include "gui/photos/open_picture_form.h"
 #include "gui/support/application.h"
 #include "gui/support/texts.h"
+#include "gui/support/translation.h"
 #include "gui/wizard/wizard_form.h"
 
 namespace tessello {
@@ -98,6 +99,9 @@ TMainForm::TMainForm(Services services, QWidget* parent)
   setCentralWidget(central);
   startPage_ = new StartPage(*commands_, this);
   ConnectDocument();
+  // The title is the message table's, whatever the language file gives the window.
+  TranslateForm(this);
+  setWindowTitle(Msg("CAPTION_MAIN"));
 
   // Start values of the settings record are those of a new TCollageset.
   doc_.ProjectName = Msg("CAPTION_DEFAULT_TSLO");

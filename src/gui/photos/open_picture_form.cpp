@@ -21,6 +21,7 @@
 #include "core/project/settings_store.h"
 #include "gui/photos/thumbnail_view.h"
 #include "gui/support/texts.h"
+#include "gui/support/translation.h"
 
 namespace tessello {
 
@@ -83,6 +84,8 @@ TOpenPictureForm::TOpenPictureForm(SettingsStore* store, QWidget* parent)
   layout->addLayout(bottom);
   resize(886, 511);
 
+  TranslateForm(this);
+  cancel->setText(Msg("CAPTION_CANCEL"));
   loadfromreg();
   updatecontrols();
 }
@@ -120,21 +123,22 @@ QWidget* TOpenPictureForm::CreateTreePane() {
 }
 
 void TOpenPictureForm::FillPlaces() {
+  // Each place by its own name (the folder's, the drive's), so no language is wired in here.
   auto add = [this](const QString& caption, const QString& path, QStyle::StandardPixmap icon) {
     if (path.isEmpty() || !QFileInfo(path).isDir()) return;
     auto* item = new QListWidgetItem(style()->standardIcon(icon), caption, places_);
     item->setData(Qt::UserRole, path);
     item->setToolTip(path);
   };
-  add("Домашняя папка", QDir::homePath(), QStyle::SP_DirHomeIcon);
+  add(QFileInfo(QDir::homePath()).fileName(), QDir::homePath(), QStyle::SP_DirHomeIcon);
   const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  if (pictures != QDir::homePath()) add("Изображения", pictures, QStyle::SP_DirIcon);
+  if (pictures != QDir::homePath()) add(QFileInfo(pictures).fileName(), pictures, QStyle::SP_DirIcon);
   // The mounted drives: the system's own and removable or added ones.
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
     if (!volume.isValid() || !volume.isReady()) continue;
     const QString root = volume.rootPath();
     if (root == QDir::rootPath()) {
-      add("Файловая система", root, QStyle::SP_DriveHDIcon);
+      add(root, root, QStyle::SP_DriveHDIcon);
     } else if (root.startsWith("/media/") || root.startsWith("/mnt/") ||
                root.startsWith("/run/media/")) {
       const QString name = volume.displayName().isEmpty() ? root : volume.displayName();

@@ -1,10 +1,7 @@
 #include "gui/wizard/wizard_background_page.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
-#include <QRadioButton>
 
-#include "core/background/gradient.h"
 #include "gui/controls/wz_shape.h"
 
 namespace tessello {
@@ -17,10 +14,6 @@ constexpr WinColor kSwatches[3] = {0xC0DCC0, 0xFFDF9D, 0x804000};
 WizardBackgroundPage::WizardBackgroundPage(QWidget* parent) : QWidget(parent) {
   setObjectName("BackgroundSheet");
   auto* layout = new QHBoxLayout(this);
-  auto* colour = new QRadioButton("Цвет", this);
-  colour->setObjectName("ColorKindButton");
-  colour->setChecked(true);
-  layout->addWidget(colour);
   for (int i = 0; i < 3; ++i) {
     swatches_[i] = new TWZShape(this);
     swatches_[i]->setObjectName(QString("WizShape%1").arg(i + 1));
@@ -28,17 +21,11 @@ WizardBackgroundPage::WizardBackgroundPage(QWidget* parent) : QWidget(parent) {
     swatches_[i]->setFixedSize(24, 24);
     layout->addWidget(swatches_[i]);
   }
-  gradient_ = new QComboBox(this);
-  gradient_->setObjectName("WizGradientBox");
-  for (int i = 0; i < kGradientPatternCount; ++i) gradient_->addItem(GradientPatternName(i));
-  gradient_->setCurrentIndex(0);
-  layout->addWidget(gradient_);
+  layout->addStretch(1);
 }
 
 WinColor WizardBackgroundPage::Color(int swatch) const {
   return ArgbToWinColor(swatches_[swatch]->BrushColor().rgba());
 }
-
-int WizardBackgroundPage::GradientStyle() const { return gradient_->currentIndex(); }
 
 }  // namespace tessello

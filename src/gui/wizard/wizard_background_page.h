@@ -1,13 +1,11 @@
 #pragma once
 // The wizard's background page. It is never shown: a new collage starts on a plain colour, the
-// template then giving its own background, and these controls keep the colours and the
-// gradient style a finished wizard hands on.
+// template then giving its own background, and these swatches keep the colours a finished wizard
+// hands on, with gradient style 0.
 
 #include <QWidget>
 
 #include "core/support/win_color.h"
-
-class QComboBox;
 
 namespace tessello {
 
@@ -19,11 +17,10 @@ class WizardBackgroundPage : public QWidget {
   explicit WizardBackgroundPage(QWidget* parent = nullptr);
 
   WinColor Color(int swatch) const;  // swatch 0..2
-  int GradientStyle() const;
+  int GradientStyle() const { return 0; }
 
  private:
   TWZShape* swatches_[3] = {};
-  QComboBox* gradient_ = nullptr;
 };
 
 }  // namespace tessello

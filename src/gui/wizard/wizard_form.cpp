@@ -14,6 +14,7 @@
 #include "gui/photos/thumb_item_model.h"
 #include "gui/photos/thumbnail_view.h"
 #include "gui/support/texts.h"
+#include "gui/support/translation.h"
 #include "gui/wizard/wizard_background_page.h"
 #include "gui/wizard/wizard_format_page.h"
 #include "gui/wizard/wizard_kind_page.h"
@@ -108,7 +109,9 @@ TWizardForm::TWizardForm(Services services, QWidget* parent)
 
   kind_->SelectKind(0);
   resize(760, 560);
-  Start();
+  TranslateForm(this);
+  // Texts of the message table come after the file's, which does not carry them.
+  cancel->setText(Msg("CAPTION_CANCEL"));
 }
 
 QVector<ThumbItem> TWizardForm::Photos() const { return photos_->ImageList()->Items(); }

@@ -35,6 +35,12 @@ const char* const kResolutions[] = {"72 dpi Стандартное", "96 dpi Э�
 constexpr int kMaxWidthField = 10500, kMaxHeightField = 7000;
 constexpr QSize kPreviewFrame(180, 140);
 
+QLabel* NamedLabel(const char* text, const char* name, QWidget* parent) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  label->setObjectName(name);
+  return label;
+}
+
 TSpinEdit* SideEdit(QWidget* parent, const char* name, int max) {
   auto* edit = new TSpinEdit(1, max, 1, parent);
   edit->setObjectName(name);
@@ -86,17 +92,19 @@ WizardFormatPage::WizardFormatPage(std::vector<Tformats> presets, TCollageset* s
   page_->SetBrushColor(Qt::white);
 
   auto* size = new QGroupBox("Размер", this);
+  size->setObjectName("SizeGroupBox");
   auto* grid = new QGridLayout(size);
-  grid->addWidget(new QLabel("Ширина:", size), 0, 0);
+  grid->addWidget(NamedLabel("Ширина:", "WidthLabel", size), 0, 0);
   grid->addWidget(width_, 0, 1);
   grid->addWidget(unitLabel_, 0, 2);
-  grid->addWidget(new QLabel("Высота:", size), 1, 0);
+  grid->addWidget(NamedLabel("Высота:", "HeightLabel", size), 1, 0);
   grid->addWidget(height_, 1, 1);
-  grid->addWidget(new QLabel("Единицы:", size), 2, 0);
+  grid->addWidget(NamedLabel("Единицы:", "UnitsLabel", size), 2, 0);
   grid->addWidget(units_, 2, 1, 1, 2);
-  grid->addWidget(new QLabel("Разрешение:", size), 3, 0);
+  grid->addWidget(NamedLabel("Разрешение:", "ResolutionLabel", size), 3, 0);
   grid->addWidget(resolution_, 3, 1, 1, 2);
   auto* orient = new QGroupBox("Ориентация", this);
+  orient->setObjectName("OrientationGroupBox");
   auto* ol = new QHBoxLayout(orient);
   ol->addWidget(landscape_);
   ol->addWidget(portrait_);
@@ -106,7 +114,7 @@ WizardFormatPage::WizardFormatPage(std::vector<Tformats> presets, TCollageset* s
   right->addWidget(frame_, 0, Qt::AlignHCenter);
   right->addStretch(1);
   auto* left = new QVBoxLayout;
-  left->addWidget(new QLabel("Формат:", this));
+  left->addWidget(NamedLabel("Формат:", "FormatLabel", this));
   left->addWidget(presetList_, 1);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left, 1);
