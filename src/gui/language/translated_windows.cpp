@@ -11,8 +11,8 @@
 #include "gui/dialogs/progress_form.h"
 #include "gui/mainwindow/main_form.h"
 #include "gui/photos/open_picture_form.h"
-#include "gui/wizard/wizard_form.h"
 #include "gui/support/translation.h"
+#include "gui/wizard/wizard_form.h"
 
 namespace tessello {
 

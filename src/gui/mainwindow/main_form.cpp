@@ -81,7 +81,6 @@ TMainForm::TMainForm(Services services, QWidget* parent)
     dialogs_ = ownDialogs_.get();
   }
   setWindowTitle(Msg("CAPTION_MAIN"));
-  CreateStartDialogs(services);
 
   CreateCommands();
   CreateMenus();
@@ -98,6 +97,7 @@ TMainForm::TMainForm(Services services, QWidget* parent)
   row->addWidget(leftPanel_);
   setCentralWidget(central);
   startPage_ = new StartPage(*commands_, this);
+  CreateStartDialogs(services);
   ConnectDocument();
   // The title is the message table's, whatever the language file gives the window.
   TranslateForm(this);
@@ -128,8 +128,7 @@ void TMainForm::CreateStartDialogs(const Services& services) {
   TWizardForm::Services wizard;
   wizard.ui = ui_;
   wizard.dialogs = dialogs_;
-  wizard.picker = picker_;
-  wizard.runPicker = [this](TOpenPictureForm&) { return RunPicker(); };
+  wizard.pickPhotos = [this] { return PickPhotos(); };
   wizard.photoFilter = Messages().PhotoFilter();
   wizard.programFolder = ExePath;
   wizard.userFolder = UserDataFolder();
@@ -145,9 +144,10 @@ bool TMainForm::RunWizard() {
   return wizard_->exec() == QDialog::Accepted;
 }
 
-bool TMainForm::RunPicker() {
-  if (runPicker_) return runPicker_(*picker_);
-  return picker_->exec() == QDialog::Accepted;
+std::optional<QStringList> TMainForm::PickPhotos() {
+  return tessello::PickPhotos(*picker_, [this](TOpenPictureForm& picker) {
+    return runPicker_ ? runPicker_(picker) : picker.exec() == QDialog::Accepted;
+  });
 }
 
 void TMainForm::CreateCommands() {
@@ -204,7 +204,7 @@ QWidget* TMainForm::CreateSidePanel(QWidget* parent,
   binder_ = new SettingsBinder(*signals_, this);
   connect(signals_, &DocumentSignals::documentChanged, binder_, &SettingsBinder::Show);
 
-  photoPage_ = new PhotoPage(*signals_, *ui_, *dialogs_, *picker_, [this] { return RunPicker(); });
+  photoPage_ = new PhotoPage(*signals_, *ui_, *dialogs_, [this] { return PickPhotos(); });
   backgroundPage_ =
       new BackgroundPage(*signals_, *binder_, *dialogs_, *formTEX_, std::move(runTexturePicker));
   collagePage_ = new CollagePage(*signals_, *binder_);

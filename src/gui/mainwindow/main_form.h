@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/engine/collage_document.h"
 #include "core/engine/ui_host.h"
@@ -85,9 +86,10 @@ class TMainForm : public QMainWindow {
   // are made at start-up and keep their values while the program runs.
   TWizardForm& Wizard() const { return *wizard_; }
   TOpenPictureForm& Picker() const { return *picker_; }
-  // Shows them modally (or as the test scripts it); true on OK.
+  // Shows the wizard modally (or as the test scripts it); true on OK.
   bool RunWizard();
-  bool RunPicker();
+  // The picker, shown modally: the photos chosen there, or nothing after Cancel.
+  std::optional<QStringList> PickPhotos();
 
   // The commands, their menus and the groups that own them.
   CommandTable& Commands() const { return *commands_; }

@@ -132,7 +132,8 @@ void TOpenPictureForm::FillPlaces() {
   };
   add(QFileInfo(QDir::homePath()).fileName(), QDir::homePath(), QStyle::SP_DirHomeIcon);
   const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  if (pictures != QDir::homePath()) add(QFileInfo(pictures).fileName(), pictures, QStyle::SP_DirIcon);
+  if (pictures != QDir::homePath())
+    add(QFileInfo(pictures).fileName(), pictures, QStyle::SP_DirIcon);
   // The mounted drives: the system's own and removable or added ones.
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
     if (!volume.isValid() || !volume.isReady()) continue;
@@ -318,6 +319,13 @@ void TOpenPictureForm::ImageListDragDrop(QPoint pos) {
 void TOpenPictureForm::ImageBrowserDragDrop() {
   deleteslide(chosenView_->SelectedRow());
   updatecontrols();
+}
+
+std::optional<QStringList> PickPhotos(TOpenPictureForm& picker,
+                                      const std::function<bool(TOpenPictureForm&)>& run) {
+  picker.ClearChosen();
+  if (!run(picker)) return std::nullopt;
+  return picker.ChosenModel()->Paths();
 }
 
 void TOpenPictureForm::ClearChosen() {

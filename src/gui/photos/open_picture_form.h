@@ -6,7 +6,10 @@
 // photos after OK. Its size, window state and folder are remembered between runs.
 
 #include <QDialog>
+#include <QStringList>
 #include <QVector>
+#include <functional>
+#include <optional>
 
 #include "gui/photos/thumb_item_model.h"
 
@@ -89,5 +92,10 @@ class TOpenPictureForm : public QDialog {
   QToolButton* clearButton_ = nullptr;
   QPushButton* okButton_ = nullptr;
 };
+
+// What every caller of the picker does: empties its chosen list, shows it through run (true on
+// OK), and gives the chosen photos in order after OK, nothing after Cancel.
+std::optional<QStringList> PickPhotos(TOpenPictureForm& picker,
+                                      const std::function<bool(TOpenPictureForm&)>& run);
 
 }  // namespace tessello

@@ -67,8 +67,8 @@ TWizardForm::TWizardForm(Services services, QWidget* parent)
   background_ = new WizardBackgroundPage;
   kind_ = new WizardKindPage(services_.programFolder);
   templates_ = new WizardTemplatePage(services_.programFolder, AppPath);
-  photos_ = new WizardPhotosPage({services_.ui, services_.dialogs, services_.picker,
-                                  services_.runPicker, services_.photoFilter});
+  photos_ = new WizardPhotosPage(
+      {services_.ui, services_.dialogs, services_.pickPhotos, services_.photoFilter});
   pages_ = new QStackedWidget(this);
   pages_->setObjectName("PageControl");
   for (QWidget* page : {static_cast<QWidget*>(format_), static_cast<QWidget*>(background_),

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QVector>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/project/presets.h"
@@ -21,7 +22,6 @@ class QStackedWidget;
 namespace tessello {
 
 class FileDialogs;
-class TOpenPictureForm;
 class UiHost;
 class WizardBackgroundPage;
 class WizardFormatPage;
@@ -37,8 +37,8 @@ class TWizardForm : public QDialog {
   struct Services {
     UiHost* ui = nullptr;
     FileDialogs* dialogs = nullptr;
-    TOpenPictureForm* picker = nullptr;
-    std::function<bool(TOpenPictureForm&)> runPicker;  // null: exec()
+    // The photo picker: the photos chosen there, or nothing when it was cancelled.
+    std::function<std::optional<QStringList>()> pickPhotos;
     QString photoFilter;
     QString programFolder;  // shipped templates and kind pictures
     QString userFolder;     // AppPath: the user's templates lie below it

@@ -92,7 +92,7 @@ WizardFormatPage::WizardFormatPage(std::vector<Tformats> presets, TCollageset* s
   page_->SetBrushColor(Qt::white);
 
   auto* size = new QGroupBox("Размер", this);
-  size->setObjectName("SizeGroupBox");
+  size->setObjectName("PageSizeGroupBox");
   auto* grid = new QGridLayout(size);
   grid->addWidget(NamedLabel("Ширина:", "WidthLabel", size), 0, 0);
   grid->addWidget(width_, 0, 1);

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "core/engine/ui_host.h"
-#include "gui/photos/open_picture_form.h"
 #include "gui/photos/thumb_item_model.h"
 #include "gui/photos/thumbnail_view.h"
 #include "gui/support/texts.h"
@@ -18,8 +17,6 @@ namespace tessello {
 WizardPhotosPage::WizardPhotosPage(Services services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)) {
   setObjectName("PhotoSheet");
-  if (!services_.runPicker)
-    services_.runPicker = [](TOpenPictureForm& form) { return form.exec() == QDialog::Accepted; };
   model_ = new ThumbItemModel(this);
   view_ = new ThumbnailView(QSize(120, 120), true, this);
   view_->setObjectName("ImageList");
@@ -57,12 +54,12 @@ WizardPhotosPage::WizardPhotosPage(Services services, QWidget* parent)
 }
 
 void WizardPhotosPage::AddFolderClick() {
-  TOpenPictureForm* picker = services_.picker;
-  if (!picker) return;
-  picker->ClearChosen();
-  if (services_.runPicker(*picker)) {
+  if (!services_.pickPhotos) return;
+  if (const std::optional<QStringList> chosen = services_.pickPhotos()) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    model_->Append(picker->Chosen());
+    QVector<ThumbItem> items;
+    for (const QString& path : *chosen) items << ThumbItemModel::ItemOf(path);
+    model_->Append(items);
     QApplication::restoreOverrideCursor();
   }
   UpdateButtons();

@@ -3,8 +3,10 @@
 // photo picker ("Добавить папку", the Insert key) or the photo open dialog ("Добавить фото", a
 // double click on the list), thinned by "Удалить фото" (the Delete key) and "Очистить список".
 
+#include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -12,7 +14,6 @@ class QPushButton;
 namespace tessello {
 
 class FileDialogs;
-class TOpenPictureForm;
 class ThumbItemModel;
 class ThumbnailView;
 class UiHost;
@@ -23,9 +24,8 @@ class WizardPhotosPage : public QWidget {
   struct Services {
     UiHost* ui = nullptr;
     FileDialogs* dialogs = nullptr;
-    TOpenPictureForm* picker = nullptr;
-    // Shows the picker modally; true on OK. Null: exec().
-    std::function<bool(TOpenPictureForm&)> runPicker;
+    // The photo picker: the photos chosen there, or nothing when it was cancelled.
+    std::function<std::optional<QStringList>()> pickPhotos;
     QString photoFilter;  // the open dialog's filter
   };
   WizardPhotosPage(Services services, QWidget* parent = nullptr);

@@ -46,13 +46,14 @@ class WizardTest : public ::testing::Test {
       TWizardForm::Services s;
       s.ui = &ui;
       s.dialogs = &dialogs;
-      s.picker = &picker;
-      s.runPicker = [this](TOpenPictureForm& form) {
-        ++pickerRuns;
-        EXPECT_EQ(form.ChosenCount(), 0) << "the caller empties the chosen list";
-        form.SelectFolder(photos.path());
-        form.AddAllButtonClick();
-        return pickerAnswer;
+      s.pickPhotos = [this] {
+        return PickPhotos(picker, [this](TOpenPictureForm& form) {
+          ++pickerRuns;
+          EXPECT_EQ(form.ChosenCount(), 0) << "the caller empties the chosen list";
+          form.SelectFolder(photos.path());
+          form.AddAllButtonClick();
+          return pickerAnswer;
+        });
       };
       s.programFolder = kData;
       s.userFolder = user.path() + "/";

@@ -10,7 +10,6 @@
 #include "core/engine/ui_host.h"
 #include "core/locale/messages.h"
 #include "gui/mainwindow/document_signals.h"
-#include "gui/photos/open_picture_form.h"
 #include "gui/photos/photo_list_model.h"
 #include "gui/photos/photo_list_view.h"
 #include "gui/support/texts.h"
@@ -18,13 +17,12 @@
 namespace tessello {
 
 PhotoPage::PhotoPage(DocumentSignals& doc, UiHost& ui, FileDialogs& dialogs,
-                     TOpenPictureForm& picker, std::function<bool()> runPicker, QWidget* parent)
+                     std::function<std::optional<QStringList>()> pickPhotos, QWidget* parent)
     : QWidget(parent),
       doc_(doc),
       ui_(ui),
       dialogs_(dialogs),
-      picker_(picker),
-      runPicker_(std::move(runPicker)),
+      pickPhotos_(std::move(pickPhotos)),
       model_(new PhotoListModel(&doc.Document().photos, this)),
       view_(new PhotoListView(this)) {
   setObjectName("PhotoSheet");
@@ -68,15 +66,10 @@ void PhotoPage::PhotosEdited(bool modified) {
 }
 
 void PhotoPage::Add1PhotoButtonClick() {
-  picker_.ClearChosen();
-  const bool ok = runPicker_();
-  if (ok) {
-    QStringList files;
-    for (const ThumbItem& item : picker_.Chosen()) files << item.path;
-    model_->Insert(0, files);
-  }
+  const std::optional<QStringList> chosen = pickPhotos_();
+  if (chosen) model_->Insert(0, *chosen);
   // The window is refreshed also after Cancel.
-  PhotosEdited(ok);
+  PhotosEdited(chosen.has_value());
 }
 
 void PhotoPage::Add2PhotoButtonClick() {

@@ -2,8 +2,10 @@
 // The side panel's "Фото" page: the photo list with its thumbnails, and the buttons that build
 // the collage and add, delete and clear photos.
 
+#include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace tessello {
 
@@ -11,15 +13,14 @@ class DocumentSignals;
 class FileDialogs;
 class PhotoListModel;
 class PhotoListView;
-class TOpenPictureForm;
 class UiHost;
 
 class PhotoPage : public QWidget {
   Q_OBJECT
  public:
-  // runPicker shows the picker modally and says whether it closed with OK.
-  PhotoPage(DocumentSignals& doc, UiHost& ui, FileDialogs& dialogs, TOpenPictureForm& picker,
-            std::function<bool()> runPicker, QWidget* parent = nullptr);
+  // pickPhotos shows the photo picker: the photos chosen there, or nothing after Cancel.
+  PhotoPage(DocumentSignals& doc, UiHost& ui, FileDialogs& dialogs,
+            std::function<std::optional<QStringList>()> pickPhotos, QWidget* parent = nullptr);
 
   PhotoListModel* Model() const { return model_; }
   PhotoListView* View() const { return view_; }
@@ -44,8 +45,7 @@ class PhotoPage : public QWidget {
   DocumentSignals& doc_;
   UiHost& ui_;
   FileDialogs& dialogs_;
-  TOpenPictureForm& picker_;
-  std::function<bool()> runPicker_;
+  std::function<std::optional<QStringList>()> pickPhotos_;
   PhotoListModel* model_;
   PhotoListView* view_;
 };
