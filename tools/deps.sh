@@ -7,7 +7,9 @@ pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libpng-d
       libtiff-dev libopenjp2-7-dev zlib1g-dev qt6-image-formats-plugins fonts-liberation ccache)
 if [ "$kind" = test ]; then
   # imagemagick and nodejs/npm: independent readers that check the files we write.
-  pkgs+=(clang-format libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick nodejs npm)
+  # poppler-utils: pdfinfo and pdftocairo read the PDF files we write and print.
+  pkgs+=(clang-format libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick nodejs npm
+        poppler-utils)
 fi
 # A package counts as present when dpkg has it, or for these, when its command is on the path
 # (a Node.js from another source brings its own npm).

@@ -5,7 +5,8 @@
 
 namespace tessello::imageio {
 
-QString EncodeJpeg(const Bitmap32& b, int quality, QByteArray* out);
+// fullChroma: colour kept at every pixel (4:4:4) rather than at every other one, for print.
+QString EncodeJpeg(const Bitmap32& b, int quality, QByteArray* out, bool fullChroma = false);
 QString EncodePng(const Bitmap32& b, bool alpha, QByteArray* out);
 QString EncodeGif(const Bitmap32& b, bool alpha, bool dither, QByteArray* out);
 QString EncodeTiff(const Bitmap32& b, bool alpha, QByteArray* out);

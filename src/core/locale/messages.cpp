@@ -136,6 +136,8 @@ QString MessageTable::SaveImageFilter() const {
 
 QString MessageTable::PsdFilter() const { return Text("CAPTION_FILTER_PSD") + " (*.psd)|*.psd"; }
 
+QString MessageTable::PdfFilter() const { return QStringLiteral("Документы PDF (*.pdf)|*.pdf"); }
+
 MessageTable& Messages() {
   static MessageTable table;
   return table;

@@ -9,6 +9,7 @@
 
 #include "core/imageio/picture_reader.h"
 #include "core/ini/ini_file.h"
+#include "core/output/pdf_check.h"
 #include "core/output/psd_check.h"
 
 namespace tessello {
@@ -259,6 +260,26 @@ TEST_F(Cli, TemplatesSaveAndStartAMake) {
   IniFile over;
   ASSERT_TRUE(over.Load(File("over.tslo"), &error));
   EXPECT_EQ(over.ReadString("6", "dug", ""), "45");
+}
+
+// A PDF at print size: one page of canvas / 300 dpi inches (no dpi is stored in a project), and
+// on it the picture of the flat export.
+TEST_F(Cli, RenderToPdfIsOnePageOfPrintSize) {
+  ProcessResult r = Make({"--style", "sun", "--seed", "3", "--shadow", "4"}, File("print.tslo"));
+  ASSERT_EQ(r.exitCode, 0) << Explain(r);
+  for (const char* out : {"print.png", "print.pdf"}) {
+    r = Tessello({"render", File("print.tslo"), "-o", File(out)});
+    ASSERT_EQ(r.exitCode, 0) << Explain(r);
+  }
+  const testing::PdfInfo info = testing::ReadPdfInfo(File("print.pdf"));
+  ASSERT_EQ(info.error, "");
+  EXPECT_EQ(info.pages, 1);
+  EXPECT_NEAR(info.widthPt, 160 * 72 / 300.0, 0.01);
+  EXPECT_NEAR(info.heightPt, 120 * 72 / 300.0, 0.01);
+  QString why;
+  const QImage page = testing::RasterisePdf(File("print.pdf"), 300, &why);
+  ASSERT_FALSE(page.isNull()) << why.toStdString();
+  EXPECT_TRUE(testing::WithinJpegLoss(page, QImage(File("print.png")), "render"));
 }
 
 TEST_F(Cli, GifAndTiffReadBack) {

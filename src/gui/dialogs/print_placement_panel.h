@@ -1,0 +1,38 @@
+#pragma once
+// The row the print preview gains beneath its tool bar: how large the collage prints (fitted to
+// the page, at its print size, or a percentage of the fitted size) and where on the page it sits.
+// Margins and paper are the preview's own page setup.
+
+#include <QWidget>
+
+#include "core/output/print_layout.h"
+
+class QComboBox;
+class QSpinBox;
+
+namespace tessello {
+
+class PrintPlacementPanel : public QWidget {
+  Q_OBJECT
+ public:
+  // Starts from placement; its dpi is the collage's resolution, which "print size" stands for.
+  PrintPlacementPanel(const PrintPlacement& placement, QWidget* parent = nullptr);
+
+  PrintPlacement Placement() const { return placement_; }
+  QComboBox* ScaleBox() const { return scale_; }
+  QSpinBox* PercentEdit() const { return percent_; }
+  QComboBox* AlignBox() const { return align_; }
+
+ signals:
+  void changed();
+
+ private:
+  void Read();
+
+  PrintPlacement placement_;
+  QComboBox* scale_ = nullptr;
+  QSpinBox* percent_ = nullptr;
+  QComboBox* align_ = nullptr;
+};
+
+}  // namespace tessello
