@@ -69,9 +69,7 @@ void CollagePrinter::PrintItemClick(const CollageDocument& doc) {
   dialog.setObjectName("PrintPreviewDialog");
   dialog.setWindowTitle(MessageText("CAPTION_PRINT"));
   auto* panel = new PrintPlacementPanel(placement_, &dialog);
-  if (auto* box = qobject_cast<QBoxLayout*>(dialog.layout())) {
-    box->insertWidget(1, panel);
-  }
+  if (auto* box = qobject_cast<QBoxLayout*>(dialog.layout())) box->addWidget(panel);
   auto* preview = dialog.findChild<QPrintPreviewWidget*>();
   QObject::connect(panel, &PrintPlacementPanel::changed, &dialog, [&] {
     placement_ = panel->Placement();

@@ -1,5 +1,5 @@
 #pragma once
-// The row the print preview gains beneath its tool bar: how large the collage prints (fitted to
+// The row the print preview gains at its foot: how large the collage prints (fitted to
 // the page, at its print size, or a percentage of the fitted size) and where on the page it sits.
 // Margins and paper are the preview's own page setup.
 
