@@ -72,10 +72,6 @@ class PdfBuilder {
 
 }  // namespace
 
-int PrintDpi(const TCollageset& settings) {
-  return settings.dpi > 0 ? settings.dpi : kDefaultPrintDpi;
-}
-
 QString EncodePicturePdf(const Bitmap32& picture, int dpi, const QString& title, QByteArray* out) {
   if (picture.Empty()) return QStringLiteral("the collage is empty");
   if (dpi <= 0) return QStringLiteral("the resolution %1 dpi is not a resolution").arg(dpi);

@@ -11,20 +11,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/output/print_layout.h"
 #include "core/raster/bitmap32.h"
 
 namespace tessello {
 
 class CollageDocument;
 class FileDialogs;
-struct TCollageset;
-
-// The resolution a collage prints at when nothing chose one.
-constexpr int kDefaultPrintDpi = 300;
-
-// The collage's dots per inch: the wizard's choice, else kDefaultPrintDpi.
-int PrintDpi(const TCollageset& settings);
-
 // One page of picture size / dpi inches (72 points an inch) showing the picture, its alpha
 // dropped; title names the document in the file's information. Empty text on success.
 QString EncodePicturePdf(const Bitmap32& picture, int dpi, const QString& title, QByteArray* out);

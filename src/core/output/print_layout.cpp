@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "core/settings/collage_settings.h"
+
 namespace tessello {
+
+int PrintDpi(const TCollageset& settings) {
+  return settings.dpi > 0 ? settings.dpi : kDefaultPrintDpi;
+}
 
 QPageLayout::Orientation PrintOrientation(int canvasWidth, int canvasHeight) {
   return canvasHeight < canvasWidth ? QPageLayout::Landscape : QPageLayout::Portrait;

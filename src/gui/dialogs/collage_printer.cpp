@@ -17,7 +17,6 @@
 #include "core/engine/ui_host.h"
 #include "core/locale/messages.h"
 #include "core/output/image_export.h"
-#include "core/output/pdf_export.h"
 #include "core/support/atomic_file.h"
 #include "gui/dialogs/print_placement_panel.h"
 
