@@ -7,9 +7,13 @@ pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libpng-d
       libtiff-dev libopenjp2-7-dev zlib1g-dev qt6-image-formats-plugins fonts-liberation ccache)
 if [ "$kind" = test ]; then
   # imagemagick and nodejs/npm: independent readers that check the files we write.
+  pkgs+=(clang-format libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick nodejs npm)
   # poppler-utils: pdfinfo and pdftocairo read the PDF files we write and print.
-  pkgs+=(clang-format libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick nodejs npm
-        poppler-utils)
+  pkgs+=(poppler-utils)
+  # The desktop files' validators and tools (desktop entry, MIME package, AppStream, the
+  # desktop's own file-type query and URL handler) and what builds and checks the Debian package.
+  pkgs+=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev
+         fakeroot)
 fi
 # A package counts as present when dpkg has it, or for these, when its command is on the path
 # (a Node.js from another source brings its own npm).
