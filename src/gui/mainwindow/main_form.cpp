@@ -24,6 +24,7 @@
 
 #include "core/layers/image_layer.h"
 #include "core/layers/str_layer.h"
+#include "core/locale/messages.h"
 #include "core/output/psd_export.h"
 #include "core/project/layer_photo.h"
 #include "core/support/app_folders.h"
@@ -87,13 +88,8 @@ TMainForm::TMainForm(Services services, QWidget* parent)
   setWindowTitle(Msg("CAPTION_MAIN"));
   projectFilter =
       Msg("CAPTION_FILTER_TSLO") + " (*.tslo)|*.tslo|" + Msg("CAPTION_FILTER_ALL") + " (*.*)|*.*";
-  backgroundFilter =
-      Msg("CAPTION_FILTER_IMG1") + " (*.jpg; *.gif; *.png; *.bmp)|*.jpg;*.jpeg;*.gif;*.png;*.bmp";
-  photoFilter = Msg("CAPTION_FILTER_IMG2") +
-                " (*.jpg;*.jpeg;*.tif;*.gif;*.pcx;*.bmp;*.ico;*.cur;*.png;*.dcm;*.wmf;*.emf;*.tga;"
-                "*.pxm;*.wbmp;*.jp2;*.j2k;*.dcx;*.crw;*.psd;*.iev;*.lyr;*.all)|*.jpg;*.jpeg;*.tif;"
-                "*.gif;*.pcx;*.bmp;*.ico;*.cur;*.png;*.dcm;*.wmf;*.emf;*.tga;*.pxm;*.wbmp;*.jp2;"
-                "*.j2k;*.dcx;*.crw;*.psd;*.iev;*.lyr;*.all;";
+  backgroundFilter = Messages().BackgroundFilter();
+  photoFilter = Messages().PhotoFilter();
 
   CreateMenus();
   CreateToolBar();
