@@ -1,5 +1,7 @@
 #include "core/output/image_export.h"
 
+#include <QFileInfo>
+
 #include "core/engine/collage_document.h"
 #include "core/engine/flatten.h"
 #include "core/engine/ui_host.h"
@@ -11,9 +13,7 @@ namespace tessello {
 namespace {
 
 Bitmap32 Opaque(Bitmap32 picture) {
-  Color32* p = picture.Bits();
-  const size_t n = size_t(picture.Width()) * size_t(picture.Height());
-  for (size_t i = 0; i < n; ++i) p[i] |= 0xFF000000u;
+  picture.SetAlpha(255);
   picture.drawMode = DrawMode::Opaque;
   return picture;
 }
@@ -30,28 +30,39 @@ Bitmap32 TakeCollagePicture(CollageDocument& doc) {
   return picture;
 }
 
-QString SaveCollagePicture(const Bitmap32& picture, const QString& path) {
+Status SaveCollagePicture(const Bitmap32& picture, const QString& path) {
   SaveOptions options;
   options.jpegQuality = 95;
   options.keepAlpha = false;
   return SavePicture(picture, path, options);
 }
 
-QString SaveCollageImage(const CollageDocument& doc, const QString& path) {
+Status SaveCollageImage(const CollageDocument& doc, const QString& path) {
   return SaveCollagePicture(CollagePicture(doc), path);
+}
+
+QString AskAndExport(CollageDocument& doc, FileDialogs& dialogs, const QString& filter,
+                     const QString& defaultSuffix,
+                     const std::function<Status(const QString&)>& write) {
+  const auto chosen = dialogs.SaveFile(QString(), filter, doc.ProjectName);
+  if (!chosen || chosen->isEmpty()) return {};
+  QString path = *chosen;
+  if (!defaultSuffix.isEmpty() && QFileInfo(path).suffix().isEmpty())
+    path += QLatin1Char('.') + defaultSuffix;
+  const Status saved = write(path);
+  if (!saved.ok()) {
+    doc.ui()->ShowMessageBox(
+        MessageText("MSG_NOT_SAVE_IMAGE") + QStringLiteral("\r\n") + saved.text(),
+        mb::Ok | mb::IconError);
+    return {};
+  }
+  return path;
 }
 
 QString SaveImageItemClick(CollageDocument& doc, FileDialogs& dialogs) {
   doc.SetSelection(nullptr);
-  const auto chosen = dialogs.SaveFile(QString(), Messages().SaveImageFilter(), doc.ProjectName);
-  if (!chosen || chosen->isEmpty()) return {};
-  const QString error = SaveCollageImage(doc, *chosen);
-  if (!error.isEmpty()) {
-    doc.ui()->ShowMessageBox(MessageText("MSG_NOT_SAVE_IMAGE") + QStringLiteral("\r\n") + error,
-                             mb::Ok | mb::IconError);
-    return {};
-  }
-  return *chosen;
+  return AskAndExport(doc, dialogs, Messages().SaveImageFilter(), QString(),
+                      [&doc](const QString& path) { return SaveCollageImage(doc, path); });
 }
 
 }  // namespace tessello

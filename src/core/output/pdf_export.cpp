@@ -1,6 +1,5 @@
 #include "core/output/pdf_export.h"
 
-#include <QFileInfo>
 #include <new>
 #include <vector>
 
@@ -72,12 +71,13 @@ class PdfBuilder {
 
 }  // namespace
 
-QString EncodePicturePdf(const Bitmap32& picture, int dpi, const QString& title, QByteArray* out) {
-  if (picture.Empty()) return QStringLiteral("the collage is empty");
-  if (dpi <= 0) return QStringLiteral("the resolution %1 dpi is not a resolution").arg(dpi);
+Status EncodePicturePdf(const Bitmap32& picture, int dpi, const QString& title, QByteArray* out) {
+  if (picture.Empty()) return Fail(ErrorKind::Invalid, QStringLiteral("The collage is empty"));
+  if (dpi <= 0)
+    return Fail(ErrorKind::Invalid, QStringLiteral("%1 dpi is no resolution to print at").arg(dpi));
   QByteArray jpeg;
-  const QString error = imageio::EncodeJpeg(picture, kPdfJpegQuality, &jpeg, true);
-  if (!error.isEmpty()) return error;
+  const Status encoded = imageio::EncodeJpeg(picture, kPdfJpegQuality, &jpeg, true);
+  if (!encoded.ok()) return encoded;
   try {
     const QByteArray w = Points(picture.Width() * 72.0 / dpi);
     const QByteArray h = Points(picture.Height() * 72.0 / dpi);
@@ -96,27 +96,25 @@ QString EncodePicturePdf(const Bitmap32& picture, int dpi, const QString& title,
     pdf.Object("<< /Producer (Tessello) /Title " + PdfText(title) + " >>");
     *out = pdf.Finish(1, 6);
   } catch (const std::bad_alloc&) {
-    return QStringLiteral("not enough memory for the PDF");
+    return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory for the PDF"));
   }
-  return QString();
+  return {};
 }
 
-QString SavePicturePdf(const Bitmap32& picture, int dpi, const QString& title,
-                       const QString& path) {
+Status SavePicturePdf(const Bitmap32& picture, int dpi, const QString& title, const QString& path) {
   QByteArray bytes;
-  const QString error = EncodePicturePdf(picture, dpi, title, &bytes);
-  if (!error.isEmpty()) return QStringLiteral("Cannot write %1: %2").arg(path, error);
-  QString why;
-  if (!WriteFileAtomically(path, bytes, &why)) return why;
-  return QString();
+  const Status encoded = EncodePicturePdf(picture, dpi, title, &bytes);
+  if (!encoded.ok()) return encoded.Prefixed(QStringLiteral("Cannot write %1: ").arg(path));
+  return WriteFileAtomically(path, bytes);
 }
 
-QString SaveCollagePdf(const CollageDocument& doc, const QString& path) {
+Status SaveCollagePdf(const CollageDocument& doc, const QString& path) {
   Bitmap32 picture;
   try {
     picture = CollagePicture(doc);
   } catch (const std::bad_alloc&) {
-    return QStringLiteral("Cannot write %1: not enough memory for the picture").arg(path);
+    return Fail(ErrorKind::TooLarge,
+                QStringLiteral("Cannot write %1: not enough memory for the picture").arg(path));
   }
   return SavePicturePdf(picture, PrintDpi(doc.settings), doc.ProjectName, path);
 }
@@ -124,17 +122,8 @@ QString SaveCollagePdf(const CollageDocument& doc, const QString& path) {
 QString SavePdfItemClick(CollageDocument& doc, FileDialogs& dialogs) {
   doc.SetSelection(nullptr);
   if (doc.canvas.Empty()) return {};
-  const auto chosen = dialogs.SaveFile(QString(), Messages().PdfFilter(), doc.ProjectName);
-  if (!chosen || chosen->isEmpty()) return {};
-  QString path = *chosen;
-  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
-  const QString error = SaveCollagePdf(doc, path);
-  if (!error.isEmpty()) {
-    doc.ui()->ShowMessageBox(MessageText("MSG_NOT_SAVE_IMAGE") + QStringLiteral("\r\n") + error,
-                             mb::Ok | mb::IconError);
-    return {};
-  }
-  return path;
+  return AskAndExport(doc, dialogs, Messages().PdfFilter(), QStringLiteral("pdf"),
+                      [&doc](const QString& path) { return SaveCollagePdf(doc, path); });
 }
 
 }  // namespace tessello

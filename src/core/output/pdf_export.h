@@ -13,21 +13,22 @@
 
 #include "core/output/print_layout.h"
 #include "core/raster/bitmap32.h"
+#include "core/support/status.h"
 
 namespace tessello {
 
 class CollageDocument;
 class FileDialogs;
 // One page of picture size / dpi inches (72 points an inch) showing the picture, its alpha
-// dropped; title names the document in the file's information. Empty text on success.
-QString EncodePicturePdf(const Bitmap32& picture, int dpi, const QString& title, QByteArray* out);
+// dropped; title names the document in the file's information.
+Status EncodePicturePdf(const Bitmap32& picture, int dpi, const QString& title, QByteArray* out);
 
 // Writes the picture as such a PDF, atomically: an earlier file of that name stays intact on
-// failure. Empty text on success, else the reason naming the file.
-QString SavePicturePdf(const Bitmap32& picture, int dpi, const QString& title, const QString& path);
+// failure, whose text names the file.
+Status SavePicturePdf(const Bitmap32& picture, int dpi, const QString& title, const QString& path);
 
 // The flat collage (as a flat export draws it) at the collage's dpi, titled by the project name.
-QString SaveCollagePdf(const CollageDocument& doc, const QString& path);
+Status SaveCollagePdf(const CollageDocument& doc, const QString& path);
 
 // The "Save as PDF" command: clears the selection, asks for the file (suggesting the project
 // name; ".pdf" added to a name without extension), writes it and reports a failure with

@@ -52,9 +52,9 @@ void CollagePrinter::PrintItemClick(const CollageDocument& doc) {
     picture = QImage();
   }
   if (picture.isNull()) {
-    Fail(QStringLiteral("not enough memory for the picture of %1 x %2 pixels")
-             .arg(doc.canvas.Width())
-             .arg(doc.canvas.Height()));
+    Report(QStringLiteral("not enough memory for the picture of %1 x %2 pixels")
+               .arg(doc.canvas.Width())
+               .arg(doc.canvas.Height()));
     return;
   }
   placement_.dpi = PrintDpi(doc.settings);
@@ -102,7 +102,7 @@ void CollagePrinter::SettingsPrinterItemClick() {
 void CollagePrinter::Paint(QPrinter* printer, const QImage& picture) {
   QString error;
   if (!PrintsToPdfFile(printer)) {
-    if (!PaintPage(printer, picture, &error)) Fail(error);
+    if (!PaintPage(printer, picture, &error)) Report(error);
     return;
   }
   // The PDF goes to a temporary file first and then replaces the target whole, so a failed print
@@ -110,7 +110,7 @@ void CollagePrinter::Paint(QPrinter* printer, const QImage& picture) {
   const QString target = printer->outputFileName();
   QTemporaryFile part(QFileInfo(target).absolutePath() + QStringLiteral("/.print-XXXXXX.pdf"));
   if (!part.open()) {
-    Fail(QStringLiteral("Cannot write %1: %2").arg(target, part.errorString()));
+    Report(QStringLiteral("Cannot write %1: %2").arg(target, part.errorString()));
     return;
   }
   part.close();
@@ -118,16 +118,16 @@ void CollagePrinter::Paint(QPrinter* printer, const QImage& picture) {
   const bool painted = PaintPage(printer, picture, &error);
   printer->setOutputFileName(target);
   if (!painted) {
-    Fail(error);
+    Report(error);
     return;
   }
   QFile written(part.fileName());
   if (!written.open(QIODevice::ReadOnly)) {
-    Fail(QStringLiteral("Cannot write %1: %2").arg(target, written.errorString()));
+    Report(QStringLiteral("Cannot write %1: %2").arg(target, written.errorString()));
     return;
   }
-  QString why;
-  if (!WriteFileAtomically(target, written.readAll(), &why)) Fail(why);
+  const Status saved = WriteFileAtomically(target, written.readAll());
+  if (!saved.ok()) Report(saved.text());
 }
 
 bool CollagePrinter::PaintPage(QPrinter* printer, const QImage& picture, QString* error) {
@@ -150,7 +150,7 @@ bool CollagePrinter::PaintPage(QPrinter* printer, const QImage& picture, QString
   return true;
 }
 
-void CollagePrinter::Fail(const QString& reason) {
+void CollagePrinter::Report(const QString& reason) {
   ui_->ShowMessageBox(MessageText("MSG_NOT_PRINT") + QStringLiteral("\r\n") + reason,
                       mb::Ok | mb::IconInformation);
 }

@@ -47,7 +47,7 @@ class CollagePrinter {
 
  private:
   bool PaintPage(QPrinter* printer, const QImage& picture, QString* error);
-  void Fail(const QString& reason);
+  void Report(const QString& reason);
 
   UiHost* ui_;
   QWidget* owner_;

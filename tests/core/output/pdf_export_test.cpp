@@ -44,7 +44,7 @@ TEST(PdfExport, OnePageOfPrintSizeShowingTheFlatPicture) {
     SCOPED_TRACE(c.dpi);
     f.doc.settings.dpi = c.dpi;
     const QString path = f.dir.filePath(QStringLiteral("c%1.pdf").arg(c.dpi));
-    ASSERT_EQ(SaveCollagePdf(f.doc, path), "");
+    ASSERT_TRUE(SaveCollagePdf(f.doc, path).ok());
     const testing::PdfInfo info = testing::ReadPdfInfo(path);
     ASSERT_EQ(info.error, "");
     EXPECT_EQ(info.pages, 1);
@@ -69,12 +69,14 @@ TEST(PdfExport, FailuresNameTheFileAndKeepAnEarlierOne) {
   earlier.write("earlier");
   earlier.close();
   const Bitmap32 picture(20, 10, 0xFF336699);
-  const QString empty = SavePicturePdf(Bitmap32(), 300, QString(), path);
-  EXPECT_TRUE(empty.contains(path)) << empty.toStdString();
+  const Status empty = SavePicturePdf(Bitmap32(), 300, QString(), path);
+  EXPECT_EQ(empty.kind(), ErrorKind::Invalid);
+  EXPECT_TRUE(empty.text().contains(path)) << empty.text().toStdString();
   const QString noFolder = dir.filePath("no/such/folder/x.pdf");
-  const QString missing = SavePicturePdf(picture, 300, QString(), noFolder);
-  EXPECT_TRUE(missing.contains("no/such/folder")) << missing.toStdString();
-  EXPECT_NE(SavePicturePdf(picture, 0, QString(), path), "");
+  const Status missing = SavePicturePdf(picture, 300, QString(), noFolder);
+  EXPECT_EQ(missing.kind(), ErrorKind::NotFound);
+  EXPECT_TRUE(missing.text().contains("no/such/folder")) << missing.text().toStdString();
+  EXPECT_FALSE(SavePicturePdf(picture, 0, QString(), path).ok());
   QFile back(path);
   ASSERT_TRUE(back.open(QIODevice::ReadOnly));
   EXPECT_EQ(back.readAll(), "earlier");
