@@ -316,6 +316,24 @@ TEST_F(Cli, RenderToPdfIsOnePageOfPrintSize) {
   EXPECT_TRUE(testing::WithinJpegLoss(page, QImage(File("print.png")), "render"));
 }
 
+// Every style's Photoshop file, its layers stacked by ImageMagick, shows the flat export: warped,
+// turned, faded and shadowed photos are written as they are drawn.
+TEST_F(Cli, PsdLayersOfEveryStyleStackUpToTheFlatPicture) {
+  for (const char* style : {"ellipse", "way", "room", "sun", "spiral", "haos", "index"}) {
+    SCOPED_TRACE(style);
+    QStringList opts = {"--style", style, "--seed", "5", "--shadow", "4", "--contour", "3"};
+    if (QByteArray(style) == "haos") opts << "--mask" << File("mask.bmp");
+    for (const char* ext : {"png", "psd"}) {
+      const ProcessResult r = Make(opts, File(QStringLiteral("layers.%1").arg(ext)));
+      ASSERT_EQ(r.exitCode, 0) << Explain(r);
+    }
+    QString why;
+    const QImage stacked = testing::FlattenWithImageMagick(File("layers.psd"), &why);
+    ASSERT_FALSE(stacked.isNull()) << why.toStdString();
+    EXPECT_TRUE(testing::StackedLikeFlat(stacked, QImage(File("layers.png"))));
+  }
+}
+
 TEST_F(Cli, GifAndTiffReadBack) {
   const QStringList opts = {"--style", "index", "--rows", "2", "--cols", "3"};
   ASSERT_EQ(Make(opts, File("flat.png")).exitCode, 0);
