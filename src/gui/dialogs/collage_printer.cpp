@@ -1,6 +1,7 @@
 #include "gui/dialogs/collage_printer.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
@@ -67,7 +68,8 @@ void CollagePrinter::PrintItemClick(const CollageDocument& doc) {
   QPrintPreviewDialog dialog(&printer_, owner_);
   dialog.setObjectName("PrintPreviewDialog");
   dialog.setWindowTitle(MessageText("CAPTION_PRINT"));
-  auto* panel = new PrintPlacementPanel(placement_, &dialog);
+  auto* panel = new PrintPlacementPanel(placement_);
+  panel->setParent(&dialog);
   if (auto* box = qobject_cast<QBoxLayout*>(dialog.layout())) box->addWidget(panel);
   auto* preview = dialog.findChild<QPrintPreviewWidget*>();
   QObject::connect(panel, &PrintPlacementPanel::changed, &dialog, [&] {
@@ -87,10 +89,11 @@ void CollagePrinter::PrintItemClick(const CollageDocument& doc) {
 void CollagePrinter::SettingsPrinterItemClick() {
   QPrintDialog dialog(&printer_, owner_);
   dialog.setObjectName("PrintSetupDialog");
-  dialog.setWindowTitle(QStringLiteral("Настройка печати"));
-  // Here the dialog only chooses the printer and its settings; printing starts from the preview.
+  // Here the dialog only chooses the printer and its settings; printing starts from the preview,
+  // so its button says OK (in Qt's words for the language of the run) rather than Print.
   if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
-    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("ОК"));
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+      ok->setText(QCoreApplication::translate("QPlatformTheme", "OK"));
   }
   if (runPrintDialog) {
     runPrintDialog(dialog);

@@ -5,17 +5,19 @@
 #include <QLabel>
 #include <QSpinBox>
 
+#include "gui/support/translation.h"
+
 namespace tessello {
 
 namespace {
 
 struct ScaleRow {
   PrintPlacement::Scale scale;
-  const char* caption;  // print size: %1 is the collage's dpi
+  const char* caption;
 };
 const ScaleRow kScales[] = {
     {PrintPlacement::Scale::FitPage, "Вписать в страницу"},
-    {PrintPlacement::Scale::PrintSize, "Размер печати (%1 dpi)"},
+    {PrintPlacement::Scale::PrintSize, "Размер печати"},
     {PrintPlacement::Scale::Percent, "Масштаб от страницы"},
 };
 
@@ -37,18 +39,16 @@ const AlignRow kAligns[] = {
 
 }  // namespace
 
-PrintPlacementPanel::PrintPlacementPanel(const PrintPlacement& placement, QWidget* parent)
-    : QWidget(parent), placement_(placement) {
+PrintPlacementPanel::PrintPlacementPanel(const PrintPlacement& placement) : placement_(placement) {
   setObjectName("PrintPlacementPanel");
+  setWindowTitle("Размещение на странице");
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(6, 2, 6, 2);
 
   scale_ = new QComboBox(this);
   scale_->setObjectName("PrintScaleBox");
   for (const ScaleRow& r : kScales) {
-    QString caption = QString::fromUtf8(r.caption);
-    if (r.scale == PrintPlacement::Scale::PrintSize) caption = caption.arg(placement.dpi);
-    scale_->addItem(caption);
+    scale_->addItem(QString::fromUtf8(r.caption));
     if (r.scale == placement.scale) scale_->setCurrentIndex(scale_->count() - 1);
   }
   percent_ = new QSpinBox(this);
@@ -63,13 +63,18 @@ PrintPlacementPanel::PrintPlacementPanel(const PrintPlacement& placement, QWidge
     if (r.align == placement.align) align_->setCurrentIndex(align_->count() - 1);
   }
 
-  row->addWidget(new QLabel("Размер:", this));
+  auto* scaleLabel = new QLabel("Размер:", this);
+  scaleLabel->setObjectName("PrintScaleLabel");
+  auto* alignLabel = new QLabel("Положение:", this);
+  alignLabel->setObjectName("PrintAlignLabel");
+  row->addWidget(scaleLabel);
   row->addWidget(scale_);
   row->addWidget(percent_);
   row->addSpacing(12);
-  row->addWidget(new QLabel("Положение:", this));
+  row->addWidget(alignLabel);
   row->addWidget(align_);
   row->addStretch(1);
+  TranslateForm(this);
 
   Read();
   connect(scale_, &QComboBox::currentIndexChanged, this, &PrintPlacementPanel::Read);

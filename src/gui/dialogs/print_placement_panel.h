@@ -15,8 +15,10 @@ namespace tessello {
 class PrintPlacementPanel : public QWidget {
   Q_OBJECT
  public:
-  // Starts from placement; its dpi is the collage's resolution, which "print size" stands for.
-  PrintPlacementPanel(const PrintPlacement& placement, QWidget* parent = nullptr);
+  // Starts from placement; its dpi is the collage's resolution, which "print size" prints at.
+  // Made as a window of its own, so that it translates itself from the language file like any
+  // window; the preview then takes it in.
+  explicit PrintPlacementPanel(const PrintPlacement& placement);
 
   PrintPlacement Placement() const { return placement_; }
   QComboBox* ScaleBox() const { return scale_; }

@@ -136,7 +136,7 @@ TEST_F(OutputTest, PrinterSettingsAndPdfAtPrintSize) {
   int asked = 0;
   form.Output().Printer().runPrintDialog = [&](QPrintDialog& dialog) {
     ++asked;
-    EXPECT_EQ(dialog.windowTitle(), "Настройка печати");
+    EXPECT_EQ(dialog.printer(), &form.Output().Printer().Printer());
     return int(QDialog::Rejected);
   };
   Command("SettingsPrinterItem")->trigger();
