@@ -13,6 +13,7 @@
 #include "core/imageio/picture_format.h"
 #include "core/imageio/picture_reader.h"
 #include "gui/support/texts.h"
+#include "gui/support/translation.h"
 
 namespace tessello {
 
@@ -94,6 +95,9 @@ TFormTEX::TFormTEX(const QString& textureFolder, QWidget* owner) : QDialog(owner
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_, 1);
   layout->addLayout(bottom);
+
+  TranslateForm(this);
+  cancel->setText(Msg("CAPTION_CANCEL"));
 }
 
 void TFormTEX::SetSizeListVisible(bool visible) {

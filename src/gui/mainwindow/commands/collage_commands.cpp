@@ -49,7 +49,7 @@ void CollageCommands::RunDoCollage(bool newProject) {
   // The progress window comes up through the UiHost, which disables this window meanwhile.
   frame_.WhileBusy([&] {
     if (newProject) {
-      doc.DoCollage(true);
+      (void)doc.DoCollage(true);  // a failure has been shown
     } else {
       doc.BuildCollageItemClick();
     }
