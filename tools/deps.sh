@@ -9,6 +9,8 @@ pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libpng-d
 if [ "$kind" = test ]; then
   # imagemagick and nodejs/npm: independent readers that check the files we write.
   pkgs+=(clang-format libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick nodejs npm)
+  # poppler-utils: pdfinfo and pdftocairo read the PDF files we write and print.
+  pkgs+=(poppler-utils)
   # The desktop files' validators and tools (desktop entry, MIME package, AppStream, the
   # desktop's own file-type query and URL handler) and what builds and checks the Debian package.
   pkgs+=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev

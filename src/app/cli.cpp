@@ -19,6 +19,7 @@
 #include "core/imageio/picture_format.h"
 #include "core/imageio/picture_writer.h"
 #include "core/output/image_export.h"
+#include "core/output/pdf_export.h"
 #include "core/output/psd_export.h"
 #include "core/project/collage_file.h"
 #include "core/project/project_io.h"
@@ -113,8 +114,9 @@ void PrintHelp() {
       "make builds a collage without a window; render draws a saved project as it was arranged\n"
       "(wave and room collages are built afresh from the project's photos, as the editor does on\n"
       "opening; --seed then repeats a wave exactly).\n"
-      "OUT by extension: .jpg .png .gif .tif .bmp a flat picture, .psd a layered Photoshop file,\n"
-      ".tslo the project itself (settings, photo list and every layer).\n"
+      "OUT by extension: .jpg .png .gif .tif .bmp a flat picture, .pdf the flat picture on one\n"
+      "page of its print size (canvas pixels at 300 dpi), .psd a layered Photoshop file, .tslo\n"
+      "the project itself (settings, photo list and every layer).\n"
       "Photos are used in the order given; a folder gives its pictures in name order.\n"
       "\n"
       "  --style STYLE          ");
@@ -291,7 +293,7 @@ bool ParseBackground(const QString& v, TCollageset& s) {
   return false;
 }
 
-enum class OutputKind { Flat, Psd, Project };
+enum class OutputKind { Flat, Pdf, Psd, Project };
 
 // What OUT is by its extension, after checking that it can be written at all.
 OutputKind CheckOutput(const QString& out) {
@@ -301,10 +303,13 @@ OutputKind CheckOutput(const QString& out) {
     kind = OutputKind::Project;
   } else if (suffix == QLatin1String("psd")) {
     kind = OutputKind::Psd;
+  } else if (suffix == QLatin1String("pdf")) {
+    kind = OutputKind::Pdf;
   } else if (!CanWriteFormat(FormatFromExtension(out))) {
     throw MakeError{
         QStringLiteral(
-            "cannot write this kind of file (use .jpg .png .gif .tif .bmp, .psd or .tslo): %1")
+            "cannot write this kind of file (use .jpg .png .gif .tif .bmp, .pdf, .psd or .tslo): "
+            "%1")
             .arg(out)};
   }
   const QFileInfo outInfo(out);
@@ -327,6 +332,12 @@ int WriteOutput(CollageDocument& doc, const QString& out, OutputKind kind) {
     case OutputKind::Flat:
       error = SaveCollagePicture(TakeCollagePicture(doc), out).text();
       break;
+    case OutputKind::Pdf: {
+      const QString title =
+          doc.ProjectName.isEmpty() ? QFileInfo(out).completeBaseName() : doc.ProjectName;
+      error = SavePicturePdf(TakeCollagePicture(doc), PrintDpi(doc.settings), title, out).text();
+      break;
+    }
   }
   if (!error.isEmpty()) {
     Print(stderr, QStringLiteral("tessello: cannot write %1: %2\n").arg(out, error));

@@ -5,7 +5,8 @@
 
 namespace tessello::imageio {
 
-Status EncodeJpeg(const Bitmap32& b, int quality, QByteArray* out);
+// fullChroma: colour kept at every pixel (4:4:4) rather than at every other one, for print.
+Status EncodeJpeg(const Bitmap32& b, int quality, QByteArray* out, bool fullChroma = false);
 Status EncodePng(const Bitmap32& b, bool alpha, QByteArray* out);
 Status EncodeGif(const Bitmap32& b, bool alpha, bool dither, QByteArray* out);
 Status EncodeTiff(const Bitmap32& b, bool alpha, QByteArray* out);

@@ -32,7 +32,7 @@ void OnJpegWriteError(j_common_ptr c) {
 void OnJpegWriteMessage(j_common_ptr, int) {}
 
 bool CompressJpeg(jpeg_compress_struct& c, JpegWriteError& err, const Bitmap32& b, int quality,
-                  unsigned char** buffer, unsigned long* size) {
+                  bool fullChroma, unsigned char** buffer, unsigned long* size) {
   if (setjmp(err.jump)) return false;
   jpeg_create_compress(&c);
   jpeg_mem_dest(&c, buffer, size);
@@ -43,6 +43,10 @@ bool CompressJpeg(jpeg_compress_struct& c, JpegWriteError& err, const Bitmap32& 
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, quality, TRUE);
   c.optimize_coding = TRUE;
+  if (fullChroma) {
+    c.comp_info[0].h_samp_factor = 1;
+    c.comp_info[0].v_samp_factor = 1;
+  }
   jpeg_start_compress(&c, TRUE);
   while (c.next_scanline < c.image_height) {
     JSAMPROW row =
@@ -90,7 +94,7 @@ bool CompressPng(png_structp png, png_infop info, const Bitmap32& b, bool alpha,
 
 }  // namespace
 
-Status EncodeJpeg(const Bitmap32& b, int quality, QByteArray* out) {
+Status EncodeJpeg(const Bitmap32& b, int quality, QByteArray* out, bool fullChroma) {
   jpeg_compress_struct c{};
   JpegWriteError err{};
   c.err = jpeg_std_error(&err.mgr);
@@ -98,7 +102,7 @@ Status EncodeJpeg(const Bitmap32& b, int quality, QByteArray* out) {
   err.mgr.emit_message = OnJpegWriteMessage;
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
-  const bool ok = CompressJpeg(c, err, b, std::clamp(quality, 1, 100), &buffer, &size);
+  const bool ok = CompressJpeg(c, err, b, std::clamp(quality, 1, 100), fullChroma, &buffer, &size);
   jpeg_destroy_compress(&c);
   if (ok) out->append(reinterpret_cast<const char*>(buffer), qsizetype(size));
   std::free(buffer);

@@ -52,6 +52,7 @@ const std::vector<MessageKey>& MessageKeys() {
       {"VERSION136", "CAPTION_FILTER_GIF", "Файлы GIF"},
       {"VERSION136", "CAPTION_FILTER_TIFF", "Файлы TIFF"},
       {"VERSION136", "CAPTION_FILTER_BMP", "Файлы BMP"},
+      {"VERSION136", "CAPTION_FILTER_PDF", "Документы PDF"},
 
       {"MESSAGES", "MSG_CLEAR_IMG_LIST",
        "Вы действительно хотите очистить весь список фотографий?"},
@@ -141,6 +142,8 @@ QString MessageTable::SaveImageFilter() const {
 }
 
 QString MessageTable::PsdFilter() const { return Text("CAPTION_FILTER_PSD") + " (*.psd)|*.psd"; }
+
+QString MessageTable::PdfFilter() const { return Text("CAPTION_FILTER_PDF") + " (*.pdf)|*.pdf"; }
 
 MessageTable& Messages() {
   static MessageTable table;

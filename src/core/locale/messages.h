@@ -40,6 +40,7 @@ class MessageTable {
   QString PhotoFilter() const;       // open photos
   QString SaveImageFilter() const;   // save as image
   QString PsdFilter() const;         // save layered PSD
+  QString PdfFilter() const;         // save as PDF
 
  private:
   std::vector<QString> values_;  // by the index of MessageKeys()

@@ -1,5 +1,7 @@
 #include "core/output/image_export.h"
 
+#include <QFileInfo>
+
 #include "core/engine/collage_document.h"
 #include "core/engine/flatten.h"
 #include "core/engine/ui_host.h"
@@ -39,19 +41,28 @@ Status SaveCollageImage(const CollageDocument& doc, const QString& path) {
   return SaveCollagePicture(CollagePicture(doc), path);
 }
 
-QString SaveImageItemClick(CollageDocument& doc, FileDialogs& dialogs) {
-  doc.SetSelection(nullptr);
-  const auto chosen = dialogs.SaveFile(QStringLiteral("Сохранить как изображение"),
-                                       Messages().SaveImageFilter(), doc.ProjectName);
+QString AskAndExport(CollageDocument& doc, FileDialogs& dialogs, const QString& filter,
+                     const QString& defaultSuffix,
+                     const std::function<Status(const QString&)>& write) {
+  const auto chosen = dialogs.SaveFile(QString(), filter, doc.ProjectName);
   if (!chosen || chosen->isEmpty()) return {};
-  const Status saved = SaveCollageImage(doc, *chosen);
+  QString path = *chosen;
+  if (!defaultSuffix.isEmpty() && QFileInfo(path).suffix().isEmpty())
+    path += QLatin1Char('.') + defaultSuffix;
+  const Status saved = write(path);
   if (!saved.ok()) {
     doc.ui()->ShowMessageBox(
         MessageText("MSG_NOT_SAVE_IMAGE") + QStringLiteral("\r\n") + saved.text(),
         mb::Ok | mb::IconError);
     return {};
   }
-  return *chosen;
+  return path;
+}
+
+QString SaveImageItemClick(CollageDocument& doc, FileDialogs& dialogs) {
+  doc.SetSelection(nullptr);
+  return AskAndExport(doc, dialogs, Messages().SaveImageFilter(), QString(),
+                      [&doc](const QString& path) { return SaveCollageImage(doc, path); });
 }
 
 }  // namespace tessello

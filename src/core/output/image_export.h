@@ -3,6 +3,7 @@
 // at the canvas's own pixel size, opaque, in the format the file name's extension names.
 
 #include <QString>
+#include <functional>
 
 #include "core/raster/bitmap32.h"
 #include "core/support/status.h"
@@ -25,6 +26,14 @@ Status SaveCollagePicture(const Bitmap32& picture, const QString& path);
 // Writes the collage picture to path (JPEG at quality 95, PNG, GIF, TIFF or BMP by extension);
 // empty text on success, else the reason. An earlier file of that name stays intact on failure.
 Status SaveCollageImage(const CollageDocument& doc, const QString& path);
+
+// The dialog part of an export command: asks for the file (suggesting the project name; a name
+// typed without an extension gets defaultSuffix, when there is one), writes it with write and
+// tells the user of a failure with MSG_NOT_SAVE_IMAGE. Returns the file written, or empty when
+// cancelled or failed.
+QString AskAndExport(CollageDocument& doc, FileDialogs& dialogs, const QString& filter,
+                     const QString& defaultSuffix,
+                     const std::function<Status(const QString&)>& write);
 
 // The "Save as image" command: clears the selection, asks for the file (suggesting the project
 // name), writes it and reports a failure with MSG_NOT_SAVE_IMAGE. Returns the file written, or

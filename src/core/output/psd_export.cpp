@@ -11,6 +11,7 @@
 #include "core/layers/str_layer.h"
 #include "core/locale/messages.h"
 #include "core/output/image_export.h"
+#include "core/raster/resample.h"
 #include "core/support/rounding.h"
 
 namespace tessello {
@@ -29,20 +30,27 @@ QString LayerName(const Layer& layer, int index) {
   return name.left(100);
 }
 
+// The layer as the canvas draws it: its bitmap resampled into the pixels of its location (each
+// edge rounded to the nearest pixel) by its own resampler, so that another editor stacking the
+// layers over the base shows the collage as it is here, whatever size the user dragged a photo
+// to.
 Result<PsdLayer> ToPsdLayer(const Layer& layer, int index) {
-  if (!FitsPsb(layer.bitmap)) return LayerTooLargeForPsd();
+  const QRect place = PixelRect(layer.location.ToQRectF());
+  if (place.width() > kPsbMaxSide || place.height() > kPsbMaxSide) return LayerTooLargeForPsd();
   PsdLayer out;
   out.name = LayerName(layer, index);
   try {
-    out.bitmap = layer.bitmap;
+    out.bitmap = Scaled(layer.bitmap, place.width(), place.height(), layer.bitmap.resampler,
+                        layer.bitmap.edgeMode);
   } catch (const std::bad_alloc&) {
     return NoMemoryForPsd();
   }
-  // A bitmap the canvas copies without blending shows no transparency there either.
-  if (layer.bitmap.drawMode == DrawMode::Opaque) out.bitmap.SetAlpha(255);
-  out.opacity = layer.bitmap.masterAlpha;
-  out.left = RoundHalfEven(double(layer.location.left));
-  out.top = RoundHalfEven(double(layer.location.top));
+  // A bitmap the canvas copies without blending shows neither transparency nor master alpha.
+  const bool opaque = layer.bitmap.drawMode == DrawMode::Opaque;
+  if (opaque) out.bitmap.SetAlpha(255);
+  out.opacity = opaque ? 255 : layer.bitmap.masterAlpha;
+  out.left = place.left();
+  out.top = place.top();
   out.visible = layer.visible;
   return out;
 }
@@ -106,19 +114,9 @@ Status SaveCollagePsd(CollageDocument& doc, const QString& path) {
 
 QString SavePhotoshopItemClick(CollageDocument& doc, FileDialogs& dialogs) {
   if (doc.canvas.Width() <= 0) return {};
-  const auto chosen = dialogs.SaveFile(QString(), Messages().PsdFilter(), doc.ProjectName);
-  if (!chosen || chosen->isEmpty()) return {};
   // "psd" is the dialog's default extension: a name typed without one gets it.
-  QString path = *chosen;
-  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".psd");
-  const Status saved = SaveCollagePsd(doc, path);
-  if (!saved.ok()) {
-    doc.ui()->ShowMessageBox(
-        MessageText("MSG_NOT_SAVE_IMAGE") + QStringLiteral("\r\n") + saved.text(),
-        mb::Ok | mb::IconError);
-    return {};
-  }
-  return path;
+  return AskAndExport(doc, dialogs, Messages().PsdFilter(), QStringLiteral("psd"),
+                      [&doc](const QString& path) { return SaveCollagePsd(doc, path); });
 }
 
 }  // namespace tessello

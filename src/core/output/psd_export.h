@@ -27,9 +27,10 @@ struct LayeredImage {
 };
 
 // Fills image from the document: one layer per photo and text layer in stack order, hidden ones
-// included, each at its own bitmap size and placed at its location's left and top rounded to the
-// nearest pixel (halves to even). Before each layer the progress moves to i × 100 / n, events are
-// let through and the stop token is tested; a layer that cannot be copied is left out.
+// included, each as the canvas draws it: resampled to its location's size and placed at its
+// left and top, each edge rounded to the nearest pixel (halves to even). Before each layer the
+// progress moves to i × 100 / n, events are let through and the stop token is tested; a layer that
+// cannot be copied is left out.
 void CopyLayers(const CollageDocument& doc, LayeredImage& image,
                 const StopToken& stop = StopToken());
 

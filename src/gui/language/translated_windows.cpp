@@ -8,6 +8,7 @@
 #include "gui/background/texture_form.h"
 #include "gui/dialogs/about_form.h"
 #include "gui/dialogs/exception_form.h"
+#include "gui/dialogs/print_placement_panel.h"
 #include "gui/dialogs/progress_form.h"
 #include "gui/mainwindow/main_form.h"
 #include "gui/photos/open_picture_form.h"
@@ -33,6 +34,7 @@ std::unique_ptr<TranslatedWindows> MakeTranslatedWindows() {
   made->windows.push_back(std::make_unique<TProgressForm>(owner));
   made->windows.push_back(std::make_unique<TExceptionForm>(owner));
   made->windows.push_back(std::make_unique<TAboutForm>(owner));
+  made->windows.push_back(std::make_unique<PrintPlacementPanel>(PrintPlacement()));
   made->windows.push_back(std::make_unique<TOpenPictureForm>(&made->store, owner));
   TWizardForm::Services wizard;
   wizard.programFolder = ProgramFolder();

@@ -10,6 +10,7 @@
 
 #include "core/imageio/picture_reader.h"
 #include "core/ini/ini_file.h"
+#include "core/output/pdf_check.h"
 #include "core/output/psd_check.h"
 #include "core/settings/settings_schema.h"
 
@@ -293,6 +294,44 @@ TEST_F(Cli, TemplatesSaveAndStartAMake) {
   IniFile over;
   ASSERT_TRUE(over.Load(File("over.tslo"), &error));
   EXPECT_EQ(over.ReadString("6", "dug", ""), "45");
+}
+
+// A PDF at print size: one page of canvas / 300 dpi inches (no dpi is stored in a project), and
+// on it the picture of the flat export.
+TEST_F(Cli, RenderToPdfIsOnePageOfPrintSize) {
+  ProcessResult r = Make({"--style", "sun", "--seed", "3", "--shadow", "4"}, File("print.tslo"));
+  ASSERT_EQ(r.exitCode, 0) << Explain(r);
+  for (const char* out : {"print.png", "print.pdf"}) {
+    r = Tessello({"render", File("print.tslo"), "-o", File(out)});
+    ASSERT_EQ(r.exitCode, 0) << Explain(r);
+  }
+  const testing::PdfInfo info = testing::ReadPdfInfo(File("print.pdf"));
+  ASSERT_EQ(info.error, "");
+  EXPECT_EQ(info.pages, 1);
+  EXPECT_NEAR(info.widthPt, 160 * 72 / 300.0, 0.01);
+  EXPECT_NEAR(info.heightPt, 120 * 72 / 300.0, 0.01);
+  QString why;
+  const QImage page = testing::RasterisePdf(File("print.pdf"), 300, &why);
+  ASSERT_FALSE(page.isNull()) << why.toStdString();
+  EXPECT_TRUE(testing::WithinJpegLoss(page, QImage(File("print.png")), "render"));
+}
+
+// Every style's Photoshop file, its layers stacked by ImageMagick, shows the flat export: warped,
+// turned, faded and shadowed photos are written as they are drawn.
+TEST_F(Cli, PsdLayersOfEveryStyleStackUpToTheFlatPicture) {
+  for (const char* style : {"ellipse", "way", "room", "sun", "spiral", "haos", "index"}) {
+    SCOPED_TRACE(style);
+    QStringList opts = {"--style", style, "--seed", "5", "--shadow", "4", "--contour", "3"};
+    if (QByteArray(style) == "haos") opts << "--mask" << File("mask.bmp");
+    for (const char* ext : {"png", "psd"}) {
+      const ProcessResult r = Make(opts, File(QStringLiteral("layers.%1").arg(ext)));
+      ASSERT_EQ(r.exitCode, 0) << Explain(r);
+    }
+    QString why;
+    const QImage stacked = testing::FlattenWithImageMagick(File("layers.psd"), &why);
+    ASSERT_FALSE(stacked.isNull()) << why.toStdString();
+    EXPECT_TRUE(testing::StackedLikeFlat(stacked, QImage(File("layers.png"))));
+  }
 }
 
 TEST_F(Cli, GifAndTiffReadBack) {

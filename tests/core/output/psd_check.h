@@ -1,15 +1,21 @@
 #pragma once
 // Independent readers of the Photoshop files we write: ag-psd (through tools/psdcheck, which
-// prints what it read as JSON) and ImageMagick's identify.
+// prints what it read as JSON) and ImageMagick: identify, and convert stacking the layers.
+
+#include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "core/raster/bitmap32.h"
@@ -103,6 +109,47 @@ inline QString RgbaSha1(const Bitmap32& b, bool opaque = false) {
 // identify -regard-warnings: exit status and one line per frame it found.
 inline ProcessResult Identify(const QString& path) {
   return RunTool(QStringLiteral("identify"), {QStringLiteral("-regard-warnings"), path});
+}
+
+// What ImageMagick makes of a Photoshop file's layers: each composited at its place over the
+// ones below it, the merged picture the file also holds left out. A null image (and the reason
+// in *error) when convert fails.
+inline QImage FlattenWithImageMagick(const QString& path, QString* error = nullptr) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath(QStringLiteral("flat.png"));
+  const ProcessResult r =
+      RunTool(QStringLiteral("convert"),
+              {path, QStringLiteral("-delete"), QStringLiteral("0"), QStringLiteral("-background"),
+               QStringLiteral("none"), QStringLiteral("-flatten"), out});
+  if (r.exitCode != 0) {
+    if (error) *error = QString::fromUtf8(r.err);
+    return QImage();
+  }
+  return QImage(out).convertToFormat(QImage::Format_ARGB32);
+}
+
+// Layers stacked by another program against our flat picture: the same size and within one level
+// per colour channel, but for a pixel in a thousand at most one level more, where many
+// translucent edges overlap (we round to 8 bits after each layer, ImageMagick works at 16).
+inline ::testing::AssertionResult StackedLikeFlat(const QImage& stacked, const QImage& flat) {
+  if (stacked.size() != flat.size())
+    return ::testing::AssertionFailure() << "size " << stacked.width() << "x" << stacked.height()
+                                         << ", flat " << flat.width() << "x" << flat.height();
+  int largest = 0;
+  qint64 beyondOne = 0;
+  for (int y = 0; y < flat.height(); ++y)
+    for (int x = 0; x < flat.width(); ++x) {
+      const QRgb p = stacked.pixel(x, y), q = flat.pixel(x, y);
+      int d = 0;
+      for (int v : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
+        d = std::max(d, std::abs(v));
+      largest = std::max(largest, d);
+      if (d > 1) ++beyondOne;
+    }
+  const qint64 pixels = qint64(flat.width()) * flat.height();
+  if (largest <= 2 && beyondOne * 1000 <= pixels) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "largest difference " << largest << ", " << beyondOne
+                                       << " of " << pixels << " pixels off by more than 1";
 }
 
 }  // namespace tessello::testing

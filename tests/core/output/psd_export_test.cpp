@@ -13,6 +13,7 @@
 #include "core/output/image_export.h"
 #include "core/output/psd_check.h"
 #include "core/project/collage_fixture.h"
+#include "core/raster/resample.h"
 
 namespace tessello {
 namespace {
@@ -36,16 +37,17 @@ class ScriptedDialogs : public FileDialogs {
   std::optional<QColor> Color(const QColor&) override { return {}; }
 };
 
-// Every layer in stack order, hidden ones too, at its own bitmap size and its rounded place; the
+// Every layer in stack order, hidden ones too, at the size and rounded place it shows at; the
 // base is the background made opaque; the progress walks i * 100 / n.
 TEST(PsdExport, CopyLayersTakesEveryLayerInStackOrder) {
   FixtureCollage f;
   ASSERT_EQ(f.doc.layers.Count(), 22);
   f.doc.layers.At(5)->visible = false;
-  // A photo enlarged on the canvas keeps its bitmap's size in the file.
+  // A photo enlarged on the canvas is written at the size it shows at.
   Layer* big = f.doc.layers.At(7);
   big->location.right += 100;
   big->location.bottom += 60;
+  const QRect bigPlace = PixelRect(big->location.ToQRectF());
   f.doc.canvas.SetPixel(0, 0, 0x00123456);
 
   LayeredImage image;
@@ -59,13 +61,18 @@ TEST(PsdExport, CopyLayersTakesEveryLayerInStackOrder) {
     SCOPED_TRACE(i);
     const Layer* l = f.doc.layers.At(i);
     const PsdLayer& p = image.layers[size_t(i)];
-    EXPECT_TRUE(p.bitmap == l->bitmap);
-    EXPECT_EQ(p.left, int(std::lrint(l->location.left)));
-    EXPECT_EQ(p.top, int(std::lrint(l->location.top)));
+    const QRect place = PixelRect(l->location.ToQRectF());
+    EXPECT_EQ(QRect(p.left, p.top, p.bitmap.Width(), p.bitmap.Height()), place);
+    if (place.size() == QSize(l->bitmap.Width(), l->bitmap.Height())) {
+      EXPECT_TRUE(p.bitmap == l->bitmap);
+    }
     EXPECT_EQ(p.visible, i != 5);
     progress.push_back(int(std::lrint(i * 100.0 / 22)));
   }
   EXPECT_EQ(f.host.progress, progress);
+  EXPECT_EQ(image.layers[7].bitmap.Width(), bigPlace.width());
+  EXPECT_EQ(image.layers[7].bitmap.Height(), bigPlace.height());
+  EXPECT_GT(bigPlace.width(), big->bitmap.Width());
   EXPECT_EQ(image.layers[0].name, "photo00.jpg");
   EXPECT_EQ(image.layers[20].name, "Лето 2026");
   EXPECT_EQ(image.layers[21].name, "Second caption");
@@ -119,13 +126,15 @@ TEST(PsdExport, FileReadsBackInOtherReaders) {
     SCOPED_TRACE(i);
     const Layer* l = f.doc.layers.At(i);
     const testing::AgPsdLayer& a = psd.layers[size_t(i + 1)];
-    EXPECT_EQ(a.left, int(std::lrint(l->location.left)));
-    EXPECT_EQ(a.top, int(std::lrint(l->location.top)));
-    EXPECT_EQ(a.right - a.left, l->bitmap.Width());
-    EXPECT_EQ(a.bottom - a.top, l->bitmap.Height());
+    const QRect place = PixelRect(l->location.ToQRectF());
+    EXPECT_EQ(QRect(QPoint(a.left, a.top), QPoint(a.right - 1, a.bottom - 1)), place);
     EXPECT_EQ(a.hidden, i == 2);
-    EXPECT_NEAR(a.opacity, i == 4 ? 128 / 255.0 : 1.0, 0.003);
-    EXPECT_EQ(a.rgbaSha1, testing::RgbaSha1(l->bitmap));
+    EXPECT_NEAR(a.opacity, i == 4 && l->bitmap.drawMode == DrawMode::Blend ? 128 / 255.0 : 1.0,
+                0.003);
+    Bitmap32 shown =
+        Scaled(l->bitmap, place.width(), place.height(), l->bitmap.resampler, l->bitmap.edgeMode);
+    if (l->bitmap.drawMode == DrawMode::Opaque) shown.SetAlpha(255);
+    EXPECT_EQ(a.rgbaSha1, testing::RgbaSha1(shown));
   }
   EXPECT_EQ(psd.layers[21].name, "Лето 2026");
 
@@ -139,6 +148,31 @@ TEST(PsdExport, FileReadsBackInOtherReaders) {
   const Result<Picture> merged = DecodePicture(file.readAll(), PictureFormat::Psd);
   ASSERT_EQ(merged.text(), "");
   EXPECT_TRUE(merged->bitmap == flat);
+}
+
+// Another editor stacking the layers over the base sees the collage as it is here: photos the
+// user enlarged, shrank, moved off the pixel grid or faded, captions, a hidden photo; each layer
+// composited by ImageMagick gives the flat export within one level.
+TEST(PsdExport, LayersStackedByAnotherReaderShowTheCollage) {
+  FixtureCollage f;
+  auto resize = [&f](int i, float dw, float dh, float dx = 0, float dy = 0) {
+    FloatRect& r = f.doc.layers.At(i)->location;
+    r = {r.left + dx, r.top + dy, r.right + dx + dw, r.bottom + dy + dh};
+  };
+  resize(7, 130, 70);                  // enlarged over its neighbours
+  resize(9, -60, -25);                 // shrunk
+  resize(11, 3.3f, 1.6f, 0.5f, 7.4f);  // off the pixel grid
+  resize(18, 200, 200, 120, 90);       // partly off the canvas
+  f.doc.layers.At(12)->bitmap.masterAlpha = 140;
+  f.doc.layers.At(12)->bitmap.drawMode = DrawMode::Blend;
+  f.doc.layers.At(14)->visible = false;
+  const QString path = f.dir.filePath("stacked.psd");
+  ASSERT_TRUE(SaveCollagePsd(f.doc, path).ok());
+  QString why;
+  const QImage stacked = testing::FlattenWithImageMagick(path, &why);
+  ASSERT_FALSE(stacked.isNull()) << why.toStdString();
+  const QImage flat = CollagePicture(f.doc).ToImage();
+  EXPECT_TRUE(testing::StackedLikeFlat(stacked, flat));
 }
 
 // Stop pressed during the copy: the file holds the layers copied so far, and its merged picture

@@ -1,17 +1,25 @@
 #include "gui/mainwindow/commands/output_commands.h"
 
 #include <QStyle>
+#include <new>
 
 #include "core/output/image_export.h"
+#include "core/output/pdf_export.h"
 #include "core/output/psd_export.h"
+#include "gui/dialogs/collage_printer.h"
+#include "gui/dialogs/preview_form.h"
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/main_form.h"
 
 namespace tessello {
 
-OutputCommands::OutputCommands(TMainForm& frame) : frame_(frame) {
+OutputCommands::OutputCommands(TMainForm& frame)
+    : frame_(frame), printer_(std::make_unique<CollagePrinter>(&frame.Ui(), &frame)) {
   CommandTable& table = frame.Commands();
   auto canvas = [&frame] { return frame.HasCanvas(); };
+  auto print = [this] { PrintItemClick(); };
+  auto preview = [this] { FullscreenItemClick(); };
+  QStyle* style = frame.style();
   auto saveImage = [this] { SaveImageItemClick(); };
   table.Add({.name = "SaveImageItem",
              .caption = "Сохранить как изображение...",
@@ -24,12 +32,43 @@ OutputCommands::OutputCommands(TMainForm& frame) : frame_(frame) {
              .run = saveImage,
              .enabled = canvas,
              .hint = "Сохранить как изображение",
-             .icon = frame.style()->standardIcon(QStyle::SP_DialogSaveButton)});
+             .icon = style->standardIcon(QStyle::SP_DialogSaveButton)});
   table.Add({.name = "SavePhotoshopItem",
              .caption = "Сохранить слои в Photoshop...",
              .run = [this] { SavePhotoshopItemClick(); },
              .enabled = canvas});
+  table.Add({.name = "SavePdfItem",
+             .caption = "Сохранить как PDF...",
+             .run = [this] { SavePdfItemClick(); },
+             .enabled = canvas});
+  table.Add({.name = "SettingsPrinterItem",
+             .caption = "Настройка печати",
+             .run = [this] { SettingsPrinterItemClick(); },
+             .enabled = canvas});
+  table.Add({.name = "PrintItem",
+             .caption = "Печать коллажа",
+             .run = print,
+             .shortcut = QKeySequence("Ctrl+P"),
+             .enabled = canvas});
+  table.Add({.name = "PrintButton",
+             .caption = "Печать",
+             .run = print,
+             .enabled = canvas,
+             .hint = "Печать",
+             .icon = style->standardIcon(QStyle::SP_FileDialogDetailedView)});
+  table.Add({.name = "FullscreenItem",
+             .caption = "Полноэкранный просмотр",
+             .run = preview,
+             .enabled = canvas});
+  table.Add({.name = "PreviewButton",
+             .caption = "Просмотр",
+             .run = preview,
+             .enabled = canvas,
+             .hint = "Полноэкранный просмотр",
+             .icon = style->standardIcon(QStyle::SP_DesktopIcon)});
 }
+
+OutputCommands::~OutputCommands() = default;
 
 void OutputCommands::SaveImageItemClick() {
   if (!frame_.HasCanvas() || frame_.Busy()) return;
@@ -42,6 +81,38 @@ void OutputCommands::SavePhotoshopItemClick() {
   if (!frame_.HasCanvas() || frame_.Busy()) return;
   frame_.WhileBusy(
       [this] { tessello::SavePhotoshopItemClick(frame_.Document(), frame_.Dialogs()); });
+}
+
+void OutputCommands::SavePdfItemClick() {
+  if (frame_.Busy()) return;
+  frame_.SetSelection(nullptr);
+  if (!frame_.HasCanvas()) return;
+  frame_.WhileBusy([this] { tessello::SavePdfItemClick(frame_.Document(), frame_.Dialogs()); });
+}
+
+void OutputCommands::PrintItemClick() {
+  if (frame_.Busy()) return;
+  // The selection frame is no part of what is printed; the canvas shows that too.
+  frame_.SetSelection(nullptr);
+  printer_->PrintItemClick(frame_.Document());
+}
+
+void OutputCommands::SettingsPrinterItemClick() {
+  if (frame_.Busy()) return;
+  printer_->SettingsPrinterItemClick();
+}
+
+void OutputCommands::FullscreenItemClick() {
+  if (frame_.Busy()) return;
+  frame_.SetSelection(nullptr);
+  if (!frame_.HasCanvas()) return;
+  Bitmap32 picture;
+  try {
+    picture = CollagePicture(frame_.Document());
+  } catch (const std::bad_alloc&) {
+    return;  // a look only: without the memory for it nothing is lost
+  }
+  TPreViewForm::Run(std::move(picture), &frame_, runPreview);
 }
 
 }  // namespace tessello

@@ -1,22 +1,42 @@
 #pragma once
-// The commands that put the collage out of the program: the flat picture and the layered
-// Photoshop file.
+// The commands that put the collage out of the program: the flat picture, the layered Photoshop
+// file, the PDF at print size, printing with its printer settings, and the full-screen preview.
+
+#include <functional>
+#include <memory>
 
 namespace tessello {
 
+class CollagePrinter;
 class TMainForm;
+class TPreViewForm;
 
 class OutputCommands {
  public:
   explicit OutputCommands(TMainForm& frame);
+  ~OutputCommands();
 
   // "Сохранить как изображение...": the flat picture in the format its name asks for.
   void SaveImageItemClick();
   // "Сохранить слои в Photoshop...": the layered export behind the progress window.
   void SavePhotoshopItemClick();
+  // "Сохранить как PDF...": one page of the collage's print size.
+  void SavePdfItemClick();
+  // "Печать коллажа" and the tool bar's "Печать": the print preview of the flat collage.
+  void PrintItemClick();
+  // "Настройка печати": the system's print dialog; its choice holds for the run.
+  void SettingsPrinterItemClick();
+  // "Полноэкранный просмотр" and the tool bar's "Просмотр".
+  void FullscreenItemClick();
+
+  // The printer kept for the run, whose dialogs tests script.
+  CollagePrinter& Printer() const { return *printer_; }
+  // Shows the full-screen preview; tests stand in for exec(). Empty: exec().
+  std::function<void(TPreViewForm&)> runPreview;
 
  private:
   TMainForm& frame_;
+  std::unique_ptr<CollagePrinter> printer_;
 };
 
 }  // namespace tessello

@@ -75,10 +75,9 @@ class SpiralPage : public StylePage {
 class HaosPage : public StylePage {
  public:
   explicit HaosPage(SettingsBinder& binder);
-  // The hidden box with the chosen mask's path.
-  QLineEdit* HaosEdit1() const { return maskEdit_; }
 
  private:
+  // The hidden box with the chosen mask's path.
   QLineEdit* maskEdit_;
 };
 
