@@ -191,6 +191,10 @@ void TCanvasView::PaintPixelated(QPainter& p, const QRect& exposed) {
 void TCanvasView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   UpdateScrollBars();
+  // The viewport's resizes arrive here too, when a zoom makes the scroll bars come or go; only a
+  // new size of the view itself counts, or a typed zoom would be fitted away at once.
+  if (size() == lastSize_) return;
+  lastSize_ = size();
   if (onResize) onResize();
 }
 

@@ -100,6 +100,7 @@ class TCanvasView : public QAbstractScrollArea {
   bool pixelated_ = false;
   Qt::CursorShape idleCursor_ = Qt::ArrowCursor;
   QPointF pressPoint_;
+  QSize lastSize_;
   Layer* frameChild_ = nullptr;
   DragKind dragKind_ = DragKind::None;
   QPointF dragStart_;

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,7 +126,12 @@ void MaskTextPanel::SetTextColor(WinColor c) {
 void MaskTextPanel::UpdatePanelText(const TStrLayer& layer) {
   filling_ = true;
   text_->setText(layer.Text);
-  font_->setCurrentIndex(IndexOfText(layer.FontName, QFontDatabase::families()));
+  // A face the system has under another name (Arial as Liberation Sans) shows that name, as
+  // the caption is drawn in it.
+  const QStringList families = QFontDatabase::families();
+  int font = IndexOfText(layer.FontName, families);
+  if (font < 0) font = IndexOfText(QFontInfo(QFont(layer.FontName)).family(), families);
+  font_->setCurrentIndex(font);
   size_->setText(QString::number(layer.FontHeight));
   bold_->setChecked(layer.style & fsBold);
   italic_->setChecked(layer.style & fsItalic);

@@ -276,6 +276,18 @@ TEST_F(MaskEditor, UndoReachesBackFiftyStrokesAndRedoForward) {
   EXPECT_FALSE(form.findChild<QAbstractButton*>("RedoButton")->isEnabled());
 }
 
+TEST_F(MaskEditor, TypedZoomStaysWhileFitIsDown) {
+  Click("FitButton");
+  ASSERT_TRUE(form.ZoomBar()->FitMode());
+  // The scroll bars this zoom brings do not count as a resize of the view.
+  form.ZoomBar()->ScaleEdit()->setText("400%");
+  QTest::qWait(20);
+  EXPECT_FLOAT_EQ(form.Image32()->Zoom(), 4.0f);
+  // A real resize fits again.
+  form.resize(1200, 800);
+  QTRY_VERIFY(form.Image32()->Zoom() < 1.0f);
+}
+
 TEST_F(MaskEditor, LoadMaskReadsAPictureAndRefusesTheRest) {
   QTemporaryDir dir;
   QImage picture(120, 90, QImage::Format_RGB32);
