@@ -14,6 +14,7 @@
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
 #include "gui/controls/slim_track_bar.h"
+#include "gui/controls/spin_edit.h"
 #include "gui/controls/wz_shape.h"
 #include "gui/fakes/scripted.h"
 #include "gui/masks/mask_editor_form.h"
@@ -170,6 +171,18 @@ TEST_F(MaskEditor, TextIsPlacedEditedAndDrawnIn) {
   EXPECT_FLOAT_EQ(text->location.top + text->location.bottom, 600.0f);
   EXPECT_TRUE(form.TextPanel()->isVisible());
   EXPECT_EQ(form.TextPanel()->TextEdit()->text(), QString("Текст надписи"));
+
+  // The size box keeps to 6 .. 2500; what is not a number becomes the largest size.
+  struct SizeCase {
+    const char* typed;
+    const char* shown;
+  };
+  for (const SizeCase& c : {SizeCase{"abc", "2500"}, SizeCase{"3", "6"}, SizeCase{"", ""},
+                            SizeCase{"9000", "2500"}, SizeCase{"90", "90"}}) {
+    form.TextPanel()->TextSizeEdit()->setText(c.typed);
+    EXPECT_EQ(form.TextPanel()->TextSizeEdit()->text(), QString(c.shown)) << c.typed;
+  }
+  QTRY_COMPARE(text->FontHeight, 90);
 
   // Typing changes the caption once the burst of keys is over.
   form.TextPanel()->TextEdit()->clear();

@@ -1,0 +1,99 @@
+#include "gui/masks/mask_shape_group.h"
+
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/engine/collage_document.h"
+#include "core/imageio/picture_reader.h"
+#include "core/support/app_folders.h"
+#include "gui/masks/mask_editor_form.h"
+#include "gui/masks/mask_form.h"
+
+namespace tessello {
+
+namespace {
+constexpr int kPreviewW = 72, kPreviewH = 54;
+}  // namespace
+
+MaskShapeGroup::MaskShapeGroup(CollageDocument& doc, const QString& programFolder, UiHost* ui,
+                               QWidget* parent)
+    : QGroupBox("Форма коллажа:", parent), doc_(doc), ui_(ui), previewOf_("\n") {
+  setObjectName("HaosMaskGroup");
+  maskForm_ = new TMaskForm(programFolder, UserDataFolder(), ui, this);
+  auto* choose = new QPushButton("Выбрать форму", this);
+  choose->setObjectName("HaosBTmask");
+  auto* draw = new QPushButton("Нарисовать форму", this);
+  draw->setObjectName("Button15");
+  edit_ = new QLineEdit(this);
+  edit_->setObjectName("HaosEdit1");
+  edit_->setVisible(false);
+  preview_ = new QLabel(this);
+  preview_->setObjectName("MaskPreview");
+  preview_->setFixedSize(kPreviewW + 2, kPreviewH + 2);
+  preview_->setAlignment(Qt::AlignCenter);
+  preview_->setFrameShape(QFrame::Box);
+  preview_->setStyleSheet("QLabel { background: white; color: #707070; }");
+  connect(choose, &QPushButton::clicked, this, &MaskShapeGroup::HaosBTmaskClick);
+  connect(draw, &QPushButton::clicked, this, &MaskShapeGroup::Button15Click);
+
+  auto* g = new QGridLayout(this);
+  g->addWidget(choose, 0, 0);
+  g->addWidget(draw, 1, 0);
+  g->addWidget(preview_, 0, 1, 2, 1);
+  g->addWidget(edit_, 2, 0, 1, 2);
+  g->setColumnStretch(0, 1);
+  ShowMask();
+}
+
+void MaskShapeGroup::HaosBTmaskClick() {
+  const int result = runBrowser ? runBrowser(*maskForm_) : maskForm_->exec();
+  if (result != QDialog::Accepted) return;
+  doc_.settings.maskname = maskForm_->ChosenMask();
+  ShowMask();
+  doc_.Modified = true;
+  emit Changed();
+}
+
+void MaskShapeGroup::Button15Click() {
+  TMskForm editor(ui_, window());
+  const int result = runEditor ? runEditor(editor) : editor.exec();
+  if (result == QDialog::Accepted && !editor.EditingMask()) {
+    doc_.settings.maskname = editor.SavedFile();
+    ShowMask();
+  }
+  doc_.Modified = true;
+  emit Changed();
+}
+
+void MaskShapeGroup::ShowMask() {
+  const QString& mask = doc_.settings.maskname;
+  if (edit_->text() != mask) edit_->setText(mask);
+  // The mask is stretched over the canvas, so the preview takes the canvas's proportions.
+  QSize box(kPreviewW, kPreviewH);
+  if (doc_.settings.W > 0 && doc_.settings.H > 0)
+    box = QSize(doc_.settings.W, doc_.settings.H).scaled(box, Qt::KeepAspectRatio);
+  // The refresh runs after every project or photo change: decode only what is new.
+  const QString key =
+      mask + '\n' + QString::number(box.width()) + 'x' + QString::number(box.height());
+  if (key == previewOf_) return;
+  previewOf_ = key;
+  preview_->setToolTip(mask);
+  if (mask.isEmpty()) {
+    preview_->setPixmap(QPixmap());
+    preview_->setText("нет");
+    return;
+  }
+  const DecodeResult picture = LoadPicture(mask, kPreviewW);
+  if (!picture.Ok() || picture.bitmap.Empty()) {
+    preview_->setPixmap(QPixmap());
+    preview_->setText("не найдена");
+    return;
+  }
+  preview_->setPixmap(QPixmap::fromImage(
+      picture.bitmap.ToImage().scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
+}  // namespace tessello
