@@ -516,8 +516,11 @@ TEST(SpiralPlan, OptimalRunsUntilTheCorners) {
   const std::vector<const PlanItem*> placed = Placed(plan);
   ASSERT_GT(placed.size(), 20u);
   // Photos repeat in list order: the i-th candidate takes photo i (wrapping in the executor).
-  for (size_t i = 0; i < plan.items.size(); ++i)
-    if (plan.items[i].kind == PlanItem::Kind::Photo) EXPECT_EQ(plan.items[i].cell.photo, int(i));
+  for (size_t i = 0; i < plan.items.size(); ++i) {
+    if (plan.items[i].kind == PlanItem::Kind::Photo) {
+      EXPECT_EQ(plan.items[i].cell.photo, int(i));
+    }
+  }
   EXPECT_LE(plan.items.back().progress, 640);
   EXPECT_GT(plan.items.back().progress, 600);
   // A step factor of 0 is raised to 0.01 per step: a very tight spiral that still ends.

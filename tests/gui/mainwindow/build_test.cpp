@@ -16,6 +16,7 @@
 #include "gui/canvas/canvas_view.h"
 #include "gui/dialogs/editor_ui_host.h"
 #include "gui/dialogs/progress_form.h"
+#include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/main_form.h"
 #include "gui/photos/photo_list_model.h"
@@ -64,7 +65,7 @@ const QRgb kPhotoColours[4] = {qRgb(230, 20, 20), qRgb(20, 200, 20), qRgb(20, 20
 
 class BuildTest : public ::testing::Test {
  protected:
-  BuildTest() : form(TMainForm::Services{&ui, &dialogs, &store, {}}) {
+  BuildTest() : form(ScriptedServices(&ui, &dialogs, &store)) {
     ui.SetMainWindow(&form);
     ui.main = &form;
     ui.layerCount = [this] { return form.Layers().Count(); };

@@ -1,4 +1,5 @@
 #include "gui/mainwindow/main_form.h"
+#include "gui/fakes/main_form_services.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ using testing::ScriptedUi;
 
 class MainFormTest : public ::testing::Test {
  protected:
-  MainFormTest() : form(TMainForm::Services{&ui, &dialogs, {}}) {}
+  MainFormTest() : form(ScriptedServices(&ui, &dialogs)) {}
   // A canvas as a loaded project would leave it.
   void MakeCanvas(int w, int h, int type) {
     form.Settings().W = w;

@@ -13,6 +13,7 @@
 
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
+#include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/main_form.h"
 #include "gui/photos/photo_list_model.h"
@@ -26,7 +27,7 @@ using testing::ScriptedUi;
 
 class ProjectTest : public ::testing::Test {
  protected:
-  ProjectTest() : form(TMainForm::Services{&ui, &dialogs, &store, {}}) {
+  ProjectTest() : form(ScriptedServices(&ui, &dialogs, &store)) {
     for (const char* n : {"x.png", "y.png", "a.png", "b.png"}) {
       QImage img(40, 30, QImage::Format_ARGB32);
       img.fill(Qt::blue);
@@ -79,7 +80,7 @@ TEST_F(ProjectTest, AddedFilesGoToTheEndFoldersToTheFront) {
   };
   FolderDialogs fd;
   fd.folder = folder.path();
-  TMainForm f2(TMainForm::Services{&ui, &fd, &store, {}});
+  TMainForm f2(ScriptedServices(&ui, &fd, &store));
   f2.Photos() = {"X", "Y"};
   f2.PhotoModel()->Reset();
   f2.Add1PhotoButtonClick();
@@ -135,7 +136,7 @@ TEST_F(ProjectTest, SaveAsksForANameThenOpenRestoresTheProject) {
   EXPECT_EQ(store.ReadString("Prg0"), Path("Holiday.tslo"));
 
   // A second window opens it fitted, with the settings and photos.
-  TMainForm other(TMainForm::Services{&ui, &dialogs, &store, {}});
+  TMainForm other(ScriptedServices(&ui, &dialogs, &store));
   other.resize(1000, 700);
   other.show();
   ASSERT_TRUE(other.LoadCollage(Path("Holiday.tslo")));
@@ -162,7 +163,7 @@ TEST_F(ProjectTest, OpeningASavedProjectShowsItsLayersFitted) {
   ASSERT_TRUE(form.SaveCollage(Path("grid.tslo")));
   EXPECT_FALSE(form.Modified);
 
-  TMainForm other(TMainForm::Services{&ui, &dialogs, &store, {}});
+  TMainForm other(ScriptedServices(&ui, &dialogs, &store));
   other.resize(1000, 700);
   other.show();
   ASSERT_TRUE(other.LoadCollage(Path("grid.tslo")));

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "gui/canvas/canvas_view.h"
+#include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/main_form.h"
 
@@ -23,7 +24,7 @@ class Photo : public Layer {
 
 class SelectionTest : public ::testing::Test {
  protected:
-  SelectionTest() : form(TMainForm::Services{&ui, &dialogs, {}}) {
+  SelectionTest() : form(ScriptedServices(&ui, &dialogs)) {
     form.Settings().W = 1000;
     form.Settings().H = 800;
     form.Settings().INDEX = 7;
