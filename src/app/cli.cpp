@@ -35,7 +35,15 @@ bool IsCliCommand(const char* arg) {
 
 namespace {
 
-constexpr int kMaxSide = 30000;
+// The range of a field that an option of its own sets (the canvas size, contour, shadow).
+ValueRange RangeOfField(const char* name) {
+  const SettingField* f = FindSettingField(QLatin1String(name));
+  return f ? f->range : ValueRange{};
+}
+QString RangeText(const char* name) {
+  const ValueRange r = RangeOfField(name);
+  return QStringLiteral("%1..%2").arg(r.min).arg(r.max);
+}
 
 void Print(FILE* f, const QString& text) { std::fputs(text.toLocal8Bit().constData(), f); }
 
@@ -108,44 +116,37 @@ void PrintHelp() {
       "Photos are used in the order given; a folder gives its pictures in name order.\n"
       "\n"
       "  --style STYLE          ");
-  QStringList styles;
-  for (const auto& s : cli::Styles()) styles << QString::fromLatin1(s.name);
-  text += styles.join(QStringLiteral(", ")) + QStringLiteral("\n");
-  text += QStringLiteral(
-      "  --photos FILE_OR_DIR...  photo files and folders (at least one picture)\n"
-      "  --size WxH             canvas size in pixels, 1..30000 a side\n"
-      "  -o, --output OUT       the file to write; its extension chooses what it is\n"
-      "  --template FILE        start from a template's (or project's) settings: style, fields,\n"
-      "                         contour, shadow, mask and background; the canvas size stays that "
-      "of\n"
-      "                         --size, and options given here override the template\n"
-      "  --save-template FOLDER also save the collage as the next numbered template of FOLDER\n"
-      "                         (N.blank and its 320x240 preview N.bmp); -o is then optional\n"
-      "  --contour W[:RRGGBB]   frame of W percent of each photo's width (1..15), colour (white)\n"
-      "  --shadow S[:RRGGBB]    soft shadow of S pixels (2..15), colour (black)\n"
-      "  --background KIND      colour:RRGGBB (white when not given), "
-      "gradient:PATTERN:RRGGBB:RRGGBB\n"
-      "                         (PATTERN 0..22, start and end colour), texture:FILE[:SIZE] (SIZE 0 "
-      "the\n"
-      "                         texture's own size, 1..4 tiles of 5, 10, 20, 25 % of the width),\n"
-      "                         picture:FILE (stretched over the canvas)\n"
-      "  --mask FILE            haos: the shape picture (dark pixels are inside)\n"
-      "  --seed N               fixed seed for the styles that draw random numbers\n"
-      "  --threads N            worker threads that load photos (default: one per core)\n"
-      "  --help                 this text\n"
-      "\nSettings of the styles (unset fields take the defaults of a project file):\n");
-  for (const auto& f : cli::Fields()) {
-    QStringList names;
-    for (int t : f.types)
-      for (const auto& s : cli::Styles())
-        if (s.type == t && !names.contains(QString::fromLatin1(s.name)))
-          names << QString::fromLatin1(s.name);
-    text += QStringLiteral("  --%1 %2  %3 [%4]\n")
-                .arg(QString::fromLatin1(f.name), -14)
-                .arg(QStringLiteral("V"))
-                .arg(QString::fromLatin1(f.help))
-                .arg(names.join(QStringLiteral(", ")));
-  }
+  text += cli::StyleNames() + QStringLiteral("\n");
+  text +=
+      QStringLiteral(
+          "  --photos FILE_OR_DIR...  photo files and folders (at least one picture)\n"
+          "  --size WxH             canvas size in pixels, %1 a side\n"
+          "  -o, --output OUT       the file to write; its extension chooses what it is\n"
+          "  --template FILE        start from a template's (or project's) settings: style, "
+          "fields,\n"
+          "                         contour, shadow, mask and background; the canvas size stays "
+          "that "
+          "of\n"
+          "                         --size, and options given here override the template\n"
+          "  --save-template FOLDER also save the collage as the next numbered template of FOLDER\n"
+          "                         (N.blank and its 320x240 preview N.bmp); -o is then optional\n"
+          "  --contour W[:RRGGBB]   frame of W percent of each photo's width (%2), colour (white)\n"
+          "  --shadow S[:RRGGBB]    soft shadow of S pixels (%3), colour (black)\n"
+          "  --background KIND      colour:RRGGBB (white when not given), "
+          "gradient:PATTERN:RRGGBB:RRGGBB\n"
+          "                         (PATTERN 0..22, start and end colour), texture:FILE[:SIZE] "
+          "(SIZE 0 "
+          "the\n"
+          "                         texture's own size, 1..4 tiles of 5, 10, 20, 25 % of the "
+          "width),\n"
+          "                         picture:FILE (stretched over the canvas)\n"
+          "  --mask FILE            haos: the shape picture (dark pixels are inside)\n"
+          "  --seed N               fixed seed for the styles that draw random numbers\n"
+          "  --threads N            worker threads that load photos (default: one per core)\n"
+          "  --help                 this text\n"
+          "\nSettings of the styles (unset fields take the defaults of a project file):\n")
+          .arg(RangeText("W"), RangeText("ConturW"), RangeText("ShadowW"));
+  text += cli::FieldOptionsHelp();
   Print(stdout, text);
 }
 
@@ -190,9 +191,12 @@ int ParseThreads(const QString& v) {
   return threads;
 }
 
-// --contour W[:RRGGBB] and --shadow S[:RRGGBB]: switch the frame on with its size and colour.
-void ParseFrameOption(const QString& option, const char* sizeName, const QString& v, int min,
-                      int max, bool& enabled, std::int32_t& size, WinColor& colour) {
+// --contour W[:RRGGBB] and --shadow S[:RRGGBB]: switch the frame on with its size (within the
+// range of sizeField) and colour.
+void ParseFrameOption(const QString& option, const char* sizeName, const char* sizeField,
+                      const QString& v, bool& enabled, std::int32_t& size, WinColor& colour) {
+  const ValueRange range = RangeOfField(sizeField);
+  const int min = static_cast<int>(range.min), max = static_cast<int>(range.max);
   uint32_t c = WinColorToArgb(colour);
   int w = 0;
   if (!ParseSizeColour(v, min, max, &w, &c))
@@ -354,7 +358,7 @@ int Make(const QStringList& args) {
   QString out;
   int width = 0, height = 0, threads = 0;
   std::optional<uint64_t> seed;
-  std::vector<std::pair<const cli::FieldRow*, QString>> fields;
+  std::vector<std::pair<const SettingField*, QString>> fields;
 
   auto value = [&](int& i, const QString& opt) -> QString {
     if (i + 1 >= args.size()) throw MakeError{QStringLiteral("%1 needs a value").arg(opt)};
@@ -367,8 +371,7 @@ int Make(const QStringList& args) {
       return 0;
     } else if (a == QLatin1String("--style")) {
       const QString name = value(i, a);
-      for (const auto& row : cli::Styles())
-        if (name.compare(QLatin1String(row.name), Qt::CaseInsensitive) == 0) style = row.type;
+      if (const int type = cli::StyleOfName(name)) style = type;
       if (!style) throw MakeError{QStringLiteral("unknown style: %1").arg(name)};
     } else if (a == QLatin1String("--photos")) {
       while (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("-")))
@@ -383,9 +386,12 @@ int Make(const QStringList& args) {
       }
       if (!okW || !okH)
         throw MakeError{QStringLiteral("--size expects WxH, e.g. 3840x2160: %1").arg(v)};
-      if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
-        throw MakeError{
-            QStringLiteral("--size %1: each side must be 1 to %2 pixels").arg(v).arg(kMaxSide)};
+      const ValueRange side = RangeOfField("W");
+      if (!side.Contains(width) || !side.Contains(height))
+        throw MakeError{QStringLiteral("--size %1: each side must be %2 to %3 pixels")
+                            .arg(v)
+                            .arg(side.min)
+                            .arg(side.max)};
     } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
       out = value(i, a);
     } else if (a == QLatin1String("--template")) {
@@ -393,9 +399,9 @@ int Make(const QStringList& args) {
     } else if (a == QLatin1String("--save-template")) {
       saveTemplate = value(i, a);
     } else if (a == QLatin1String("--contour")) {
-      ParseFrameOption(a, "W", value(i, a), 1, 15, s.ConturEnabled, s.ConturW, s.ConturColor);
+      ParseFrameOption(a, "W", "ConturW", value(i, a), s.ConturEnabled, s.ConturW, s.ConturColor);
     } else if (a == QLatin1String("--shadow")) {
-      ParseFrameOption(a, "S", value(i, a), 2, 15, s.ShadowEnabled, s.ShadowW, s.ShadowColor);
+      ParseFrameOption(a, "S", "ShadowW", value(i, a), s.ShadowEnabled, s.ShadowW, s.ShadowColor);
     } else if (a == QLatin1String("--background")) {
       const QString v = value(i, a);
       if (!ParseBackground(v, s))
@@ -410,10 +416,7 @@ int Make(const QStringList& args) {
     } else if (a == QLatin1String("--threads")) {
       threads = ParseThreads(value(i, a));
     } else if (a.startsWith(QLatin1String("--"))) {
-      const QString name = a.mid(2).toLower();
-      const cli::FieldRow* row = nullptr;
-      for (const auto& f : cli::Fields())
-        if (name == QLatin1String(f.name)) row = &f;
+      const SettingField* row = FindSettingOption(a.mid(2).toLower());
       if (!row)
         throw MakeError{QStringLiteral("unknown option: %1 (see tessello make --help)").arg(a)};
       fields.emplace_back(row, value(i, a));
@@ -421,19 +424,8 @@ int Make(const QStringList& args) {
       throw MakeError{QStringLiteral("unexpected argument: %1 (see tessello make --help)").arg(a)};
     }
   }
-  if (!style && fromTemplate) {
-    const int type = s.INDEX;
-    for (const auto& row : cli::Styles())
-      if (row.type == type) style = row.type;
-    // The index grid also builds the types past the last style.
-    if (!style) style = collage_type::Index;
-  }
-  if (!style)
-    throw MakeError{QStringLiteral("--style is missing (%1)").arg([] {
-      QStringList n;
-      for (const auto& s : cli::Styles()) n << QString::fromLatin1(s.name);
-      return n.join(QStringLiteral(", "));
-    }())};
+  if (!style && fromTemplate) style = collage_type::BuiltAs(s.INDEX);
+  if (!style) throw MakeError{QStringLiteral("--style is missing (%1)").arg(cli::StyleNames())};
   if (width == 0) throw MakeError{QStringLiteral("--size is missing")};
   if (out.isEmpty() && saveTemplate.isEmpty()) throw MakeError{QStringLiteral("-o OUT is missing")};
   if (photoArgs.isEmpty()) throw MakeError{QStringLiteral("--photos is missing")};
@@ -441,12 +433,12 @@ int Make(const QStringList& args) {
   s.W = width;
   s.H = height;
   for (const auto& [row, text] : fields) {
-    if (std::find(row->types.begin(), row->types.end(), *style) == row->types.end())
-      throw MakeError{
-          QStringLiteral("--%1 does not apply to this style").arg(QLatin1String(row->name))};
+    const QString option = QLatin1String(row->option);
+    if (!row->styles.Has(*style))
+      throw MakeError{QStringLiteral("--%1 does not apply to this style").arg(option)};
     QString why;
-    if (!row->set(s, text, &why))
-      throw MakeError{QStringLiteral("--%1 %2: %3").arg(QLatin1String(row->name), text, why)};
+    if (!cli::SetFieldOption(*row, s, text, &why))
+      throw MakeError{QStringLiteral("--%1 %2: %3").arg(option, text, why)};
   }
   const OutputKind outKind = out.isEmpty() ? OutputKind::Flat : CheckOutput(out);
   if (!saveTemplate.isEmpty() && !QDir().mkpath(saveTemplate))

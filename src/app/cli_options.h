@@ -1,38 +1,24 @@
 #pragma once
-// The options of "tessello make": each settings field a style reads is one row of a table, so a
-// style adds its fields by adding rows. A field option is the field's name in lower case and
-// takes a value in the field's own unit (booleans 0 or 1).
+// The options of "tessello make" that set one settings field. They come from the settings
+// schema: a field with an option name takes a value in the field's own unit (booleans 0 or 1)
+// within the field's range, and only for the styles whose layout reads it.
 
 #include <QString>
-#include <functional>
-#include <vector>
 
-#include "core/settings/collage_settings.h"
+#include "core/settings/settings_schema.h"
 
 namespace tessello::cli {
 
-struct StyleRow {
-  const char* name;  // --style NAME
-  int type;          // the settings' INDEX
-};
+// The style of a --style name (letter case ignored), or 0.
+int StyleOfName(const QString& name);
+// The style names, comma-separated.
+QString StyleNames();
 
-struct FieldRow {
-  const char* name;        // --NAME
-  const char* help;        // unit and range, for --help
-  std::vector<int> types;  // collage types that read the field
-  // Stores the value; false (with a reason in *error) when the text is no value of the field.
-  std::function<bool(TCollageset&, const QString&, QString* error)> set;
-};
+// Stores the option's text into s; false (with a reason in *error) when the text is no value
+// of the field.
+bool SetFieldOption(const SettingField& f, TCollageset& s, const QString& text, QString* error);
 
-const std::vector<StyleRow>& Styles();
-const std::vector<FieldRow>& Fields();
-
-// Row makers for the usual field kinds; the value is checked against [min, max].
-FieldRow IntField(const char* name, const char* help, std::vector<int> types,
-                  std::function<void(TCollageset&, int)> store, int min, int max);
-FieldRow DoubleField(const char* name, const char* help, std::vector<int> types,
-                     std::function<void(TCollageset&, double)> store, double min, double max);
-FieldRow BoolField(const char* name, const char* help, std::vector<int> types,
-                   std::function<void(TCollageset&, bool)> store);
+// One help line per field option: name, meaning, range and the styles that read it.
+QString FieldOptionsHelp();
 
 }  // namespace tessello::cli

@@ -3,8 +3,6 @@
 #include <QFileInfo>
 #include <map>
 
-#include "core/masks/mask_names.h"
-
 namespace tessello {
 
 namespace {
@@ -12,116 +10,6 @@ namespace {
 const QString kCollage = QString::fromLatin1(kCollageSection);
 
 bool DefaultExists(const QString& path) { return QFileInfo(path).isFile(); }
-
-// The field table: key, and how to write and read it with its default.
-struct FieldIo {
-  const char* key;
-  void (*write)(IniFile&, const QString&, const QString&, const TCollageset&);
-  void (*read)(const IniFile&, const QString&, const QString&, TCollageset&);
-};
-
-#define INT_FIELD(key, field, def)                                                     \
-  FieldIo {                                                                            \
-    key,                                                                               \
-        [](IniFile& ini, const QString& sec, const QString& k, const TCollageset& s) { \
-          ini.WriteInteger(sec, k, s.field);                                           \
-        },                                                                             \
-        [](const IniFile& ini, const QString& sec, const QString& k, TCollageset& s) { \
-          s.field = static_cast<decltype(s.field)>(ini.ReadInteger(sec, k, def));      \
-        }                                                                              \
-  }
-#define BOOL_FIELD(key, field, def)                                                    \
-  FieldIo {                                                                            \
-    key,                                                                               \
-        [](IniFile& ini, const QString& sec, const QString& k, const TCollageset& s) { \
-          ini.WriteBool(sec, k, s.field);                                              \
-        },                                                                             \
-        [](const IniFile& ini, const QString& sec, const QString& k, TCollageset& s) { \
-          s.field = ini.ReadBool(sec, k, def);                                         \
-        }                                                                              \
-  }
-#define FLOAT_FIELD(key, field, def)                                                   \
-  FieldIo {                                                                            \
-    key,                                                                               \
-        [](IniFile& ini, const QString& sec, const QString& k, const TCollageset& s) { \
-          ini.WriteFloat(sec, k, static_cast<double>(s.field));                        \
-        },                                                                             \
-        [](const IniFile& ini, const QString& sec, const QString& k, TCollageset& s) { \
-          s.field = static_cast<decltype(s.field)>(ini.ReadFloat(sec, k, def));        \
-        }                                                                              \
-  }
-#define STRING_FIELD(key, field)                                                       \
-  FieldIo {                                                                            \
-    key,                                                                               \
-        [](IniFile& ini, const QString& sec, const QString& k, const TCollageset& s) { \
-          ini.WriteString(sec, k, s.field);                                            \
-        },                                                                             \
-        [](const IniFile& ini, const QString& sec, const QString& k, TCollageset& s) { \
-          s.field = ini.ReadString(sec, k, QString());                                 \
-        }                                                                              \
-  }
-
-// maskname goes through the mask rule, which needs the program folder: handled apart.
-const std::vector<FieldIo>& Fields() {
-  static const std::vector<FieldIo> fields = {
-      INT_FIELD("w", W, 1024),
-      INT_FIELD("h", H, 768),
-      FLOAT_FIELD("picw", picW, 0.25),
-      FLOAT_FIELD("pich", picH, 0.25),
-      INT_FIELD("picn", picn, 25),
-      FLOAT_FIELD("cx", cx, 0.5),
-      FLOAT_FIELD("cy", cy, 0.5),
-      INT_FIELD("invdeep", invdeep, 255),
-      INT_FIELD("sc", sc, 50),
-      INT_FIELD("part", part, 2),
-      FLOAT_FIELD("ugmax", ugmax, 0),
-      FLOAT_FIELD("ug1", ug1, 0),
-      FLOAT_FIELD("ug", ug, 0),
-      FLOAT_FIELD("drad", drad, 1),
-      FLOAT_FIELD("avug", avug, 0),
-      FLOAT_FIELD("dug", dug, 1),
-      FLOAT_FIELD("dpos", dpos, 1),
-      INT_FIELD("maincnt", maincnt, 2),
-      INT_FIELD("ofsx", ofsx, 0),
-      INT_FIELD("ofsy", ofsy, 0),
-      BOOL_FIELD("doubled", doubled, true),
-      BOOL_FIELD("isrot", isrot, false),
-      INT_FIELD("rows", rows, 3),
-      INT_FIELD("cols", cols, 3),
-      INT_FIELD("ringcnt", ringcnt, 3),
-      INT_FIELD("raycnt", raycnt, 8),
-      INT_FIELD("x1", x1, 10),
-      INT_FIELD("y1", y1, 5),
-      INT_FIELD("w1", w1, 80),
-      INT_FIELD("x2", x2, 0),
-      INT_FIELD("y2", y2, 95),
-      INT_FIELD("w2", w2, 100),
-      FLOAT_FIELD("picsc", picsc, 0.1),
-      BOOL_FIELD("OptimalPhotoForSpiral", OptimalPhotoForSpiral, true),
-      BOOL_FIELD("CenterPhoto", CenterPhoto, false),
-      FieldIo{"maskname", nullptr, nullptr},
-      BOOL_FIELD("ConturEnabled", ConturEnabled, false),
-      INT_FIELD("ConturW", ConturW, 1),
-      INT_FIELD("ConturColor", ConturColor, 16777215),
-      BOOL_FIELD("ShadowEnabled", ShadowEnabled, false),
-      INT_FIELD("ShadowW", ShadowW, 3),
-      INT_FIELD("ShadowColor", ShadowColor, 0),
-      INT_FIELD("backgroundIndex", backgroundIndex, 1),
-      INT_FIELD("backgroundcolor1", backgroundcolor1, 65535),
-      INT_FIELD("backgroundcolor2", backgroundcolor2, 65535),
-      INT_FIELD("backgroundcolor3", backgroundcolor3, 65535),
-      INT_FIELD("backgroundGRType", backgroungGRType, 1),
-      INT_FIELD("BackgroundTextureSize", BackgroundTextureSize, 10),
-      STRING_FIELD("BackgroundImage", BackgroundImage),
-      STRING_FIELD("BackgroundTexture", BackgroundTexture),
-  };
-  return fields;
-}
-
-#undef INT_FIELD
-#undef BOOL_FIELD
-#undef FLOAT_FIELD
-#undef STRING_FIELD
 
 // "im" + a canonical decimal index (no sign, no leading zeros), or -1.
 long long PhotoIndexOf(const QString& key) {
@@ -138,16 +26,44 @@ long long PhotoIndexOf(const QString& key) {
   return v;
 }
 
-void WriteSettingsBody(IniFile& ini, const TCollageset& s, const QString& programFolder) {
-  const QString section = SettingsSectionName(s.INDEX);
-  ini.WriteInteger(kCollage, QStringLiteral("type"), s.INDEX);
-  for (const FieldIo& f : Fields()) {
-    const QString key = QString::fromLatin1(f.key);
-    if (!f.write) {
-      ini.WriteString(section, key, MaskFileForProject(s.maskname, programFolder));
-    } else {
-      f.write(ini, section, key, s);
-    }
+QString SectionOf(const SettingField& f, const TCollageset& s) {
+  return f.place == FieldPlace::CollageSection ? kCollage : SettingsSectionName(s.INDEX);
+}
+
+void WriteField(IniFile& ini, const SettingField& f, const TCollageset& s,
+                const QString& programFolder) {
+  const QString section = SectionOf(f, s);
+  const QString key = QLatin1String(f.key);
+  switch (f.type) {
+    case FieldType::Int:
+    case FieldType::Colour:
+      return ini.WriteInteger(section, key, f.Int(s));
+    case FieldType::Bool:
+      return ini.WriteBool(section, key, f.Bool(s));
+    case FieldType::Float:
+    case FieldType::Double:
+      return ini.WriteFloat(section, key, f.Double(s));
+    case FieldType::Text:
+      return ini.WriteString(section, key, f.FileText(s, programFolder));
+  }
+}
+
+// A value that is missing or cannot be read takes def.
+void ReadField(const IniFile& ini, const SettingField& f, TCollageset& s,
+               const QString& programFolder, double def) {
+  const QString section = SectionOf(f, s);
+  const QString key = QLatin1String(f.key);
+  switch (f.type) {
+    case FieldType::Int:
+    case FieldType::Colour:
+      return f.SetInt(s, ini.ReadInteger(section, key, static_cast<int>(def)));
+    case FieldType::Bool:
+      return f.SetBool(s, ini.ReadBool(section, key, def != 0));
+    case FieldType::Float:
+    case FieldType::Double:
+      return f.SetDouble(s, ini.ReadFloat(section, key, def));
+    case FieldType::Text:
+      return f.SetFileText(s, ini.ReadString(section, key, QString()), programFolder);
   }
 }
 
@@ -158,26 +74,25 @@ QString SettingsSectionName(int type) { return QString::number(type); }
 const QStringList& CollageSettingsKeys() {
   static const QStringList keys = [] {
     QStringList k;
-    for (const FieldIo& f : Fields()) k << QString::fromLatin1(f.key);
+    for (const SettingField& f : SettingFields())
+      if (f.place != FieldPlace::CollageSection) k << QString::fromLatin1(f.key);
     return k;
   }();
   return keys;
 }
 
 void WriteCollageSettings(IniFile& ini, const TCollageset& s, const QString& programFolder) {
-  WriteSettingsBody(ini, s, programFolder);
+  for (const SettingField& f : SettingFields()) WriteField(ini, f, s, programFolder);
 }
 
-void ReadCollageSettings(const IniFile& ini, TCollageset& s, const QString& programFolder) {
-  s.INDEX = static_cast<std::int16_t>(ini.ReadInteger(kCollage, QStringLiteral("type"), 0));
-  const QString section = SettingsSectionName(s.INDEX);
-  for (const FieldIo& f : Fields()) {
-    const QString key = QString::fromLatin1(f.key);
-    if (!f.read) {
-      s.maskname = ResolveMaskName(ini.ReadString(section, key, QString()), programFolder);
-    } else {
-      f.read(ini, section, key, s);
-    }
+void ReadCollageSettings(const IniFile& ini, TCollageset& s, const QString& programFolder,
+                         SettingsSource source) {
+  // The rows come in file order, so the type is read before the section it names.
+  for (const SettingField& f : SettingFields()) {
+    if (source == SettingsSource::Template && f.place == FieldPlace::CanvasSize) continue;
+    const bool templateType =
+        source == SettingsSource::Template && f.place == FieldPlace::CollageSection;
+    ReadField(ini, f, s, programFolder, templateType ? kTemplateTypeDefault : f.defaultValue);
   }
 }
 
@@ -230,7 +145,7 @@ bool SaveProjectFile(const QString& path, const TCollageset& s, const QStringLis
                      const QString& programFolder, const std::function<void(IniFile&)>& writeLayers,
                      QString* error) {
   IniFile ini;
-  WriteSettingsBody(ini, s, programFolder);
+  WriteCollageSettings(ini, s, programFolder);
   WritePhotoList(ini, s.INDEX, photos);
   if (writeLayers) writeLayers(ini);
   return ini.Save(path, error);
@@ -239,7 +154,7 @@ bool SaveProjectFile(const QString& path, const TCollageset& s, const QStringLis
 bool SaveTemplateFile(const QString& path, const TCollageset& s, const QString& programFolder,
                       QString* error) {
   IniFile ini;
-  WriteSettingsBody(ini, s, programFolder);
+  WriteCollageSettings(ini, s, programFolder);
   return ini.Save(path, error);
 }
 

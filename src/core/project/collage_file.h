@@ -10,6 +10,7 @@
 
 #include "core/ini/ini_file.h"
 #include "core/settings/collage_settings.h"
+#include "core/settings/settings_schema.h"
 
 namespace tessello {
 
@@ -27,10 +28,16 @@ const QStringList& CollageSettingsKeys();
 // folder, the full path otherwise.
 void WriteCollageSettings(IniFile& ini, const TCollageset& s, const QString& programFolder);
 
+// A project gives the whole record; a template leaves the canvas size alone, and a template
+// without a type is an ellipse where a project without one is type 0.
+enum class SettingsSource { Project, Template };
+inline constexpr int kTemplateTypeDefault = collage_type::Ellipse;
+
 // Reads "type" and every settings key, each with its default, into s (the fields a file does
 // not store keep their values). maskname becomes the shipped mask's full path when the program's
 // "Masks/" folder holds a file of the stored name.
-void ReadCollageSettings(const IniFile& ini, TCollageset& s, const QString& programFolder);
+void ReadCollageSettings(const IniFile& ini, TCollageset& s, const QString& programFolder,
+                         SettingsSource source = SettingsSource::Project);
 
 // Writes "imagecount" and "im0".."imN-1" to the settings section of the type.
 void WritePhotoList(IniFile& ini, int type, const QStringList& photos);

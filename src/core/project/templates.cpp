@@ -87,14 +87,7 @@ void LoadCollageSettings(const QString& fileName, TCollageset& s, const QString&
   if (!QFileInfo(fileName).isFile()) return;
   IniFile ini;
   if (!ini.Load(fileName)) return;
-  // A template without a type is an ellipse, where a project without one is type 0.
-  const int type = ini.ReadInteger(QString::fromLatin1(kCollageSection), QStringLiteral("Type"), 1);
-  ini.WriteInteger(QString::fromLatin1(kCollageSection), QStringLiteral("type"), type);
-  TCollageset read = s;
-  ReadCollageSettings(ini, read, programFolder);
-  read.W = s.W;
-  read.H = s.H;
-  s = read;
+  ReadCollageSettings(ini, s, programFolder, SettingsSource::Template);
 }
 
 Bitmap32 RenderTemplatePreview(const Bitmap32& canvas, const LayerStack& layers) {

@@ -3,63 +3,14 @@
 #include <algorithm>
 #include <numbers>
 
+#include "core/settings/settings_schema.h"
 #include "core/support/rounding.h"
 
 namespace tessello {
 
 TCollageset ReadDefaultCollageset() {
   TCollageset s;
-  s.INDEX = 0;
-  s.W = 1024;
-  s.H = 768;
-  s.picW = 0.25f;
-  s.picH = 0.25f;
-  s.picn = 25;
-  s.cx = 0.5;
-  s.cy = 0.5;
-  s.invdeep = 255;
-  s.sc = 50;
-  s.part = 2;
-  s.ugmax = 0;
-  s.ug1 = 0;
-  s.ug = 0;
-  s.drad = 1;
-  s.avug = 0;
-  s.dug = 1;
-  s.dpos = 1;
-  s.maincnt = 2;
-  s.ofsx = 0;
-  s.ofsy = 0;
-  s.doubled = true;
-  s.isrot = false;
-  s.rows = 3;
-  s.cols = 3;
-  s.ringcnt = 3;
-  s.raycnt = 8;
-  s.x1 = 10;
-  s.y1 = 5;
-  s.w1 = 80;
-  s.x2 = 0;
-  s.y2 = 95;
-  s.w2 = 100;
-  s.picsc = 0.1;
-  s.OptimalPhotoForSpiral = true;
-  s.CenterPhoto = false;
-  s.maskname.clear();
-  s.ConturEnabled = false;
-  s.ConturW = 1;
-  s.ConturColor = kWinWhite;
-  s.ShadowEnabled = false;
-  s.ShadowW = 3;
-  s.ShadowColor = kWinBlack;
-  s.backgroundIndex = 1;
-  s.backgroundcolor1 = kWinYellow;
-  s.backgroundcolor2 = kWinYellow;
-  s.backgroundcolor3 = kWinYellow;
-  s.backgroungGRType = 1;
-  s.BackgroundTextureSize = 10;
-  s.BackgroundImage.clear();
-  s.BackgroundTexture.clear();
+  for (const SettingField& f : SettingFields()) f.SetDefault(s);
   return s;
 }
 

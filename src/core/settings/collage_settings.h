@@ -18,7 +18,22 @@ namespace tessello {
 namespace collage_type {
 constexpr int Ellipse = 1, Way = 2, Room = 3, Sun = 4, Spiral = 5, Haos = 6, Index = 7;
 constexpr int LeafFault = 8, Snake = 9, SimpleFoto = 10;
+
+// The layout that builds a type.
+constexpr int BuiltAs(int type) { return type >= Ellipse && type <= Haos ? type : Index; }
 }  // namespace collage_type
+
+// The seven layouts, by the captions of their pages.
+struct CollageStyle {
+  int type;
+  const char* name;
+};
+inline constexpr CollageStyle kCollageStyles[] = {
+    {collage_type::Ellipse, "ellipse"}, {collage_type::Way, "way"},
+    {collage_type::Room, "room"},       {collage_type::Sun, "sun"},
+    {collage_type::Spiral, "spiral"},   {collage_type::Haos, "haos"},
+    {collage_type::Index, "index"},
+};
 
 // One collage's settings, in declaration order. Start values: everything zero except picn,
 // picW and picH (the values a run starts with before any project exists).

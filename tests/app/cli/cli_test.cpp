@@ -5,11 +5,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "core/imageio/picture_reader.h"
 #include "core/ini/ini_file.h"
 #include "core/output/psd_check.h"
+#include "core/settings/settings_schema.h"
 
 namespace tessello {
 namespace {
@@ -175,6 +177,38 @@ TEST_F(Cli, BadInputExitsWithStatusTwoAndSaysWhy) {
     EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(out));
   }
+}
+
+// The help lists each option once, every settings option among them; a make of each style takes
+// every settings option listed for that style (at the value a file gives by default), and
+// refuses one of another style.
+TEST_F(Cli, EverySettingsOptionIsListedOnceAndTaken) {
+  const ProcessResult help = Tessello({"--help"});
+  ASSERT_EQ(help.exitCode, 0) << Explain(help);
+  QStringList listed;
+  const QRegularExpression option(QStringLiteral("^  (?:-o, )?--([a-z0-9-]+)"));
+  for (const QString& line : QString::fromUtf8(help.out).split(QLatin1Char('\n'))) {
+    const QRegularExpressionMatch m = option.match(line);
+    if (m.hasMatch()) listed << m.captured(1);
+  }
+  EXPECT_EQ(listed.removeDuplicates(), 0) << listed.join(' ').toStdString();
+  for (const SettingField& f : SettingFields())
+    if (f.option) {
+      EXPECT_TRUE(listed.contains(QLatin1String(f.option))) << f.option;
+    }
+
+  for (const CollageStyle& style : kCollageStyles) {
+    SCOPED_TRACE(style.name);
+    QStringList opts = {"--style", style.name, "--mask", File("mask.bmp")};
+    for (const SettingField& f : SettingFields())
+      if (f.option && f.styles.Has(style.type))
+        opts << QStringLiteral("--%1").arg(f.option) << QString::number(f.defaultValue);
+    const ProcessResult r = Make(opts, File("all-options.png"));
+    EXPECT_EQ(r.exitCode, 0) << Explain(r);
+  }
+  const ProcessResult r = Make({"--style", "index", "--raycnt", "3"}, File("foreign.png"));
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_TRUE(r.err.contains("--raycnt does not apply")) << r.err.toStdString();
 }
 
 // A project written by make draws, pixel for pixel, the picture make wrote (a wave and a room are

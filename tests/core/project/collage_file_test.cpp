@@ -252,6 +252,53 @@ TEST(CollageFile, TemplateHasNoPhotosOrLayers) {
       LoadCollageFile(dir.filePath("none.tslo"), TCollageset{}, "/prog/", &loaded, &error));
 }
 
+// Settings records whose file text is kept under tests/data/collage_settings, as earlier
+// versions wrote it: the text must stay byte for byte the same and read back to the record.
+struct TextFixture {
+  const char* file;
+  TCollageset settings;
+  QStringList photos;
+};
+
+std::vector<TextFixture> TextFixtures(const QString& program) {
+  TCollageset defaults = ReadDefaultCollageset();
+  defaults.INDEX = 7;
+  TCollageset shipped = ReadDefaultCollageset();
+  shipped.INDEX = 6;
+  shipped.maskname = program + "Masks/Heart.bmp";
+  shipped.cx = 0.3;
+  shipped.picW = 1.0f / 3.0f;
+  shipped.ConturColor = -16777216;
+  shipped.ShadowColor = SystemWinColor(15);
+  shipped.ug = -2.5e-7;
+  return {{"start.ini", TCollageset{}, {}},
+          {"defaults.ini", defaults, {}},
+          {"unusual.ini", Unusual(), {"/p/a.jpg", QString::fromUtf8("/фото/b c.jpg")}},
+          {"shipped_mask.ini", shipped, {}}};
+}
+
+TEST(CollageFile, SettingsTextStaysAsEarlierVersionsWroteIt) {
+  QTemporaryDir dir;
+  const QString program = dir.filePath("prog/");
+  Touch(program + "Masks/Heart.bmp");
+  for (const TextFixture& f : TextFixtures(program)) {
+    SCOPED_TRACE(f.file);
+    IniFile ini;
+    WriteCollageSettings(ini, f.settings, program);
+    if (!f.photos.isEmpty()) WritePhotoList(ini, f.settings.INDEX, f.photos);
+    const QByteArray expected =
+        ReadAll(QStringLiteral(TESSELLO_TEST_DATA "/collage_settings/") + f.file);
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(ini.ToBytes().toStdString(), expected.toStdString());
+
+    IniFile stored;
+    stored.LoadFromBytes(expected);
+    TCollageset back;
+    ReadCollageSettings(stored, back, program);
+    EXPECT_TRUE(back == f.settings);
+  }
+}
+
 TEST(CollageFile, FailedSaveKeepsThePreviousProject) {
   testing::SmallDisk disk;
   if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here";

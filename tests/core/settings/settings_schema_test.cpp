@@ -1,0 +1,113 @@
+#include "core/settings/settings_schema.h"
+
+#include <gtest/gtest.h>
+
+#include "core/ini/ini_file.h"
+#include "core/project/collage_file.h"
+
+namespace tessello {
+namespace {
+
+using namespace controls;
+
+// A value of the field other than its default, inside its range.
+void SetUnusual(const SettingField& f, TCollageset& s) {
+  switch (f.type) {
+    case FieldType::Text:
+      return f.SetText(s, QString::fromUtf8("/фото/x y.png"));
+    case FieldType::Bool:
+      return f.SetBool(s, f.defaultValue == 0);
+    case FieldType::Colour:
+      return f.SetColour(s, 0x123456);
+    case FieldType::Int:
+      return f.SetInt(s,
+                      static_cast<int>(f.range.Contains(f.defaultValue + 1) ? f.defaultValue + 1
+                                                                            : f.defaultValue - 1));
+    case FieldType::Float:
+    case FieldType::Double: {
+      const double v = f.range.Bounded() ? (f.range.min + f.range.max) / 2 : f.defaultValue + 0.375;
+      return f.SetDouble(s, v == f.defaultValue ? f.range.min : v);
+    }
+  }
+}
+
+bool SameValue(const SettingField& f, const TCollageset& a, const TCollageset& b) {
+  return f.type == FieldType::Text ? f.Text(a) == f.Text(b) : f.Double(a) == f.Double(b);
+}
+
+// Each row reaches its own field, is written under its key and reads back; no other field moves.
+TEST(SettingsSchema, EveryFieldRoundTripsThroughTheFileOnItsOwn) {
+  const TCollageset defaults = ReadDefaultCollageset();
+  for (const SettingField& f : SettingFields()) {
+    SCOPED_TRACE(f.name);
+    TCollageset s = defaults;
+    SetUnusual(f, s);
+    ASSERT_FALSE(SameValue(f, s, defaults));
+    for (const SettingField& other : SettingFields())
+      if (&other != &f) {
+        EXPECT_TRUE(SameValue(other, s, defaults)) << other.name;
+      }
+
+    IniFile ini;
+    WriteCollageSettings(ini, s, "/prog/");
+    const QString section = f.place == FieldPlace::CollageSection ? QStringLiteral("Collage")
+                                                                  : SettingsSectionName(s.INDEX);
+    EXPECT_FALSE(ini.RawValue(section, QLatin1String(f.key)).isNull());
+    TCollageset back;
+    ReadCollageSettings(ini, back, "/prog/");
+    EXPECT_TRUE(back == s);
+  }
+}
+
+TEST(SettingsSchema, FieldsAreFoundByNameKeyAndOption) {
+  for (const SettingField& f : SettingFields()) {
+    EXPECT_EQ(FindSettingField(QLatin1String(f.name)), &f) << f.name;
+    EXPECT_EQ(FindSettingField(QString::fromLatin1(f.key).toUpper()), &f) << f.key;
+    if (f.option) {
+      EXPECT_EQ(FindSettingOption(QLatin1String(f.option)), &f) << f.option;
+    }
+  }
+  EXPECT_EQ(FindSettingField(u"type")->name, std::string_view("INDEX"));
+  EXPECT_EQ(FindSettingField(u"backgroundGRType")->name, std::string_view("backgroungGRType"));
+  EXPECT_EQ(FindSettingField(u"imagecount"), nullptr);
+  EXPECT_EQ(FindSettingOption(u"OPTIMAL"), nullptr);
+}
+
+// A window bound to the rows shows and stores exactly what the page handlers do, over each
+// control's whole range.
+TEST(SettingsSchema, ControlUnitsMatchThePageFormulas) {
+  struct Case {
+    const char* field;
+    void (*change)(TCollageset&, int);
+    int (*position)(const TCollageset&);
+  } cases[] = {
+      {"cx", ELTBcxChange, CxPosition},
+      {"cy", ElTBcyChange, CyPosition},
+      {"ugmax", ElUDugChange, ElUDugValue},
+      {"picsc", ELTBradChange, ELTBradPosition},
+      {"drad", SpiralTBdrChange, SpiralTBdrPosition},
+      {"avug", HaosUDugChange, HaosUDugValue},
+      {"dug", HaosTBdugChange, HaosTBdugPosition},
+      {"dpos", HaosTBdposChange, HaosTBdposPosition},
+      {"ofsx", IndexUDofsxChange, [](const TCollageset& s) { return s.ofsx; }},
+      {"raycnt", SunUDrayChange, [](const TCollageset& s) { return int(s.raycnt); }},
+      {"ShadowW", ShadowSizeBarChange, [](const TCollageset& s) { return s.ShadowW; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    const SettingField* f = FindSettingField(QLatin1String(c.field));
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->control.has_value());
+    for (int p = f->control->min; p <= f->control->max; ++p) {
+      TCollageset byPage = ReadDefaultCollageset(), byRow = byPage;
+      c.change(byPage, p);
+      f->SetControlValue(byRow, p);
+      EXPECT_TRUE(SameValue(*f, byRow, byPage)) << p;
+      EXPECT_EQ(f->ControlValue(byPage), c.position(byPage)) << p;
+      EXPECT_EQ(f->ControlValue(byPage), p);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tessello
