@@ -15,19 +15,15 @@ QString NextUserMaskPath(const QString& folder) {
   }
 }
 
-QString SaveNewUserMask(const Bitmap32& drawing, QString* error) {
+Result<QString> SaveNewUserMask(const Bitmap32& drawing) {
   QString folder = EnsureUserDataFolder(QStringLiteral("Masks"));
   if (folder.isEmpty()) folder = GetSpecialFolder(kCsidlAppData);
-  if (folder.isEmpty()) {
-    if (error) *error = QStringLiteral("No application data folder to keep the mask in");
-    return QString();
-  }
+  if (folder.isEmpty())
+    return Fail(ErrorKind::NotFound,
+                QStringLiteral("No application data folder to keep the mask in"));
   const QString path = NextUserMaskPath(folder);
-  const QString failure = SaveMaskBitmap(drawing, path);
-  if (!failure.isEmpty()) {
-    if (error) *error = failure.contains(path) ? failure : path + QStringLiteral(": ") + failure;
-    return QString();
-  }
+  const Status written = SaveMaskBitmap(drawing, path);
+  if (!written.ok()) return written;
   return path;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "core/raster/bitmap32.h"
+#include "core/support/status.h"
 
 namespace tessello {
 
@@ -14,8 +15,7 @@ QString NextUserMaskPath(const QString& folder);
 
 // Writes the drawing as a new user mask and returns its full path. The user mask folder is
 // created level by level when missing; when it cannot be, the mask goes into the application
-// data folder itself, so the drawing is still kept. On failure the result is empty and *error
-// names the file and the reason.
-QString SaveNewUserMask(const Bitmap32& drawing, QString* error);
+// data folder itself, so the drawing is still kept. A failure names the file and the reason.
+Result<QString> SaveNewUserMask(const Bitmap32& drawing);
 
 }  // namespace tessello

@@ -1,15 +1,11 @@
 #include "gui/controls/thumbnail_list.h"
 
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include "core/imageio/picture_reader.h"
 
 namespace tessello {
 
@@ -61,13 +57,11 @@ int ThumbnailGridGap(int clientWidth, int cellWidth) {
   return (clientWidth % cellWidth) / (n + 1);
 }
 
-QImage ShadowedThumbnail(const QString& path, int size) {
+QImage ShadowedThumbnail(const QImage& thumbnail, int size) {
   QImage canvas(size + kShadow, size + kShadow, QImage::Format_ARGB32_Premultiplied);
   canvas.fill(Qt::transparent);
-  DecodeResult picture = LoadPicture(path, size);
-  if (!picture.Ok() || picture.bitmap.Empty()) return canvas;
-  const QImage image =
-      picture.bitmap.ToImage().scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  if (thumbnail.isNull()) return canvas;
+  const QImage image = thumbnail.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   const QRect place((size - image.width()) / 2, (size - image.height()) / 2, image.width(),
                     image.height());
   QPainter p(&canvas);
@@ -81,7 +75,10 @@ QImage ShadowedThumbnail(const QString& path, int size) {
 }
 
 TThumbnailList::TThumbnailList(int thumbSize, QColor frameColor, QWidget* parent)
-    : QListWidget(parent), thumb_(thumbSize), cell_(thumbSize + kShadow + 2 * kMargin) {
+    : QListWidget(parent),
+      thumb_(thumbSize),
+      cell_(thumbSize + kShadow + 2 * kMargin),
+      thumbnails_(thumbSize) {
   setViewMode(QListView::IconMode);
   setIconSize(QSize(thumb_ + kShadow, thumb_ + kShadow));
   setResizeMode(QListView::Adjust);
@@ -91,6 +88,10 @@ TThumbnailList::TThumbnailList(int thumbSize, QColor frameColor, QWidget* parent
   setSelectionMode(QAbstractItemView::SingleSelection);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setItemDelegate(new ThumbnailDelegate(cell_, frameColor, this));
+  connect(&thumbnails_, &ThumbnailService::Ready, this,
+          [this](quint64 ticket, const QString&, const QImage& image, const QString&) {
+            ThumbnailReady(ticket, image);
+          });
 }
 
 QListWidgetItem* TThumbnailList::AddFile(const QString& path) {
@@ -98,28 +99,24 @@ QListWidgetItem* TThumbnailList::AddFile(const QString& path) {
   QPixmap blank(thumb_ + kShadow, thumb_ + kShadow);
   blank.fill(Qt::transparent);
   auto* item = new QListWidgetItem(QIcon(blank), QString(), this);
-  const int id = nextId_++;
   item->setData(kPathRole, path);
-  item->setData(kIdRole, id);
+  item->setData(kIdRole, QVariant::fromValue(quint64(thumbnails_.Request(path))));
   item->setToolTip(QFileInfo(path).fileName());
   ++pending_;
-  auto* watcher = new QFutureWatcher<QImage>(this);
-  connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, id] {
-    --pending_;
-    const QImage image = watcher->result();
-    watcher->deleteLater();
-    // The item may have been removed meanwhile; find it by its id, not its row.
-    for (int row = 0; row < count(); ++row) {
-      if (this->item(row)->data(kIdRole).toInt() == id) {
-        this->item(row)->setIcon(QIcon(QPixmap::fromImage(image)));
-        break;
-      }
-    }
-  });
-  const int size = thumb_;
-  watcher->setFuture(QtConcurrent::run([path, size] { return ShadowedThumbnail(path, size); }));
   UpdateGap();
   return item;
+}
+
+void TThumbnailList::ThumbnailReady(quint64 ticket, const QImage& image) {
+  --pending_;
+  // The item may have been removed meanwhile: it is found by its ticket, not its row. A file
+  // that cannot be read keeps its blank square.
+  for (int row = 0; row < count(); ++row) {
+    if (item(row)->data(kIdRole).value<quint64>() == ticket) {
+      item(row)->setIcon(QIcon(QPixmap::fromImage(ShadowedThumbnail(image, thumb_))));
+      return;
+    }
+  }
 }
 
 QString TThumbnailList::FileAt(int row) const {

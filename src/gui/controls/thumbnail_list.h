@@ -1,11 +1,13 @@
 #pragma once
 // A list of picture thumbnails without captions: each thumbnail sits centred in its cell over a
-// soft shadow, and the selected one is framed. Thumbnails are decoded off the UI thread and
-// appear as they are ready, so a long list opens at once. The columns follow the list's width
-// by one rule (ThumbnailGridGap).
+// soft shadow, and the selected one is framed. Thumbnails come from the thumbnail service, off
+// the UI thread, and appear as they are ready, so a long list opens at once. The columns follow the
+// list's width by one rule (ThumbnailGridGap).
 
 #include <QColor>
 #include <QListWidget>
+
+#include "core/imageio/thumbnails.h"
 
 namespace tessello {
 
@@ -14,9 +16,9 @@ namespace tessello {
 // the width left over shared among the n + 1 gaps; 0 when not even one cell fits.
 int ThumbnailGridGap(int clientWidth, int cellWidth);
 
-// A thumbnail of at most size × size pixels on a transparent square, with a soft shadow to its
-// lower right; a transparent square when the file cannot be read.
-QImage ShadowedThumbnail(const QString& path, int size);
+// A thumbnail fitted into size × size pixels (small pictures enlarged) and centred on a
+// transparent square, with a soft shadow to its lower right; a bare square for a null image.
+QImage ShadowedThumbnail(const QImage& thumbnail, int size);
 
 class TThumbnailList : public QListWidget {
   Q_OBJECT
@@ -42,11 +44,12 @@ class TThumbnailList : public QListWidget {
 
  private:
   void UpdateGap();
+  void ThumbnailReady(quint64 ticket, const QImage& image);
 
   int thumb_;
   int cell_;
   int pending_ = 0;
-  int nextId_ = 0;
+  ThumbnailService thumbnails_;
 };
 
 }  // namespace tessello

@@ -218,7 +218,7 @@ TMskForm::Tool TMskForm::CurrentTool() const {
 bool TMskForm::LoadMask(const QString& file) {
   if (!QFileInfo(file).isFile()) return false;
   Bitmap32 loaded;
-  if (!LoadPictureToBitmap32(&loaded, file).isEmpty() || loaded.Empty()) return false;
+  if (!LoadPictureToBitmap32(&loaded, file).ok() || loaded.Empty()) return false;
   loaded.drawMode = DrawMode::Opaque;
   canvas_ = std::move(loaded);
   editingMask_ = true;
@@ -432,15 +432,14 @@ void TMskForm::RedoClick() {
 void TMskForm::BitBtn2Click() {
   EndStroke();
   CommitText();
-  QString error;
-  const QString path = SaveNewUserMask(canvas_, &error);
-  if (path.isEmpty()) {
+  const Result<QString> saved = SaveNewUserMask(canvas_);
+  if (!saved.ok()) {
     // The drawing stays open, so nothing is lost; the user can try again or cancel.
-    ui_->ShowMessageBox(Msg("MSG_NOT_SAVE_IMAGE") + QStringLiteral("\r\n") + error,
+    ui_->ShowMessageBox(Msg("MSG_NOT_SAVE_IMAGE") + QStringLiteral("\r\n") + saved.text(),
                         mb::Ok | mb::IconError);
     return;
   }
-  savedFile_ = path;
+  savedFile_ = *saved;
   accept();
 }
 

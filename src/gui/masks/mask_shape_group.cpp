@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "core/engine/collage_document.h"
-#include "core/imageio/picture_reader.h"
 #include "core/support/app_folders.h"
 #include "gui/masks/mask_editor_form.h"
 #include "gui/masks/mask_form.h"
@@ -20,7 +20,11 @@ constexpr int kPreviewW = 72, kPreviewH = 54;
 
 MaskShapeGroup::MaskShapeGroup(CollageDocument& doc, const QString& programFolder, UiHost* ui,
                                QWidget* parent)
-    : QGroupBox("Форма коллажа:", parent), doc_(doc), ui_(ui), previewOf_("\n") {
+    : QGroupBox("Форма коллажа:", parent),
+      doc_(doc),
+      ui_(ui),
+      previewOf_("\n"),
+      thumbnails_(std::max(kPreviewW, kPreviewH)) {
   setObjectName("HaosMaskGroup");
   maskForm_ = new TMaskForm(programFolder, UserDataFolder(), ui, this);
   auto* choose = new QPushButton("Выбрать форму", this);
@@ -38,6 +42,10 @@ MaskShapeGroup::MaskShapeGroup(CollageDocument& doc, const QString& programFolde
   preview_->setStyleSheet("QLabel { background: white; color: #707070; }");
   connect(choose, &QPushButton::clicked, this, &MaskShapeGroup::HaosBTmaskClick);
   connect(draw, &QPushButton::clicked, this, &MaskShapeGroup::Button15Click);
+  connect(&thumbnails_, &ThumbnailService::Ready, this,
+          [this](quint64 ticket, const QString&, const QImage& image, const QString&) {
+            PreviewReady(ticket, image);
+          });
 
   auto* g = new QGridLayout(this);
   g->addWidget(choose, 0, 0);
@@ -54,7 +62,6 @@ void MaskShapeGroup::HaosBTmaskClick() {
   doc_.settings.maskname = maskForm_->ChosenMask();
   ShowMask();
   doc_.Modified = true;
-  emit Changed();
 }
 
 void MaskShapeGroup::Button15Click() {
@@ -65,7 +72,6 @@ void MaskShapeGroup::Button15Click() {
     ShowMask();
   }
   doc_.Modified = true;
-  emit Changed();
 }
 
 void MaskShapeGroup::ShowMask() {
@@ -75,25 +81,29 @@ void MaskShapeGroup::ShowMask() {
   QSize box(kPreviewW, kPreviewH);
   if (doc_.settings.W > 0 && doc_.settings.H > 0)
     box = QSize(doc_.settings.W, doc_.settings.H).scaled(box, Qt::KeepAspectRatio);
-  // The refresh runs after every project or photo change: decode only what is new.
-  const QString key =
-      mask + '\n' + QString::number(box.width()) + 'x' + QString::number(box.height());
-  if (key == previewOf_) return;
-  previewOf_ = key;
+  // The refresh runs after every project or photo change: ask only for what is new.
+  if (mask == previewOf_ && box == previewBox_) return;
+  previewOf_ = mask;
+  previewBox_ = box;
   preview_->setToolTip(mask);
+  preview_->setPixmap(QPixmap());
+  thumbnails_.Cancel(previewTicket_);
   if (mask.isEmpty()) {
-    preview_->setPixmap(QPixmap());
     preview_->setText("нет");
     return;
   }
-  const DecodeResult picture = LoadPicture(mask, kPreviewW);
-  if (!picture.Ok() || picture.bitmap.Empty()) {
-    preview_->setPixmap(QPixmap());
+  preview_->setText(QString());
+  previewTicket_ = thumbnails_.Request(mask);
+}
+
+void MaskShapeGroup::PreviewReady(quint64 ticket, const QImage& image) {
+  if (ticket != previewTicket_) return;
+  if (image.isNull()) {
     preview_->setText("не найдена");
     return;
   }
   preview_->setPixmap(QPixmap::fromImage(
-      picture.bitmap.ToImage().scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+      image.scaled(previewBox_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
 }  // namespace tessello

@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <functional>
 
+#include "core/imageio/thumbnails.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,20 +40,22 @@ class MaskShapeGroup : public QGroupBox {
   void HaosBTmaskClick();
   // "Нарисовать форму": a new drawing, once saved, becomes the mask.
   void Button15Click();
-  // Shows the document's mask in the hidden edit box and the preview.
+  // Shows the document's mask in the hidden edit box and the preview (which is made off the UI
+  // thread and appears a moment later).
   void ShowMask();
 
- signals:
-  // The mask changed, or the project was marked modified by the group.
-  void Changed();
-
  private:
+  void PreviewReady(quint64 ticket, const QImage& image);
+
   CollageDocument& doc_;
   UiHost* ui_;
   TMaskForm* maskForm_ = nullptr;
   QLineEdit* edit_ = nullptr;
   QLabel* preview_ = nullptr;
-  QString previewOf_;  // the path and size the preview shows; "\n" before the first showing
+  QString previewOf_;  // the path the preview shows; "\n" before the first showing
+  QSize previewBox_;
+  ThumbnailService thumbnails_;
+  ThumbnailService::Ticket previewTicket_ = 0;
 };
 
 }  // namespace tessello

@@ -194,9 +194,10 @@ TEST_F(UserMaskFiles, NextNumberIsTheSmallestFreeOne) {
 TEST_F(UserMaskFiles, SavesNewNumberedBitmapsNeverOverwriting) {
   Bitmap32 drawing(80, 60, kWhite);
   DrawMaskLine(drawing, QPoint(10, 10), QPoint(70, 50), 8, kBlack);
-  QString error;
-  const QString first = SaveNewUserMask(drawing, &error);
-  EXPECT_EQ(first, MaskFolder() + "UserMask0.bmp") << error.toStdString();
+  const Result<QString> saved = SaveNewUserMask(drawing);
+  ASSERT_TRUE(saved.ok()) << saved.text().toStdString();
+  const QString first = *saved;
+  EXPECT_EQ(first, MaskFolder() + "UserMask0.bmp");
   const QImage read(first);
   ASSERT_EQ(read.size(), QSize(80, 60));
   for (const QPoint p : {QPoint(0, 0), QPoint(40, 30), QPoint(70, 50), QPoint(70, 10)})
@@ -209,7 +210,9 @@ TEST_F(UserMaskFiles, SavesNewNumberedBitmapsNeverOverwriting) {
   EXPECT_EQ(firstBytes.size(), 54 + 80 * 60 * 4);
 
   InvertMask(drawing);
-  EXPECT_EQ(SaveNewUserMask(drawing, &error), MaskFolder() + "UserMask1.bmp");
+  const Result<QString> second = SaveNewUserMask(drawing);
+  ASSERT_TRUE(second.ok());
+  EXPECT_EQ(*second, MaskFolder() + "UserMask1.bmp");
   QFile again(first);
   ASSERT_TRUE(again.open(QIODevice::ReadOnly));
   EXPECT_EQ(again.readAll(), firstBytes);
@@ -220,18 +223,20 @@ TEST_F(UserMaskFiles, BlockedMaskFolderFallsBackToTheDataFolder) {
   QFile blocker(home.Path() + "/Varnholt Labs/Tessello/Masks");
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  QString error;
-  EXPECT_EQ(SaveNewUserMask(Bitmap32(4, 4, kBlack), &error), home.Path() + "/UserMask0.bmp");
+  const Result<QString> saved = SaveNewUserMask(Bitmap32(4, 4, kBlack));
+  ASSERT_TRUE(saved.ok());
+  EXPECT_EQ(*saved, home.Path() + "/UserMask0.bmp");
 }
 
 TEST(UserMaskFilesOnAFullDisk, FailureNamesTheFileAndLeavesNothing) {
   testing::SmallDisk disk("size=64k");
   if (!disk.Mounted()) GTEST_SKIP() << "no right to mount a small disk here";
   DataHome home(disk.Path());
-  QString error;
-  EXPECT_EQ(SaveNewUserMask(Bitmap32(800, 600, kWhite), &error), "");
-  EXPECT_TRUE(error.contains(disk.Path() + "/Varnholt Labs/Tessello/Masks/UserMask0.bmp"))
-      << error.toStdString();
+  const Result<QString> saved = SaveNewUserMask(Bitmap32(800, 600, kWhite));
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.kind(), ErrorKind::NoSpace);
+  EXPECT_TRUE(saved.text().contains(disk.Path() + "/Varnholt Labs/Tessello/Masks/UserMask0.bmp"))
+      << saved.text().toStdString();
   EXPECT_TRUE(QDir(disk.Path() + "/Varnholt Labs/Tessello/Masks")
                   .entryList(QDir::Files | QDir::Hidden)
                   .isEmpty());

@@ -62,7 +62,7 @@ TEST_F(MaskShape, ChoosingInTheBrowserSetsTheMask) {
   EXPECT_EQ(group.HaosEdit1()->text(), Shipped("Heart.bmp"));
   EXPECT_TRUE(doc.Modified);
   // The preview takes the canvas's proportions, 2:1 here.
-  ASSERT_FALSE(group.Preview()->pixmap().isNull());
+  QTRY_VERIFY(!group.Preview()->pixmap().isNull());
   EXPECT_EQ(group.Preview()->pixmap().width(), 2 * group.Preview()->pixmap().height());
 
   // OK with nothing selected clears the mask.
@@ -75,7 +75,7 @@ TEST_F(MaskShape, ChoosingInTheBrowserSetsTheMask) {
   doc.settings.maskname = "/gone/Shape.bmp";
   group.ShowMask();
   EXPECT_EQ(group.HaosEdit1()->text(), QString("/gone/Shape.bmp"));
-  EXPECT_EQ(group.Preview()->text(), QString("не найдена"));
+  QTRY_COMPARE(group.Preview()->text(), QString("не найдена"));
 }
 
 TEST_F(MaskShape, ADrawingSavedFromHereBecomesTheMask) {
@@ -100,7 +100,7 @@ TEST_F(MaskShape, ADrawingSavedFromHereBecomesTheMask) {
   EXPECT_EQ(doc.settings.maskname, UserDataFolder() + "Masks/UserMask0.bmp");
   EXPECT_EQ(group.HaosEdit1()->text(), doc.settings.maskname);
   EXPECT_TRUE(doc.Modified);
-  EXPECT_FALSE(group.Preview()->pixmap().isNull());
+  QTRY_VERIFY(!group.Preview()->pixmap().isNull());
 }
 
 }  // namespace
