@@ -168,7 +168,7 @@ void BM_ColourConversion(benchmark::State& state) {
   o.sizeHint = int(state.range(2));
   for (const Encoded& e : c.jpeg) {
     mp += e.megapixels;
-    work.push_back(DecodePicture(e.bytes, PictureFormat::Jpeg, o).bitmap);
+    work.push_back(DecodePicture(e.bytes, PictureFormat::Jpeg, o)->bitmap);
   }
   for (auto _ : state)
     for (Bitmap32& b : work) {

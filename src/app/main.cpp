@@ -3,9 +3,14 @@
 #include <cstring>
 
 #include "app/cli.h"
+#include "core/locale/language.h"
 #include "core/project/file_association.h"
+#include "core/project/settings_store.h"
+#include "core/support/app_folders.h"
+#include "gui/language/translated_windows.h"
 #include "gui/mainwindow/main_form.h"
 #include "gui/support/application.h"
+#include "gui/support/qt_translations.h"
 
 int main(int argc, char** argv) {
   if (argc > 1 && tessello::IsCliCommand(argv[1])) {
@@ -13,7 +18,17 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     return tessello::RunCli(argc, argv);
   }
+  const bool languageTemplate = argc > 1 && std::strcmp(argv[1], "language-template") == 0;
+  if (languageTemplate) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  } else {
+    // The language comes first, so the application title and every window see the final texts.
+    const tessello::FileSettingsStore settings(tessello::FileSettingsStore::DefaultPath());
+    tessello::StartLanguage(tessello::ProgramFolder(), &settings);
+  }
   tessello::TesselloApplication app(argc, argv);
+  tessello::LoadQtTranslations(app);
+  if (languageTemplate) return tessello::RunLanguageTemplate(QApplication::arguments().mid(2));
   QApplication::setApplicationName("Tessello");
   QGuiApplication::setDesktopFileName("tessello");
   tessello::TMainForm::Services services;

@@ -33,6 +33,8 @@ struct ThumbnailService::State {
   std::condition_variable idle;
   ThumbnailService* owner = nullptr;  // null once the service is gone
   std::unordered_set<Ticket> waiting;
+  // Made and posted to the UI thread but not yet delivered: a cancel in between must still win.
+  std::unordered_set<Ticket> posted;
   Ticket last = 0;
 };
 
@@ -67,10 +69,15 @@ ThumbnailService::Ticket ThumbnailService::Request(const QString& path, int prio
         std::lock_guard lock(state->mutex);
         if (state->waiting.erase(ticket) && state->owner) {
           ThumbnailService* service = state->owner;
+          state->posted.insert(ticket);
           // Posted while the service is known to be alive; its deletion discards the event.
           QMetaObject::invokeMethod(
               service,
-              [service, ticket, path, image, error] {
+              [service, state, ticket, path, image, error] {
+                {
+                  std::lock_guard lock(state->mutex);
+                  if (!state->posted.erase(ticket)) return;  // cancelled after it was made
+                }
                 emit service->Ready(ticket, path, image, error);
               },
               Qt::QueuedConnection);
@@ -84,6 +91,7 @@ ThumbnailService::Ticket ThumbnailService::Request(const QString& path, int prio
 void ThumbnailService::Cancel(Ticket ticket) {
   std::lock_guard lock(state_->mutex);
   state_->waiting.erase(ticket);
+  state_->posted.erase(ticket);
   if (state_->waiting.empty()) state_->idle.notify_all();
 }
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/locale/messages.h"
+#include "core/project/settings_store.h"
 
 namespace tessello {
 
@@ -25,7 +26,65 @@ bool Has(const ComponentTexts& c, const std::optional<QString>& text) {
 }
 }  // namespace
 
-int GetLanguageId() { return 0; }
+int LanguageIdOfLocale(const QString& locale) {
+  static const struct {
+    const char* code;
+    int id;
+  } kLanguages[] = {{"fr", 1}, {"de", 2}, {"it", 3}, {"pl", 4}, {"ru", 5}, {"es", 6}};
+  const QString code = locale.left(2).toLower();
+  const bool whole = locale.size() == 2 || (locale.size() > 2 && !locale[2].isLetter());
+  for (const auto& l : kLanguages) {
+    if (whole && code == QLatin1String(l.code)) return l.id;
+  }
+  return 0;
+}
+
+QString MessagesLocale() {
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const QString value = qEnvironmentVariable(name).section(u':', 0, 0).trimmed();
+    if (!value.isEmpty()) return value;
+  }
+  return QString();
+}
+
+std::optional<int> LanguageIdOfSetting(const QString& value) {
+  bool number = false;
+  const int id = value.trimmed().toInt(&number);
+  if (number) return id;
+  for (int known : {0, 1, 2, 3, 4, 5, 6, 999}) {
+    if (value.trimmed().compare(LanguageFileName(known), Qt::CaseInsensitive) == 0) return known;
+  }
+  return std::nullopt;
+}
+
+int GetLanguageId(const SettingsStore* settings) {
+  if (auto id = LanguageIdOfSetting(qEnvironmentVariable("TESSELLO_LANG"))) return *id;
+  if (settings) {
+    if (auto chosen = settings->ReadInt(QLatin1String(kLanguageSetting))) return *chosen;
+  }
+  return LanguageIdOfLocale(MessagesLocale());
+}
+
+namespace {
+int g_languageId = 0;
+}
+
+int CurrentLanguageId() { return g_languageId; }
+
+int StartLanguage(const QString& programFolder, const SettingsStore* settings) {
+  const QString setting = qEnvironmentVariable("TESSELLO_LANG");
+  if (!setting.isEmpty() && !LanguageIdOfSetting(setting) && QFileInfo(setting).isFile()) {
+    auto file = std::make_unique<IniFile>(IniDialect::Language);
+    if (file->Load(setting)) {
+      SetLanguageFile(std::move(file));
+      g_languageId = LanguageIdOfSetting(QFileInfo(setting).fileName()).value_or(0);
+      return g_languageId;
+    }
+  }
+  g_languageId = GetLanguageId(settings);
+  SetLanguage(g_languageId, programFolder);
+  return g_languageId;
+}
 
 QString LanguageFileName(int id) {
   switch (id) {
@@ -136,11 +195,17 @@ void AddLanguageTemplate(IniFile& file, const std::vector<WindowTexts>& windows)
 
 bool ExportLanguageTemplate(const QString& programFolder, const std::vector<WindowTexts>& windows,
                             QString* error) {
-  const QString path = QDir(programFolder).filePath(LanguageFileName(999));
+  return WriteLanguageTemplate(QDir(programFolder).filePath(LanguageFileName(999)), windows, error);
+}
+
+bool WriteLanguageTemplate(const QString& path, const std::vector<WindowTexts>& windows,
+                           QString* error) {
   IniFile file(IniDialect::Language);
   if (QFileInfo(path).isFile() && !file.Load(path, error)) return false;
   AddLanguageTemplate(file, windows);
-  return file.Save(path, error);
+  if (file.Save(path, error)) return true;
+  if (error && !error->contains(path)) *error = path + QStringLiteral(": ") + *error;
+  return false;
 }
 
 }  // namespace tessello

@@ -12,8 +12,34 @@
 
 namespace tessello {
 
-// The language of this build (0: the program looks for "English.ini").
-int GetLanguageId();
+class SettingsStore;
+
+// The settings value of the language the user chose in the program (absent: the system's).
+inline constexpr const char* kLanguageSetting = "Language";
+
+// The language of the run: TESSELLO_LANG when it is a number or names a language file of the
+// table ("German.ini"), else the choice kept in the settings, else the user's locale
+// (LanguageIdOfLocale).
+int GetLanguageId(const SettingsStore* settings = nullptr);
+
+// The identifier of a locale name such as "ru_RU.UTF-8" or "de": Russian 5, French 1, German
+// 2, Italian 3, Polish 4, Spanish 6, anything else 0 (English).
+int LanguageIdOfLocale(const QString& locale);
+
+// The locale the user's messages are in: the first of LANGUAGE (its first entry), LC_ALL,
+// LC_MESSAGES and LANG that is set.
+QString MessagesLocale();
+
+// The identifier of a TESSELLO_LANG value: a number, or the file name of an identifier (any
+// letter case); nothing otherwise.
+std::optional<int> LanguageIdOfSetting(const QString& value);
+
+// The identifier StartLanguage chose (0 before it runs).
+int CurrentLanguageId();
+
+// Opens the language of the run, once at start-up before any window: TESSELLO_LANG may also
+// name a language file by its path. Returns the identifier in effect.
+int StartLanguage(const QString& programFolder, const SettingsStore* settings = nullptr);
 
 // The file name of a language identifier.
 QString LanguageFileName(int id);
@@ -71,6 +97,11 @@ struct WindowTexts {
 // begins with "out" are skipped, captions equal to the component's name, "-" or empty are left
 // out, memo lines stop before the first line equal to the memo's name.
 void AddLanguageTemplate(IniFile& file, const std::vector<WindowTexts>& windows);
+
+// Writes the template to path (keeping entries already in the file): false with *error when it
+// cannot be read or written.
+bool WriteLanguageTemplate(const QString& path, const std::vector<WindowTexts>& windows,
+                           QString* error);
 
 // Writes "Custom.ini" in the folder (keeping entries already in it): false with *error when it
 // cannot be written.

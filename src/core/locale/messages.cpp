@@ -72,6 +72,7 @@ const std::vector<MessageKey>& MessageKeys() {
       {"MESSAGES", "MSG_LIMIT_LAYERS",
        "Количество слоев слишком большое, необходимо соединить их. Продолжить?"},
       {"MESSAGES", "MSG_NOT_SAVE_IMAGE", "Сохранение изображения невозможно."},
+      {"MESSAGES", "MSG_LANGUAGE_NEXT_START", "Язык программы изменится при следующем запуске."},
   };
   return keys;
 }

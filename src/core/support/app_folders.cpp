@@ -20,7 +20,10 @@ QString WithSlash(QString path) {
 }
 
 QString ExecutableFolder() {
-  if (!QCoreApplication::instance()) return QString();
+  // Before the application object exists (the language is opened first) the system says where
+  // the program file is.
+  if (!QCoreApplication::instance())
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
   return QCoreApplication::applicationDirPath();
 }
 }  // namespace

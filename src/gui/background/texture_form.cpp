@@ -11,6 +11,7 @@
 #include "core/imageio/picture_format.h"
 #include "gui/controls/thumbnail_list.h"
 #include "gui/support/texts.h"
+#include "gui/support/translation.h"
 
 namespace tessello {
 
@@ -55,6 +56,9 @@ TFormTEX::TFormTEX(const QString& textureFolder, QWidget* owner) : QDialog(owner
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_, 1);
   layout->addLayout(bottom);
+
+  TranslateForm(this);
+  cancel->setText(Msg("CAPTION_CANCEL"));
 }
 
 void TFormTEX::SetSizeListVisible(bool visible) {

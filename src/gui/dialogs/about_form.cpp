@@ -10,6 +10,7 @@
 #include "core/support/error_report.h"
 #include "core/support/shell.h"
 #include "gui/support/texts.h"
+#include "gui/support/translation.h"
 
 namespace tessello {
 
@@ -92,6 +93,13 @@ TAboutForm::TAboutForm(QWidget* owner)
   close->setDefault(true);
   close->setGeometry(550 - 24 - 100, 390 - 24 - 30, 100, 30);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+  // The message table's texts win over the window's own.
+  TranslateForm(this);
+  program->setText(Msg("CAPTION_MAIN"));
+  version_->setText(Msg("CAPTION_VERSION") + ": " + kProgramVersion);
+  author->setText(Msg("CAPTION_AUTHOR") + ": © 2026 Varnholt Labs");
+  close->setText(Msg("CAPTION_CLOSE"));
 }
 
 void TAboutForm::paintEvent(QPaintEvent*) {

@@ -9,6 +9,7 @@
 
 #include "core/support/shell.h"
 #include "gui/support/texts.h"
+#include "gui/support/translation.h"
 
 namespace tessello {
 
@@ -51,6 +52,11 @@ TExceptionForm::TExceptionForm(QWidget* owner)
   l->addWidget(memo_, 1);
   l->addLayout(buttons);
   setFixedSize(419, 326);
+
+  // The message table's texts win over the window's own.
+  TranslateForm(this);
+  setWindowTitle(Msg("CAPTION_MAIN"));
+  close->setText(Msg("CAPTION_CLOSE"));
 }
 
 void TExceptionForm::AppendLines(const QStringList& lines) {

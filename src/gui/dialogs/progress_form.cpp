@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "gui/support/translation.h"
+
 namespace tessello {
 
 TProgressForm::TProgressForm(QWidget* parent)
@@ -28,6 +30,7 @@ TProgressForm::TProgressForm(QWidget* parent)
   l->addWidget(stop_, 0, Qt::AlignHCenter);
   connect(stop_, &QPushButton::clicked, this, &TProgressForm::StopButtonClick);
   setFixedSize(360, 130);
+  TranslateForm(this);
 }
 
 void TProgressForm::StopButtonClick() {

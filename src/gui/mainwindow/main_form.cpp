@@ -42,6 +42,7 @@
 #include "gui/mainwindow/start_page.h"
 #include "gui/support/application.h"
 #include "gui/support/texts.h"
+#include "gui/support/translation.h"
 
 namespace tessello {
 
@@ -93,6 +94,9 @@ TMainForm::TMainForm(Services services, QWidget* parent)
   setCentralWidget(central);
   startPage_ = new StartPage(*commands_, this);
   ConnectDocument();
+  // The title is the message table's, whatever the language file gives the window.
+  TranslateForm(this);
+  setWindowTitle(Msg("CAPTION_MAIN"));
 
   // Start values of the settings record are those of a new TCollageset.
   doc_.ProjectName = Msg("CAPTION_DEFAULT_TSLO");

@@ -8,7 +8,7 @@
 namespace tessello {
 
 void OpenUserGuide() {
-  const int language = LanguageFile() ? GetLanguageId() : kNoLanguageId;
+  const int language = LanguageFile() ? CurrentLanguageId() : kNoLanguageId;
   OpenInShell(UserGuidePath(ProgramFolder(), language));
 }
 

@@ -20,20 +20,21 @@ IniFile Lang(const QByteArray& text) {
 
 TEST(MessageTable, BuiltInTexts) {
   const auto& keys = MessageKeys();
-  ASSERT_EQ(keys.size(), 54u);
+  ASSERT_EQ(keys.size(), 55u);
   QSet<QString> names;
   for (const MessageKey& k : keys) names.insert(k.key);
-  EXPECT_EQ(names.size(), 54);
+  EXPECT_EQ(names.size(), 55);
   EXPECT_STREQ(keys.front().key, "WWW_MAIN");
   EXPECT_STREQ(keys[8].key, "CAPTION_MAIN");
   EXPECT_STREQ(keys[28].key, "CAPTION_PRINT");
   EXPECT_STREQ(keys[29].key, "CAPTION_FILTER_TSLO");
   EXPECT_STREQ(keys[39].key, "MSG_CLEAR_IMG_LIST");
-  EXPECT_STREQ(keys.back().key, "MSG_NOT_SAVE_IMAGE");
+  EXPECT_STREQ(keys[53].key, "MSG_NOT_SAVE_IMAGE");
+  EXPECT_STREQ(keys.back().key, "MSG_LANGUAGE_NEXT_START");
   EXPECT_STREQ(keys.back().section, "MESSAGES");
 
   MessageTable t;
-  EXPECT_EQ(t.Count(), 54);
+  EXPECT_EQ(t.Count(), 55);
   EXPECT_EQ(t.Text("CAPTION_MAIN"), QString::fromUtf8("ТЕССЕЛЛО"));
   EXPECT_EQ(t.Text("CAPTION_TSLO"), QString::fromUtf8("Файл проекта"));
   EXPECT_EQ(t.Text("MSG_NOT_DRAG_2"),
@@ -90,7 +91,6 @@ TEST(MessageTable, LoadFromALanguageFile) {
 }
 
 TEST(Language, FileNamesAndTheProgramFolder) {
-  EXPECT_EQ(GetLanguageId(), 0);
   struct Case {
     int id;
     const char* name;
@@ -169,6 +169,53 @@ TEST(Language, TemplateExportRulesAndReadBack) {
   EXPECT_EQ(TranslatedMemoLine(&out, "MaskForm", "Memo1", 0), QString("one"));
   EXPECT_EQ(TranslatedItem(&out, "MaskForm", "Kind", 1), QString("b"));
   EXPECT_EQ(TranslatedText(&out, "MaskForm", "OkButton", "Caption"), QString::fromUtf8("Готово"));
+}
+
+TEST(Language, IdentifierFromTheLocaleAndTheSetting) {
+  struct Case {
+    const char* locale;
+    int id;
+  } cases[] = {{"ru_RU.UTF-8", 5}, {"fr_FR", 1}, {"de", 2},    {"it_IT.UTF-8", 3},
+               {"pl_PL", 4},       {"es_ES", 6}, {"en_US", 0}, {"C", 0},
+               {"POSIX", 0},       {"", 0},      {"rus", 0},   {"RU_ru", 5}};
+  for (const Case& c : cases) EXPECT_EQ(LanguageIdOfLocale(c.locale), c.id) << c.locale;
+
+  EXPECT_EQ(LanguageIdOfSetting("2"), 2);
+  EXPECT_EQ(LanguageIdOfSetting("german.INI"), 2);
+  EXPECT_EQ(LanguageIdOfSetting("Custom.ini"), 999);
+  EXPECT_EQ(LanguageIdOfSetting("/tmp/My.ini"), std::nullopt);
+
+  // LANGUAGE, LC_ALL, LC_MESSAGES, LANG: the first that is set decides.
+  const char* names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG", "TESSELLO_LANG"};
+  QByteArray saved[5];
+  for (int i = 0; i < 5; ++i) saved[i] = qgetenv(names[i]);
+  for (const char* n : names) qunsetenv(n);
+  qputenv("LANG", "de_DE.UTF-8");
+  qputenv("LC_MESSAGES", "pl_PL.UTF-8");
+  EXPECT_EQ(GetLanguageId(), 4);
+  qputenv("LANGUAGE", "ru:en");
+  EXPECT_EQ(MessagesLocale(), "ru");
+  EXPECT_EQ(GetLanguageId(), 5);
+  qputenv("TESSELLO_LANG", "0");
+  EXPECT_EQ(GetLanguageId(), 0);
+  for (int i = 0; i < 5; ++i) {
+    if (saved[i].isNull())
+      qunsetenv(names[i]);
+    else
+      qputenv(names[i], saved[i]);
+  }
+}
+
+TEST(Language, MessageTextRules) {
+  const IniFile lang = Lang(
+      "[messages]\r\n"
+      "MSG_LIMIT_LAYERS=Too many layers.|Merge them?|Really\r\n"
+      "MSG_NOT_PRINT=   \r\n");
+  EXPECT_EQ(ReadLangString(&lang, "MESSAGES", "MSG_LIMIT_LAYERS", "x"),
+            "Too many layers.\r\nMerge them?|Really");
+  EXPECT_EQ(ReadLangString(&lang, "MESSAGES", "MSG_NOT_PRINT", "built-in"), "built-in");
+  EXPECT_EQ(ReadLangString(&lang, "MESSAGES", "MSG_ABSENT", "built-in"), "built-in");
+  EXPECT_EQ(ReadLangString(nullptr, "MESSAGES", "MSG_LIMIT_LAYERS", "built-in"), "built-in");
 }
 
 }  // namespace

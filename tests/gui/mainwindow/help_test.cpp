@@ -5,11 +5,14 @@
 #include <QFileInfo>
 #include <QToolButton>
 
+#include "core/locale/language.h"
 #include "core/locale/messages.h"
+#include "core/project/settings_store.h"
 #include "core/support/app_folders.h"
 #include "core/support/shell.h"
 #include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
+#include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/main_form.h"
 
 namespace tessello {
@@ -57,6 +60,34 @@ TEST_F(HelpTest, WebItemsOpenTheAddressesOfTheMessageTable) {
     item->trigger();
     EXPECT_EQ(opened, QStringList{MessageText(key)}) << name;
   }
+}
+
+// The language chosen in "Справка" is kept for the next start, the system's when none is.
+TEST(HelpLanguage, TheChoiceIsKeptForTheNextStart) {
+  testing::ScriptedUi ui;
+  testing::ScriptedDialogs dialogs;
+  MemorySettingsStore store;
+  TMainForm form(ScriptedServices(&ui, &dialogs, &store));
+  auto* system = form.findChild<QAction*>("LanguageItem");
+  auto* english = form.findChild<QAction*>("LanguageItem0");
+  ASSERT_TRUE(system && english);
+  form.Commands().Refresh();
+  EXPECT_TRUE(system->isChecked());
+
+  ui.answers = {MsgResult::Ok};
+  english->trigger();
+  EXPECT_EQ(store.ReadInt(kLanguageSetting), 0);
+  EXPECT_EQ(ui.asked, QStringList{MessageText("MSG_LANGUAGE_NEXT_START")});
+  EXPECT_EQ(GetLanguageId(&store), qEnvironmentVariableIsSet("TESSELLO_LANG")
+                                       ? GetLanguageId()
+                                       : 0);  // the setting wins over the locale
+  form.Commands().Refresh();
+  EXPECT_TRUE(english->isChecked());
+  EXPECT_FALSE(system->isChecked());
+
+  ui.answers = {MsgResult::Ok};
+  system->trigger();
+  EXPECT_FALSE(store.Contains(kLanguageSetting));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include "core/locale/language.h"
+#include "core/project/settings_store.h"
 #include "core/support/shell.h"
 #include "gui/dialogs/about_form.h"
 #include "gui/mainwindow/commands/command_table.h"
@@ -55,6 +57,19 @@ HelpCommands::HelpCommands(TMainForm& frame) : frame_(frame) {
                .caption = QString("Программа %1").arg(i),
                .run = [this, key] { OpenInShellKey(key.constData()); }});
   }
+  // Each language under its own name, so anyone finds theirs whatever the window speaks.
+  table.Add({.name = "LanguageItem",
+             .caption = "Как в системе",
+             .run = [this] { LanguageItemClick(-1); },
+             .checked = [this] { return ChosenLanguage() == -1; }});
+  const char* const names[] = {"English", "Français", "Deutsch", "Italiano",
+                               "Polski",  "Русский",  "Español"};
+  for (int id = 0; id < 7; ++id) {
+    table.Add({.name = QString("LanguageItem%1").arg(id),
+               .caption = QString::fromUtf8(names[id]),
+               .run = [this, id] { LanguageItemClick(id); },
+               .checked = [this, id] { return ChosenLanguage() == id; }});
+  }
   table.Add(
       {.name = "AboutItem", .caption = "О программе...", .run = [this] { AboutItemClick(); }});
 }
@@ -66,6 +81,26 @@ void HelpCommands::OpenInShellKey(const char* key) { OpenInShell(Msg(key)); }
 void HelpCommands::AboutItemClick() {
   TAboutForm about(&frame_);
   about.exec();
+}
+
+int HelpCommands::ChosenLanguage() const {
+  return frame_.Store().ReadInt(kLanguageSetting).value_or(-1);
+}
+
+void HelpCommands::LanguageItemClick(int id) {
+  if (id == ChosenLanguage()) return;
+  SettingsStore& store = frame_.Store();
+  if (id < 0) {
+    store.Remove(kLanguageSetting);
+  } else {
+    store.WriteInt(kLanguageSetting, id);
+  }
+  QString error;
+  if (!store.Sync(&error)) {
+    frame_.Ui().ShowMessageBox(error, mb::IconError | mb::Ok);
+    return;
+  }
+  frame_.Ui().ShowMessageBox(Msg("MSG_LANGUAGE_NEXT_START"), mb::IconInformation | mb::Ok);
 }
 
 void HelpCommands::SoftButtonClick() {

@@ -18,6 +18,10 @@ class HelpCommands {
   void AboutItemClick();
   // Drops the menu of the maker's programs down from its tool button.
   void SoftButtonClick();
+  // Keeps the language for the next start (-1: the system's) and says when it takes effect.
+  void LanguageItemClick(int id);
+  // The language kept for the next start, -1 for the system's.
+  int ChosenLanguage() const;
 
  private:
   TMainForm& frame_;

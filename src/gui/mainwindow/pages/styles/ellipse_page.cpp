@@ -15,6 +15,7 @@ EllipsePage::EllipsePage(SettingsBinder& binder) : StylePage("EllipseSheet", "el
   Form()->addRow("Угол поворота:", Spin("ElUDug", "ugmax"));
   Form()->addRow("Радиус:", Track("ELTBrad", "picsc"));
   auto* offset = new QGroupBox("Смещение", this);
+  offset->setObjectName("ElOffsetGroupBox");
   auto* rows = new QFormLayout(offset);
   rows->addRow("По горизонтали:", Track("ELTBcx", "cx"));
   rows->addRow("По вертикали:", Track("ElTBcy", "cy"));

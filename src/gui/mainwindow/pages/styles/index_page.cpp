@@ -16,6 +16,7 @@ IndexPage::IndexPage(SettingsBinder& binder) : StylePage("IndexSheet", "index", 
   Form()->addRow("Количество по вертикали:",
                  Spin("IndexUDcol", kIndexUDcol, IndexUDcolChange, SettingsBinder::Shows("cols")));
   auto* gaps = new QGroupBox("Отступ (в %):", this);
+  gaps->setObjectName("IndexOffsetGroupBox");
   auto* rows = new QFormLayout(gaps);
   rows->addRow("По вертикали:", Spin("IndexUDofsy", "ofsy"));
   rows->addRow("По горизонтали:", Spin("IndexUDofsx", "ofsx"));

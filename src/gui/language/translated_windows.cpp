@@ -1,0 +1,59 @@
+#include "gui/language/translated_windows.h"
+
+#include <QDir>
+#include <cstdio>
+
+#include "core/locale/language.h"
+#include "core/support/app_folders.h"
+#include "gui/background/texture_form.h"
+#include "gui/dialogs/about_form.h"
+#include "gui/dialogs/exception_form.h"
+#include "gui/dialogs/progress_form.h"
+#include "gui/mainwindow/main_form.h"
+#include "gui/support/translation.h"
+
+namespace tessello {
+
+std::vector<QWidget*> TranslatedWindows::List() const {
+  std::vector<QWidget*> list;
+  for (const auto& w : windows) list.push_back(w.get());
+  return list;
+}
+
+std::unique_ptr<TranslatedWindows> MakeTranslatedWindows() {
+  auto made = std::make_unique<TranslatedWindows>();
+  TMainForm::Services services;
+  services.store = &made->store;
+  auto main = std::make_unique<TMainForm>(services);
+  QWidget* owner = main.get();
+  made->windows.push_back(std::move(main));
+  made->windows.push_back(std::make_unique<TFormTEX>(ProgramFolder() + "Textures", owner));
+  made->windows.push_back(std::make_unique<TProgressForm>(owner));
+  made->windows.push_back(std::make_unique<TExceptionForm>(owner));
+  made->windows.push_back(std::make_unique<TAboutForm>(owner));
+  return made;
+}
+
+int RunLanguageTemplate(const QStringList& args) {
+  QString path = QDir(ProgramFolder()).filePath(LanguageFileName(999));
+  for (int i = 0; i < args.size(); ++i) {
+    if (args[i] == "-o" && i + 1 < args.size()) {
+      path = args[++i];
+    } else {
+      std::fprintf(stderr, "usage: tessello language-template [-o FILE]\n");
+      return 2;
+    }
+  }
+  // The template carries the built-in texts, whatever language file lies beside the program.
+  SetLanguageFile(nullptr);
+  const auto windows = MakeTranslatedWindows();
+  QString error;
+  if (!ExportLanguageTemplate(windows->List(), path, &error)) {
+    std::fprintf(stderr, "tessello: %s\n", qPrintable(error));
+    return 1;
+  }
+  std::printf("%s\n", qPrintable(QDir::toNativeSeparators(path)));
+  return 0;
+}
+
+}  // namespace tessello
