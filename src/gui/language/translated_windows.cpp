@@ -10,6 +10,8 @@
 #include "gui/dialogs/exception_form.h"
 #include "gui/dialogs/progress_form.h"
 #include "gui/mainwindow/main_form.h"
+#include "gui/masks/mask_editor_form.h"
+#include "gui/masks/mask_form.h"
 #include "gui/support/translation.h"
 
 namespace tessello {
@@ -31,6 +33,9 @@ std::unique_ptr<TranslatedWindows> MakeTranslatedWindows() {
   made->windows.push_back(std::make_unique<TProgressForm>(owner));
   made->windows.push_back(std::make_unique<TExceptionForm>(owner));
   made->windows.push_back(std::make_unique<TAboutForm>(owner));
+  made->windows.push_back(
+      std::make_unique<TMaskForm>(ProgramFolder(), UserDataFolder(), nullptr, owner));
+  made->windows.push_back(std::make_unique<TMskForm>(nullptr, owner));
   return made;
 }
 

@@ -28,6 +28,7 @@
 #include "gui/controls/wz_shape.h"
 #include "gui/masks/mask_text_panel.h"
 #include "gui/support/texts.h"
+#include "gui/support/translation.h"
 
 namespace tessello {
 
@@ -50,7 +51,6 @@ QToolButton* ToolButton(QWidget* parent, const char* name, const char* caption) 
   auto* b = new QToolButton(parent);
   b->setObjectName(name);
   b->setText(QString::fromUtf8(caption));
-  b->setToolTip(QString::fromUtf8(caption));
   b->setToolButtonStyle(Qt::ToolButtonTextOnly);
   b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   return b;
@@ -95,6 +95,8 @@ TMskForm::TMskForm(UiHost* ui, QWidget* owner) : QDialog(owner), ui_(ui) {
   layout->addWidget(CreateSidePanel());
   resize(1040, 720);
 
+  TranslateForm(this);
+  cancel_->setText(Msg("CAPTION_CANCEL"));
   PenButtonClick();
   zoomBar_->FitButtonClick();
   UpdateUndoButtons();
@@ -165,7 +167,8 @@ QWidget* TMskForm::CreateSidePanel() {
   penWidthBar_ = new TSlimTrackBar(1, 100, bs_, settingsBox1_);
   penWidthBar_->setObjectName("PenWidthBar");
   widthValue_ = new QLabel(QString::number(bs_), settingsBox1_);
-  widthValue_->setObjectName("PenWidthValue");
+  // Shows a number, not a text to translate.
+  widthValue_->setObjectName("outPenWidth");
   widthValue_->setMinimumWidth(28);
   connect(penWidthBar_, &QSlider::valueChanged, this, &TMskForm::PenWidthBarChange);
   auto* colorLabel = new QLabel("Цвет:", settingsBox1_);
@@ -189,12 +192,12 @@ QWidget* TMskForm::CreateSidePanel() {
   save->setObjectName("BitBtn2");
   save->setDefault(true);
   connect(save, &QPushButton::clicked, this, &TMskForm::BitBtn2Click);
-  auto* cancel = new QPushButton(Msg("CAPTION_CANCEL"), panel);
-  cancel->setObjectName("CancelButton");
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  cancel_ = new QPushButton(Msg("CAPTION_CANCEL"), panel);
+  cancel_->setObjectName("CancelButton");
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(save);
-  buttons->addWidget(cancel);
+  buttons->addWidget(cancel_);
 
   auto* v = new QVBoxLayout(panel);
   v->setContentsMargins(0, 0, 0, 0);

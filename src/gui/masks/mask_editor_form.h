@@ -121,6 +121,7 @@ class TMskForm : public QDialog {
   TSlimTrackBar* penWidthBar_ = nullptr;
   TWZShape* colorShape_ = nullptr;
   MaskTextPanel* textPanel_ = nullptr;
+  QPushButton* cancel_ = nullptr;
 };
 
 }  // namespace tessello

@@ -11,6 +11,7 @@
 #include "gui/controls/thumbnail_list.h"
 #include "gui/masks/mask_editor_form.h"
 #include "gui/support/texts.h"
+#include "gui/support/translation.h"
 
 namespace tessello {
 
@@ -39,7 +40,7 @@ TMaskForm::TMaskForm(const QString& programFolder, const QString& userDataFolder
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("OkButton");
   ok->setDefault(true);
-  auto* cancel = new QPushButton(Msg("CAPTION_CANCEL"), this);
+  auto* cancel = new QPushButton(this);
   cancel->setObjectName("CancelButton");
   connect(edit_, &QPushButton::clicked, this, &TMaskForm::EditMaskButtonClick);
   connect(delete_, &QPushButton::clicked, this, &TMaskForm::DeleteMaskButtonClick);
@@ -57,6 +58,8 @@ TMaskForm::TMaskForm(const QString& programFolder, const QString& userDataFolder
   layout->addWidget(label);
   layout->addWidget(list_, 1);
   layout->addLayout(buttons);
+  TranslateForm(this);
+  cancel->setText(Msg("CAPTION_CANCEL"));
 }
 
 QString TMaskForm::ChosenMask() const { return list_->SelectedFile(); }

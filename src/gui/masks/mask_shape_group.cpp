@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <algorithm>
 
@@ -15,7 +16,24 @@
 namespace tessello {
 
 namespace {
+
 constexpr int kPreviewW = 72, kPreviewH = 54;
+
+// What the preview shows without a readable mask, drawn rather than written so that it needs no
+// translation: a plain grey box for no mask, a red cross for a mask that cannot be read.
+QPixmap PlaceholderPreview(QSize box, bool unreadable) {
+  QPixmap p(box);
+  p.fill(unreadable ? Qt::white : QColor(230, 230, 230));
+  if (unreadable) {
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(200, 0, 0), 3));
+    painter.drawLine(QPointF(6, 6), QPointF(box.width() - 6, box.height() - 6));
+    painter.drawLine(QPointF(box.width() - 6, 6), QPointF(6, box.height() - 6));
+  }
+  return p;
+}
+
 }  // namespace
 
 MaskShapeGroup::MaskShapeGroup(CollageDocument& doc, const QString& programFolder, UiHost* ui,
@@ -39,7 +57,6 @@ MaskShapeGroup::MaskShapeGroup(CollageDocument& doc, const QString& programFolde
   preview_->setFixedSize(kPreviewW + 2, kPreviewH + 2);
   preview_->setAlignment(Qt::AlignCenter);
   preview_->setFrameShape(QFrame::Box);
-  preview_->setStyleSheet("QLabel { background: white; color: #707070; }");
   connect(choose, &QPushButton::clicked, this, &MaskShapeGroup::HaosBTmaskClick);
   connect(draw, &QPushButton::clicked, this, &MaskShapeGroup::Button15Click);
   connect(&thumbnails_, &ThumbnailService::Ready, this,
@@ -86,24 +103,22 @@ void MaskShapeGroup::ShowMask() {
   previewOf_ = mask;
   previewBox_ = box;
   preview_->setToolTip(mask);
-  preview_->setPixmap(QPixmap());
   thumbnails_.Cancel(previewTicket_);
-  if (mask.isEmpty()) {
-    preview_->setText("нет");
-    return;
-  }
-  preview_->setText(QString());
-  previewTicket_ = thumbnails_.Request(mask);
+  previewTicket_ = 0;
+  preview_->setPixmap(PlaceholderPreview(box, false));
+  if (!mask.isEmpty()) previewTicket_ = thumbnails_.Request(mask);
 }
 
 void MaskShapeGroup::PreviewReady(quint64 ticket, const QImage& image) {
   if (ticket != previewTicket_) return;
   if (image.isNull()) {
-    preview_->setText("не найдена");
+    preview_->setPixmap(PlaceholderPreview(previewBox_, true));
     return;
   }
+  // Opaque, as the mask rule reads no alpha.
   preview_->setPixmap(QPixmap::fromImage(
-      image.scaled(previewBox_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+      image.convertToFormat(QImage::Format_RGB32)
+          .scaled(previewBox_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }
 
 }  // namespace tessello

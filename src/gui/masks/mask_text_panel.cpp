@@ -1,7 +1,7 @@
 #include "gui/masks/mask_text_panel.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
+#include <QFontComboBox>
 #include <QFontInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -32,9 +32,8 @@ MaskTextPanel::MaskTextPanel(QWidget* parent) : QGroupBox("Параметры т
   };
   text_ = new QLineEdit(this);
   text_->setObjectName("TextEdit");
-  font_ = new QComboBox(this);
+  font_ = new QFontComboBox(this);
   font_->setObjectName("TextFontBox");
-  font_->addItems(QFontDatabase::families());
   font_->setMaxVisibleItems(20);
   size_ = new TSpinEdit(kMinSize, kMaxSize, 100, this);
   size_->setObjectName("TextSizeEdit");
@@ -128,9 +127,9 @@ void MaskTextPanel::UpdatePanelText(const TStrLayer& layer) {
   text_->setText(layer.Text);
   // A face the system has under another name (Arial as Liberation Sans) shows that name, as
   // the caption is drawn in it.
-  const QStringList families = QFontDatabase::families();
-  int font = IndexOfText(layer.FontName, families);
-  if (font < 0) font = IndexOfText(QFontInfo(QFont(layer.FontName)).family(), families);
+  int font = font_->findText(layer.FontName, Qt::MatchFixedString);
+  if (font < 0)
+    font = font_->findText(QFontInfo(QFont(layer.FontName)).family(), Qt::MatchFixedString);
   font_->setCurrentIndex(font);
   size_->setText(QString::number(layer.FontHeight));
   bold_->setChecked(layer.style & fsBold);

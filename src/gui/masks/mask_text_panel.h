@@ -8,6 +8,7 @@
 #include "core/support/win_color.h"
 
 class QComboBox;
+class QFontComboBox;
 class QLineEdit;
 class QTimer;
 class QToolButton;
@@ -25,7 +26,7 @@ class MaskTextPanel : public QGroupBox {
   explicit MaskTextPanel(QWidget* parent = nullptr);
 
   QLineEdit* TextEdit() const { return text_; }
-  QComboBox* TextFontBox() const { return font_; }
+  QFontComboBox* TextFontBox() const { return font_; }
   TSpinEdit* TextSizeEdit() const { return size_; }
   QToolButton* TextBoldButton() const { return bold_; }
   QToolButton* TextItalicButton() const { return italic_; }
@@ -54,7 +55,7 @@ class MaskTextPanel : public QGroupBox {
   void SetTextColor(WinColor c);
 
   QLineEdit* text_ = nullptr;
-  QComboBox* font_ = nullptr;
+  QFontComboBox* font_ = nullptr;
   TSpinEdit* size_ = nullptr;
   QToolButton* bold_ = nullptr;
   QToolButton* italic_ = nullptr;

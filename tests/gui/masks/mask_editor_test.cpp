@@ -10,6 +10,8 @@
 #include <cmath>
 
 #include "core/layers/str_layer.h"
+#include "core/locale/language.h"
+#include "core/locale/messages.h"
 #include "core/support/app_folders.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
@@ -18,6 +20,7 @@
 #include "gui/controls/wz_shape.h"
 #include "gui/fakes/scripted.h"
 #include "gui/masks/mask_editor_form.h"
+#include "gui/masks/mask_form.h"
 #include "gui/masks/mask_text_panel.h"
 #include "support/data_home.h"
 
@@ -336,6 +339,27 @@ TEST_F(MaskEditor, SaveFailureKeepsTheDrawingOpenAndSaysWhy) {
   ASSERT_EQ(ui.asked.size(), 1);
   EXPECT_TRUE(ui.asked[0].startsWith("Сохранение изображения невозможно."));
   EXPECT_EQ(Pixel(150, 100), kBlack);
+}
+
+}  // namespace
+}  // namespace tessello
+
+namespace tessello {
+namespace {
+
+TEST(MaskWindowsLanguage, BothWindowsTakeTheLanguageFile) {
+  SetLanguage(0, TESSELLO_DATA_DIR);
+  ASSERT_NE(LanguageFile(), nullptr);
+  testing::ScriptedUi ui;
+  TMskForm editor(&ui);
+  EXPECT_EQ(editor.windowTitle(), QString("Shape Editor"));
+  EXPECT_EQ(editor.findChild<QAbstractButton*>("PenButton")->text(), QString("Pencil"));
+  EXPECT_EQ(editor.findChild<QAbstractButton*>("CancelButton")->text(),
+            MessageText("CAPTION_CANCEL"));
+  TMaskForm browser(TESSELLO_DATA_DIR "/", UserDataFolder(), &ui);
+  EXPECT_EQ(browser.windowTitle(), QString("Shapes"));
+  EXPECT_EQ(browser.findChild<QAbstractButton*>("DeleteMaskButton")->text(), QString("Delete"));
+  SetLanguageFile(nullptr);
 }
 
 }  // namespace

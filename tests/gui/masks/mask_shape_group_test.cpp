@@ -29,6 +29,10 @@ class MaskShape : public ::testing::Test {
     doc.settings.H = 600;
     group.ShowMask();
   }
+  QColor PreviewCentre() {
+    const QImage image = group.Preview()->pixmap().toImage();
+    return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+  }
   QString Shipped(const char* name) { return QStringLiteral(TESSELLO_DATA_DIR "/Masks/") + name; }
 
   DataHome home;
@@ -40,7 +44,7 @@ class MaskShape : public ::testing::Test {
 TEST_F(MaskShape, ChoosingInTheBrowserSetsTheMask) {
   EXPECT_EQ(group.title(), QString("Форма коллажа:"));
   EXPECT_TRUE(group.HaosEdit1()->isHidden());
-  EXPECT_EQ(group.Preview()->text(), QString("нет"));
+  EXPECT_EQ(PreviewCentre(), QColor(230, 230, 230));  // no mask: a grey box
   int runs = 0;
   std::optional<QString> choice;
   group.runBrowser = [&](TMaskForm& browser) {
@@ -62,20 +66,21 @@ TEST_F(MaskShape, ChoosingInTheBrowserSetsTheMask) {
   EXPECT_EQ(group.HaosEdit1()->text(), Shipped("Heart.bmp"));
   EXPECT_TRUE(doc.Modified);
   // The preview takes the canvas's proportions, 2:1 here.
-  QTRY_VERIFY(!group.Preview()->pixmap().isNull());
+  QTRY_COMPARE(PreviewCentre(), QColor(Qt::black));  // the heart's middle
   EXPECT_EQ(group.Preview()->pixmap().width(), 2 * group.Preview()->pixmap().height());
 
   // OK with nothing selected clears the mask.
   choice = QString("none");
   group.findChild<QAbstractButton*>("HaosBTmask")->click();
   EXPECT_EQ(doc.settings.maskname, QString());
-  EXPECT_EQ(group.Preview()->text(), QString("нет"));
+  EXPECT_EQ(PreviewCentre(), QColor(230, 230, 230));
 
   // A mask that cannot be read says so in the preview.
   doc.settings.maskname = "/gone/Shape.bmp";
   group.ShowMask();
   EXPECT_EQ(group.HaosEdit1()->text(), QString("/gone/Shape.bmp"));
-  QTRY_COMPARE(group.Preview()->text(), QString("не найдена"));
+  // A mask that cannot be read is crossed out in red.
+  QTRY_COMPARE(PreviewCentre(), QColor(200, 0, 0));
 }
 
 TEST_F(MaskShape, ADrawingSavedFromHereBecomesTheMask) {
@@ -85,7 +90,8 @@ TEST_F(MaskShape, ADrawingSavedFromHereBecomesTheMask) {
     EXPECT_FALSE(editor.EditingMask());
     EXPECT_EQ(editor.Canvas().Width(), 800);
     if (!save) return int(QDialog::Rejected);
-    editor.InvertButtonClick();
+    ui.answers = {MsgResult::Yes};
+    editor.FillBlackButtonClick();
     editor.findChild<QAbstractButton*>("BitBtn2")->click();
     return editor.result();
   };
@@ -100,7 +106,7 @@ TEST_F(MaskShape, ADrawingSavedFromHereBecomesTheMask) {
   EXPECT_EQ(doc.settings.maskname, UserDataFolder() + "Masks/UserMask0.bmp");
   EXPECT_EQ(group.HaosEdit1()->text(), doc.settings.maskname);
   EXPECT_TRUE(doc.Modified);
-  QTRY_VERIFY(!group.Preview()->pixmap().isNull());
+  QTRY_COMPARE(PreviewCentre(), QColor(Qt::black));  // the drawing, all black
 }
 
 }  // namespace
