@@ -83,7 +83,6 @@ class TMainForm : public QMainWindow {
   QToolBar* CoolBar() const { return coolBar_; }
   ProjectCommands& Project() const { return *project_; }
   EditCommands& Edit() const { return *edit_; }
-  ViewCommands& View() const { return *view_; }
   CollageCommands& CollageMenu() const { return *collage_; }
   OutputCommands& Output() const { return *output_; }
   HelpCommands& Help() const { return *help_; }

@@ -20,8 +20,6 @@ class StartPage : public QFrame {
 
   // Fills the recent-project labels; labels without a project read CAPTION_EMPTY, disabled.
   void ShowRecent(const RecentMenu& menu);
-  // The text of recent-project label i (1 to 4).
-  QLabel* OldProjectLabel(int i) const { return oldProjectLabels_[i - 1]; }
 
  signals:
   // A recent-project label was clicked: its index in the recent list.

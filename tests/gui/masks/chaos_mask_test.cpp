@@ -17,9 +17,7 @@
 #include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/main_form.h"
-#include "gui/mainwindow/pages/collage_page.h"
 #include "gui/mainwindow/pages/photo_page.h"
-#include "gui/mainwindow/pages/styles/style_page.h"
 #include "gui/masks/mask_editor_form.h"
 #include "gui/masks/mask_form.h"
 #include "gui/masks/mask_shape_group.h"
@@ -60,7 +58,7 @@ class ChaosMask : public ::testing::Test {
     form.UpdateMainControls();
     form.Document().Modified = false;
   }
-  MaskShapeGroup* Group() { return form.CollageSheet().HaosSheet()->MaskGroup(); }
+  MaskShapeGroup* Group() { return form.findChild<MaskShapeGroup*>("HaosMaskGroup"); }
   void Build() { form.findChild<QAbstractButton*>("BuildCollageButton")->click(); }
   // Every photo's centre lies inside the mask; returns how many photos there are.
   int PhotosInside(const QString& maskFile) {

@@ -23,11 +23,11 @@ CollagePage::CollagePage(DocumentSignals& doc, SettingsBinder& binder, const QSt
   setObjectName("CollageSheet");
   pageControlCollag_->setObjectName("PageControlCollag");
   // In the order of the collage type numbers, from 1.
-  haos_ = new HaosPage(binder, doc.Document(), programFolder, ui);
   for (QWidget* page : std::initializer_list<QWidget*>{
            new EllipsePage(binder), new WayPage(binder), new RoomPage(binder), new SunPage(binder),
-           new SpiralPage(binder), haos_, new IndexPage(binder), new LeafPage(binder),
-           new SnakePage(binder), new SimplePage(binder)})
+           new SpiralPage(binder), new HaosPage(binder, doc.Document(), programFolder, ui),
+           new IndexPage(binder), new LeafPage(binder), new SnakePage(binder),
+           new SimplePage(binder)})
     pageControlCollag_->addWidget(page);
 
   sizeGroupBox_ = CreateSizeGroup(binder);

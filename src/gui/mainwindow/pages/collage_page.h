@@ -11,7 +11,6 @@ class QStackedWidget;
 namespace tessello {
 
 class DocumentSignals;
-class HaosPage;
 class SettingsBinder;
 class TSlimTrackBar;
 class TSpinEdit;
@@ -28,7 +27,6 @@ class CollagePage : public QWidget {
   // Shows the page of the current collage type, and the photo size group unless the type sizes
   // its photos itself.
   void ShowCollageSettings();
-  HaosPage* HaosSheet() const { return haos_; }
 
  signals:
   // "Применить настройки": build the collage again.
@@ -39,7 +37,6 @@ class CollagePage : public QWidget {
 
   DocumentSignals& doc_;
   QStackedWidget* pageControlCollag_;
-  HaosPage* haos_ = nullptr;
   QGroupBox* sizeGroupBox_ = nullptr;
   TSlimTrackBar* picSizeBar_ = nullptr;
   TSpinEdit* picWEdit_ = nullptr;

@@ -18,6 +18,4 @@ HaosPage::HaosPage(SettingsBinder& binder, CollageDocument& doc, const QString& 
   Binder().ShowWith([this](const TCollageset&) { maskGroup_->ShowMask(); });
 }
 
-QLineEdit* HaosPage::HaosEdit1() const { return maskGroup_->HaosEdit1(); }
-
 }  // namespace tessello

@@ -9,7 +9,6 @@
 
 class QCheckBox;
 class QFormLayout;
-class QLineEdit;
 
 namespace tessello {
 
@@ -79,9 +78,6 @@ class SpiralPage : public StylePage {
 class HaosPage : public StylePage {
  public:
   HaosPage(SettingsBinder& binder, CollageDocument& doc, const QString& programFolder, UiHost& ui);
-  MaskShapeGroup* MaskGroup() const { return maskGroup_; }
-  // The hidden box with the chosen mask's path.
-  QLineEdit* HaosEdit1() const;
 
  private:
   MaskShapeGroup* maskGroup_;
