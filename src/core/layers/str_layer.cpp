@@ -213,4 +213,10 @@ void TStrLayer::offerh(double offeredh) {
   FontHeight = RoundHalfEven(float(FontHeight) * k);
 }
 
+void RedrawAtTopLeft(TStrLayer& layer) {
+  layer.draw();
+  layer.location.right = layer.location.left + float(layer.bitmap.Width());
+  layer.location.bottom = layer.location.top + float(layer.bitmap.Height());
+}
+
 }  // namespace tessello

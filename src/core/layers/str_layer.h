@@ -82,6 +82,10 @@ class TStrLayer : public Layer {
 // for any other index (preset 0 takes the user's two colours).
 std::vector<Color32> TextGradientPreset(int GradIndex);
 
+// Renders the layer and gives its location the rendered size, its top-left corner kept: how a
+// caption settles after its font or its frame changed.
+void RedrawAtTopLeft(TStrLayer& layer);
+
 // The rotation a text layer applies: Angle reduced to -180..180 (180 stays 180).
 int NormalizeTextAngle(int angle);
 

@@ -6,9 +6,10 @@
 #include <QDialog>
 #include <QString>
 
+#include "gui/controls/thumbnail_list.h"
+
 class QComboBox;
 class QLabel;
-class QListWidget;
 
 namespace tessello {
 
@@ -18,7 +19,7 @@ class TFormTEX : public QDialog {
   // Fills the thumbnail list once from the picture files of textureFolder, in name order.
   TFormTEX(const QString& textureFolder, QWidget* owner);
 
-  QListWidget* ImageEnMView1() const { return list_; }
+  TThumbnailList* ImageEnMView1() const { return list_; }
   QComboBox* ScalingBox() const { return scaling_; }
 
   // The text panel has no use for a tile size.
@@ -33,7 +34,7 @@ class TFormTEX : public QDialog {
   void SetSizeIndex(int index);
 
  private:
-  QListWidget* list_ = nullptr;
+  TThumbnailList* list_ = nullptr;
   QLabel* scalingLabel_ = nullptr;
   QComboBox* scaling_ = nullptr;
 };

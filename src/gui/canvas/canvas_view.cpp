@@ -55,6 +55,18 @@ void TCanvasView::SetZoom(float z) {
   viewport()->update();
 }
 
+void TCanvasView::SetPixelated(bool on) {
+  pixelated_ = on;
+  scaledBackground_ = QImage();
+  scaledZoom_ = -1;
+  viewport()->update();
+}
+
+void TCanvasView::SetIdleCursor(Qt::CursorShape shape) {
+  idleCursor_ = shape;
+  viewport()->setCursor(shape);
+}
+
 void TCanvasView::UpdateScrollBars() {
   const int cw = canvas_ ? int(std::ceil(canvas_->Width() * zoom_)) : 0;
   const int ch = canvas_ ? int(std::ceil(canvas_->Height() * zoom_)) : 0;
@@ -107,8 +119,11 @@ void TCanvasView::paintEvent(QPaintEvent* event) {
   p.fillRect(event->rect(), kSurround);
   if (!canvas_ || canvas_->Empty()) return;
   const QRectF c = CanvasScreenRect();
-  const QImage bg = ScaledBackground();
-  p.drawImage(c.topLeft(), bg);
+  if (pixelated_) {
+    for (const QRect& r : event->region()) PaintPixelated(p, r);
+  } else {
+    p.drawImage(c.topLeft(), ScaledBackground());
+  }
   p.setRenderHint(QPainter::SmoothPixmapTransform, true);
   // Layers are cropped to the canvas.
   p.setClipRect(c.intersected(QRectF(event->rect())), Qt::IntersectClip);
@@ -151,9 +166,35 @@ void TCanvasView::paintEvent(QPaintEvent* event) {
   }
 }
 
+void TCanvasView::PaintPixelated(QPainter& p, const QRect& exposed) {
+  // Only the canvas pixels under the exposed rectangle are scaled, so a repaint costs what it
+  // shows, at any zoom.
+  const QRectF c = CanvasScreenRect();
+  const QRectF area = c.intersected(QRectF(exposed));
+  if (area.isEmpty()) return;
+  const QRect bounds(0, 0, canvas_->Width(), canvas_->Height());
+  const QRect source = QRect(QPoint(int(std::floor((area.left() - c.x()) / zoom_)),
+                                    int(std::floor((area.top() - c.y()) / zoom_))),
+                             QPoint(int(std::ceil((area.right() - c.x()) / zoom_)),
+                                    int(std::ceil((area.bottom() - c.y()) / zoom_))))
+                           .intersected(bounds);
+  if (source.isEmpty()) return;
+  const QRectF target(c.x() + source.x() * double(zoom_), c.y() + source.y() * double(zoom_),
+                      source.width() * double(zoom_), source.height() * double(zoom_));
+  p.save();
+  p.setClipRect(area, Qt::IntersectClip);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  p.drawImage(target, ImageOf(*canvas_, true), QRectF(source));
+  p.restore();
+}
+
 void TCanvasView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   UpdateScrollBars();
+  // The viewport's resizes arrive here too, when a zoom makes the scroll bars come or go; only a
+  // new size of the view itself counts, or a typed zoom would be fitted away at once.
+  if (size() == lastSize_) return;
+  lastSize_ = size();
   if (onResize) onResize();
 }
 
@@ -231,6 +272,7 @@ void TCanvasView::mousePressEvent(QMouseEvent* event) {
   }
   dragKind_ = DragKind::None;
   const QPointF c = ToCanvas(pt);
+  pressPoint_ = c;
   Layer* layer = hitTest ? hitTest(float(c.x()), float(c.y())) : nullptr;
   if (onMouseDown) onMouseDown(layer, event->button());
   if (frameChild_ && frameChild_ == layer && event->button() == Qt::LeftButton) {
@@ -247,6 +289,7 @@ void TCanvasView::mouseMoveEvent(QMouseEvent* event) {
     DragFrame(dragKind_, dragStart_, pt);
     return;
   }
+  if (onMouseMove) onMouseMove(ToCanvas(pt), event->buttons());
   switch (FrameHit(pt)) {
     case DragKind::TopLeft:
     case DragKind::BottomRight:
@@ -268,7 +311,7 @@ void TCanvasView::mouseMoveEvent(QMouseEvent* event) {
       viewport()->setCursor(Qt::SizeAllCursor);
       break;
     default:
-      viewport()->unsetCursor();
+      viewport()->setCursor(idleCursor_);
       break;
   }
 }
@@ -277,7 +320,11 @@ void TCanvasView::mouseReleaseEvent(QMouseEvent* event) {
   const bool wasDragging = dragKind_ != DragKind::None;
   dragKind_ = DragKind::None;
   if (event->button() == Qt::LeftButton) setFocus();
-  if (wasDragging && frameChild_ && onFrameMouseUp) onFrameMouseUp();
+  if (wasDragging && frameChild_ && onFrameMouseUp) {
+    onFrameMouseUp();
+  } else if (onMouseUp) {
+    onMouseUp(event->button());
+  }
 }
 
 void TCanvasView::mouseDoubleClickEvent(QMouseEvent* event) {

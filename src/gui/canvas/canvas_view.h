@@ -32,6 +32,12 @@ class TCanvasView : public QAbstractScrollArea {
   }
   // Sets the zoom (kept within 0.01 .. 5), keeping the centre of the view in place.
   void SetZoom(float z);
+  // Pixelated: the background is shown enlarged or reduced pixel by pixel, without smoothing,
+  // and straight from the bitmap, so a change to a few pixels repaints only those (for drawing
+  // on the canvas). Otherwise it is smoothed once per zoom and kept.
+  void SetPixelated(bool on);
+  // The cursor over the canvas away from the frame.
+  void SetIdleCursor(Qt::CursorShape shape);
 
   // The canvas changed (size or pixels): redraw everything.
   void CanvasChanged();
@@ -50,6 +56,12 @@ class TCanvasView : public QAbstractScrollArea {
   // A press outside the frame, with the layer under it (none on empty canvas).
   std::function<void(Layer*, Qt::MouseButton)> onMouseDown;
   std::function<void()> onDoubleClick;
+  // The pointer moved, not dragging the frame: its canvas point and the buttons held.
+  std::function<void(const QPointF&, Qt::MouseButtons)> onMouseMove;
+  // A button was released (after a frame drag, onFrameMouseUp runs instead).
+  std::function<void(Qt::MouseButton)> onMouseUp;
+  // The canvas point of the last press.
+  QPointF PressPoint() const { return pressPoint_; }
   // A wheel turn with Ctrl held: true for up.
   std::function<void(bool)> onZoomWheel;
   std::function<void()> onResize;
@@ -79,11 +91,16 @@ class TCanvasView : public QAbstractScrollArea {
   void UpdateScrollBars();
   void UpdateFrameArea(const FloatRect& r);
   QImage ScaledBackground();
+  void PaintPixelated(QPainter& p, const QRect& exposed);
 
   const Bitmap32* canvas_ = nullptr;
   float zoom_ = 1.0f;
   QImage scaledBackground_;
   float scaledZoom_ = -1;
+  bool pixelated_ = false;
+  Qt::CursorShape idleCursor_ = Qt::ArrowCursor;
+  QPointF pressPoint_;
+  QSize lastSize_;
   Layer* frameChild_ = nullptr;
   DragKind dragKind_ = DragKind::None;
   QPointF dragStart_;

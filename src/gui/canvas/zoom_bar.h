@@ -18,6 +18,7 @@ class TZoomBar : public QWidget {
   TZoomBar(TCanvasView* view, QWidget* parent = nullptr);
 
   QToolButton* FitButton() const { return fit_; }
+  QToolButton* Scale100Button() const { return scale100_; }
   QLineEdit* ScaleEdit() const { return edit_; }
   TSlimTrackBar* ScaleTrackBar() const { return slider_; }
   bool FitMode() const;

@@ -36,7 +36,7 @@ void TSpinEdit::SetValue(int v) {
   if (t != text()) setText(t);
 }
 
-void TSpinEdit::StepBy(int steps) { SetValue(Value() + steps); }
+void TSpinEdit::StepBy(int steps) { SetValue(Value() + steps * increment_); }
 
 void TSpinEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Up) {

@@ -20,6 +20,8 @@ class TSpinEdit : public QLineEdit {
   int Value() const;
   // Sets the text to the value, limited to the range.
   void SetValue(int v);
+  // One arrow click or key press moves the value by this much (1 unless set).
+  void SetIncrement(int increment) { increment_ = increment; }
   void StepBy(int steps);
 
  protected:
@@ -29,6 +31,7 @@ class TSpinEdit : public QLineEdit {
 
  private:
   int min_, max_;
+  int increment_ = 1;
   QToolButton* up_ = nullptr;
   QToolButton* down_ = nullptr;
 };

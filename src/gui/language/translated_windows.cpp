@@ -11,6 +11,8 @@
 #include "gui/dialogs/print_placement_panel.h"
 #include "gui/dialogs/progress_form.h"
 #include "gui/mainwindow/main_form.h"
+#include "gui/masks/mask_editor_form.h"
+#include "gui/masks/mask_form.h"
 #include "gui/photos/open_picture_form.h"
 #include "gui/support/translation.h"
 #include "gui/wizard/wizard_form.h"
@@ -39,6 +41,9 @@ std::unique_ptr<TranslatedWindows> MakeTranslatedWindows() {
   TWizardForm::Services wizard;
   wizard.programFolder = ProgramFolder();
   made->windows.push_back(std::make_unique<TWizardForm>(wizard, owner));
+  made->windows.push_back(
+      std::make_unique<TMaskForm>(ProgramFolder(), UserDataFolder(), nullptr, owner));
+  made->windows.push_back(std::make_unique<TMskForm>(nullptr, owner));
   return made;
 }
 

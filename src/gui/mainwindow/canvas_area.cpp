@@ -71,10 +71,7 @@ void CanvasArea::SelectionFrameMouseUp() {
     auto* text = static_cast<TStrLayer*>(selection);
     const FloatRect before = text->location;
     text->offerh(double(text->location.bottom - text->location.top));
-    text->draw();
-    // The text takes its natural size at the same top-left corner.
-    text->location.right = text->location.left + float(text->bitmap.Width());
-    text->location.bottom = text->location.top + float(text->bitmap.Height());
+    RedrawAtTopLeft(*text);
     image32_->UpdateCanvasRect(before);
     image32_->SetFrameChild(text);
   } else if (selection->Kind() == LayerKind::Image && doc_.Settings().INDEX != 2 &&

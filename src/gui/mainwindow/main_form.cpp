@@ -207,7 +207,7 @@ QWidget* TMainForm::CreateSidePanel(QWidget* parent,
   photoPage_ = new PhotoPage(*signals_, *ui_, *dialogs_, [this] { return PickPhotos(); });
   backgroundPage_ =
       new BackgroundPage(*signals_, *binder_, *dialogs_, *formTEX_, std::move(runTexturePicker));
-  collagePage_ = new CollagePage(*signals_, *binder_);
+  collagePage_ = new CollagePage(*signals_, *binder_, ExePath, *ui_);
   textPage_ = new TextPage;
   mainPageControl_->addTab(photoPage_, "Фото");
   mainPageControl_->addTab(backgroundPage_, "Фон");

@@ -10,21 +10,12 @@
 
 #include "core/imageio/picture_writer.h"
 #include "core/support/atomic_file.h"
+#include "support/data_home.h"
 
 namespace tessello {
 namespace {
 
-// Points the application data folder at a fresh place for one test.
-class DataHome {
- public:
-  DataHome() : old_(qgetenv("XDG_DATA_HOME")) { qputenv("XDG_DATA_HOME", Path().toUtf8()); }
-  ~DataHome() { qputenv("XDG_DATA_HOME", old_); }
-  QString Path() const { return dir_.path() + "/share"; }
-
- private:
-  QTemporaryDir dir_;
-  QByteArray old_;
-};
+using testing::DataHome;
 
 TEST(AppFolders, ApplicationDataFolderIsMadeAndEndsWithOneSlash) {
   DataHome home;

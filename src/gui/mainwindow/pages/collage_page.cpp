@@ -17,15 +17,17 @@
 
 namespace tessello {
 
-CollagePage::CollagePage(DocumentSignals& doc, SettingsBinder& binder, QWidget* parent)
+CollagePage::CollagePage(DocumentSignals& doc, SettingsBinder& binder, const QString& programFolder,
+                         UiHost& ui, QWidget* parent)
     : QWidget(parent), doc_(doc), pageControlCollag_(new QStackedWidget(this)) {
   setObjectName("CollageSheet");
   pageControlCollag_->setObjectName("PageControlCollag");
   // In the order of the collage type numbers, from 1.
   for (QWidget* page : std::initializer_list<QWidget*>{
            new EllipsePage(binder), new WayPage(binder), new RoomPage(binder), new SunPage(binder),
-           new SpiralPage(binder), new HaosPage(binder), new IndexPage(binder),
-           new LeafPage(binder), new SnakePage(binder), new SimplePage(binder)})
+           new SpiralPage(binder), new HaosPage(binder, doc.Document(), programFolder, ui),
+           new IndexPage(binder), new LeafPage(binder), new SnakePage(binder),
+           new SimplePage(binder)})
     pageControlCollag_->addWidget(page);
 
   sizeGroupBox_ = CreateSizeGroup(binder);

@@ -14,11 +14,15 @@ class DocumentSignals;
 class SettingsBinder;
 class TSlimTrackBar;
 class TSpinEdit;
+class UiHost;
 
 class CollagePage : public QWidget {
   Q_OBJECT
  public:
-  CollagePage(DocumentSignals& doc, SettingsBinder& binder, QWidget* parent = nullptr);
+  // The chaos page's mask browser lists the masks below programFolder; ui asks the mask
+  // editor's questions.
+  CollagePage(DocumentSignals& doc, SettingsBinder& binder, const QString& programFolder,
+              UiHost& ui, QWidget* parent = nullptr);
 
   // Shows the page of the current collage type, and the photo size group unless the type sizes
   // its photos itself.

@@ -1,20 +1,21 @@
 #include <QFormLayout>
-#include <QLineEdit>
 
 #include "gui/controls/slim_track_bar.h"
 #include "gui/controls/spin_edit.h"
 #include "gui/mainwindow/pages/styles/style_page.h"
+#include "gui/masks/mask_shape_group.h"
 
 namespace tessello {
 
-HaosPage::HaosPage(SettingsBinder& binder)
-    : StylePage("HaosSheet", "haos", binder), maskEdit_(new QLineEdit(this)) {
+HaosPage::HaosPage(SettingsBinder& binder, CollageDocument& doc, const QString& programFolder,
+                   UiHost& ui)
+    : StylePage("HaosSheet", "haos", binder),
+      maskGroup_(new MaskShapeGroup(doc, programFolder, &ui, this)) {
   Form()->addRow("Угол наклона:", Spin("HaosUDug", "avug"));
   Form()->addRow("Колебание:", Track("HaosTBdug", "dug"));
   Form()->addRow("Смещение:", Track("HaosTBdpos", "dpos"));
-  maskEdit_->setObjectName("HaosEdit1");
-  maskEdit_->setVisible(false);
-  Binder().ShowText(maskEdit_, "maskname");
+  Form()->addRow(maskGroup_);
+  Binder().ShowWith([this](const TCollageset&) { maskGroup_->ShowMask(); });
 }
 
 }  // namespace tessello

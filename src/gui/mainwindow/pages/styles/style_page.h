@@ -9,12 +9,14 @@
 
 class QCheckBox;
 class QFormLayout;
-class QLineEdit;
 
 namespace tessello {
 
+class CollageDocument;
+class MaskShapeGroup;
 class TSlimTrackBar;
 class TSpinEdit;
+class UiHost;
 
 class StylePage : public QWidget {
   Q_OBJECT
@@ -72,13 +74,13 @@ class SpiralPage : public StylePage {
   explicit SpiralPage(SettingsBinder& binder);
 };
 
+// The chaos style, with the group that chooses or draws the shape its photos fill.
 class HaosPage : public StylePage {
  public:
-  explicit HaosPage(SettingsBinder& binder);
+  HaosPage(SettingsBinder& binder, CollageDocument& doc, const QString& programFolder, UiHost& ui);
 
  private:
-  // The hidden box with the chosen mask's path.
-  QLineEdit* maskEdit_;
+  MaskShapeGroup* maskGroup_;
 };
 
 class IndexPage : public StylePage {

@@ -1,0 +1,473 @@
+#include "gui/masks/mask_editor_form.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "core/engine/flatten.h"
+#include "core/engine/ui_host.h"
+#include "core/imageio/picture_reader.h"
+#include "core/layers/str_layer.h"
+#include "core/masks/mask_painting.h"
+#include "core/masks/mask_store.h"
+#include "core/support/rounding.h"
+#include "gui/canvas/canvas_view.h"
+#include "gui/canvas/selection_rules.h"
+#include "gui/canvas/zoom_bar.h"
+#include "gui/controls/slim_track_bar.h"
+#include "gui/controls/wz_shape.h"
+#include "gui/masks/mask_text_panel.h"
+#include "gui/support/texts.h"
+#include "gui/support/translation.h"
+
+namespace tessello {
+
+namespace {
+
+constexpr int kBlankWidth = 800, kBlankHeight = 600;
+constexpr Color32 kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u;
+
+FloatRect ToFloatRect(const QRect& r) {
+  return FloatRect{float(r.left()), float(r.top()), float(r.right() + 1), float(r.bottom() + 1)};
+}
+
+// The canvas pixels a layer's location touches.
+QRect PixelsOf(const FloatRect& r) {
+  return QRect(QPoint(int(std::floor(r.left)), int(std::floor(r.top))),
+               QPoint(int(std::ceil(r.right)), int(std::ceil(r.bottom))));
+}
+
+QToolButton* ToolButton(QWidget* parent, const char* name, const char* caption) {
+  auto* b = new QToolButton(parent);
+  b->setObjectName(name);
+  b->setText(QString::fromUtf8(caption));
+  b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  return b;
+}
+
+}  // namespace
+
+TMskForm::TMskForm(UiHost* ui, QWidget* owner) : QDialog(owner), ui_(ui) {
+  setObjectName("MskForm");
+  setWindowTitle("Редактор форм");
+  canvas_.SetSize(kBlankWidth, kBlankHeight, kWhite);
+
+  image32_ = new TCanvasView(this);
+  image32_->SetPixelated(true);
+  image32_->SetBackground(&canvas_);
+  image32_->layerCount = [this] { return layers_.Count(); };
+  image32_->layerAt = [this](int i) { return layers_.At(i); };
+  image32_->hitTest = [this](float x, float y) { return layers_.HitTest(x, y); };
+  image32_->onMouseDown = [this](Layer* layer, Qt::MouseButton button) {
+    Image32MouseDown(button, layer != nullptr);
+  };
+  image32_->onMouseMove = [this](const QPointF& p, Qt::MouseButtons b) { Image32MouseMove(p, b); };
+  image32_->onMouseUp = [this](Qt::MouseButton) { Image32MouseUp(); };
+  image32_->onFrameResizing = [](DragKind kind, const FloatRect& old, FloatRect& proposed) {
+    ApplyAspectRule(kind, old, proposed);
+  };
+  image32_->onFrameMouseUp = [this] { TextFrameMouseUp(); };
+  image32_->installEventFilter(this);
+  zoomBar_ = new TZoomBar(image32_, this);
+  zoomBar_->setObjectName("ZoomPanel");
+  zoomBar_->Scale100Button()->setObjectName("Scale100Button");
+  image32_->onZoomWheel = [this](bool up) { zoomBar_->WheelZoom(up); };
+  image32_->onResize = [this] { zoomBar_->Image32Resize(); };
+
+  auto* left = new QVBoxLayout;
+  left->setContentsMargins(0, 0, 0, 0);
+  left->setSpacing(0);
+  left->addWidget(image32_, 1);
+  left->addWidget(zoomBar_);
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(left, 1);
+  layout->addWidget(CreateSidePanel());
+  resize(1040, 720);
+
+  TranslateForm(this);
+  cancel_->setText(Msg("CAPTION_CANCEL"));
+  PenButtonClick();
+  zoomBar_->FitButtonClick();
+  UpdateUndoButtons();
+}
+
+TMskForm::~TMskForm() {
+  // The view must not reach the layers while they are destroyed.
+  image32_->SetFrameChild(nullptr);
+  image32_->layerCount = nullptr;
+}
+
+QWidget* TMskForm::CreateSidePanel() {
+  auto* panel = new QWidget(this);
+  panel->setObjectName("SidePanel");
+  panel->setFixedWidth(250);
+
+  auto* toolsBox = new QGroupBox("Инструменты:", panel);
+  toolsBox->setObjectName("ToolsBox");
+  penButton_ = ToolButton(toolsBox, "PenButton", "Карандаш");
+  brushButton_ = ToolButton(toolsBox, "BrushButton", "Заливка");
+  textButton_ = ToolButton(toolsBox, "TextButton", "Добавить текст");
+  tools_ = new QButtonGroup(this);
+  for (QToolButton* b : {penButton_, brushButton_, textButton_}) {
+    b->setCheckable(true);
+    tools_->addButton(b);
+  }
+  penButton_->setChecked(true);
+  connect(tools_, &QButtonGroup::buttonClicked, this, [this] { PenButtonClick(); });
+  auto* fillBlack = ToolButton(toolsBox, "FillBlackButton", "Очистить черным цветом");
+  auto* fillWhite = ToolButton(toolsBox, "FillWhiteButton", "Очистить белым цветом");
+  auto* invert = ToolButton(toolsBox, "InvertButton", "Инвертировать");
+  connect(fillBlack, &QToolButton::clicked, this, &TMskForm::FillBlackButtonClick);
+  connect(fillWhite, &QToolButton::clicked, this, &TMskForm::FillWhiteButtonClick);
+  connect(invert, &QToolButton::clicked, this, &TMskForm::InvertButtonClick);
+
+  undo_ = new QAction("Отменить", this);
+  undo_->setObjectName("UndoAction");
+  undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  undo_->setToolTip("Отменить (Ctrl+Z)");
+  redo_ = new QAction("Повторить", this);
+  redo_->setObjectName("RedoAction");
+  redo_->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  redo_->setToolTip("Повторить (Ctrl+Y)");
+  addAction(undo_);
+  addAction(redo_);
+  connect(undo_, &QAction::triggered, this, &TMskForm::UndoClick);
+  connect(redo_, &QAction::triggered, this, &TMskForm::RedoClick);
+  auto* undoButton = ToolButton(toolsBox, "UndoButton", "");
+  undoButton->setDefaultAction(undo_);
+  auto* redoButton = ToolButton(toolsBox, "RedoButton", "");
+  redoButton->setDefaultAction(redo_);
+
+  auto* tg = new QGridLayout(toolsBox);
+  tg->addWidget(penButton_, 0, 0, 1, 2);
+  tg->addWidget(brushButton_, 1, 0, 1, 2);
+  tg->addWidget(textButton_, 2, 0, 1, 2);
+  tg->addWidget(fillBlack, 3, 0, 1, 2);
+  tg->addWidget(fillWhite, 4, 0, 1, 2);
+  tg->addWidget(invert, 5, 0, 1, 2);
+  tg->addWidget(undoButton, 6, 0);
+  tg->addWidget(redoButton, 6, 1);
+
+  settingsBox1_ = new QGroupBox("Параметры:", panel);
+  settingsBox1_->setObjectName("SettingsBox1");
+  widthLabel_ = new QLabel("Размер:", settingsBox1_);
+  widthLabel_->setObjectName("PenWidthLabel");
+  penWidthBar_ = new TSlimTrackBar(1, 100, bs_, settingsBox1_);
+  penWidthBar_->setObjectName("PenWidthBar");
+  widthValue_ = new QLabel(QString::number(bs_), settingsBox1_);
+  // Shows a number, not a text to translate.
+  widthValue_->setObjectName("outPenWidth");
+  widthValue_->setMinimumWidth(28);
+  connect(penWidthBar_, &QSlider::valueChanged, this, &TMskForm::PenWidthBarChange);
+  auto* colorLabel = new QLabel("Цвет:", settingsBox1_);
+  colorLabel->setObjectName("ColorLabel");
+  colorShape_ = new TWZShape(settingsBox1_);
+  colorShape_->setObjectName("ColorShape");
+  colorShape_->setFixedSize(40, 20);
+  colorShape_->SetBrushColor(Qt::black);
+  connect(colorShape_, &TWZShape::MouseDown, this, &TMskForm::ColorShapeMouseDown);
+  auto* sg = new QGridLayout(settingsBox1_);
+  sg->addWidget(widthLabel_, 0, 0);
+  sg->addWidget(penWidthBar_, 0, 1);
+  sg->addWidget(widthValue_, 0, 2);
+  sg->addWidget(colorLabel, 1, 0);
+  sg->addWidget(colorShape_, 1, 1, Qt::AlignLeft);
+
+  textPanel_ = new MaskTextPanel(panel);
+  connect(textPanel_, &MaskTextPanel::UpdateText, this, &TMskForm::UpdateTextTimerTimer);
+
+  auto* save = new QPushButton("Сохранить", panel);
+  save->setObjectName("BitBtn2");
+  save->setDefault(true);
+  connect(save, &QPushButton::clicked, this, &TMskForm::BitBtn2Click);
+  cancel_ = new QPushButton(Msg("CAPTION_CANCEL"), panel);
+  cancel_->setObjectName("CancelButton");
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(save);
+  buttons->addWidget(cancel_);
+
+  auto* v = new QVBoxLayout(panel);
+  v->setContentsMargins(0, 0, 0, 0);
+  v->addWidget(toolsBox);
+  // The two parameter groups take turns in one place.
+  v->addWidget(settingsBox1_);
+  v->addWidget(textPanel_);
+  v->addStretch(1);
+  v->addLayout(buttons);
+  return panel;
+}
+
+TStrLayer* TMskForm::EditedText() const { return static_cast<TStrLayer*>(image32_->FrameChild()); }
+
+TMskForm::Tool TMskForm::CurrentTool() const {
+  if (brushButton_->isChecked()) return Tool::Fill;
+  if (textButton_->isChecked()) return Tool::Text;
+  return Tool::Pen;
+}
+
+bool TMskForm::LoadMask(const QString& file) {
+  if (!QFileInfo(file).isFile()) return false;
+  Bitmap32 loaded;
+  if (!LoadPictureToBitmap32(&loaded, file).ok() || loaded.Empty()) return false;
+  loaded.drawMode = DrawMode::Opaque;
+  canvas_ = std::move(loaded);
+  editingMask_ = true;
+  history_.Clear();
+  UpdateUndoButtons();
+  image32_->CanvasChanged();
+  zoomBar_->FitButtonClick();
+  return true;
+}
+
+void TMskForm::PenButtonClick() {
+  const Tool tool = CurrentTool();
+  settingsBox1_->setVisible(tool != Tool::Text);
+  textPanel_->setVisible(tool == Tool::Text);
+  widthLabel_->setEnabled(tool == Tool::Pen);
+  penWidthBar_->setEnabled(tool == Tool::Pen);
+  bs_ = penWidthBar_->value();
+  CommitText();
+  switch (tool) {
+    case Tool::Pen:
+      image32_->SetIdleCursor(Qt::CrossCursor);
+      break;
+    case Tool::Fill:
+      image32_->SetIdleCursor(Qt::PointingHandCursor);
+      break;
+    case Tool::Text:
+      image32_->SetIdleCursor(Qt::ArrowCursor);
+      AddText();
+      break;
+  }
+}
+
+void TMskForm::AddText() {
+  auto owned = std::make_unique<TStrLayer>();
+  TStrLayer& t = *owned;
+  t.Text = Msg("CAPTION_TEXT_DEF");
+  t.FontName = QStringLiteral("Arial");
+  t.FontHeight = RoundHalfEven(canvas_.Height() * 0.2);
+  t.BackGround = bgColor;
+  t.BackColor = WinColorToArgb(cl1_);
+  t.Angle = 0;
+  t.Iscontur = false;
+  t.isshadow = false;
+  t.draw();
+  const float w = float(t.bitmap.Width()), h = float(t.bitmap.Height());
+  t.location.left = (float(canvas_.Width()) - w) / 2;
+  t.location.top = (float(canvas_.Height()) - h) / 2;
+  t.location.right = t.location.left + w;
+  t.location.bottom = t.location.top + h;
+  layers_.Clear();
+  layers_.Add(std::move(owned));
+  image32_->SetFrameChild(&t);
+  image32_->UpdateCanvasRect(t.location);
+  textPanel_->UpdatePanelText(t);
+  image32_->setFocus();
+  UpdateUndoButtons();
+}
+
+void TMskForm::CommitText() {
+  TStrLayer* text = EditedText();
+  if (!text) return;
+  const QRect area = PixelsOf(text->location);
+  image32_->SetFrameChild(nullptr);
+  const Bitmap32 before = canvas_;
+  Bitmap32 flat = FlattenLayers(canvas_, layers_);
+  flat.drawMode = DrawMode::Opaque;
+  canvas_ = std::move(flat);
+  layers_.Clear();
+  Changed(before, area);
+}
+
+void TMskForm::DeleteText() {
+  TStrLayer* text = EditedText();
+  if (!text) return;
+  const FloatRect area = text->location;
+  image32_->SetFrameChild(nullptr);
+  layers_.Clear();
+  image32_->UpdateCanvasRect(area);
+  penButton_->click();
+  UpdateUndoButtons();
+}
+
+QPoint TMskForm::CanvasPixel(const QPointF& p) const {
+  return QPoint(std::clamp(int(std::floor(p.x())), 0, canvas_.Width() - 1),
+                std::clamp(int(std::floor(p.y())), 0, canvas_.Height() - 1));
+}
+
+void TMskForm::Image32MouseDown(Qt::MouseButton button, bool onLayer) {
+  image32_->setFocus();
+  if (!onLayer && EditedText()) {
+    // A press beside the caption puts it down and goes back to drawing.
+    CommitText();
+    penButton_->click();
+    down_ = false;
+    return;
+  }
+  if (button != Qt::LeftButton) return;
+  down_ = true;
+  const QPoint p = CanvasPixel(image32_->PressPoint());
+  x1_ = p.x();
+  y1_ = p.y();
+  strokeBefore_ = canvas_;
+  strokeRect_ = QRect();
+  DrawTo(p);
+}
+
+void TMskForm::Image32MouseMove(const QPointF& point, Qt::MouseButtons buttons) {
+  if (!down_ || !(buttons & Qt::LeftButton)) return;
+  DrawTo(CanvasPixel(point));
+}
+
+void TMskForm::Image32MouseUp() {
+  if (!down_) return;
+  EndStroke();
+}
+
+void TMskForm::DrawTo(QPoint p) {
+  QRect changed;
+  switch (CurrentTool()) {
+    case Tool::Pen:
+      changed = DrawMaskLine(canvas_, QPoint(x1_, y1_), p, bs_, WinColorToArgb(cl1_));
+      break;
+    case Tool::Fill:
+      changed = FloodFillToBorder(canvas_, p, WinColorToArgb(cl1_));
+      break;
+    case Tool::Text:
+      break;  // the frame moves the caption
+  }
+  x1_ = p.x();
+  y1_ = p.y();
+  strokeRect_ |= changed;
+  Repaint(changed);
+}
+
+void TMskForm::EndStroke() {
+  if (!down_) return;
+  down_ = false;
+  if (!strokeRect_.isEmpty()) history_.Record(strokeBefore_, canvas_, strokeRect_);
+  strokeBefore_ = Bitmap32();
+  strokeRect_ = QRect();
+  UpdateUndoButtons();
+}
+
+void TMskForm::TextFrameMouseUp() {
+  TStrLayer* text = EditedText();
+  // A move keeps the caption's size; only a resize asks for a new font height.
+  if (!text || image32_->resizeMark != 1) return;
+  const FloatRect before = text->location;
+  text->offerh(double(text->location.bottom - text->location.top));
+  RedrawAtTopLeft(*text);
+  image32_->UpdateCanvasRect(before);
+  image32_->SetFrameChild(text);
+  textPanel_->UpdatePanelText(*text);
+}
+
+void TMskForm::UpdateTextTimerTimer() {
+  TStrLayer* text = EditedText();
+  if (!text) return;
+  const FloatRect before = text->location;
+  textPanel_->ApplyTo(*text);
+  image32_->SetFrameChild(nullptr);
+  RedrawAtTopLeft(*text);
+  image32_->SetFrameChild(text);
+  image32_->UpdateCanvasRect(before);
+  image32_->UpdateCanvasRect(text->location);
+}
+
+void TMskForm::ClearCanvas(bool black) {
+  if (ui_->ShowMessageBox(Msg(black ? "MSG_MASK_FILL_1" : "MSG_MASK_FILL_2"),
+                          mb::IconQuestion | mb::YesNo) != MsgResult::Yes)
+    return;
+  EndStroke();
+  const Bitmap32 before = canvas_;
+  Changed(before, FillMask(canvas_, black ? kBlack : kWhite));
+}
+
+void TMskForm::FillBlackButtonClick() { ClearCanvas(true); }
+void TMskForm::FillWhiteButtonClick() { ClearCanvas(false); }
+
+void TMskForm::InvertButtonClick() {
+  CommitText();
+  EndStroke();
+  const Bitmap32 before = canvas_;
+  Changed(before, InvertMask(canvas_));
+}
+
+void TMskForm::ColorShapeMouseDown() {
+  cl1_ = ToggledMaskColor(cl1_);
+  colorShape_->SetBrushColor(QColor::fromRgb(WinColorToArgb(cl1_)));
+}
+
+void TMskForm::PenWidthBarChange(int position) {
+  bs_ = position;
+  widthValue_->setText(QString::number(position));
+}
+
+void TMskForm::UndoClick() {
+  EndStroke();
+  // A caption still being placed is put down first, so that undo takes it away again.
+  CommitText();
+  Repaint(history_.Undo(canvas_));
+  UpdateUndoButtons();
+}
+
+void TMskForm::RedoClick() {
+  EndStroke();
+  Repaint(history_.Redo(canvas_));
+  UpdateUndoButtons();
+}
+
+void TMskForm::BitBtn2Click() {
+  EndStroke();
+  CommitText();
+  const Result<QString> saved = SaveNewUserMask(canvas_);
+  if (!saved.ok()) {
+    // The drawing stays open, so nothing is lost; the user can try again or cancel.
+    ui_->ShowMessageBox(Msg("MSG_NOT_SAVE_IMAGE") + QStringLiteral("\r\n") + saved.text(),
+                        mb::Ok | mb::IconError);
+    return;
+  }
+  savedFile_ = *saved;
+  accept();
+}
+
+void TMskForm::Changed(const Bitmap32& before, const QRect& rect) {
+  history_.Record(before, canvas_, rect);
+  Repaint(rect);
+  UpdateUndoButtons();
+}
+
+void TMskForm::Repaint(const QRect& rect) {
+  if (!rect.isEmpty()) image32_->UpdateCanvasRect(ToFloatRect(rect));
+}
+
+void TMskForm::UpdateUndoButtons() {
+  undo_->setEnabled(history_.CanUndo() || EditedText() != nullptr);
+  redo_->setEnabled(history_.CanRedo());
+}
+
+bool TMskForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == image32_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && EditedText()) {
+    DeleteText();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace tessello

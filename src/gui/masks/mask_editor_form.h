@@ -1,0 +1,127 @@
+#pragma once
+// The mask editor: a black-and-white drawing in a zoomable view, made with a round pen, fills
+// up to lines of the drawing colour and captions, cleared to black or white, inverted, with
+// undo and redo for each step. "Сохранить" writes the drawing as a new user mask and closes;
+// the file it was opened on is never overwritten.
+
+#include <QDialog>
+#include <QPointer>
+
+#include "core/layers/layer_stack.h"
+#include "core/masks/mask_history.h"
+#include "core/raster/bitmap32.h"
+#include "core/support/win_color.h"
+
+class QAbstractButton;
+class QAction;
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QToolButton;
+class QPushButton;
+
+namespace tessello {
+
+class MaskTextPanel;
+class TCanvasView;
+class TSlimTrackBar;
+class TStrLayer;
+class TWZShape;
+class TZoomBar;
+class UiHost;
+enum class DragKind;
+struct FloatRect;
+
+class TMskForm : public QDialog {
+  Q_OBJECT
+ public:
+  // A blank 800 × 600 white canvas, the pen tool and black. Questions go through ui.
+  explicit TMskForm(UiHost* ui, QWidget* owner = nullptr);
+  ~TMskForm() override;
+
+  // Opens a mask file for editing: true when it exists and reads as a picture; the canvas
+  // takes its size. Otherwise false and the editor is left as it was.
+  bool LoadMask(const QString& file);
+  // The editor was opened on an existing mask.
+  bool EditingMask() const { return editingMask_; }
+  // The file the drawing was saved to (after the window closed with OK).
+  QString SavedFile() const { return savedFile_; }
+
+  const Bitmap32& Canvas() const { return canvas_; }
+  TCanvasView* Image32() const { return image32_; }
+  TZoomBar* ZoomBar() const { return zoomBar_; }
+  MaskTextPanel* TextPanel() const { return textPanel_; }
+  // The caption being placed (framed over the canvas), or none.
+  TStrLayer* EditedText() const;
+  WinColor DrawColor() const { return cl1_; }
+  int PenWidth() const { return bs_; }
+  const MaskHistory& History() const { return history_; }
+
+  void PenButtonClick();
+  void FillBlackButtonClick();
+  void FillWhiteButtonClick();
+  void InvertButtonClick();
+  void ColorShapeMouseDown();
+  void PenWidthBarChange(int position);
+  void UndoClick();
+  void RedoClick();
+  void BitBtn2Click();
+  // Draws the caption being placed into the canvas (one undo step) and drops its frame.
+  void CommitText();
+  // A new caption centred on the canvas, framed for moving and sizing.
+  void AddText();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  enum class Tool { Pen, Fill, Text };
+  Tool CurrentTool() const;
+  QWidget* CreateSidePanel();
+  void Image32MouseDown(Qt::MouseButton button, bool onLayer);
+  void Image32MouseMove(const QPointF& point, Qt::MouseButtons buttons);
+  void Image32MouseUp();
+  void DrawTo(QPoint point);
+  void EndStroke();
+  void TextFrameMouseUp();
+  void UpdateTextTimerTimer();
+  void DeleteText();
+  void ClearCanvas(bool black);
+  // Records the change of rect from `before` to the canvas as one undo step and shows it.
+  void Changed(const Bitmap32& before, const QRect& rect);
+  void Repaint(const QRect& rect);
+  void UpdateUndoButtons();
+  QPoint CanvasPixel(const QPointF& point) const;
+
+  UiHost* ui_;
+  Bitmap32 canvas_;
+  LayerStack layers_;  // the caption being placed, when there is one
+  MaskHistory history_;
+  Bitmap32 strokeBefore_;
+  QRect strokeRect_;
+  QString savedFile_;
+
+  int x1_ = 0, y1_ = 0;       // the last pointer position in canvas pixels
+  WinColor cl1_ = kWinBlack;  // drawing colour
+  int bs_ = 20;               // pen width
+  bool down_ = false;         // a stroke started with a press on the canvas
+  bool editingMask_ = false;
+
+  TCanvasView* image32_ = nullptr;
+  TZoomBar* zoomBar_ = nullptr;
+  QButtonGroup* tools_ = nullptr;
+  QToolButton* penButton_ = nullptr;
+  QToolButton* brushButton_ = nullptr;
+  QToolButton* textButton_ = nullptr;
+  QAction* undo_ = nullptr;
+  QAction* redo_ = nullptr;
+  QGroupBox* settingsBox1_ = nullptr;
+  QLabel* widthLabel_ = nullptr;
+  QLabel* widthValue_ = nullptr;
+  TSlimTrackBar* penWidthBar_ = nullptr;
+  TWZShape* colorShape_ = nullptr;
+  MaskTextPanel* textPanel_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+};
+
+}  // namespace tessello

@@ -1,0 +1,116 @@
+#include "gui/masks/mask_form.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/engine/ui_host.h"
+#include "core/masks/mask_names.h"
+#include "gui/controls/thumbnail_list.h"
+#include "gui/masks/mask_editor_form.h"
+#include "gui/support/texts.h"
+#include "gui/support/translation.h"
+
+namespace tessello {
+
+namespace {
+constexpr int kThumb = 100;
+}  // namespace
+
+TMaskForm::TMaskForm(const QString& programFolder, const QString& userDataFolder, UiHost* ui,
+                     QWidget* owner)
+    : QDialog(owner), programFolder_(programFolder), userDataFolder_(userDataFolder), ui_(ui) {
+  setObjectName("MaskForm");
+  setWindowTitle("Список форм");
+  setFixedSize(644, 459);
+
+  auto* label = new QLabel("Выберите форму:", this);
+  label->setObjectName("Label10");
+  list_ = new TThumbnailList(kThumb, Qt::red, this);
+  list_->setObjectName("MaskBrowser");
+  connect(list_, &QListWidget::itemSelectionChanged, this, &TMaskForm::UpdateButtons);
+  connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+
+  edit_ = new QPushButton("Изменить", this);
+  edit_->setObjectName("EditMaskButton");
+  delete_ = new QPushButton("Удалить", this);
+  delete_->setObjectName("DeleteMaskButton");
+  auto* ok = new QPushButton("OK", this);
+  ok->setObjectName("OkButton");
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(this);
+  cancel->setObjectName("CancelButton");
+  connect(edit_, &QPushButton::clicked, this, &TMaskForm::EditMaskButtonClick);
+  connect(delete_, &QPushButton::clicked, this, &TMaskForm::DeleteMaskButtonClick);
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  UpdateButtons();
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(edit_);
+  buttons->addWidget(delete_);
+  buttons->addStretch(1);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(label);
+  layout->addWidget(list_, 1);
+  layout->addLayout(buttons);
+  TranslateForm(this);
+  cancel->setText(Msg("CAPTION_CANCEL"));
+}
+
+QString TMaskForm::ChosenMask() const { return list_->SelectedFile(); }
+
+void TMaskForm::showEvent(QShowEvent* event) {
+  // Masks added or removed outside the program show up on every opening.
+  UpdateMaskBrowser();
+  QDialog::showEvent(event);
+}
+
+void TMaskForm::UpdateMaskBrowser() {
+  list_->clear();
+  for (const QString& path : ListMaskFiles(programFolder_, userDataFolder_)) list_->AddFile(path);
+  list_->SelectRow(0);
+  UpdateButtons();
+}
+
+void TMaskForm::UpdateButtons() {
+  const bool selected = !list_->selectedItems().isEmpty();
+  edit_->setEnabled(selected);
+  delete_->setEnabled(selected);
+}
+
+void TMaskForm::DeleteMaskButtonClick() {
+  const QList<QListWidgetItem*> selected = list_->selectedItems();
+  if (selected.isEmpty()) return;
+  const QString path = list_->SelectedFile();
+  QFile file(path);
+  if (!file.moveToTrash()) {
+    ui_->ShowMessageBox(QStringLiteral("Не удалось переместить форму в корзину: %1\r\n%2")
+                            .arg(path, file.errorString()),
+                        mb::Ok | mb::IconWarning);
+    return;
+  }
+  delete selected.first();
+  UpdateButtons();
+}
+
+void TMaskForm::EditMaskButtonClick() {
+  const QString path = list_->SelectedFile();
+  if (path.isEmpty()) return;
+  TMskForm editor(ui_, this);
+  if (!editor.LoadMask(path)) return;
+  const int result = runEditor ? runEditor(editor) : editor.exec();
+  if (result != QDialog::Accepted) return;
+  UpdateMaskBrowser();
+  // The new mask is selected wherever the folder listing put it.
+  const int row = list_->RowOf(editor.SavedFile());
+  list_->SelectRow(row >= 0 ? row : list_->count() - 1);
+  if (QListWidgetItem* item = list_->currentItem()) list_->scrollToItem(item);
+  UpdateButtons();
+}
+
+}  // namespace tessello

@@ -1,0 +1,113 @@
+// The chaos style's shape group: choosing a mask in the browser and drawing a new one.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "core/engine/collage_document.h"
+#include "core/support/app_folders.h"
+#include "gui/canvas/canvas_view.h"
+#include "gui/controls/thumbnail_list.h"
+#include "gui/fakes/scripted.h"
+#include "gui/masks/mask_editor_form.h"
+#include "gui/masks/mask_form.h"
+#include "gui/masks/mask_shape_group.h"
+#include "support/data_home.h"
+
+namespace tessello {
+namespace {
+
+using testing::DataHome;
+using testing::ScriptedUi;
+
+class MaskShape : public ::testing::Test {
+ protected:
+  MaskShape() : doc(&ui), group(doc, QStringLiteral(TESSELLO_DATA_DIR "/"), &ui) {
+    doc.settings.W = 1200;
+    doc.settings.H = 600;
+    group.ShowMask();
+  }
+  QColor PreviewCentre() {
+    const QImage image = group.Preview()->pixmap().toImage();
+    return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+  }
+  QString Shipped(const char* name) { return QStringLiteral(TESSELLO_DATA_DIR "/Masks/") + name; }
+
+  DataHome home;
+  ScriptedUi ui;
+  CollageDocument doc;
+  MaskShapeGroup group;
+};
+
+TEST_F(MaskShape, ChoosingInTheBrowserSetsTheMask) {
+  EXPECT_EQ(group.title(), QString("Форма коллажа:"));
+  EXPECT_TRUE(group.HaosEdit1()->isHidden());
+  EXPECT_EQ(PreviewCentre(), QColor(230, 230, 230));  // no mask: a grey box
+  int runs = 0;
+  std::optional<QString> choice;
+  group.runBrowser = [&](TMaskForm& browser) {
+    ++runs;
+    browser.show();  // lists the masks, as every showing does
+    if (!choice) return int(QDialog::Rejected);
+    browser.MaskBrowser()->SelectRow(browser.MaskBrowser()->RowOf(*choice));
+    browser.findChild<QAbstractButton*>("OkButton")->click();
+    return browser.result();
+  };
+  group.findChild<QAbstractButton*>("HaosBTmask")->click();  // cancelled
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(doc.settings.maskname, QString());
+  EXPECT_FALSE(doc.Modified);
+
+  choice = Shipped("Heart.bmp");
+  group.findChild<QAbstractButton*>("HaosBTmask")->click();
+  EXPECT_EQ(doc.settings.maskname, Shipped("Heart.bmp"));
+  EXPECT_EQ(group.HaosEdit1()->text(), Shipped("Heart.bmp"));
+  EXPECT_TRUE(doc.Modified);
+  // The preview takes the canvas's proportions, 2:1 here.
+  QTRY_COMPARE(PreviewCentre(), QColor(Qt::black));  // the heart's middle
+  EXPECT_EQ(group.Preview()->pixmap().width(), 2 * group.Preview()->pixmap().height());
+
+  // OK with nothing selected clears the mask.
+  choice = QString("none");
+  group.findChild<QAbstractButton*>("HaosBTmask")->click();
+  EXPECT_EQ(doc.settings.maskname, QString());
+  EXPECT_EQ(PreviewCentre(), QColor(230, 230, 230));
+
+  // A mask that cannot be read says so in the preview.
+  doc.settings.maskname = "/gone/Shape.bmp";
+  group.ShowMask();
+  EXPECT_EQ(group.HaosEdit1()->text(), QString("/gone/Shape.bmp"));
+  // A mask that cannot be read is crossed out in red.
+  QTRY_COMPARE(PreviewCentre(), QColor(200, 0, 0));
+}
+
+TEST_F(MaskShape, ADrawingSavedFromHereBecomesTheMask) {
+  doc.settings.maskname = Shipped("Star.bmp");
+  bool save = false;
+  group.runEditor = [&](TMskForm& editor) {
+    EXPECT_FALSE(editor.EditingMask());
+    EXPECT_EQ(editor.Canvas().Width(), 800);
+    if (!save) return int(QDialog::Rejected);
+    ui.answers = {MsgResult::Yes};
+    editor.FillBlackButtonClick();
+    editor.findChild<QAbstractButton*>("BitBtn2")->click();
+    return editor.result();
+  };
+  // Cancelled: the mask stays, the project still counts as changed.
+  group.findChild<QAbstractButton*>("Button15")->click();
+  EXPECT_EQ(doc.settings.maskname, Shipped("Star.bmp"));
+  EXPECT_TRUE(doc.Modified);
+
+  save = true;
+  doc.Modified = false;
+  group.findChild<QAbstractButton*>("Button15")->click();
+  EXPECT_EQ(doc.settings.maskname, UserDataFolder() + "Masks/UserMask0.bmp");
+  EXPECT_EQ(group.HaosEdit1()->text(), doc.settings.maskname);
+  EXPECT_TRUE(doc.Modified);
+  QTRY_COMPARE(PreviewCentre(), QColor(Qt::black));  // the drawing, all black
+}
+
+}  // namespace
+}  // namespace tessello
