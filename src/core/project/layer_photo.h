@@ -15,4 +15,10 @@ class TImageLayer;
 // Returns an empty text, or the reason the photo could not be used (the bitmap then stays).
 QString LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, TImageLayer& Layer);
 
+// The editing commands' form: a photo that cannot be used leaves the layer as it was, its file
+// name included, and the document's UiHost tells the user which file failed and why. True when
+// the layer now shows the photo.
+bool LoadPhotoIntoLayerOrTell(const CollageDocument& doc, const QString& FileName,
+                              TImageLayer& Layer);
+
 }  // namespace tessello

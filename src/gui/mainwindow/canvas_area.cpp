@@ -87,8 +87,7 @@ void CanvasArea::UpdateItem1Click() {
   auto* photo = dynamic_cast<TImageLayer*>(doc_.Document().Selection());
   if (!photo || !QFileInfo(photo->FileName).isFile()) return;
   const FloatRect before = photo->location;
-  // A photo that cannot be read again keeps its stretched bitmap.
-  LoadPhotoIntoLayer(doc_.Document(), photo->FileName, *photo);
+  LoadPhotoIntoLayerOrTell(doc_.Document(), photo->FileName, *photo);
   image32_->UpdateCanvasRect(before);
   image32_->UpdateCanvasRect(photo->location);
 }

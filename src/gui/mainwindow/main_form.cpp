@@ -181,6 +181,12 @@ void TMainForm::ConnectDocument() {
   connect(signals_, &DocumentSignals::photosEdited, this, &TMainForm::UpdateMainControls);
   connect(signals_, &DocumentSignals::selectionChanged, this, &TMainForm::RefreshEditCommands);
   connect(canvasArea_, &CanvasArea::layerPressed, this, &TMainForm::Image32MouseDown);
+  Image32()->onDragMove = [this](const QMimeData* data, QPointF at) {
+    return edit_->Image32DragOver(data, at);
+  };
+  Image32()->onDrop = [this](const QMimeData* data, QPointF at) {
+    edit_->Image32DragDrop(data, at);
+  };
   connect(canvasArea_, &CanvasArea::textLayerDoubleClicked, this,
           [this] { PanelPageItemClick(3); });
   connect(canvasArea_, &CanvasArea::contextMenuAboutToPopUp, this, &TMainForm::RefreshEditCommands);

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMimeData>
 #include <QPointer>
 #include <QRunnable>
 
@@ -36,6 +37,20 @@ PhotoListModel::~PhotoListModel() {
 
 int PhotoListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(photos_->size());
+}
+
+Qt::ItemFlags PhotoListModel::flags(const QModelIndex& index) const {
+  const Qt::ItemFlags base = QAbstractListModel::flags(index);
+  return index.isValid() ? base | Qt::ItemIsDragEnabled : base;
+}
+
+QStringList PhotoListModel::mimeTypes() const { return {kPhotoMimeType}; }
+
+QMimeData* PhotoListModel::mimeData(const QModelIndexList& indexes) const {
+  if (indexes.isEmpty()) return nullptr;
+  auto* data = new QMimeData;
+  data->setData(kPhotoMimeType, PathAt(indexes.first().row()).toUtf8());
+  return data;
 }
 
 QString PhotoListModel::PathAt(int i) const {
