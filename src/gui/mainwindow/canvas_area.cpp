@@ -77,6 +77,7 @@ void CanvasArea::SelectionFrameMouseUp() {
     text->location.bottom = text->location.top + float(text->bitmap.Height());
     image32_->UpdateCanvasRect(before);
     image32_->SetFrameChild(text);
+    emit doc_.textLayerResized();
   } else if (selection->Kind() == LayerKind::Image && doc_.Settings().INDEX != 2 &&
              doc_.Settings().INDEX != 3) {
     UpdateItem1Click();

@@ -1,6 +1,5 @@
 #include "gui/mainwindow/commands/edit_commands.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QMimeData>
@@ -127,10 +126,10 @@ EditCommands::EditCommands(TMainForm& frame) : frame_(frame) {
   }
 }
 
-bool EditCommands::CanvasHasFocus() const {
-  const QWidget* focus = QApplication::focusWidget();
-  const TCanvasView* view = frame_.Image32();
-  return focus && (focus == view || view->isAncestorOf(focus));
+bool EditCommands::HasFocus(const QWidget* control) const {
+  // The window's focus child: a menu open over the window does not take it away.
+  const QWidget* focus = frame_.focusWidget();
+  return focus && (focus == control || control->isAncestorOf(focus));
 }
 
 void EditCommands::CopyItem1Click() {
@@ -154,14 +153,14 @@ void EditCommands::CutItem1Click() {
 
 void EditCommands::DeleteItem1Click() {
   Layer* selection = frame_.Selection();
-  if (selection && CanvasHasFocus()) {
+  if (selection && HasFocus(frame_.Image32())) {
     const FloatRect where = selection->location;
     frame_.SetSelection(nullptr);
     frame_.Layers().Take(frame_.Layers().IndexOf(selection));
     frame_.Image32()->UpdateCanvasRect(where);
     frame_.SetStatusPanel(2, QString());
     frame_.RefreshEditCommands();
-  } else if (frame_.PhotoSheet().View()->hasFocus()) {
+  } else if (HasFocus(frame_.PhotoSheet().View())) {
     frame_.PhotoSheet().DeletePhotoButtonClick();
   }
 }

@@ -10,6 +10,7 @@
 #include "core/layers/str_layer.h"
 
 class QMimeData;
+class QWidget;
 
 namespace tessello {
 
@@ -52,7 +53,7 @@ class EditCommands {
   // Puts a new layer on top of the stack, draws it and selects it as a click would.
   void AddAndSelect(std::unique_ptr<Layer> layer);
   void ShowNotDragMessage();
-  bool CanvasHasFocus() const;
+  bool HasFocus(const QWidget* control) const;
 
   TMainForm& frame_;
 };
