@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "core/imageio/color_profile.h"
 #include "core/imageio/decoders.h"
 
 namespace tessello {
@@ -33,6 +34,12 @@ bool CheckDimensions(int64_t width, int64_t height, DecodeResult& r) {
     return false;
   }
   return true;
+}
+
+bool SatisfiesSizeHint(const DecodeOptions& o, int width, int height) {
+  if (o.coverWidth > 0 && o.coverHeight > 0)
+    return width >= o.coverWidth && height >= o.coverHeight;
+  return o.sizeHint > 0 && width >= o.sizeHint && height >= o.sizeHint;
 }
 
 bool AllocateBitmap(DecodeResult& r, int width, int height, Color32 fill) {
@@ -101,6 +108,16 @@ DecodeResult DecodePicture(const uint8_t* data, size_t size, PictureFormat byExt
     case PictureFormat::Webp:
       r = DecodeWithQt(in, f, options);
       break;
+    case PictureFormat::Heif:
+    case PictureFormat::Avif:
+      r = DecodeHeif(in, options);
+      break;
+    case PictureFormat::Jxl:
+      r = DecodeJxl(in, options);
+      break;
+    case PictureFormat::Raw:
+      r = DecodeRaw(in, options);
+      break;
     case PictureFormat::Unsupported:
       return Fail(PictureError::Unsupported,
                   QStringLiteral("This picture format is not supported"));
@@ -113,6 +130,7 @@ DecodeResult DecodePicture(const uint8_t* data, size_t size, PictureFormat byExt
               .arg(QLatin1String(PictureFormatName(byExtension))));
   }
   r.format = f;
+  if (r.Ok() && !options.headerOnly && options.convertToSrgb) ConvertToSrgb(r.bitmap, r.color);
   if (r.Ok() && !options.headerOnly) r.bitmap.drawMode = DrawMode::Blend;
   if (!r.Ok()) r.bitmap = Bitmap32();
   return r;

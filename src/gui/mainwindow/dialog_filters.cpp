@@ -1,5 +1,6 @@
 #include "gui/mainwindow/dialog_filters.h"
 
+#include "core/locale/messages.h"
 #include "gui/support/texts.h"
 
 namespace tessello {
@@ -9,17 +10,8 @@ QString ProjectFilter() {
          " (*.*)|*.*";
 }
 
-QString BackgroundFilter() {
-  return Msg("CAPTION_FILTER_IMG1") +
-         " (*.jpg; *.gif; *.png; *.bmp)|*.jpg;*.jpeg;*.gif;*.png;*.bmp";
-}
+QString BackgroundFilter() { return Messages().BackgroundFilter(); }
 
-QString PhotoFilter() {
-  return Msg("CAPTION_FILTER_IMG2") +
-         " (*.jpg;*.jpeg;*.tif;*.gif;*.pcx;*.bmp;*.ico;*.cur;*.png;*.dcm;*.wmf;*.emf;*.tga;"
-         "*.pxm;*.wbmp;*.jp2;*.j2k;*.dcx;*.crw;*.psd;*.iev;*.lyr;*.all)|*.jpg;*.jpeg;*.tif;"
-         "*.gif;*.pcx;*.bmp;*.ico;*.cur;*.png;*.dcm;*.wmf;*.emf;*.tga;*.pxm;*.wbmp;*.jp2;"
-         "*.j2k;*.dcx;*.crw;*.psd;*.iev;*.lyr;*.all;";
-}
+QString PhotoFilter() { return Messages().PhotoFilter(); }
 
 }  // namespace tessello

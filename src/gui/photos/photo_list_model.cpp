@@ -1,24 +1,22 @@
 #include "gui/photos/photo_list_model.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMimeData>
 #include <QPointer>
 #include <QRunnable>
 
+#include "core/imageio/picture_reader.h"
+
 namespace tessello {
 
 namespace {
+// Through the program's own reader, so every photo it can place shows here too, and the reduced
+// paths (JPEG scaling, RAW previews, HEIF thumbnails) serve the small size.
 QImage DecodeThumbnail(const QString& path, int size) {
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  const QSize full = reader.size();
-  if (full.isValid() && (full.width() > size || full.height() > size)) {
-    // JPEG decodes at a reduced scale straight away when asked for a smaller size.
-    reader.setScaledSize(full.scaled(size, size, Qt::KeepAspectRatio));
-  }
-  QImage img = reader.read();
-  if (img.isNull()) return img;
+  const DecodeResult r = LoadPicture(path, size);
+  if (!r.Ok() || r.bitmap.Empty()) return QImage();
+  QImage img = r.bitmap.ToImage();
   if (img.width() > size || img.height() > size)
     img = img.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
