@@ -248,7 +248,12 @@ TEST_F(EditCommandsTest, AnUnreadablePhotoLeavesTheLayerAndSaysWhy) {
   Drop(broken, 300, 200);
   EXPECT_EQ(upper->bitmap, before);
   EXPECT_EQ(upper->FileName, landscape);
-  ASSERT_EQ(ui.asked.size(), 2);
+  // A copied photo whose file went bad pastes nothing.
+  form.Edit().CopyItem1Click();
+  form.Edit().ClipboardFileName = broken;
+  form.Edit().PasteItem1Click();
+  EXPECT_EQ(form.Layers().Count(), 3);
+  ASSERT_EQ(ui.asked.size(), 3);
   EXPECT_TRUE(ui.asked[0].contains(broken)) << ui.asked[0].toStdString();
   EXPECT_FALSE(form.Document().Modified);
 }

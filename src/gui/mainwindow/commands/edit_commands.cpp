@@ -179,10 +179,9 @@ void EditCommands::PasteItem1Click() {
     photo->location = ClipboardLocation;
     photo->FileName = ClipboardFileName;
     photo->cropped = true;
-    // A photo that cannot be read again still gives a layer where the copy lay: it shows the
-    // photo's place, and the message says why it is empty.
-    LoadPhotoIntoLayerOrTell(frame_.Document(), ClipboardFileName, *photo);
-    AddAndSelect(std::move(photo));
+    // A photo that cannot be read again gives no layer; the message says why.
+    if (LoadPhotoIntoLayerOrTell(frame_.Document(), ClipboardFileName, *photo))
+      AddAndSelect(std::move(photo));
   } else if (ClipboardLayerID == "SL") {
     auto text = std::make_unique<TStrLayer>();
     text->AssignProperties(&ClipboardTextLayer);
