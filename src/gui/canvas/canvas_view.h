@@ -38,6 +38,8 @@ class TCanvasView : public QAbstractScrollArea {
   void CanvasChanged();
   // A rectangle of the canvas changed: redraw only what it covers on screen.
   void UpdateCanvasRect(const FloatRect& r);
+  // The same with the margin the selection frame's handles take around it.
+  void UpdateFrameArea(const FloatRect& r);
 
   // The selection frame: shown around the child's location, hidden for none.
   void SetFrameChild(Layer* child);
@@ -85,7 +87,6 @@ class TCanvasView : public QAbstractScrollArea {
 
  private:
   void UpdateScrollBars();
-  void UpdateFrameArea(const FloatRect& r);
   QImage ScaledBackground();
 
   const Bitmap32* canvas_ = nullptr;

@@ -186,7 +186,7 @@ void TMainForm::ConnectDocument() {
   });
   // Only the edited caption is drawn again, where it was and where it is now.
   connect(textPage_, &TextPage::layerRedrawn, this, [this](Layer* layer, const FloatRect& before) {
-    Image32()->UpdateCanvasRect(before);
+    Image32()->UpdateFrameArea(before);
     Image32()->UpdateCanvasRect(layer->location);
     Image32()->SetFrameChild(layer);
   });
