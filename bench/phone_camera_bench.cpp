@@ -58,10 +58,10 @@ const Corpus& Photos() {
       const QString src = dir.filePath(name),
                     base = cache.filePath(QFileInfo(name).completeBaseName());
       const QByteArray jpeg = ReadAll(src);
-      DecodeResult r = DecodePicture(jpeg, PictureFormat::Jpeg);
-      if (!r.Ok()) continue;
-      const double mp = double(r.width) * r.height / 1e6;
-      if (!QFile::exists(base + ".png")) SavePicture(r.bitmap, base + ".png");
+      Result<Picture> r = DecodePicture(jpeg, PictureFormat::Jpeg);
+      if (!r.ok()) continue;
+      const double mp = double(r->width) * r->height / 1e6;
+      if (!QFile::exists(base + ".png")) (void)SavePicture(r->bitmap, base + ".png");
       c.jpeg.push_back({jpeg, mp});
       c.heic.push_back(
           {MadeBy(base + ".heic", "heif-enc", {"-q", "85", src, "-o", base + ".heic"}), mp});
@@ -70,13 +70,13 @@ const Corpus& Photos() {
           {MadeBy(base + ".jxl", "cjxl", {base + ".png", base + ".jxl", "-d", "1"}), mp});
       if (!QFile::exists(base + ".dng")) {
         // A camera's preview: the scene at a quarter of its sides, as a JPEG.
-        Bitmap32 small(r.bitmap.Width() / 4, r.bitmap.Height() / 4);
-        StretchDraw(small, QRectF(0, 0, small.Width(), small.Height()), r.bitmap);
+        Bitmap32 small(r->bitmap.Width() / 4, r->bitmap.Height() / 4);
+        StretchDraw(small, QRectF(0, 0, small.Width(), small.Height()), r->bitmap);
         QByteArray preview;
-        EncodePicture(small, PictureFormat::Jpeg, &preview);
+        (void)EncodePicture(small, PictureFormat::Jpeg, &preview);
         QFile f(base + ".dng");
         if (f.open(QIODevice::WriteOnly))
-          f.write(testing::MakeDng(r.bitmap, 1, preview, small.Width(), small.Height()));
+          f.write(testing::MakeDng(r->bitmap, 1, preview, small.Width(), small.Height()));
       }
       c.dng.push_back({ReadAll(base + ".dng"), mp});
     }
@@ -122,10 +122,10 @@ void BM_Decode(benchmark::State& state) {
   for (const Encoded& e : files) mp += e.megapixels;
   for (auto _ : state)
     for (const Encoded& e : files) {
-      const DecodeResult r = DecodePicture(e.bytes, byName, o);
-      if (!r.Ok()) state.SkipWithError(r.message.toUtf8().constData());
-      outMp += double(r.bitmap.Width()) * r.bitmap.Height() / 1e6;
-      benchmark::DoNotOptimize(r.bitmap.Bits());
+      const Result<Picture> r = DecodePicture(e.bytes, byName, o);
+      if (!r.ok()) state.SkipWithError(r.text().toUtf8().constData());
+      outMp += double(r->bitmap.Width()) * r->bitmap.Height() / 1e6;
+      benchmark::DoNotOptimize(r->bitmap.Bits());
     }
   PerPhotoMegapixel(state, mp);
   state.counters["out_MP"] = outMp / double(state.iterations());

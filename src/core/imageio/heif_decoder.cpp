@@ -29,18 +29,17 @@ using Context = std::unique_ptr<heif_context, ContextFree>;
 using Handle = std::unique_ptr<heif_image_handle, HandleRelease>;
 using Image = std::unique_ptr<heif_image, ImageRelease>;
 
-DecodeResult HeifFailure(const heif_error& e) {
+Status HeifFailure(const heif_error& e) {
   const QString text = QString::fromUtf8(e.message ? e.message : "unknown error");
   if (e.subcode == heif_suberror_End_of_data)
-    return Fail(PictureError::Truncated, QStringLiteral("The HEIF file is truncated"));
+    return Fail(ErrorKind::Truncated, QStringLiteral("The HEIF file is truncated"));
   if (e.code == heif_error_Unsupported_feature || e.code == heif_error_Unsupported_filetype)
-    return Fail(PictureError::Unsupported,
+    return Fail(ErrorKind::Unsupported,
                 QStringLiteral("Unsupported HEIF or AVIF variant: %1").arg(text));
   if (e.code == heif_error_Memory_allocation_error ||
       e.subcode == heif_suberror_Security_limit_exceeded)
-    return Fail(PictureError::TooLarge,
-                QStringLiteral("The HEIF picture is too large: %1").arg(text));
-  return Fail(PictureError::Corrupt, QStringLiteral("Cannot read the HEIF file: %1").arg(text));
+    return Fail(ErrorKind::TooLarge, QStringLiteral("The HEIF picture is too large: %1").arg(text));
+  return Fail(ErrorKind::Corrupt, QStringLiteral("Cannot read the HEIF file: %1").arg(text));
 }
 
 // The stored thumbnail, when there is one that still satisfies the size hint: a phone's photo
@@ -119,7 +118,7 @@ void CopyPixels(const uint8_t* plane, int stride, int bits, bool alpha, bool pre
   }
 }
 
-DecodeResult DecodeHandle(heif_image_handle* handle, bool alpha, DecodeResult r) {
+Result<Picture> DecodeHandle(heif_image_handle* handle, bool alpha, const Picture& r) {
   const bool deep = heif_image_handle_get_luma_bits_per_pixel(handle) > 8;
   const heif_chroma chroma =
       deep ? (alpha ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE)
@@ -138,10 +137,11 @@ DecodeResult DecodeHandle(heif_image_handle* handle, bool alpha, DecodeResult r)
   const int bits = heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved);
   const int bytesPerPixel = (alpha ? 4 : 3) * (deep ? 2 : 1);
   if (!plane || bits < 1 || bits > 16 || (bits > 8) != deep || stride < int64_t(w) * bytesPerPixel)
-    return Fail(PictureError::Corrupt,
+    return Fail(ErrorKind::Corrupt,
                 QStringLiteral("Cannot read the HEIF file: the decoder gave no usable pixels"));
-  DecodeResult out = r;
-  if (!CheckDimensions(w, h, out) || !AllocateBitmap(out, w, h)) return out;
+  Picture out = r;
+  if (Status s = CheckDimensions(w, h); !s.ok()) return s;
+  if (Status s = AllocateBitmap(out.bitmap, w, h); !s.ok()) return s;
   CopyPixels(plane, stride, bits, alpha, heif_image_handle_is_premultiplied_alpha(handle),
              out.bitmap);
   return out;
@@ -149,9 +149,9 @@ DecodeResult DecodeHandle(heif_image_handle* handle, bool alpha, DecodeResult r)
 
 }  // namespace
 
-DecodeResult DecodeHeif(Bytes in, const DecodeOptions& o) {
+Result<Picture> DecodeHeif(Bytes in, const DecodeOptions& o) {
   Context ctx(heif_context_alloc());
-  if (!ctx) return Fail(PictureError::Corrupt, QStringLiteral("Cannot start the HEIF reader"));
+  if (!ctx) return Fail(ErrorKind::Corrupt, QStringLiteral("Cannot start the HEIF reader"));
   // Single sides up to this; the picture as a whole is held to our own pixel limit below.
   heif_context_set_maximum_image_size_limit(ctx.get(), 1 << 20);
   heif_error e = heif_context_read_from_memory_without_copy(ctx.get(), in.data, in.size, nullptr);
@@ -161,26 +161,27 @@ DecodeResult DecodeHeif(Bytes in, const DecodeOptions& o) {
   Handle primary(h);
   if (e.code != heif_error_Ok || !primary) return HeifFailure(e);
 
-  DecodeResult r;
+  Picture r;
   // The handle's size is the picture's after rotation and cropping.
   r.width = heif_image_handle_get_width(primary.get());
   r.height = heif_image_handle_get_height(primary.get());
   r.hasAlpha = heif_image_handle_has_alpha_channel(primary.get()) != 0;
   r.color = ColorOf(primary.get());
-  if (!CheckDimensions(r.width, r.height, r) || o.headerOnly) return r;
+  if (Status s = CheckDimensions(r.width, r.height); !s.ok()) return s;
+  if (o.headerOnly) return r;
   // The declared size of each image (ispe) is checked as well: rotation does not change it, but a
   // crop could hide a huge picture behind a small one.
-  DecodeResult stored;
-  if (!CheckDimensions(heif_image_handle_get_ispe_width(primary.get()),
-                       heif_image_handle_get_ispe_height(primary.get()), stored))
-    return stored;
+  if (Status s = CheckDimensions(heif_image_handle_get_ispe_width(primary.get()),
+                                 heif_image_handle_get_ispe_height(primary.get()));
+      !s.ok())
+    return s;
 
   if (const Handle thumb = SmallestSufficientThumbnail(primary.get(), o)) {
-    DecodeResult t =
+    Result<Picture> t =
         DecodeHandle(thumb.get(), heif_image_handle_has_alpha_channel(thumb.get()) != 0, r);
-    if (t.Ok()) {
-      t.color = ColorOf(thumb.get());
-      if (t.color.Empty()) t.color = r.color;
+    if (t.ok()) {
+      t->color = ColorOf(thumb.get());
+      if (t->color.Empty()) t->color = r.color;
       return t;
     }
   }

@@ -78,7 +78,8 @@ struct JpegJob {
   Bytes in;
   DecodeOptions options;
   // Filled in stages by ReadJpeg.
-  DecodeResult* result;
+  Picture* result;
+  Status* status;
   int orientation;
   bool cmyk;
   bool adobeInverted;
@@ -103,6 +104,12 @@ void CmykRowToArgb(const unsigned char* src, Color32* dst, int width, bool inver
   }
 }
 
+// Records the size check in the job; true when the picture may be decoded.
+bool AcceptSize(JpegJob& job, int64_t width, int64_t height) {
+  *job.status = CheckDimensions(width, height);
+  return job.status->ok();
+}
+
 // Returns false on a libjpeg error, with the text in err.message. No C++ objects in this frame.
 bool ReadJpeg(JpegJob& job, jpeg_decompress_struct& d, JpegError& err, JpegProgress& progress) {
   if (setjmp(err.jump)) return false;
@@ -125,11 +132,11 @@ bool ReadJpeg(JpegJob& job, jpeg_decompress_struct& d, JpegError& err, JpegProgr
       break;
     }
   }
-  DecodeResult& r = *job.result;
+  Picture& r = *job.result;
   const bool quarterTurn = job.options.applyOrientation && job.orientation >= 5;
   r.width = int(quarterTurn ? d.image_height : d.image_width);
   r.height = int(quarterTurn ? d.image_width : d.image_height);
-  if (!CheckDimensions(d.image_width, d.image_height, r)) return true;
+  if (!AcceptSize(job, d.image_width, d.image_height)) return true;
   if (job.options.headerOnly) return true;
 
   job.cmyk = d.jpeg_color_space == JCS_CMYK || d.jpeg_color_space == JCS_YCCK;
@@ -143,7 +150,7 @@ bool ReadJpeg(JpegJob& job, jpeg_decompress_struct& d, JpegError& err, JpegProgr
   // smooth and plain chroma upsampling; the plain one is markedly faster.
   if (job.options.coverWidth > 0 && job.options.coverHeight > 0) d.do_fancy_upsampling = FALSE;
   jpeg_calc_output_dimensions(&d);
-  if (!CheckDimensions(d.output_width, d.output_height, r)) return true;
+  if (!AcceptSize(job, d.output_width, d.output_height)) return true;
   // Pixel buffer allocation is the caller's; here only its size is announced.
   return true;
 }
@@ -169,8 +176,9 @@ bool ReadJpegPixels(JpegJob& job, jpeg_decompress_struct& d, JpegError& err) {
 
 }  // namespace
 
-DecodeResult DecodeJpeg(Bytes in, const DecodeOptions& o) {
-  DecodeResult r;
+Result<Picture> DecodeJpeg(Bytes in, const DecodeOptions& o) {
+  Picture r;
+  Status status;
   jpeg_decompress_struct d;
   JpegError err;
   JpegProgress progress;
@@ -180,26 +188,25 @@ DecodeResult DecodeJpeg(Bytes in, const DecodeOptions& o) {
   d.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = OnError;
   err.mgr.emit_message = OnMessage;
-  JpegJob job{in, o, &r, 1, false, false, nullptr, nullptr, 0};
+  JpegJob job{in, o, &r, &status, 1, false, false, nullptr, nullptr, 0};
   // libjpeg's copy of the profile, freed on every way out.
   std::unique_ptr<JOCTET, decltype(&std::free)> icc(nullptr, &std::free);
 
   auto failWithLibraryText = [&]() {
     jpeg_destroy_decompress(&d);
     return Fail(
-        PictureError::Corrupt,
+        ErrorKind::Corrupt,
         QStringLiteral("Cannot read the JPEG file: %1").arg(QString::fromLocal8Bit(err.message)));
   };
   const bool headerRead = ReadJpeg(job, d, err, progress);
   icc.reset(job.icc);
   if (!headerRead) return failWithLibraryText();
   if (icc) r.color.icc = QByteArray(reinterpret_cast<const char*>(icc.get()), int(job.iccLength));
-  if (!r.Ok() || o.headerOnly) {
+  if (status.ok() && !o.headerOnly)
+    status = AllocateBitmap(r.bitmap, int(d.output_width), int(d.output_height));
+  if (!status.ok() || o.headerOnly) {
     jpeg_destroy_decompress(&d);
-    return r;
-  }
-  if (!AllocateBitmap(r, int(d.output_width), int(d.output_height))) {
-    jpeg_destroy_decompress(&d);
+    if (!status.ok()) return status;
     return r;
   }
   std::vector<unsigned char> cmykRow;
@@ -209,8 +216,7 @@ DecodeResult DecodeJpeg(Bytes in, const DecodeOptions& o) {
   }
   if (!ReadJpegPixels(job, d, err)) return failWithLibraryText();
   jpeg_destroy_decompress(&d);
-  if (err.sawEof)
-    return Fail(PictureError::Truncated, QStringLiteral("The JPEG file is truncated"));
+  if (err.sawEof) return Fail(ErrorKind::Truncated, QStringLiteral("The JPEG file is truncated"));
   if (o.applyOrientation) ApplyOrientation(r.bitmap, job.orientation);
   return r;
 }

@@ -17,10 +17,10 @@ struct DecoderDestroy {
   void operator()(JxlDecoder* d) const { JxlDecoderDestroy(d); }
 };
 
-DecodeResult JxlFailure(bool inputEnded) {
+Status JxlFailure(bool inputEnded) {
   if (inputEnded)
-    return Fail(PictureError::Truncated, QStringLiteral("The JPEG XL file is truncated"));
-  return Fail(PictureError::Corrupt,
+    return Fail(ErrorKind::Truncated, QStringLiteral("The JPEG XL file is truncated"));
+  return Fail(ErrorKind::Corrupt,
               QStringLiteral("Cannot read the JPEG XL file: the data is damaged or unsupported"));
 }
 
@@ -56,9 +56,9 @@ void SwapRedBlue(Bitmap32& b) {
 
 }  // namespace
 
-DecodeResult DecodeJxl(Bytes in, const DecodeOptions& o) {
+Result<Picture> DecodeJxl(Bytes in, const DecodeOptions& o) {
   std::unique_ptr<JxlDecoder, DecoderDestroy> dec(JxlDecoderCreate(nullptr));
-  if (!dec) return Fail(PictureError::Corrupt, QStringLiteral("Cannot start the JPEG XL reader"));
+  if (!dec) return Fail(ErrorKind::Corrupt, QStringLiteral("Cannot start the JPEG XL reader"));
   const int events =
       JXL_DEC_BASIC_INFO | (o.headerOnly ? 0 : JXL_DEC_COLOR_ENCODING | JXL_DEC_FULL_IMAGE);
   if (JxlDecoderSubscribeEvents(dec.get(), events) != JXL_DEC_SUCCESS ||
@@ -67,7 +67,7 @@ DecodeResult DecodeJxl(Bytes in, const DecodeOptions& o) {
     return JxlFailure(false);
   // The input stays open, so a file that ends too early asks for more instead of failing.
 
-  DecodeResult r;
+  Picture r;
   JxlBasicInfo info{};
   const JxlPixelFormat format{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
   bool haveImage = false;
@@ -79,7 +79,7 @@ DecodeResult DecodeJxl(Bytes in, const DecodeOptions& o) {
         r.hasAlpha = info.alpha_bits > 0;
         r.width = int(std::min<uint32_t>(info.xsize, INT32_MAX));
         r.height = int(std::min<uint32_t>(info.ysize, INT32_MAX));
-        if (!CheckDimensions(info.xsize, info.ysize, r)) return r;
+        if (Status s = CheckDimensions(info.xsize, info.ysize); !s.ok()) return s;
         if (o.headerOnly) return r;
         break;
       case JXL_DEC_COLOR_ENCODING:
@@ -90,7 +90,7 @@ DecodeResult DecodeJxl(Bytes in, const DecodeOptions& o) {
         if (JxlDecoderImageOutBufferSize(dec.get(), &format, &size) != JXL_DEC_SUCCESS ||
             size != size_t(r.width) * size_t(r.height) * 4)
           return JxlFailure(false);
-        if (!AllocateBitmap(r, r.width, r.height)) return r;
+        if (Status s = AllocateBitmap(r.bitmap, r.width, r.height); !s.ok()) return s;
         if (JxlDecoderSetImageOutBuffer(dec.get(), &format, r.bitmap.Bits(), size) !=
             JXL_DEC_SUCCESS)
           return JxlFailure(false);

@@ -6,6 +6,7 @@
 #include <libraw.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "core/imageio/decoders.h"
@@ -21,27 +22,26 @@ struct MemImageFree {
 void QuietData(void*, const char*, const int) {}
 void QuietMemory(void*, const char*, const char*) {}
 
-DecodeResult RawFailure(int code) {
+Status RawFailure(int code) {
   const QString why = QString::fromUtf8(libraw_strerror(code));
   switch (code) {
     case LIBRAW_UNSUFFICIENT_MEMORY:
     case LIBRAW_TOO_BIG:
     case LIBRAW_MEMPOOL_OVERFLOW:
-      return Fail(PictureError::TooLarge,
-                  QStringLiteral("The RAW picture is too large: %1").arg(why));
+      return Fail(ErrorKind::TooLarge, QStringLiteral("The RAW picture is too large: %1").arg(why));
     case LIBRAW_IO_ERROR:
-      return Fail(PictureError::Truncated, QStringLiteral("The RAW file is truncated"));
+      return Fail(ErrorKind::Truncated, QStringLiteral("The RAW file is truncated"));
     default:
-      return Fail(PictureError::Corrupt, QStringLiteral("Cannot read the RAW file: %1").arg(why));
+      return Fail(ErrorKind::Corrupt, QStringLiteral("Cannot read the RAW file: %1").arg(why));
   }
 }
 
 // Opening reads the headers; a file that fails there is no RAW file LibRaw knows (running out of
 // data that early is as likely a wrong file as a cut one).
-DecodeResult OpenFailure(int code) {
+Status OpenFailure(int code) {
   if (code == LIBRAW_FILE_UNSUPPORTED || code == LIBRAW_IO_ERROR)
     return Fail(
-        PictureError::Unsupported,
+        ErrorKind::Unsupported,
         QStringLiteral("Not a camera RAW file, or one from a camera that is not supported"));
   return RawFailure(code);
 }
@@ -68,31 +68,32 @@ DecodeOptions StoredOrientationOptions(const DecodeOptions& o, bool sideways) {
   return s;
 }
 
-// The embedded preview when it satisfies the size hint; an empty result otherwise.
-DecodeResult TryPreview(LibRaw& raw, const DecodeOptions& o) {
-  DecodeResult none;
-  none.error = PictureError::Unsupported;
+// The embedded preview when it satisfies the size hint; nothing otherwise.
+std::optional<Picture> TryPreview(LibRaw& raw, const DecodeOptions& o) {
+  const std::nullopt_t none = std::nullopt;
   if (o.sizeHint <= 0 && (o.coverWidth <= 0 || o.coverHeight <= 0)) return none;
   if (raw.unpack_thumb() != LIBRAW_SUCCESS) return none;
   const libraw_thumbnail_t& t = raw.imgdata.thumbnail;
   const int orientation = OrientationOfFlip(raw.imgdata.sizes.flip);
   const bool sideways = orientation >= 5;
   if (!t.thumb || t.tlength == 0) return none;
-  DecodeResult r;
+  Picture r;
   if (t.tformat == LIBRAW_THUMBNAIL_JPEG) {
     const Bytes jpeg{reinterpret_cast<const uint8_t*>(t.thumb), t.tlength};
     DecodeOptions header = StoredOrientationOptions(o, sideways);
     header.headerOnly = true;
-    const DecodeResult h = DecodeJpeg(jpeg, header);
-    if (!h.Ok() ||
-        !SatisfiesSizeHint(o, sideways ? h.height : h.width, sideways ? h.width : h.height))
+    const Result<Picture> h = DecodeJpeg(jpeg, header);
+    if (!h.ok() ||
+        !SatisfiesSizeHint(o, sideways ? h->height : h->width, sideways ? h->width : h->height))
       return none;
-    r = DecodeJpeg(jpeg, StoredOrientationOptions(o, sideways));
+    Result<Picture> full = DecodeJpeg(jpeg, StoredOrientationOptions(o, sideways));
+    if (!full.ok()) return none;
+    r = std::move(*full);
   } else if (t.tformat == LIBRAW_THUMBNAIL_BITMAP && t.tcolors == 3) {
     const int w = t.twidth, h = t.theight;
     if (int64_t(w) * h * 3 > int64_t(t.tlength) ||
-        !SatisfiesSizeHint(o, sideways ? h : w, sideways ? w : h) || !CheckDimensions(w, h, r) ||
-        !AllocateBitmap(r, w, h))
+        !SatisfiesSizeHint(o, sideways ? h : w, sideways ? w : h) || !CheckDimensions(w, h).ok() ||
+        !AllocateBitmap(r.bitmap, w, h).ok())
       return none;
     const auto* p = reinterpret_cast<const uint8_t*>(t.thumb);
     for (int y = 0; y < h; ++y)
@@ -100,14 +101,13 @@ DecodeResult TryPreview(LibRaw& raw, const DecodeOptions& o) {
   } else {
     return none;
   }
-  if (!r.Ok()) return none;
   ApplyOrientation(r.bitmap, orientation);
   return r;
 }
 
 }  // namespace
 
-DecodeResult DecodeRaw(Bytes in, const DecodeOptions& o) {
+Result<Picture> DecodeRaw(Bytes in, const DecodeOptions& o) {
   const auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
   raw->set_dataerror_handler(QuietData, nullptr);
   raw->set_memerror_handler(QuietMemory, nullptr);
@@ -117,18 +117,17 @@ DecodeResult DecodeRaw(Bytes in, const DecodeOptions& o) {
 
   const libraw_image_sizes_t& s = raw->imgdata.sizes;
   const bool sideways = OrientationOfFlip(s.flip) >= 5;
-  DecodeResult r;
+  Picture r;
   r.width = sideways ? s.height : s.width;
   r.height = sideways ? s.width : s.height;
-  DecodeResult stored;
-  if (!CheckDimensions(s.raw_width, s.raw_height, stored)) return stored;
-  if (!CheckDimensions(r.width, r.height, r) || o.headerOnly) return r;
+  if (Status stored = CheckDimensions(s.raw_width, s.raw_height); !stored.ok()) return stored;
+  if (Status upright = CheckDimensions(r.width, r.height); !upright.ok()) return upright;
+  if (o.headerOnly) return r;
 
-  DecodeResult preview = TryPreview(*raw, o);
-  if (preview.Ok()) {
-    preview.width = r.width;
-    preview.height = r.height;
-    return preview;
+  if (std::optional<Picture> preview = TryPreview(*raw, o)) {
+    preview->width = r.width;
+    preview->height = r.height;
+    return std::move(*preview);
   }
 
   libraw_output_params_t& p = raw->imgdata.params;
@@ -146,10 +145,11 @@ DecodeResult DecodeRaw(Bytes in, const DecodeOptions& o) {
   const int w = image->width, h = image->height, colors = image->colors;
   if (image->type != LIBRAW_IMAGE_BITMAP || image->bits != 8 || (colors != 1 && colors != 3) ||
       int64_t(w) * h * colors > int64_t(image->data_size))
-    return Fail(PictureError::Unsupported,
+    return Fail(ErrorKind::Unsupported,
                 QStringLiteral("Cannot read the RAW file: the decoder gave no usable pixels"));
-  DecodeResult out = r;
-  if (!CheckDimensions(w, h, out) || !AllocateBitmap(out, w, h)) return out;
+  Picture out = r;
+  if (Status size = CheckDimensions(w, h); !size.ok()) return size;
+  if (Status memory = AllocateBitmap(out.bitmap, w, h); !memory.ok()) return memory;
   const uint8_t* px = image->data;
   for (int y = 0; y < h; ++y) {
     Color32* row = out.bitmap.ScanLine(y);

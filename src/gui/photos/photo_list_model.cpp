@@ -3,35 +3,18 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMimeData>
-#include <QPointer>
-#include <QRunnable>
-
-#include "core/imageio/picture_reader.h"
 
 namespace tessello {
 
-namespace {
-// Through the program's own reader, so every photo it can place shows here too, and the reduced
-// paths (JPEG scaling, RAW previews, HEIF thumbnails) serve the small size.
-QImage DecodeThumbnail(const QString& path, int size) {
-  const DecodeResult r = LoadPicture(path, size);
-  if (!r.Ok() || r.bitmap.Empty()) return QImage();
-  QImage img = r.bitmap.ToImage();
-  if (img.width() > size || img.height() > size)
-    img = img.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-}  // namespace
-
 PhotoListModel::PhotoListModel(QStringList* photos, QObject* parent)
-    : QAbstractListModel(parent), photos_(photos) {
-  pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    : QAbstractListModel(parent), photos_(photos), thumbnails_(kThumbSize) {
+  connect(&thumbnails_, &ThumbnailService::Ready, this,
+          [this](quint64, const QString& path, const QImage& image, const QString&) {
+            ThumbnailReady(path, image);
+          });
 }
 
-PhotoListModel::~PhotoListModel() {
-  pool_.clear();
-  pool_.waitForDone();
-}
+PhotoListModel::~PhotoListModel() = default;
 
 int PhotoListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(photos_->size());
@@ -74,20 +57,7 @@ QVariant PhotoListModel::data(const QModelIndex& index, int role) const {
 QImage PhotoListModel::Thumbnail(const QString& path) const {
   const auto it = thumbs_.constFind(path);
   if (it != thumbs_.constEnd()) return *it;
-  if (!pending_.contains(path)) {
-    pending_.insert(path);
-    QPointer<PhotoListModel> self(const_cast<PhotoListModel*>(this));
-    pool_.start([self, path] {
-      const QImage img = DecodeThumbnail(path, kThumbSize);
-      if (!self) return;
-      QMetaObject::invokeMethod(
-          self.data(),
-          [self, path, img] {
-            if (self) self->ThumbnailReady(path, img);
-          },
-          Qt::QueuedConnection);
-    });
-  }
+  if (!pending_.contains(path)) pending_.insert(path, thumbnails_.Request(path));
   return QImage();
 }
 
@@ -104,8 +74,8 @@ void PhotoListModel::ThumbnailReady(const QString& path, const QImage& image) {
 }
 
 void PhotoListModel::WaitForThumbnails() {
-  pool_.waitForDone();
-  QCoreApplication::sendPostedEvents(this);
+  thumbnails_.WaitForAll();
+  QCoreApplication::sendPostedEvents(&thumbnails_);
 }
 
 void PhotoListModel::Insert(int at, const QStringList& paths) {
@@ -125,14 +95,21 @@ void PhotoListModel::Remove(int row) {
   endRemoveRows();
 }
 
+void PhotoListModel::CancelThumbnails() {
+  for (const ThumbnailService::Ticket ticket : std::as_const(pending_)) thumbnails_.Cancel(ticket);
+  pending_.clear();
+}
+
 void PhotoListModel::Clear() {
   beginResetModel();
+  CancelThumbnails();
   photos_->clear();
   endResetModel();
 }
 
 void PhotoListModel::Reset() {
   beginResetModel();
+  CancelThumbnails();
   endResetModel();
 }
 

@@ -2,8 +2,8 @@
 
 #include "core/locale/language.h"
 #include "core/support/app_folders.h"
+#include "core/support/shell.h"
 #include "core/support/user_guide.h"
-#include "gui/support/shell.h"
 
 namespace tessello {
 

@@ -80,7 +80,7 @@ double MeanDifference(const Bitmap32& a, const Bitmap32& b) {
   return sum / (3.0 * a.Width() * a.Height());
 }
 
-DecodeResult DecodeAs(const QByteArray& bytes, bool convert) {
+Result<Picture> DecodeAs(const QByteArray& bytes, bool convert) {
   DecodeOptions o;
   o.convertToSrgb = convert;
   return DecodePicture(bytes, PictureFormat::Unknown, o);
@@ -94,7 +94,7 @@ class ColourProfiles : public ::testing::Test {
 
 TEST_F(ColourProfiles, P3AndAdobeRgbJpegsMatchTransicc) {
   QByteArray jpeg;
-  ASSERT_EQ(EncodePicture(ColourChart(96, 64), PictureFormat::Jpeg, &jpeg), "");
+  ASSERT_TRUE(EncodePicture(ColourChart(96, 64), PictureFormat::Jpeg, &jpeg).ok());
   struct Case {
     const char* name;
     QByteArray icc;
@@ -104,15 +104,15 @@ TEST_F(ColourProfiles, P3AndAdobeRgbJpegsMatchTransicc) {
     WriteBytes(Path(QString(c.name) + ".icc"), c.icc);
     // Split over two APP2 chunks, as large profiles are.
     const QByteArray tagged = testing::WithJpegIcc(jpeg, c.icc, int(c.icc.size() / 2 + 1));
-    const DecodeResult raw = DecodeAs(tagged, false);
-    const DecodeResult converted = DecodeAs(tagged, true);
-    ASSERT_TRUE(converted.Ok()) << converted.message.toStdString();
-    EXPECT_EQ(converted.color.icc, c.icc) << c.name;
-    EXPECT_EQ(ColorPathOf(converted.color), ColorPath::Matrix) << c.name;
-    const Bitmap32 want = ConvertWithTransicc(raw.bitmap, Path(QString(c.name) + ".icc"));
-    ExpectClose(converted.bitmap, want.ToImage(), 1, std::string(c.name) + " vs transicc");
+    const Result<Picture> raw = DecodeAs(tagged, false);
+    const Result<Picture> converted = DecodeAs(tagged, true);
+    ASSERT_TRUE(converted.ok()) << converted.text().toStdString();
+    EXPECT_EQ(converted->color.icc, c.icc) << c.name;
+    EXPECT_EQ(ColorPathOf(converted->color), ColorPath::Matrix) << c.name;
+    const Bitmap32 want = ConvertWithTransicc(raw->bitmap, Path(QString(c.name) + ".icc"));
+    ExpectClose(converted->bitmap, want.ToImage(), 1, std::string(c.name) + " vs transicc");
     // Wide-gamut colours really moved: the conversion is not a no-op.
-    EXPECT_GT(testing::MaxDifference(converted.bitmap, raw.bitmap), 20) << c.name;
+    EXPECT_GT(testing::MaxDifference(converted->bitmap, raw->bitmap), 20) << c.name;
   }
 }
 
@@ -122,7 +122,7 @@ TEST_F(ColourProfiles, EveryContainerHandsOverItsProfile) {
   const Bitmap32 chart = ColourChart(48, 32);
   SaveOptions keep;
   keep.keepAlpha = true;
-  ASSERT_EQ(SavePicture(chart, Path("chart.png"), keep), "");
+  ASSERT_TRUE(SavePicture(chart, Path("chart.png"), keep).ok());
   // ImageMagick assigns the profile to a picture that has none, without touching its pixels.
   for (const char* ext : {"png", "tif", "webp"}) {
     const QString out = Path(QString("p3.") + ext);
@@ -131,9 +131,9 @@ TEST_F(ColourProfiles, EveryContainerHandsOverItsProfile) {
       args << "-define"
            << "webp:lossless=true";
     ASSERT_TRUE(RunTool("convert", args << out));
-    const DecodeResult r = DecodeAs(ReadBytes(out), true);
-    ASSERT_TRUE(r.Ok()) << ext << ": " << r.message.toStdString();
-    EXPECT_EQ(r.color.icc, p3) << ext;
+    const Result<Picture> r = DecodeAs(ReadBytes(out), true);
+    ASSERT_TRUE(r.ok()) << ext << ": " << r.text().toStdString();
+    EXPECT_EQ(r->color.icc, p3) << ext;
   }
   // HEIF and AVIF: an ICC profile of their own, or the colour code points (12: Display P3).
   ASSERT_TRUE(
@@ -145,32 +145,32 @@ TEST_F(ColourProfiles, EveryContainerHandsOverItsProfile) {
   nclx.nclxPrimaries = 12;
   nclx.quality = 95;
   WriteBytes(Path("nclx.heic"), testing::EncodeHeif(chart, nclx));
-  const DecodeResult withIcc = DecodeAs(ReadBytes(Path("icc.avif")), true);
-  EXPECT_EQ(withIcc.color.icc, p3);
+  const Result<Picture> withIcc = DecodeAs(ReadBytes(Path("icc.avif")), true);
+  EXPECT_EQ(withIcc->color.icc, p3);
   const Bitmap32 want = ConvertWithTransicc(chart, Path("p3.icc"));
-  ExpectClose(withIcc.bitmap, want.ToImage(), 1, "avif icc");
+  ExpectClose(withIcc->bitmap, want.ToImage(), 1, "avif icc");
   for (const char* name : {"nclx.avif", "nclx.heic"}) {
-    const DecodeResult r = DecodeAs(ReadBytes(Path(name)), true);
-    ASSERT_TRUE(r.Ok()) << name << ": " << r.message.toStdString();
-    EXPECT_EQ(r.color.cicpPrimaries, 12) << name;
-    EXPECT_EQ(r.color.cicpTransfer, 13) << name;
+    const Result<Picture> r = DecodeAs(ReadBytes(Path(name)), true);
+    ASSERT_TRUE(r.ok()) << name << ": " << r.text().toStdString();
+    EXPECT_EQ(r->color.cicpPrimaries, 12) << name;
+    EXPECT_EQ(r->color.cicpTransfer, 13) << name;
     // The code points describe Display P3: transicc with that profile, on the decoded pixels.
     const Bitmap32 unconverted = DecodeAs(ReadBytes(Path(name)), false).bitmap;
-    ExpectClose(r.bitmap, ConvertWithTransicc(unconverted, Path("p3.icc")).ToImage(), 1, name);
+    ExpectClose(r->bitmap, ConvertWithTransicc(unconverted, Path("p3.icc")).ToImage(), 1, name);
   }
   // JPEG XL, lossless: the profile comes through the decoder.
   ASSERT_TRUE(RunTool("cjxl", {Path("p3.png"), Path("p3.jxl"), "-d", "0"}));
-  const DecodeResult jxl = DecodeAs(ReadBytes(Path("p3.jxl")), true);
-  ASSERT_TRUE(jxl.Ok()) << jxl.message.toStdString();
-  ExpectClose(jxl.bitmap, want.ToImage(), 1, "jxl lossless p3");
+  const Result<Picture> jxl = DecodeAs(ReadBytes(Path("p3.jxl")), true);
+  ASSERT_TRUE(jxl.ok()) << jxl.text().toStdString();
+  ExpectClose(jxl->bitmap, want.ToImage(), 1, "jxl lossless p3");
   // Lossy: libjxl hands out sRGB itself, which needs no conversion afterwards.
   ASSERT_TRUE(RunTool("cjxl", {Path("p3.png"), Path("lossy.jxl"), "-d", "0.5"}));
-  const DecodeResult lossy = DecodeAs(ReadBytes(Path("lossy.jxl")), true);
-  ASSERT_TRUE(lossy.Ok()) << lossy.message.toStdString();
-  EXPECT_EQ(ColorPathOf(lossy.color), ColorPath::None);
+  const Result<Picture> lossy = DecodeAs(ReadBytes(Path("lossy.jxl")), true);
+  ASSERT_TRUE(lossy.ok()) << lossy.text().toStdString();
+  EXPECT_EQ(ColorPathOf(lossy->color), ColorPath::None);
   // Lossy coding moves single pixels at the chart's hard edges; on average it stays close, and far
   // closer than the unconverted chart would be.
-  EXPECT_LT(MeanDifference(lossy.bitmap, want), 2.0);
+  EXPECT_LT(MeanDifference(lossy->bitmap, want), 2.0);
   EXPECT_GT(MeanDifference(chart, want), 4.0);
 }
 
@@ -256,10 +256,10 @@ TEST_F(ColourProfiles, SrgbCostsNothingAndBrokenProfilesAreIgnored) {
   EXPECT_EQ(b, chart);
   // A JPEG with a broken profile still decodes, as sRGB.
   QByteArray jpeg;
-  ASSERT_EQ(EncodePicture(chart, PictureFormat::Jpeg, &jpeg), "");
-  const DecodeResult r = DecodeAs(testing::WithJpegIcc(jpeg, badTag), true);
-  ASSERT_TRUE(r.Ok()) << r.message.toStdString();
-  EXPECT_EQ(r.bitmap, DecodeAs(jpeg, true).bitmap);
+  ASSERT_TRUE(EncodePicture(chart, PictureFormat::Jpeg, &jpeg).ok());
+  const Result<Picture> r = DecodeAs(testing::WithJpegIcc(jpeg, badTag), true);
+  ASSERT_TRUE(r.ok()) << r.text().toStdString();
+  EXPECT_EQ(r->bitmap, DecodeAs(jpeg, true).bitmap);
 }
 
 TEST_F(ColourProfiles, ThreadsShareConversionsAndKeepAlpha) {

@@ -52,16 +52,16 @@ int DecodeDamaged(const std::vector<Seed>& seeds, int rounds, std::mt19937& rng)
   for (const Seed& s : seeds) {
     EXPECT_FALSE(s.bytes.isEmpty()) << s.ext;
     const PictureFormat f = FormatFromExtension(QString("a.") + s.ext);
-    EXPECT_TRUE(DecodePicture(s.bytes, f).Ok()) << s.ext << " seed must be valid";
+    EXPECT_TRUE(DecodePicture(s.bytes, f).ok()) << s.ext << " seed must be valid";
     for (int i = 0; i < rounds; ++i) {
       DecodeOptions o;
       o.sizeHint = (i & 1) ? 8 : 0;
-      const DecodeResult r = DecodePicture(Mutate(s.bytes, rng), f, o);
-      if (r.Ok()) {
+      const Result<Picture> r = DecodePicture(Mutate(s.bytes, rng), f, o);
+      if (r.ok()) {
         ++decoded;
-        EXPECT_FALSE(r.bitmap.Empty());
+        EXPECT_FALSE(r->bitmap.Empty());
       } else {
-        EXPECT_FALSE(r.message.isEmpty());
+        EXPECT_FALSE(r.text().isEmpty());
       }
     }
   }
@@ -76,7 +76,7 @@ TEST(DecoderFuzzSmoke, DamagedFilesNeverCrash) {
     QByteArray out;
     SaveOptions o;
     o.keepAlpha = true;
-    ASSERT_EQ(EncodePicture(src, FormatFromExtension(QString("a.") + ext), &out, o), "") << ext;
+    ASSERT_TRUE(EncodePicture(src, FormatFromExtension(QString("a.") + ext), &out, o).ok()) << ext;
     seeds.push_back({ext, out});
   }
   seeds.push_back({"bmp", EncodeMaskBitmap(src)});
@@ -97,10 +97,10 @@ TEST(DecoderFuzzSmoke, DamagedPhoneAndCameraFilesNeverCrash) {
   QTemporaryDir dir;
   SaveOptions keep;
   keep.keepAlpha = true;
-  ASSERT_EQ(SavePicture(src, dir.filePath("s.png"), keep), "");
+  ASSERT_TRUE(SavePicture(src, dir.filePath("s.png"), keep).ok());
   ASSERT_TRUE(testing::RunTool("cjxl", {dir.filePath("s.png"), dir.filePath("s.jxl")}));
   QByteArray preview;
-  ASSERT_EQ(EncodePicture(src, PictureFormat::Jpeg, &preview), "");
+  ASSERT_TRUE(EncodePicture(src, PictureFormat::Jpeg, &preview).ok());
   QByteArray p3Jpeg = testing::WithJpegIcc(preview, testing::DisplayP3Profile());
   testing::HeifFixture turnedWithThumb, av1;
   turnedWithThumb.orientation = 6;

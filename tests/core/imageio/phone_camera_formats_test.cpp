@@ -79,7 +79,7 @@ Bitmap32 ReadDeepPngRounded(const QString& path) {
   return b;
 }
 
-DecodeResult Decode(const QByteArray& bytes, PictureFormat ext, int hint = 0) {
+Result<Picture> Decode(const QByteArray& bytes, PictureFormat ext, int hint = 0) {
   DecodeOptions o;
   o.sizeHint = hint;
   return DecodePicture(bytes, ext, o);
@@ -91,7 +91,7 @@ class PhoneCameraFormats : public ::testing::Test {
   QString SavePng(const Bitmap32& b, const QString& name) const {
     SaveOptions o;
     o.keepAlpha = true;
-    EXPECT_EQ(SavePicture(b, Path(name), o), "");
+    EXPECT_TRUE(SavePicture(b, Path(name), o).ok());
     return Path(name);
   }
   QTemporaryDir dir;
@@ -126,17 +126,17 @@ TEST_F(PhoneCameraFormats, HeifAndAvifPixelsMatchTheLibrariesOwnDecoders) {
     ASSERT_TRUE(RunTool(c.encoder, c.encode)) << c.name;
     ASSERT_TRUE(RunTool(c.decoder, c.decode)) << c.name;
     const QByteArray bytes = ReadBytes(Path(QString("a.") + c.name));
-    const DecodeResult r = Decode(bytes, PictureFormat::Unknown);  // by content alone
-    ASSERT_TRUE(r.Ok()) << c.name << ": " << r.message.toStdString();
-    EXPECT_EQ(r.format, c.format) << c.name;
-    EXPECT_TRUE(r.hasAlpha) << c.name;
-    EXPECT_EQ(r.width, 64);
-    EXPECT_EQ(r.height, 48);
+    const Result<Picture> r = Decode(bytes, PictureFormat::Unknown);  // by content alone
+    ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
+    EXPECT_EQ(r->format, c.format) << c.name;
+    EXPECT_TRUE(r->hasAlpha) << c.name;
+    EXPECT_EQ(r->width, 64);
+    EXPECT_EQ(r->height, 48);
     const Bitmap32 theirs = ReadToolOutput(Path(QString(c.name) + ".png"));
     // libavif turns YUV into RGB with its own rounding; libheif's tool is our own decoder's code.
-    ExpectClose(r.bitmap, theirs.ToImage(), c.format == PictureFormat::Heif ? 0 : 2,
+    ExpectClose(r->bitmap, theirs.ToImage(), c.format == PictureFormat::Heif ? 0 : 2,
                 std::string(c.name) + " vs tool");
-    ExpectClose(r.bitmap, src.ToImage(), 40, std::string(c.name) + " vs source");
+    ExpectClose(r->bitmap, src.ToImage(), 40, std::string(c.name) + " vs source");
   }
 }
 
@@ -155,11 +155,12 @@ TEST_F(PhoneCameraFormats, DeepHeifAndAvifAreRoundedTo8Bits) {
       RunTool("heif-enc", {"-b", "10", "-q", "95", Path("deep.png"), "-o", Path("deep.heic")}));
   ASSERT_TRUE(RunTool("heif-convert", {Path("deep.heic"), Path("deep-heic.png")}));
   for (const char* name : {"avif", "heic"}) {
-    const DecodeResult r = Decode(ReadBytes(Path(QString("deep.") + name)), PictureFormat::Unknown);
-    ASSERT_TRUE(r.Ok()) << name << ": " << r.message.toStdString();
+    const Result<Picture> r =
+        Decode(ReadBytes(Path(QString("deep.") + name)), PictureFormat::Unknown);
+    ASSERT_TRUE(r.ok()) << name << ": " << r.text().toStdString();
     const Bitmap32 want = ReadDeepPngRounded(Path(QString("deep-") + name + ".png"));
     // The tools' 16-bit output is our 10-bit value scaled up; rounding both ways agrees within 1.
-    ExpectClose(r.bitmap, want.ToImage(), 1, std::string("deep ") + name);
+    ExpectClose(r->bitmap, want.ToImage(), 1, std::string("deep ") + name);
   }
 }
 
@@ -172,16 +173,16 @@ TEST_F(PhoneCameraFormats, HeifContainerTurnsApplyOnceAndExifOrientationIsIgnore
     f.exifOrientation = 6;
     const QByteArray heic = testing::EncodeHeif(stored, f);
     ASSERT_FALSE(heic.isEmpty());
-    const DecodeResult r = Decode(heic, PictureFormat::Heif);
-    ASSERT_TRUE(r.Ok()) << o << ": " << r.message.toStdString();
+    const Result<Picture> r = Decode(heic, PictureFormat::Heif);
+    ASSERT_TRUE(r.ok()) << o << ": " << r.text().toStdString();
     const Bitmap32 want = Turned(stored, o);
-    ExpectSameQuadrants(r.bitmap, want, 40, "orientation " + std::to_string(o));
-    EXPECT_EQ(r.width, want.Width()) << o;
+    ExpectSameQuadrants(r->bitmap, want, 40, "orientation " + std::to_string(o));
+    EXPECT_EQ(r->width, want.Width()) << o;
     DecodeOptions header;
     header.headerOnly = true;
-    const DecodeResult h = DecodePicture(heic, PictureFormat::Heif, header);
-    EXPECT_EQ(h.width, want.Width()) << o;
-    EXPECT_EQ(h.height, want.Height()) << o;
+    const Result<Picture> h = DecodePicture(heic, PictureFormat::Heif, header);
+    EXPECT_EQ(h->width, want.Width()) << o;
+    EXPECT_EQ(h->height, want.Height()) << o;
   }
   // avifenc's own properties: irot counts quarter turns anticlockwise; imir 0 mirrors top to
   // bottom, 1 left to right.
@@ -195,9 +196,9 @@ TEST_F(PhoneCameraFormats, HeifContainerTurnsApplyOnceAndExifOrientationIsIgnore
         Turn{{"--imir", "0"}, 4}, Turn{{"--imir", "1"}, 2}}) {
     ASSERT_TRUE(
         RunTool("avifenc", QStringList{"-s", "10"} + t.args + QStringList{png, Path("t.avif")}));
-    const DecodeResult r = Decode(ReadBytes(Path("t.avif")), PictureFormat::Avif);
-    ASSERT_TRUE(r.Ok()) << r.message.toStdString();
-    ExpectSameQuadrants(r.bitmap, Turned(stored, t.orientation), 40,
+    const Result<Picture> r = Decode(ReadBytes(Path("t.avif")), PictureFormat::Avif);
+    ASSERT_TRUE(r.ok()) << r.text().toStdString();
+    ExpectSameQuadrants(r->bitmap, Turned(stored, t.orientation), 40,
                         t.args.join(' ').toStdString());
   }
 }
@@ -207,15 +208,15 @@ TEST_F(PhoneCameraFormats, HeifStoredThumbnailServesSmallSizeHints) {
   f.orientation = 6;
   f.thumbnailSize = 64;
   const QByteArray heic = testing::EncodeHeif(MakePattern(256, 192), f);
-  const DecodeResult small = Decode(heic, PictureFormat::Heif, 40);
-  ASSERT_TRUE(small.Ok()) << small.message.toStdString();
+  const Result<Picture> small = Decode(heic, PictureFormat::Heif, 40);
+  ASSERT_TRUE(small.ok()) << small.text().toStdString();
   // The thumbnail is turned like the picture; the result still tells the picture's size.
-  EXPECT_EQ(small.bitmap.Width(), 48);
-  EXPECT_EQ(small.bitmap.Height(), 64);
-  EXPECT_EQ(small.width, 192);
-  EXPECT_EQ(small.height, 256);
-  const DecodeResult large = Decode(heic, PictureFormat::Heif, 100);
-  EXPECT_EQ(large.bitmap.Width(), 192);
+  EXPECT_EQ(small->bitmap.Width(), 48);
+  EXPECT_EQ(small->bitmap.Height(), 64);
+  EXPECT_EQ(small->width, 192);
+  EXPECT_EQ(small->height, 256);
+  const Result<Picture> large = Decode(heic, PictureFormat::Heif, 100);
+  EXPECT_EQ(large->bitmap.Width(), 192);
   EXPECT_EQ(Decode(heic, PictureFormat::Heif).bitmap.Height(), 256);
 }
 
@@ -224,27 +225,27 @@ TEST_F(PhoneCameraFormats, JxlLosslessPixelsMatchDjxlAndTheSource) {
   const QString png = SavePng(src, "src.png");
   ASSERT_TRUE(RunTool("cjxl", {png, Path("a.jxl"), "-d", "0"}));
   ASSERT_TRUE(RunTool("djxl", {Path("a.jxl"), Path("djxl.png")}));
-  const DecodeResult r = Decode(ReadBytes(Path("a.jxl")), PictureFormat::Jxl);
-  ASSERT_TRUE(r.Ok()) << r.message.toStdString();
-  EXPECT_EQ(r.format, PictureFormat::Jxl);
-  EXPECT_TRUE(r.hasAlpha);
-  ExpectClose(r.bitmap, src.ToImage(), 0, "jxl lossless vs source");
-  ExpectClose(r.bitmap, QImage(Path("djxl.png")), 0, "jxl vs djxl");
+  const Result<Picture> r = Decode(ReadBytes(Path("a.jxl")), PictureFormat::Jxl);
+  ASSERT_TRUE(r.ok()) << r.text().toStdString();
+  EXPECT_EQ(r->format, PictureFormat::Jxl);
+  EXPECT_TRUE(r->hasAlpha);
+  ExpectClose(r->bitmap, src.ToImage(), 0, "jxl lossless vs source");
+  ExpectClose(r->bitmap, QImage(Path("djxl.png")), 0, "jxl vs djxl");
 }
 
 TEST_F(PhoneCameraFormats, JxlTurnsByTheOrientationItCarries) {
   // cjxl keeps a JPEG's EXIF orientation in the codestream when it repacks the JPEG.
   QByteArray plain;
-  ASSERT_EQ(EncodePicture(Quadrants(48, 32), PictureFormat::Jpeg, &plain), "");
+  ASSERT_TRUE(EncodePicture(Quadrants(48, 32), PictureFormat::Jpeg, &plain).ok());
   for (int o = 1; o <= 8; ++o) {
     const QString jpg = Path(QString("o%1.jpg").arg(o)), jxl = Path(QString("o%1.jxl").arg(o));
     WriteBytes(jpg, testing::WithExifOrientation(plain, o, true));
     ASSERT_TRUE(RunTool("cjxl", {jpg, jxl}));
-    const DecodeResult r = Decode(ReadBytes(jxl), PictureFormat::Jxl);
-    ASSERT_TRUE(r.Ok()) << o << ": " << r.message.toStdString();
-    const DecodeResult viaJpeg = Decode(ReadBytes(jpg), PictureFormat::Jpeg);
-    ExpectSameQuadrants(r.bitmap, viaJpeg.bitmap, 3, "jxl orientation " + std::to_string(o));
-    EXPECT_EQ(r.width, viaJpeg.width) << o;
+    const Result<Picture> r = Decode(ReadBytes(jxl), PictureFormat::Jxl);
+    ASSERT_TRUE(r.ok()) << o << ": " << r.text().toStdString();
+    const Result<Picture> viaJpeg = Decode(ReadBytes(jpg), PictureFormat::Jpeg);
+    ExpectSameQuadrants(r->bitmap, viaJpeg->bitmap, 3, "jxl orientation " + std::to_string(o));
+    EXPECT_EQ(r->width, viaJpeg->width) << o;
   }
 }
 
@@ -260,42 +261,42 @@ TEST_F(PhoneCameraFormats, RawFullAndHalfSizeMatchLibRawsOwnTool) {
     QFile::remove(Path("half.tiff"));
     ASSERT_TRUE(QFile::rename(dng + ".tiff", Path("half.tiff")));
     const bool sideways = o >= 5;
-    const DecodeResult full = Decode(ReadBytes(dng), PictureFormat::Raw);
-    ASSERT_TRUE(full.Ok()) << o << ": " << full.message.toStdString();
-    EXPECT_EQ(full.format, PictureFormat::Raw);
-    EXPECT_EQ(full.width, sideways ? 48 : 64) << o;
-    ExpectClose(full.bitmap, ReadToolOutput(Path("full.tiff")).ToImage(), 0,
+    const Result<Picture> full = Decode(ReadBytes(dng), PictureFormat::Raw);
+    ASSERT_TRUE(full.ok()) << o << ": " << full.text().toStdString();
+    EXPECT_EQ(full->format, PictureFormat::Raw);
+    EXPECT_EQ(full->width, sideways ? 48 : 64) << o;
+    ExpectClose(full->bitmap, ReadToolOutput(Path("full.tiff")).ToImage(), 0,
                 "raw full " + std::to_string(o));
-    const DecodeResult half = Decode(ReadBytes(dng), PictureFormat::Raw, 20);
-    ASSERT_TRUE(half.Ok()) << half.message.toStdString();
-    EXPECT_EQ(half.bitmap.Width(), sideways ? 24 : 32) << o;
-    EXPECT_EQ(half.width, full.width);
-    ExpectClose(half.bitmap, ReadToolOutput(Path("half.tiff")).ToImage(), 0,
+    const Result<Picture> half = Decode(ReadBytes(dng), PictureFormat::Raw, 20);
+    ASSERT_TRUE(half.ok()) << half.text().toStdString();
+    EXPECT_EQ(half->bitmap.Width(), sideways ? 24 : 32) << o;
+    EXPECT_EQ(half->width, full->width);
+    ExpectClose(half->bitmap, ReadToolOutput(Path("half.tiff")).ToImage(), 0,
                 "raw half " + std::to_string(o));
   }
 }
 
 TEST_F(PhoneCameraFormats, RawEmbeddedPreviewServesHintsItCovers) {
   QByteArray preview;
-  ASSERT_EQ(EncodePicture(Quadrants(80, 60), PictureFormat::Jpeg, &preview), "");
+  ASSERT_TRUE(EncodePicture(Quadrants(80, 60), PictureFormat::Jpeg, &preview).ok());
   // Stored sideways (orientation 6): upright, the preview is 60 × 80 and the picture 48 × 64.
   const QByteArray dng = testing::MakeDng(MakePattern(64, 48), 6, preview, 80, 60);
-  const DecodeResult fromPreview = Decode(dng, PictureFormat::Raw, 50);
-  ASSERT_TRUE(fromPreview.Ok()) << fromPreview.message.toStdString();
+  const Result<Picture> fromPreview = Decode(dng, PictureFormat::Raw, 50);
+  ASSERT_TRUE(fromPreview.ok()) << fromPreview.text().toStdString();
   // The preview itself decodes at a reduced scale as any JPEG does (7/8 here).
   const Bitmap32 want = Turned(Decode(preview, PictureFormat::Jpeg, 50).bitmap, 6);
   EXPECT_EQ(want.Width(), 53);
-  ExpectClose(fromPreview.bitmap, want.ToImage(), 0, "raw preview");
-  EXPECT_EQ(fromPreview.width, 48);
-  EXPECT_EQ(fromPreview.height, 64);
+  ExpectClose(fromPreview->bitmap, want.ToImage(), 0, "raw preview");
+  EXPECT_EQ(fromPreview->width, 48);
+  EXPECT_EQ(fromPreview->height, 64);
   // A cover box the preview reaches, and one it does not (then the sensor data is decoded).
   DecodeOptions cover;
   cover.coverWidth = 60, cover.coverHeight = 80;
   EXPECT_EQ(DecodePicture(dng, PictureFormat::Raw, cover).bitmap.Width(), 60);
-  const DecodeResult beyond = Decode(dng, PictureFormat::Raw, 61);
-  ASSERT_TRUE(beyond.Ok());
-  EXPECT_EQ(beyond.bitmap.Width(), 48);
-  EXPECT_EQ(beyond.bitmap.Height(), 64);
+  const Result<Picture> beyond = Decode(dng, PictureFormat::Raw, 61);
+  ASSERT_TRUE(beyond.ok());
+  EXPECT_EQ(beyond->bitmap.Width(), 48);
+  EXPECT_EQ(beyond->bitmap.Height(), 64);
 }
 
 // A bare JPEG XL codestream header claiming a size, with default metadata and nothing after.
@@ -344,55 +345,52 @@ TEST_F(PhoneCameraFormats, DamagedAndGiantFilesGiveClearErrors) {
     const char* what;
     QByteArray bytes;
     PictureFormat ext;
-    std::vector<PictureError> allowed;
+    std::vector<ErrorKind> allowed;
   };
   const std::vector<Case> cases = {
       {"truncated heic",
        heic.left(heic.size() / 2),
        PictureFormat::Heif,
-       {PictureError::Truncated, PictureError::Corrupt}},
-      {"scrambled heic", scrambledHeic, PictureFormat::Heif, {PictureError::Corrupt}},
-      {"giant heic", giantHeic, PictureFormat::Heif, {PictureError::TooLarge}},
+       {ErrorKind::Truncated, ErrorKind::Corrupt}},
+      {"scrambled heic", scrambledHeic, PictureFormat::Heif, {ErrorKind::Corrupt}},
+      {"giant heic", giantHeic, PictureFormat::Heif, {ErrorKind::TooLarge}},
       {"heif brand, no boxes",
        QByteArray("\0\0\0\x18"
                   "ftypheic\0\0\0\0mif1heic",
                   24),
        PictureFormat::Heif,
-       {PictureError::Corrupt, PictureError::Truncated}},
+       {ErrorKind::Corrupt, ErrorKind::Truncated}},
       {"truncated avif",
        avif.left(avif.size() - 20),
        PictureFormat::Avif,
-       {PictureError::Truncated, PictureError::Corrupt}},
-      {"truncated jxl", jxl.left(jxl.size() / 2), PictureFormat::Jxl, {PictureError::Truncated}},
-      {"giant jxl",
-       JxlHeaderClaiming(100000, 100000),
-       PictureFormat::Jxl,
-       {PictureError::TooLarge}},
+       {ErrorKind::Truncated, ErrorKind::Corrupt}},
+      {"truncated jxl", jxl.left(jxl.size() / 2), PictureFormat::Jxl, {ErrorKind::Truncated}},
+      {"giant jxl", JxlHeaderClaiming(100000, 100000), PictureFormat::Jxl, {ErrorKind::TooLarge}},
       {"truncated dng",
        dng.left(dng.size() / 3),
        PictureFormat::Raw,
-       {PictureError::Truncated, PictureError::Corrupt, PictureError::Unsupported}},
+       {ErrorKind::Truncated, ErrorKind::Corrupt, ErrorKind::Unsupported}},
       {"giant dng",
        giantDng,
        PictureFormat::Raw,
-       {PictureError::TooLarge, PictureError::Corrupt, PictureError::Unsupported}},
+       {ErrorKind::TooLarge, ErrorKind::Corrupt, ErrorKind::Unsupported}},
       {"text named .nef",
        QByteArray("not a raw file at all, only words"),
        PictureFormat::Raw,
-       {PictureError::Unsupported}},
+       {ErrorKind::Unsupported}},
   };
   for (const Case& c : cases) {
-    const DecodeResult r = DecodePicture(c.bytes, c.ext);
-    EXPECT_FALSE(r.Ok()) << c.what;
-    EXPECT_FALSE(r.message.isEmpty()) << c.what;
-    EXPECT_TRUE(std::find(c.allowed.begin(), c.allowed.end(), r.error) != c.allowed.end())
-        << c.what << ": error " << int(r.error) << " " << r.message.toStdString();
-    EXPECT_TRUE(r.bitmap.Empty()) << c.what;
+    const Result<Picture> r = DecodePicture(c.bytes, c.ext);
+    EXPECT_FALSE(r.ok()) << c.what;
+    EXPECT_FALSE(r.text().isEmpty()) << c.what;
+    EXPECT_TRUE(std::find(c.allowed.begin(), c.allowed.end(), r.kind()) != c.allowed.end())
+        << c.what << ": error " << int(r.kind()) << " " << r.text().toStdString();
   }
   // A photo's error names its file.
   WriteBytes(Path("broken.heic"), heic.left(heic.size() / 2));
-  const LoadedPhoto loaded = LoadPhotoToView(Path("broken.heic"), 0);
-  EXPECT_TRUE(loaded.error.contains(Path("broken.heic"))) << loaded.error.toStdString();
+  const Result<Bitmap32> loaded = LoadPhotoToView(Path("broken.heic"), 0);
+  ASSERT_FALSE(loaded.ok());
+  EXPECT_TRUE(loaded.text().contains(Path("broken.heic"))) << loaded.text().toStdString();
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 
 #include "core/locale/messages.h"
 #include "core/support/app_folders.h"
+#include "core/support/shell.h"
 #include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/main_form.h"
-#include "gui/support/shell.h"
 
 namespace tessello {
 namespace {

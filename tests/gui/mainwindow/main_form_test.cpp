@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <numbers>
 
 #include "gui/controls/slim_track_bar.h"
 #include "gui/controls/spin_edit.h"
@@ -149,6 +150,26 @@ TEST_F(MainFormTest, TrackBarsAndChecksStoreTheirFormulas) {
   }
   Get<QCheckBox>("SunCBrot")->setChecked(false);
   EXPECT_FALSE(form.Settings().isrot);
+}
+
+// Controls that edit one field show it in their own unit and store it back in the field's.
+TEST_F(MainFormTest, FieldControlsConvertBetweenTheirUnitAndTheFields) {
+  MakeCanvas(800, 600, 1);
+  TCollageset& s = form.Settings();
+  s.ugmax = std::numbers::pi;  // radians, shown in degrees
+  s.drad = 0.0425;             // shown in per mille, rounded half to even
+  s.cx = 0.255;                // shown in percent
+  form.UpdateMainControls();
+  EXPECT_EQ(Get<TSpinEdit>("ElUDug")->text(), "180");
+  EXPECT_EQ(Get<TSlimTrackBar>("SpiralTBdr")->value(), 42);
+  EXPECT_EQ(Get<TSlimTrackBar>("ELTBcx")->value(), 26);
+  EXPECT_EQ(Get<TSlimTrackBar>("RoomTBcx")->value(), 26);
+  EXPECT_DOUBLE_EQ(s.drad, 0.0425) << "showing stores nothing";
+  Get<TSpinEdit>("ElUDug")->setText("90");
+  EXPECT_DOUBLE_EQ(s.ugmax, std::numbers::pi / 2);
+  Get<TSlimTrackBar>("RoomTBcx")->setValue(70);
+  EXPECT_DOUBLE_EQ(s.cx, 0.7);
+  EXPECT_TRUE(form.Document().Modified);
 }
 
 TEST_F(MainFormTest, ContourBarTicksItsBoxAndEnablesTheContour) {

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "core/imageio/psd_writer.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
 #include "gui/fakes/main_form_services.h"
@@ -116,11 +117,16 @@ TEST_F(ProjectTest, DeleteClearAndTheStatusPath) {
 
 TEST_F(ProjectTest, ThumbnailsAreDecodedOffTheUiThread) {
   MakeCanvas();
-  form.PhotoSheet().Model()->Append({Path("x.png"), Path("missing.png")});
+  // A Photoshop photo builds into the collage, so it has a thumbnail too.
+  const QString psd = Path("layers.psd");
+  ASSERT_TRUE(SaveLayeredPsd(psd, Bitmap32(300, 200, 0xFF336699), {}, Bitmap32()).ok());
+  form.PhotoSheet().Model()->Append({Path("x.png"), Path("missing.png"), psd});
   EXPECT_TRUE(form.PhotoSheet().Model()->Thumbnail(Path("x.png")).isNull()) << "not decoded yet";
+  form.PhotoSheet().Model()->Thumbnail(psd);
   form.PhotoSheet().Model()->WaitForThumbnails();
   EXPECT_EQ(form.PhotoSheet().Model()->Thumbnail(Path("x.png")).size(), QSize(40, 30));
-  EXPECT_EQ(form.PhotoSheet().Model()->rowCount(), 2) << "an unreadable photo stays in the list";
+  EXPECT_EQ(form.PhotoSheet().Model()->Thumbnail(psd).size(), QSize(96, 64));
+  EXPECT_EQ(form.PhotoSheet().Model()->rowCount(), 3) << "an unreadable photo stays in the list";
 }
 
 TEST_F(ProjectTest, SaveAsksForANameThenOpenRestoresTheProject) {

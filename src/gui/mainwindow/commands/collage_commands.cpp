@@ -49,7 +49,8 @@ void CollageCommands::RunDoCollage(bool newProject) {
   // The progress window comes up through the UiHost, which disables this window meanwhile.
   frame_.WhileBusy([&] {
     if (newProject) {
-      doc.DoCollage(true);
+      // A failed build has told the user why; the window shows what it left.
+      static_cast<void>(doc.DoCollage(true));
     } else {
       doc.BuildCollageItemClick();
     }

@@ -12,7 +12,6 @@
 #include "core/project/layer_photo.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/mainwindow/commands/command_table.h"
-#include "gui/mainwindow/dialog_filters.h"
 #include "gui/mainwindow/main_form.h"
 #include "gui/mainwindow/pages/photo_page.h"
 #include "gui/photos/photo_list_model.h"
@@ -194,7 +193,7 @@ void EditCommands::ReplaceItem1Click() {
   auto* photo = dynamic_cast<TImageLayer*>(frame_.Selection());
   if (!photo) return;
   const std::optional<QStringList> files =
-      frame_.Dialogs().OpenFiles(Msg("CAPTION_FILTER_IMG2"), PhotoFilter(), false);
+      frame_.Dialogs().OpenFiles(Msg("CAPTION_FILTER_IMG2"), Messages().PhotoFilter(), false);
   if (!files || files->isEmpty() || !QFileInfo(files->first()).isFile()) return;
   const FloatRect where = photo->location;
   if (LoadPhotoIntoLayerOrTell(frame_.Document(), QFileInfo(files->first()).absoluteFilePath(),

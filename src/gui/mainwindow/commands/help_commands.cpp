@@ -5,12 +5,12 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include "core/support/shell.h"
 #include "gui/dialogs/about_form.h"
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/commands/menu_layout.h"
 #include "gui/mainwindow/main_form.h"
 #include "gui/support/help.h"
-#include "gui/support/shell.h"
 #include "gui/support/texts.h"
 
 namespace tessello {

@@ -5,12 +5,12 @@
 #include <QMenu>
 #include <QStyle>
 
+#include "core/locale/messages.h"
 #include "core/project/collage_file.h"
 #include "core/project/project_io.h"
 #include "gui/canvas/zoom_bar.h"
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/commands/menu_layout.h"
-#include "gui/mainwindow/dialog_filters.h"
 #include "gui/mainwindow/document_signals.h"
 #include "gui/mainwindow/main_form.h"
 #include "gui/mainwindow/start_page.h"
@@ -78,8 +78,8 @@ bool ProjectCommands::SaveCollage(const QString& fileName) {
   CollageDocument& doc = frame_.Document();
   QString path = fileName;
   if (path.isEmpty()) {
-    const std::optional<QString> chosen =
-        frame_.Dialogs().SaveFile("Сохранить проект", ProjectFilter(), Msg("CAPTION_DEFAULT_TSLO"));
+    const std::optional<QString> chosen = frame_.Dialogs().SaveFile(
+        "Сохранить проект", Messages().ProjectFilter(), Msg("CAPTION_DEFAULT_TSLO"));
     if (!chosen) return false;
     path = WithProjectExtension(*chosen);
   }
@@ -108,7 +108,7 @@ bool ProjectCommands::LoadCollage(const QString& fileName) {
   QString path = fileName;
   if (path.isEmpty()) {
     const std::optional<QStringList> chosen =
-        frame_.Dialogs().OpenFiles("Открыть файл коллажа", ProjectFilter(), false);
+        frame_.Dialogs().OpenFiles("Открыть файл коллажа", Messages().ProjectFilter(), false);
     if (chosen && !chosen->isEmpty()) path = chosen->first();
   }
   if (path.isEmpty() || !QFileInfo(path).isFile()) return false;

@@ -16,10 +16,11 @@
 
 #include "core/background/draw_fon.h"
 #include "core/engine/ui_host.h"
+#include "core/locale/messages.h"
+#include "core/settings/settings_schema.h"
 #include "gui/background/texture_form.h"
 #include "gui/controls/slim_track_bar.h"
 #include "gui/controls/wz_shape.h"
-#include "gui/mainwindow/dialog_filters.h"
 #include "gui/mainwindow/document_signals.h"
 #include "gui/mainwindow/pages/page_controls.h"
 
@@ -60,10 +61,7 @@ struct PhotoEffect {
   const char *group, *title, *check, *checkCaption, *bar, *swatch;
   controls::ControlRange range;
   QColor startColor;
-  bool TCollageset::*on;
-  std::int32_t TCollageset::*size;
-  WinColor TCollageset::*color;
-  void (*checkStore)(TCollageset&, bool);
+  const char *on, *size, *color;  // fields of the settings schema
   void (*sizeStore)(TCollageset&, int);
   void (*colorStore)(TCollageset&, WinColor);
 };
@@ -78,10 +76,9 @@ const PhotoEffect kContour{"ConturGroupBox",
                            "ConturColorShape",
                            controls::kConturSizeBar,
                            Qt::white,
-                           &TCollageset::ConturEnabled,
-                           &TCollageset::ConturW,
-                           &TCollageset::ConturColor,
-                           controls::ConturCheckBoxClick,
+                           "ConturEnabled",
+                           "ConturW",
+                           "ConturColor",
                            controls::ConturSizeBarChange,
                            controls::ConturColorChosen};
 const PhotoEffect kShadow{"ShadowGroupBox",
@@ -92,10 +89,9 @@ const PhotoEffect kShadow{"ShadowGroupBox",
                           "ShadowColorShape",
                           controls::kShadowSizeBar,
                           Qt::black,
-                          &TCollageset::ShadowEnabled,
-                          &TCollageset::ShadowW,
-                          &TCollageset::ShadowColor,
-                          controls::ShadowCheckBoxClick,
+                          "ShadowEnabled",
+                          "ShadowW",
+                          "ShadowColor",
                           controls::ShadowSizeBarChange,
                           controls::ShadowColorChosen};
 
@@ -172,14 +168,12 @@ QGroupBox* BackgroundPage::CreateKindGroup() {
   grid->addLayout(fileRow, 5, 0, 1, 2);
 
   connect(backgroundKinds_, &QButtonGroup::idClicked, this, &BackgroundPage::RadioButton1Click);
-  const std::pair<TWZShape*, WinColor TCollageset::*> swatches[] = {
-      {shape1_, &TCollageset::backgroundcolor1},
-      {shape2_, &TCollageset::backgroundcolor2},
-      {shape3_, &TCollageset::backgroundcolor3}};
+  const std::pair<TWZShape*, const char*> swatches[] = {
+      {shape1_, "backgroundcolor1"}, {shape2_, "backgroundcolor2"}, {shape3_, "backgroundcolor3"}};
   for (auto [shape, field] : swatches) {
-    connect(shape, &TWZShape::MouseDown, this,
-            [this, shape, field] { ShapeMouseDown(shape, field); });
-    shown_.ShowColor(shape, [field](const TCollageset& s) { return s.*field; });
+    const SettingField& f = SettingsBinder::Field(field);
+    connect(shape, &TWZShape::MouseDown, this, [this, shape, &f] { ShapeMouseDown(shape, f); });
+    shown_.ShowColor(shape, field);
   }
   shown_.Combo(
       comboBox1_,
@@ -187,14 +181,14 @@ QGroupBox* BackgroundPage::CreateKindGroup() {
         s.backgroungGRType = index;
         DrawFon();
       },
-      [](const TCollageset& s) { return s.backgroungGRType; });
+      SettingsBinder::Shows("backgroungGRType"));
   connect(textureButton_, &QPushButton::clicked, this, &BackgroundPage::TextureButtonClick);
   connect(bkgndImageButton_, &QToolButton::clicked, this, &BackgroundPage::BkgndImageButtonClick);
   // The path box stores what it shows, without marking the project modified by itself.
   connect(fEdit1_, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (!shown_.Showing()) doc_.Settings().BackgroundImage = text;
   });
-  shown_.ShowText(fEdit1_, [](const TCollageset& s) { return s.BackgroundImage; });
+  shown_.ShowText(fEdit1_, "BackgroundImage");
   shown_.ShowWith([this](const TCollageset& s) {
     picker_.SelectFile(s.BackgroundTexture);
     picker_.SetSizeIndex(s.BackgroundTextureSize);
@@ -215,7 +209,7 @@ QGroupBox* BackgroundPage::CreateEffectGroup(const PhotoEffect& effect, Settings
   rows->addRow("Размер:", size);
   rows->addRow("Цвет:", swatch);
 
-  binder.Check(check, effect.checkStore, [&effect](const TCollageset& s) { return s.*effect.on; });
+  binder.Check(check, effect.on);
   // Moving the size bar ticks the box, which runs the box's own handler.
   binder.Track(
       size,
@@ -223,8 +217,8 @@ QGroupBox* BackgroundPage::CreateEffectGroup(const PhotoEffect& effect, Settings
         box->setChecked(true);
         effect.sizeStore(s, p);
       },
-      [&effect](const TCollageset& s) { return int(s.*effect.size); });
-  binder.ShowColor(swatch, [&effect](const TCollageset& s) { return s.*effect.color; });
+      SettingsBinder::Shows(effect.size));
+  binder.ShowColor(swatch, effect.color);
   connect(swatch, &TWZShape::MouseDown, this, [this, box = check, shape = swatch, &effect] {
     const std::optional<QColor> c = dialogs_.Color(shape->BrushColor());
     if (!c) return;
@@ -299,11 +293,11 @@ void BackgroundPage::RadioButton1Click(int kind) {
   doc_.SetModified();
 }
 
-void BackgroundPage::ShapeMouseDown(TWZShape* shape, WinColor TCollageset::*field) {
+void BackgroundPage::ShapeMouseDown(TWZShape* shape, const SettingField& field) {
   const std::optional<QColor> c = dialogs_.Color(shape->BrushColor());
   if (!c) return;
   shape->SetBrushColor(*c);
-  doc_.Settings().*field = ArgbToWinColor(c->rgb());
+  field.SetColour(doc_.Settings(), ArgbToWinColor(c->rgb()));
   DrawFon();
   doc_.SetModified();
 }
@@ -324,8 +318,8 @@ void BackgroundPage::TextureButtonClick() {
 }
 
 void BackgroundPage::BkgndImageButtonClick() {
-  const std::optional<QStringList> files =
-      dialogs_.OpenFiles("Открыть изображение для фона коллажа", BackgroundFilter(), false);
+  const std::optional<QStringList> files = dialogs_.OpenFiles(
+      "Открыть изображение для фона коллажа", Messages().BackgroundFilter(), false);
   if (files && !files->isEmpty()) {
     fEdit1_->setText(files->first());
     doc_.SetModified();

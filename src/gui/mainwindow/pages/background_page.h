@@ -21,6 +21,7 @@ namespace tessello {
 class DocumentSignals;
 class FileDialogs;
 struct PhotoEffect;
+struct SettingField;
 class TFormTEX;
 class TWZShape;
 
@@ -60,7 +61,7 @@ class BackgroundPage : public QWidget {
                                TWZShape*& swatch);
   // A project is written with the kind the page shows (unchanged when no button is selected).
   void StoreShownKind();
-  void ShapeMouseDown(TWZShape* shape, WinColor TCollageset::*field);
+  void ShapeMouseDown(TWZShape* shape, const SettingField& field);
 
   DocumentSignals& doc_;
   FileDialogs& dialogs_;

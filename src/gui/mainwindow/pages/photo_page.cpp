@@ -9,7 +9,7 @@
 
 #include "core/engine/ui_host.h"
 #include "core/imageio/picture_format.h"
-#include "gui/mainwindow/dialog_filters.h"
+#include "core/locale/messages.h"
 #include "gui/mainwindow/document_signals.h"
 #include "gui/photos/photo_list_model.h"
 #include "gui/photos/photo_list_view.h"
@@ -76,7 +76,7 @@ void PhotoPage::Add1PhotoButtonClick() {
 
 void PhotoPage::Add2PhotoButtonClick() {
   const std::optional<QStringList> files =
-      dialogs_.OpenFiles("Добавить фотографии", PhotoFilter(), true);
+      dialogs_.OpenFiles("Добавить фотографии", Messages().PhotoFilter(), true);
   if (!files) return;
   QStringList paths;
   for (const QString& f : *files) paths << QFileInfo(f).absoluteFilePath();

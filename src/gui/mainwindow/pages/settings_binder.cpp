@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include "core/settings/settings_schema.h"
 #include "core/support/text_helpers.h"
 #include "core/support/win_color.h"
 #include "gui/controls/slim_track_bar.h"
@@ -18,6 +19,46 @@ namespace tessello {
 
 SettingsBinder::SettingsBinder(DocumentSignals& doc, QObject* parent)
     : QObject(parent), doc_(doc) {}
+
+const SettingField& SettingsBinder::Field(const char* name) {
+  const SettingField* field = FindSettingField(QLatin1String(name));
+  if (!field) qFatal("no settings field %s", name);
+  return *field;
+}
+
+SettingsBinder::IntShow SettingsBinder::Shows(const char* field) {
+  const SettingField& f = Field(field);
+  return [&f](const TCollageset& s) { return f.ControlValue(s); };
+}
+
+void SettingsBinder::Track(TSlimTrackBar* bar, const char* field) {
+  const SettingField& f = Field(field);
+  Track(
+      bar, [&f](TCollageset& s, int p) { f.SetControlValue(s, p); }, Shows(field));
+}
+
+void SettingsBinder::Spin(TSpinEdit* edit, const char* field) {
+  const SettingField& f = Field(field);
+  Spin(
+      edit, [&f](TCollageset& s, int v) { f.SetControlValue(s, v); }, Shows(field));
+}
+
+void SettingsBinder::Check(QCheckBox* box, const char* field) {
+  const SettingField& f = Field(field);
+  Check(
+      box, [&f](TCollageset& s, bool on) { f.SetBool(s, on); },
+      [&f](const TCollageset& s) { return f.Bool(s); });
+}
+
+void SettingsBinder::ShowText(QLineEdit* edit, const char* field) {
+  const SettingField& f = Field(field);
+  ShowText(edit, [&f](const TCollageset& s) { return f.Text(s); });
+}
+
+void SettingsBinder::ShowColor(TWZShape* swatch, const char* field) {
+  const SettingField& f = Field(field);
+  ShowColor(swatch, [&f](const TCollageset& s) { return f.Colour(s); });
+}
 
 void SettingsBinder::Store(const std::function<void(TCollageset&)>& store) {
   if (showing_) return;

@@ -20,6 +20,7 @@ class QLineEdit;
 namespace tessello {
 
 class DocumentSignals;
+struct SettingField;
 class TSlimTrackBar;
 class TSpinEdit;
 class TWZShape;
@@ -36,6 +37,19 @@ class SettingsBinder : public QObject {
   using Accepts = std::function<bool(const TCollageset&)>;
 
   explicit SettingsBinder(DocumentSignals& doc, QObject* parent = nullptr);
+
+  // The row of the settings schema for a field name ("cx", "isrot"); a name the schema does not
+  // have is a programming error and stops the program.
+  static const SettingField& Field(const char* name);
+  // A control that edits exactly one field of the schema, stored and shown by that row's
+  // control formula.
+  void Track(TSlimTrackBar* bar, const char* field);
+  void Spin(TSpinEdit* edit, const char* field);
+  void Check(QCheckBox* box, const char* field);
+  void ShowText(QLineEdit* edit, const char* field);
+  void ShowColor(TWZShape* swatch, const char* field);
+  // What a control shows of a field that it stores by a formula of its own.
+  static IntShow Shows(const char* field);
 
   // An empty show leaves the control as the user set it.
   // A track bar stores its position.

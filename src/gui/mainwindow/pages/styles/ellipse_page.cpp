@@ -12,12 +12,12 @@ using namespace controls;
 EllipsePage::EllipsePage(SettingsBinder& binder) : StylePage("EllipseSheet", "ellipse", binder) {
   Form()->addRow("Глубина коллажа:",
                  Track("ElTBinvdeep", kElTBinvdeep, ElTBinvdeepChange, ElTBinvdeepPosition));
-  Form()->addRow("Угол поворота:", Spin("ElUDug", kElUDug, ElUDugChange, ElUDugValue));
-  Form()->addRow("Радиус:", Track("ELTBrad", kELTBrad, ELTBradChange, ELTBradPosition));
+  Form()->addRow("Угол поворота:", Spin("ElUDug", "ugmax"));
+  Form()->addRow("Радиус:", Track("ELTBrad", "picsc"));
   auto* offset = new QGroupBox("Смещение", this);
   auto* rows = new QFormLayout(offset);
-  rows->addRow("По горизонтали:", Track("ELTBcx", kELTBcx, ELTBcxChange, CxPosition));
-  rows->addRow("По вертикали:", Track("ElTBcy", kElTBcy, ElTBcyChange, CyPosition));
+  rows->addRow("По горизонтали:", Track("ELTBcx", "cx"));
+  rows->addRow("По вертикали:", Track("ElTBcy", "cy"));
   Form()->addRow(offset);
 }
 

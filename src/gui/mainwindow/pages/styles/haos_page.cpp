@@ -7,17 +7,14 @@
 
 namespace tessello {
 
-using namespace controls;
-
 HaosPage::HaosPage(SettingsBinder& binder)
     : StylePage("HaosSheet", "haos", binder), maskEdit_(new QLineEdit(this)) {
-  Form()->addRow("Угол наклона:", Spin("HaosUDug", kHaosUDug, HaosUDugChange, HaosUDugValue));
-  Form()->addRow("Колебание:", Track("HaosTBdug", kHaosTBdug, HaosTBdugChange, HaosTBdugPosition));
-  Form()->addRow("Смещение:",
-                 Track("HaosTBdpos", kHaosTBdpos, HaosTBdposChange, HaosTBdposPosition));
+  Form()->addRow("Угол наклона:", Spin("HaosUDug", "avug"));
+  Form()->addRow("Колебание:", Track("HaosTBdug", "dug"));
+  Form()->addRow("Смещение:", Track("HaosTBdpos", "dpos"));
   maskEdit_->setObjectName("HaosEdit1");
   maskEdit_->setVisible(false);
-  Binder().ShowText(maskEdit_, [](const TCollageset& s) { return s.maskname; });
+  Binder().ShowText(maskEdit_, "maskname");
 }
 
 }  // namespace tessello

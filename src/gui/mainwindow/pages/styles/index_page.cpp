@@ -10,23 +10,18 @@ namespace tessello {
 using namespace controls;
 
 IndexPage::IndexPage(SettingsBinder& binder) : StylePage("IndexSheet", "index", binder) {
+  // The counts also set the photo fractions of the index grid.
   Form()->addRow("Количество по горизонтали:",
-                 Spin("IndexUDrow", kIndexUDrow, IndexUDrowChange,
-                      [](const TCollageset& s) { return int(s.rows); }));
+                 Spin("IndexUDrow", kIndexUDrow, IndexUDrowChange, SettingsBinder::Shows("rows")));
   Form()->addRow("Количество по вертикали:",
-                 Spin("IndexUDcol", kIndexUDcol, IndexUDcolChange,
-                      [](const TCollageset& s) { return int(s.cols); }));
+                 Spin("IndexUDcol", kIndexUDcol, IndexUDcolChange, SettingsBinder::Shows("cols")));
   auto* gaps = new QGroupBox("Отступ (в %):", this);
   auto* rows = new QFormLayout(gaps);
-  rows->addRow("По вертикали:", Spin("IndexUDofsy", kIndexUDofsy, IndexUDofsyChange,
-                                     [](const TCollageset& s) { return int(s.ofsy); }));
-  rows->addRow("По горизонтали:", Spin("IndexUDofsx", kIndexUDofsx, IndexUDofsxChange,
-                                       [](const TCollageset& s) { return int(s.ofsx); }));
+  rows->addRow("По вертикали:", Spin("IndexUDofsy", "ofsy"));
+  rows->addRow("По горизонтали:", Spin("IndexUDofsx", "ofsx"));
   Form()->addRow(gaps);
-  Form()->addRow(Check("IndexCBprop", "Сохранять пропорции фотографий", true, IndexCBpropClick,
-                       [](const TCollageset& s) { return s.doubled; }));
-  Form()->addRow(Check("IndexCentralPhotoBox", "Центральное фото", true, IndexCentralPhotoBoxClick,
-                       [](const TCollageset& s) { return s.CenterPhoto; }));
+  Form()->addRow(Check("IndexCBprop", "Сохранять пропорции фотографий", true, "doubled"));
+  Form()->addRow(Check("IndexCentralPhotoBox", "Центральное фото", true, "CenterPhoto"));
 }
 
 }  // namespace tessello

@@ -30,12 +30,10 @@ SpiralPage::SpiralPage(SettingsBinder& binder) : StylePage("SpiralSheet", "spira
   Form()->addRow(direction);
   Form()->addRow("Поворот:",
                  Track("SpiralTBrot", kSpiralTBrot, SpiralTBrotChange, SpiralTBrotPosition));
-  Form()->addRow("Шаг:", Track("SpiralTBdr", kSpiralTBdr, SpiralTBdrChange, SpiralTBdrPosition));
-  Form()->addRow(Check("SpiralCBisrot", "Поворачивать фотографии", true, SpiralCBisrotClick,
-                       [](const TCollageset& s) { return s.isrot; }));
-  Form()->addRow(Check("SpiralOptimalBox", "Оптимальное кол-во фотографий", true,
-                       SpiralOptimalBoxClick,
-                       [](const TCollageset& s) { return s.OptimalPhotoForSpiral; }));
+  Form()->addRow("Шаг:", Track("SpiralTBdr", "drad"));
+  Form()->addRow(Check("SpiralCBisrot", "Поворачивать фотографии", true, "isrot"));
+  Form()->addRow(
+      Check("SpiralOptimalBox", "Оптимальное кол-во фотографий", true, "OptimalPhotoForSpiral"));
 }
 
 }  // namespace tessello

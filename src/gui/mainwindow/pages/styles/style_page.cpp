@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 
+#include "core/settings/settings_schema.h"
 #include "gui/controls/slim_track_bar.h"
 #include "gui/controls/spin_edit.h"
 #include "gui/mainwindow/pages/page_controls.h"
@@ -14,6 +15,34 @@ StylePage::StylePage(const char* name, const char* caption, SettingsBinder& bind
   setObjectName(name);
   setProperty("TabCaption", QString::fromUtf8(caption));
   form_->setRowWrapPolicy(QFormLayout::WrapAllRows);
+}
+
+namespace {
+// The range of the control that edits a field.
+controls::ControlRange ControlOf(const char* field) {
+  const SettingField& f = SettingsBinder::Field(field);
+  if (!f.control) qFatal("settings field %s has no control", field);
+  return *f.control;
+}
+}  // namespace
+
+TSlimTrackBar* StylePage::Track(const char* name, const char* field) {
+  TSlimTrackBar* bar = NewTrack(this, name, ControlOf(field));
+  binder_.Track(bar, field);
+  return bar;
+}
+
+TSpinEdit* StylePage::Spin(const char* name, const char* field) {
+  TSpinEdit* edit = NewSpin(this, name, ControlOf(field));
+  binder_.Spin(edit, field);
+  return edit;
+}
+
+QCheckBox* StylePage::Check(const char* name, const QString& caption, bool checked,
+                            const char* field) {
+  QCheckBox* box = NewCheck(this, name, caption, checked);
+  binder_.Check(box, field);
+  return box;
 }
 
 TSlimTrackBar* StylePage::Track(const char* name, controls::ControlRange range, IntStore store,

@@ -28,6 +28,12 @@ class StylePage : public QWidget {
   using BoolStore = SettingsBinder::BoolStore;
   using BoolShow = SettingsBinder::BoolShow;
 
+  // A control that edits exactly one field of the settings schema, with the range the schema
+  // gives its control.
+  TSlimTrackBar* Track(const char* name, const char* field);
+  TSpinEdit* Spin(const char* name, const char* field);
+  QCheckBox* Check(const char* name, const QString& caption, bool checked, const char* field);
+  // A control that stores by a formula of its own.
   TSlimTrackBar* Track(const char* name, controls::ControlRange range, IntStore store,
                        IntShow show);
   TSpinEdit* Spin(const char* name, controls::ControlRange range, IntStore store, IntShow show);

@@ -9,10 +9,11 @@ namespace tessello {
 using namespace controls;
 
 WayPage::WayPage(SettingsBinder& binder) : StylePage("WaySheet", "way", binder) {
-  auto rows = [](const TCollageset& s) { return int(s.rows); };
-  auto cols = [](const TCollageset& s) { return int(s.cols); };
-  Form()->addRow("Количество по горизонтали:", Spin("WUDrow", kWUDrow, WUDrowChange, rows));
-  Form()->addRow("Количество по вертикали:", Spin("WUDCol", kWUDCol, WUDColChange, cols));
+  // The counts also set the photo fractions of the way.
+  Form()->addRow("Количество по горизонтали:",
+                 Spin("WUDrow", kWUDrow, WUDrowChange, SettingsBinder::Shows("rows")));
+  Form()->addRow("Количество по вертикали:",
+                 Spin("WUDCol", kWUDCol, WUDColChange, SettingsBinder::Shows("cols")));
   TSlimTrackBar* height = Track(
       "WTBheigt", kWTBheigt, [](TCollageset& s, int p) { WTBheigtChange(s, p, kWTBheigt.max); },
       [](const TCollageset& s) { return WTBheigtPosition(s, kWTBheigt.max); });
