@@ -49,8 +49,7 @@ void CollageCommands::RunDoCollage(bool newProject) {
   // The progress window comes up through the UiHost, which disables this window meanwhile.
   frame_.WhileBusy([&] {
     if (newProject) {
-      // A failed build has told the user why; the window shows what it left.
-      static_cast<void>(doc.DoCollage(true));
+      (void)doc.DoCollage(true);  // a failure has been shown
     } else {
       doc.BuildCollageItemClick();
     }
