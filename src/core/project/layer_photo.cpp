@@ -4,7 +4,9 @@
 
 #include "core/engine/collage_document.h"
 #include "core/engine/photo_decoration.h"
+#include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
+#include "core/locale/messages.h"
 #include "core/raster/resample.h"
 #include "core/support/rounding.h"
 #include "core/support/win_color.h"
@@ -40,6 +42,20 @@ Status LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, T
     Layer.bitmap = RotatePhoto(std::move(cell), Layer.tag, false);
   Layer.bitmap.drawMode = DrawMode::Blend;
   return {};
+}
+
+bool LoadPhotoIntoLayerOrTell(const CollageDocument& doc, const QString& FileName,
+                              TImageLayer& Layer) {
+  const QString before = Layer.FileName;
+  const Status loaded = LoadPhotoIntoLayer(doc, FileName, Layer);
+  if (loaded.ok()) return true;
+  Layer.FileName = before;
+  const QString why =
+      loaded.text().contains(FileName) ? loaded.text() : FileName + "\n" + loaded.text();
+  if (doc.ui())
+    doc.ui()->ShowMessageBox(MessageText("MSG_ERR_DOCOLLAGE") + QStringLiteral(":\n") + why,
+                             mb::Ok | mb::IconError);
+  return false;
 }
 
 }  // namespace tessello

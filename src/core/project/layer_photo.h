@@ -17,4 +17,10 @@ class TImageLayer;
 // On failure the bitmap stays.
 Status LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, TImageLayer& Layer);
 
+// The editing commands' form: a photo that cannot be used leaves the layer as it was, its file
+// name included, and the document's UiHost tells the user which file failed and why. True when
+// the layer now shows the photo.
+bool LoadPhotoIntoLayerOrTell(const CollageDocument& doc, const QString& FileName,
+                              TImageLayer& Layer);
+
 }  // namespace tessello

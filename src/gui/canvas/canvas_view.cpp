@@ -1,5 +1,7 @@
 #include "gui/canvas/canvas_view.h"
 
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -24,6 +26,8 @@ TCanvasView::TCanvasView(QWidget* parent) : QAbstractScrollArea(parent) {
   setObjectName("Image32");
   setFrameShape(QFrame::NoFrame);
   viewport()->setMouseTracking(true);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   horizontalScrollBar()->setSingleStep(20);
@@ -339,6 +343,25 @@ void TCanvasView::wheelEvent(QWheelEvent* event) {
     return;
   }
   QAbstractScrollArea::wheelEvent(event);
+}
+
+}  // namespace tessello
+
+namespace tessello {
+
+void TCanvasView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void TCanvasView::dragMoveEvent(QDragMoveEvent* event) {
+  if (onDragMove && onDragMove(event->mimeData(), ToCanvas(event->position())))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void TCanvasView::dropEvent(QDropEvent* event) {
+  if (!onDrop) return;
+  event->acceptProposedAction();
+  onDrop(event->mimeData(), ToCanvas(event->position()));
 }
 
 }  // namespace tessello

@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QMimeData>
 #include <functional>
 
 #include "core/layers/layer.h"
@@ -43,6 +44,8 @@ class TCanvasView : public QAbstractScrollArea {
   void CanvasChanged();
   // A rectangle of the canvas changed: redraw only what it covers on screen.
   void UpdateCanvasRect(const FloatRect& r);
+  // The same with the margin the selection frame's handles take around it.
+  void UpdateFrameArea(const FloatRect& r);
 
   // The selection frame: shown around the child's location, hidden for none.
   void SetFrameChild(Layer* child);
@@ -65,6 +68,10 @@ class TCanvasView : public QAbstractScrollArea {
   // A wheel turn with Ctrl held: true for up.
   std::function<void(bool)> onZoomWheel;
   std::function<void()> onResize;
+  // A drag from another control moves over the canvas or is dropped on it, at a canvas point;
+  // onDragMove answers whether the view takes the drop.
+  std::function<bool(const QMimeData*, QPointF)> onDragMove;
+  std::function<void(const QMimeData*, QPointF)> onDrop;
 
   // Screen <-> canvas coordinates (viewport pixels).
   QPointF ToCanvas(const QPointF& viewportPoint) const;
@@ -86,10 +93,12 @@ class TCanvasView : public QAbstractScrollArea {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void UpdateScrollBars();
-  void UpdateFrameArea(const FloatRect& r);
   QImage ScaledBackground();
   void PaintPixelated(QPainter& p, const QRect& exposed);
 

@@ -74,6 +74,7 @@ void CanvasArea::SelectionFrameMouseUp() {
     RedrawAtTopLeft(*text);
     image32_->UpdateCanvasRect(before);
     image32_->SetFrameChild(text);
+    emit doc_.textLayerResized();
   } else if (selection->Kind() == LayerKind::Image && doc_.Settings().INDEX != 2 &&
              doc_.Settings().INDEX != 3) {
     UpdateItem1Click();
@@ -84,8 +85,7 @@ void CanvasArea::UpdateItem1Click() {
   auto* photo = dynamic_cast<TImageLayer*>(doc_.Document().Selection());
   if (!photo || !QFileInfo(photo->FileName).isFile()) return;
   const FloatRect before = photo->location;
-  // A photo that cannot be read again keeps its stretched bitmap.
-  (void)LoadPhotoIntoLayer(doc_.Document(), photo->FileName, *photo);
+  LoadPhotoIntoLayerOrTell(doc_.Document(), photo->FileName, *photo);
   image32_->UpdateCanvasRect(before);
   image32_->UpdateCanvasRect(photo->location);
 }

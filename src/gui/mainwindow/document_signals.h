@@ -32,6 +32,8 @@ class DocumentSignals : public QObject {
   // The canvas bitmap was redrawn or resized.
   void canvasChanged();
   void selectionChanged(Layer* layer);
+  // The selected caption was resized with the mouse and has a new font height.
+  void textLayerResized();
   // A collage of another type may be shown: the collage page shows that type's controls.
   void collageTypeChanged();
   // A project was read: the background page shows its background without drawing anything.

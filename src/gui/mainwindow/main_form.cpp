@@ -205,10 +205,9 @@ QWidget* TMainForm::CreateSidePanel(QWidget* parent,
   connect(signals_, &DocumentSignals::documentChanged, binder_, &SettingsBinder::Show);
 
   photoPage_ = new PhotoPage(*signals_, *ui_, *dialogs_, [this] { return PickPhotos(); });
-  backgroundPage_ =
-      new BackgroundPage(*signals_, *binder_, *dialogs_, *formTEX_, std::move(runTexturePicker));
+  backgroundPage_ = new BackgroundPage(*signals_, *binder_, *dialogs_, *formTEX_, runTexturePicker);
   collagePage_ = new CollagePage(*signals_, *binder_, ExePath, *ui_);
-  textPage_ = new TextPage;
+  textPage_ = new TextPage(*signals_, *dialogs_, *formTEX_, std::move(runTexturePicker));
   mainPageControl_->addTab(photoPage_, "Фото");
   mainPageControl_->addTab(backgroundPage_, "Фон");
   mainPageControl_->addTab(collagePage_, "Коллаж");
@@ -220,6 +219,26 @@ void TMainForm::ConnectDocument() {
   connect(signals_, &DocumentSignals::photosEdited, this, &TMainForm::UpdateMainControls);
   connect(signals_, &DocumentSignals::selectionChanged, this, &TMainForm::RefreshEditCommands);
   connect(canvasArea_, &CanvasArea::layerPressed, this, &TMainForm::Image32MouseDown);
+  connect(textPage_, &TextPage::layerAdded, this, [this](Layer* layer) {
+    Image32()->UpdateCanvasRect(layer->location);
+    Image32MouseDown(layer);
+  });
+  // Only the edited caption is drawn again, where it was and where it is now.
+  connect(textPage_, &TextPage::layerRedrawn, this, [this](Layer* layer, const FloatRect& before) {
+    Image32()->UpdateFrameArea(before);
+    Image32()->UpdateCanvasRect(layer->location);
+    Image32()->SetFrameChild(layer);
+  });
+  connect(textPage_, &TextPage::deleteRequested, this, [this] {
+    Image32()->setFocus();
+    edit_->DeleteItem1Click();
+  });
+  Image32()->onDragMove = [this](const QMimeData* data, QPointF at) {
+    return edit_->Image32DragOver(data, at);
+  };
+  Image32()->onDrop = [this](const QMimeData* data, QPointF at) {
+    edit_->Image32DragDrop(data, at);
+  };
   connect(canvasArea_, &CanvasArea::textLayerDoubleClicked, this,
           [this] { PanelPageItemClick(3); });
   connect(canvasArea_, &CanvasArea::contextMenuAboutToPopUp, this, &TMainForm::RefreshEditCommands);

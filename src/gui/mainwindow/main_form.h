@@ -123,6 +123,9 @@ class TMainForm : public QMainWindow {
   int PanelPage() const;
 
   void SetSelection(Layer* layer);
+  // What a click on a layer of the canvas does: it becomes the selection (none for empty canvas)
+  // and the status bar names its photo.
+  void Image32MouseDown(Layer* layer);
   // The view shows the canvas and layers again (after a build, a load, a layer command).
   void CanvasChanged();
 
@@ -149,7 +152,6 @@ class TMainForm : public QMainWindow {
   void CreateStartDialogs(const Services& services);
   QWidget* CreateSidePanel(QWidget* parent, std::function<bool(TFormTEX&)> runTexturePicker);
   void ConnectDocument();
-  void Image32MouseDown(Layer* layer);
   void LoadFromReg();
 
   // Declared before the document: the document asks its questions through ui_.

@@ -1,6 +1,7 @@
 #include "gui/photos/photo_list_model.h"
 
 #include <QFileInfo>
+#include <QMimeData>
 
 #include "gui/photos/thumb_item_model.h"
 #include "gui/photos/thumbnail_source.h"
@@ -24,6 +25,20 @@ Qt::ItemFlags PhotoListModel::flags(const QModelIndex& index) const {
 
 int PhotoListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(photos_->size());
+}
+
+Qt::ItemFlags PhotoListModel::flags(const QModelIndex& index) const {
+  const Qt::ItemFlags base = QAbstractListModel::flags(index);
+  return index.isValid() ? base | Qt::ItemIsDragEnabled : base;
+}
+
+QStringList PhotoListModel::mimeTypes() const { return {kPhotoMimeType}; }
+
+QMimeData* PhotoListModel::mimeData(const QModelIndexList& indexes) const {
+  if (indexes.isEmpty()) return nullptr;
+  auto* data = new QMimeData;
+  data->setData(kPhotoMimeType, PathAt(indexes.first().row()).toUtf8());
+  return data;
 }
 
 QString PhotoListModel::PathAt(int i) const {

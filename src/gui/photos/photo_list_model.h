@@ -19,7 +19,13 @@ class PhotoListModel : public QAbstractListModel {
   explicit PhotoListModel(QStringList* photos, QObject* parent = nullptr);
   ~PhotoListModel() override;
 
+  // A photo dragged out of the list carries its path under this type.
+  static constexpr const char* kPhotoMimeType = "application/x-tessello-photo";
+
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QModelIndexList& indexes) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 

@@ -1,12 +1,22 @@
 #include "gui/mainwindow/commands/edit_commands.h"
 
+#include <QFileInfo>
 #include <QKeySequence>
+#include <QMimeData>
 #include <functional>
 
+#include "core/engine/ui_host.h"
+#include "core/layers/image_layer.h"
 #include "core/layers/layer_stack.h"
+#include "core/locale/messages.h"
+#include "core/project/layer_photo.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/pages/photo_page.h"
+#include "gui/photos/photo_list_model.h"
+#include "gui/photos/photo_list_view.h"
+#include "gui/support/texts.h"
 
 namespace tessello {
 
@@ -18,9 +28,14 @@ int SelectionIndex(const TMainForm& frame) {
   return doc.Selection() ? doc.layers.IndexOf(doc.Selection()) : -1;
 }
 
+bool IsPhoto(const Layer* layer) { return layer && layer->Kind() == LayerKind::Image; }
+
 }  // namespace
 
 EditCommands::EditCommands(TMainForm& frame) : frame_(frame) {
+  auto selected = [&frame] { return frame.Selection() != nullptr; };
+  auto pasteable = [this] { return !ClipboardLayerID.isEmpty(); };
+  auto photo = [&frame] { return IsPhoto(frame.Selection()); };
   // The frame is not in the stack: it always lies on top, so "n - 2" of the frame's count is the
   // stack's last index.
   auto canRaise = [&frame] {
@@ -39,6 +54,41 @@ EditCommands::EditCommands(TMainForm& frame) : frame_(frame) {
     void (EditCommands::*handler)();
   };
   const Twin twins[] = {
+      {"CutItem",
+       "Вырезать",
+       QKeySequence("Ctrl+X"),
+       {},
+       true,
+       selected,
+       &EditCommands::CutItem1Click},
+      {"CopyItem",
+       "Копировать",
+       QKeySequence("Ctrl+C"),
+       {},
+       true,
+       selected,
+       &EditCommands::CopyItem1Click},
+      {"PasteItem",
+       "Вставить",
+       QKeySequence("Ctrl+V"),
+       {},
+       true,
+       pasteable,
+       &EditCommands::PasteItem1Click},
+      {"DeleteItem",
+       "Удалить",
+       QKeySequence(Qt::Key_Delete),
+       {},
+       true,
+       selected,
+       &EditCommands::DeleteItem1Click},
+      {"ReplaceItem",
+       "Заменить изображение...",
+       {},
+       QKeySequence("Ctrl+Ins"),
+       true,
+       photo,
+       &EditCommands::ReplaceItem1Click},
       {"TopItem", "Переместить выше", {}, {}, false, canRaise, &EditCommands::TopItem1Click},
       {"BottomItem", "Переместить ниже", {}, {}, false, canLower, &EditCommands::BottomItem1Click},
       {"TopAllItem",
@@ -75,6 +125,83 @@ EditCommands::EditCommands(TMainForm& frame) : frame_(frame) {
   }
 }
 
+bool EditCommands::HasFocus(const QWidget* control) const {
+  // The window's focus child: a menu open over the window does not take it away.
+  const QWidget* focus = frame_.focusWidget();
+  return focus && (focus == control || control->isAncestorOf(focus));
+}
+
+void EditCommands::CopyItem1Click() {
+  Layer* selection = frame_.Selection();
+  if (auto* photo = dynamic_cast<TImageLayer*>(selection)) {
+    ClipboardLayerID = "IL";
+    ClipboardLocation = photo->location;
+    ClipboardTag = photo->tag;
+    ClipboardFileName = photo->FileName;
+  } else if (auto* text = dynamic_cast<TStrLayer*>(selection)) {
+    ClipboardLayerID = "SL";
+    ClipboardTextLayer.AssignProperties(text);
+  }
+  frame_.RefreshEditCommands();
+}
+
+void EditCommands::CutItem1Click() {
+  CopyItem1Click();
+  DeleteItem1Click();
+}
+
+void EditCommands::DeleteItem1Click() {
+  Layer* selection = frame_.Selection();
+  if (selection && HasFocus(frame_.Image32())) {
+    const FloatRect where = selection->location;
+    frame_.SetSelection(nullptr);
+    frame_.Layers().Take(frame_.Layers().IndexOf(selection));
+    frame_.Image32()->UpdateCanvasRect(where);
+    frame_.SetStatusPanel(2, QString());
+    frame_.RefreshEditCommands();
+  } else if (HasFocus(frame_.PhotoSheet().View())) {
+    frame_.PhotoSheet().DeletePhotoButtonClick();
+  }
+}
+
+void EditCommands::AddAndSelect(std::unique_ptr<Layer> layer) {
+  Layer* added = frame_.Layers().Add(std::move(layer));
+  frame_.Image32()->UpdateCanvasRect(added->location);
+  frame_.Image32MouseDown(added);
+  frame_.RefreshEditCommands();
+}
+
+void EditCommands::PasteItem1Click() {
+  if (ClipboardLayerID == "IL") {
+    auto photo = std::make_unique<TImageLayer>();
+    photo->tag = ClipboardTag;
+    photo->location = ClipboardLocation;
+    photo->FileName = ClipboardFileName;
+    photo->cropped = true;
+    // A photo that cannot be read again gives no layer; the message says why.
+    if (LoadPhotoIntoLayerOrTell(frame_.Document(), ClipboardFileName, *photo))
+      AddAndSelect(std::move(photo));
+  } else if (ClipboardLayerID == "SL") {
+    auto text = std::make_unique<TStrLayer>();
+    text->AssignProperties(&ClipboardTextLayer);
+    text->draw();
+    AddAndSelect(std::move(text));
+  }
+}
+
+void EditCommands::ReplaceItem1Click() {
+  auto* photo = dynamic_cast<TImageLayer*>(frame_.Selection());
+  if (!photo) return;
+  const std::optional<QStringList> files =
+      frame_.Dialogs().OpenFiles(Msg("CAPTION_FILTER_IMG2"), Messages().PhotoFilter(), false);
+  if (!files || files->isEmpty() || !QFileInfo(files->first()).isFile()) return;
+  const FloatRect where = photo->location;
+  if (LoadPhotoIntoLayerOrTell(frame_.Document(), QFileInfo(files->first()).absoluteFilePath(),
+                               *photo))
+    frame_.Image32MouseDown(photo);
+  frame_.Image32()->UpdateCanvasRect(where);
+}
+
 void EditCommands::MoveSelection(bool (*move)(LayerStack&, const Layer*)) {
   Layer* selection = frame_.Selection();
   if (selection && move(frame_.Layers(), selection))
@@ -86,5 +213,49 @@ void EditCommands::TopItem1Click() { MoveSelection(MoveLayerUp); }
 void EditCommands::BottomItem1Click() { MoveSelection(MoveLayerDown); }
 void EditCommands::TopAllItem1Click() { MoveSelection(BringLayerToFront); }
 void EditCommands::BottomAllItem1Click() { MoveSelection(SendLayerToBack); }
+
+TImageLayer* EditCommands::PhotoLayerAt(QPointF p) const {
+  const LayerStack& stack = frame_.Layers();
+  for (int i = stack.Count() - 1; i >= 0; --i) {
+    Layer* layer = stack.At(i);
+    if (IsPhoto(layer) && layer->location.Contains(float(p.x()), float(p.y())))
+      return static_cast<TImageLayer*>(layer);
+  }
+  return nullptr;
+}
+
+bool EditCommands::Image32DragOver(const QMimeData* data, QPointF canvasPoint) {
+  if (!data || !data->hasFormat(PhotoListModel::kPhotoMimeType)) return false;
+  frame_.SetSelection(PhotoLayerAt(canvasPoint));
+  return true;
+}
+
+void EditCommands::ShowNotDragMessage() {
+  frame_.Ui().ShowMessageBox(MessageText("MSG_NOT_DRAG_1") + "\n" + MessageText("MSG_NOT_DRAG_2"),
+                             mb::Ok | mb::IconInformation);
+}
+
+void EditCommands::Image32DragDrop(const QMimeData* data, QPointF canvasPoint) {
+  if (!data || !data->hasFormat(PhotoListModel::kPhotoMimeType)) return;
+  const int type = frame_.Settings().INDEX;
+  if (type == 2 || type == 3) {
+    ShowNotDragMessage();
+    return;
+  }
+  TImageLayer* target = PhotoLayerAt(canvasPoint);
+  if (!target) return;
+  if (target->FileName == kMergedLayerName) {
+    ShowNotDragMessage();
+    return;
+  }
+  const QString file = QString::fromUtf8(data->data(PhotoListModel::kPhotoMimeType));
+  if (!QFileInfo(file).isFile()) return;
+  const FloatRect where = target->location;
+  if (LoadPhotoIntoLayerOrTell(frame_.Document(), file, *target)) {
+    frame_.Document().Modified = true;
+    frame_.Image32MouseDown(target);
+  }
+  frame_.Image32()->UpdateCanvasRect(where);
+}
 
 }  // namespace tessello

@@ -1,26 +1,59 @@
 #pragma once
 // The layer commands of the canvas's context menu and of the "Правка" menu: each command has an
-// item in both (the context menu's name ends in 1, the menu's in 2), enabled alike.
+// item in both (the context menu's name ends in 1, the menu's in 2), enabled alike. Copy and
+// paste use a clipboard of this window, not the system's; it lasts until the program ends.
+
+#include <QPointF>
+#include <QString>
+
+#include "core/layers/layer.h"
+#include "core/layers/str_layer.h"
+
+class QMimeData;
+class QWidget;
 
 namespace tessello {
 
-class Layer;
 class LayerStack;
+class TImageLayer;
 class TMainForm;
 
 class EditCommands {
  public:
   explicit EditCommands(TMainForm& frame);
 
+  void CutItem1Click();
+  void CopyItem1Click();
+  void PasteItem1Click();
+  void DeleteItem1Click();
+  void ReplaceItem1Click();
   // The z-order of the selected layer: one step up or down, to the front or to the back.
   void TopItem1Click();
   void BottomItem1Click();
   void TopAllItem1Click();
   void BottomAllItem1Click();
 
+  // A photo dragged from the photo list over the canvas: the photo layer it would replace
+  // becomes the selection. True when the drag is one from the photo list.
+  bool Image32DragOver(const QMimeData* data, QPointF canvasPoint);
+  void Image32DragDrop(const QMimeData* data, QPointF canvasPoint);
+
+  // The clipboard: "IL" after copying a photo layer, "SL" after a text layer, empty before.
+  QString ClipboardLayerID;
+  FloatRect ClipboardLocation;
+  int ClipboardTag = 0;
+  QString ClipboardFileName;
+  TStrLayer ClipboardTextLayer;
+
  private:
   // Moves the selection by `move` and redraws where it lies.
   void MoveSelection(bool (*move)(LayerStack&, const Layer*));
+  // The topmost photo layer under a canvas point, or none.
+  TImageLayer* PhotoLayerAt(QPointF canvasPoint) const;
+  // Puts a new layer on top of the stack, draws it and selects it as a click would.
+  void AddAndSelect(std::unique_ptr<Layer> layer);
+  void ShowNotDragMessage();
+  bool HasFocus(const QWidget* control) const;
 
   TMainForm& frame_;
 };

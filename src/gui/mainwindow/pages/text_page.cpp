@@ -1,18 +1,357 @@
 #include "gui/mainwindow/pages/text_page.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <limits>
+
+#include "core/engine/ui_host.h"
+#include "core/layers/str_layer.h"
+#include "core/locale/messages.h"
+#include "gui/background/texture_form.h"
+#include "gui/controls/slim_track_bar.h"
+#include "gui/controls/wz_shape.h"
+#include "gui/mainwindow/document_signals.h"
+#include "gui/mainwindow/pages/page_controls.h"
 
 namespace tessello {
 
-TextPage::TextPage(QWidget* parent) : QWidget(parent) {
+namespace {
+
+constexpr int kUpdateDelayMs = 100;
+
+// A swatch shows a layer colour without its alpha; a layer colour from a swatch is opaque.
+QColor SwatchColor(Color32 c) { return QColor::fromRgb(QRgb(c & 0x00FFFFFFu)); }
+Color32 LayerColor(const QColor& c) { return Color32(c.rgb()) | 0xFF000000u; }
+
+QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(name);
+  return label;
+}
+
+template <class Button>
+Button* NewButton(QWidget* parent, const char* name, const QString& caption, bool checkable) {
+  auto* button = new Button(parent);
+  button->setObjectName(name);
+  button->setText(caption);
+  button->setCheckable(checkable);
+  return button;
+}
+
+}  // namespace
+
+TextPage::TextPage(DocumentSignals& doc, FileDialogs& dialogs, TFormTEX& picker,
+                   RunPicker runPicker, QWidget* parent)
+    : QWidget(parent),
+      doc_(doc),
+      dialogs_(dialogs),
+      picker_(picker),
+      runPicker_(std::move(runPicker)) {
   setObjectName("TextSheet");
+  timer_.setObjectName("UpdateTextTimer");
+  timer_.setSingleShot(true);
+  timer_.setInterval(kUpdateDelayMs);
+  connect(&timer_, &QTimer::timeout, this, &TextPage::UpdateTextTimerTimer);
+  BuildControls();
+  ConnectChanges();
+  connect(&doc_, &DocumentSignals::selectionChanged, this, &TextPage::ShowTextLayerInPanel);
+  // The new height goes through the size box, whose change schedules the update.
+  connect(&doc_, &DocumentSignals::textLayerResized, this, [this] {
+    if (TStrLayer* layer = SelectedText()) sizeEdit_->setValue(layer->FontHeight);
+  });
+  ShowTextLayerInPanel();
+}
+
+void TextPage::BuildControls() {
   auto* column = new QVBoxLayout(this);
-  auto* label = new QLabel("Текст надписи", this);
-  label->setObjectName("TextLabel");
-  column->addWidget(label);
+  auto* buttons = new QHBoxLayout;
+  addButton_ = NewButton<QPushButton>(this, "AddTextButton", "Добавить текст", false);
+  deleteButton_ = NewButton<QPushButton>(this, "DeleteTextButton", "Удалить текст", false);
+  buttons->addWidget(addButton_);
+  buttons->addWidget(deleteButton_);
+  column->addLayout(buttons);
+
+  auto* textGroup = new QGroupBox("Текст:", this);
+  textGroup->setObjectName("TextGroup");
+  auto* textRows = new QGridLayout(textGroup);
+  textEdit_ = new QLineEdit(textGroup);
+  textEdit_->setObjectName("TextEdit");
+  textRows->addWidget(textEdit_, 0, 0, 1, 3);
+  auto* fontLabel = NewLabel(textGroup, "TextFontLabel", "Шрифт:");
+  fontBox_ = new QComboBox(textGroup);
+  fontBox_->setObjectName("TextFontBox");
+  fontBox_->setMaxVisibleItems(16);
+  fontBox_->addItems(QFontDatabase::families());
+  textRows->addWidget(fontLabel, 1, 0);
+  textRows->addWidget(fontBox_, 1, 1, 1, 2);
+  auto* sizeLabel = NewLabel(textGroup, "TextSizeLabel", "Размер:");
+  sizeEdit_ = new QSpinBox(textGroup);
+  sizeEdit_->setObjectName("TextSizeEdit");
+  sizeEdit_->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  sizeEdit_->setSingleStep(5);
+  boldButton_ = NewButton<QToolButton>(textGroup, "TextBoldButton", "Ж", true);
+  italicButton_ = NewButton<QToolButton>(textGroup, "TextItalicButton", "К", true);
+  QFont bold = boldButton_->font();
+  bold.setBold(true);
+  boldButton_->setFont(bold);
+  QFont italic = italicButton_->font();
+  italic.setItalic(true);
+  italicButton_->setFont(italic);
+  auto* styles = new QHBoxLayout;
+  styles->addWidget(sizeEdit_, 1);
+  styles->addWidget(boldButton_);
+  styles->addWidget(italicButton_);
+  textRows->addWidget(sizeLabel, 2, 0);
+  textRows->addLayout(styles, 2, 1, 1, 2);
+  auto* skewLabel = NewLabel(textGroup, "TextSkewLabel", "Наклон:");
+  skewBar_ = new TSlimTrackBar(0, 6, 3, textGroup);
+  skewBar_->setObjectName("TextSkewBar");
+  textRows->addWidget(skewLabel, 3, 0);
+  textRows->addWidget(skewBar_, 3, 1, 1, 2);
+  shadowBox_ = new QCheckBox("Показывать тень", textGroup);
+  shadowBox_->setObjectName("TextShadowBox");
+  textRows->addWidget(shadowBox_, 4, 0, 1, 3);
+  column->addWidget(textGroup);
+
+  auto* fillGroup = new QGroupBox("Заливка:", this);
+  fillGroup->setObjectName("TextFillGroup");
+  auto* fillRows = new QVBoxLayout(fillGroup);
+  auto* kinds = new QHBoxLayout;
+  fillButtons_ = new QButtonGroup(this);
+  const char* const names[] = {"TextFillButton1", "TextFillButton2", "TextFillButton3"};
+  const char* const captions[] = {"Цвет", "Градиент", "Текстура"};
+  for (int i = 0; i < 3; ++i) {
+    auto* button = NewButton<QPushButton>(fillGroup, names[i], captions[i], true);
+    fillButtons_->addButton(button, i);
+    kinds->addWidget(button);
+  }
+  fillButtons_->button(bgGradient)->setChecked(true);
+  fillRows->addLayout(kinds);
+  auto* swatches = new QHBoxLayout;
+  colorShape1_ = NewSwatch(fillGroup, "TextColorShape1");
+  colorShape2_ = NewSwatch(fillGroup, "TextColorShape2");
+  colorShape1_->SetBrushColor(Qt::white);
+  colorShape2_->SetBrushColor(Qt::yellow);
+  gradientBox_ = new QComboBox(fillGroup);
+  gradientBox_->setObjectName("TextGradientBox");
+  gradientBox_->addItems({"Пользовательский", "Луч света", "Радуга"});
+  swatches->addWidget(colorShape1_);
+  swatches->addWidget(colorShape2_);
+  swatches->addWidget(gradientBox_, 1);
+  fillRows->addLayout(swatches);
+  textureButton_ =
+      NewButton<QPushButton>(fillGroup, "TextTextureButton", "Выбрать текстуру", false);
+  textureButton_->hide();
+  textureEdit_ = new QLineEdit(fillGroup);
+  textureEdit_->setObjectName("TextTextureEdit");
+  textureEdit_->hide();
+  fillRows->addWidget(textureButton_);
+  column->addWidget(fillGroup);
+
+  auto* outline = new QGridLayout;
+  auto* conturLabel1 = NewLabel(this, "TextConturLabel1", "Толщина контура:");
+  conturBar_ = new TSlimTrackBar(0, 16, 0, this);
+  conturBar_->setObjectName("TextConturBar");
+  auto* conturLabel2 = NewLabel(this, "TextConturLabel2", "Цвет контура:");
+  conturColor_ = NewSwatch(this, "TextConturColor");
+  conturColor_->SetBrushColor(Qt::gray);
+  auto* rotateLabel = NewLabel(this, "TextRotateLabel", "Поворот текста:");
+  rotateBar_ = new TSlimTrackBar(-180, 180, 0, this);
+  rotateBar_->setObjectName("TextRotateBar");
+  rotateBar_->setTickPosition(QSlider::TicksBelow);
+  rotateBar_->setTickInterval(18);
+  resetRotateButton_ = NewButton<QPushButton>(this, "TextResetRotateButton", "Сброс", false);
+  outline->addWidget(conturLabel1, 0, 0);
+  outline->addWidget(conturBar_, 0, 1, 1, 2);
+  outline->addWidget(conturLabel2, 1, 0);
+  outline->addWidget(conturColor_, 1, 1);
+  outline->addWidget(rotateLabel, 2, 0);
+  outline->addWidget(rotateBar_, 2, 1);
+  outline->addWidget(resetRotateButton_, 2, 2);
+  column->addLayout(outline);
   column->addStretch(1);
-  setEnabled(false);
+
+  editing_ = {deleteButton_, textGroup,      textEdit_,    fontLabel,     fontBox_,
+              sizeLabel,     sizeEdit_,      boldButton_,  italicButton_, skewLabel,
+              skewBar_,      shadowBox_,     fillGroup,    colorShape1_,  colorShape2_,
+              gradientBox_,  textureButton_, textureEdit_, conturLabel1,  conturBar_,
+              conturLabel2,  conturColor_,   rotateLabel,  rotateBar_,    resetRotateButton_};
+  for (QAbstractButton* b : fillButtons_->buttons()) editing_ << b;
+}
+
+void TextPage::ConnectChanges() {
+  auto change = [this] { TextEditChange(); };
+  connect(textEdit_, &QLineEdit::textChanged, this, change);
+  connect(boldButton_, &QToolButton::clicked, this, change);
+  connect(italicButton_, &QToolButton::clicked, this, change);
+  connect(shadowBox_, &QCheckBox::clicked, this, change);
+  connect(skewBar_, &QSlider::valueChanged, this, change);
+  connect(sizeEdit_, &QSpinBox::valueChanged, this, change);
+  connect(fontBox_, &QComboBox::currentIndexChanged, this, change);
+  connect(conturBar_, &QSlider::valueChanged, this, change);
+  connect(rotateBar_, &QSlider::valueChanged, this, change);
+  connect(fillButtons_, &QButtonGroup::idClicked, this, &TextPage::TextFillButton1Click);
+  connect(gradientBox_, &QComboBox::currentIndexChanged, this,
+          [this] { TextFillButton1Click(-1); });
+  for (TWZShape* swatch : {colorShape1_, colorShape2_, conturColor_})
+    connect(swatch, &TWZShape::MouseDown, this,
+            [this, swatch] { TextColorShape1MouseDown(swatch); });
+  connect(textureButton_, &QPushButton::clicked, this, &TextPage::TextTextureButtonClick);
+  connect(resetRotateButton_, &QPushButton::clicked, this, &TextPage::TextResetRotateButtonClick);
+  connect(addButton_, &QPushButton::clicked, this, &TextPage::AddTextButtonClick);
+  connect(deleteButton_, &QPushButton::clicked, this, &TextPage::DeleteTextButtonClick);
+}
+
+TStrLayer* TextPage::SelectedText() const {
+  return dynamic_cast<TStrLayer*>(doc_.Document().Selection());
+}
+
+void TextPage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  ShowTextLayerInPanel();
+}
+
+int TextPage::Fill() const { return fillButtons_->checkedId(); }
+
+TextPanelValues TextPage::Values() const {
+  TextPanelValues v;
+  v.text = textEdit_->text();
+  v.fontName = fontBox_->currentIndex() >= 0 ? fontBox_->currentText() : QString();
+  v.fontHeight = sizeEdit_->value();
+  v.bold = boldButton_->isChecked();
+  v.italic = italicButton_->isChecked();
+  v.skewPosition = skewBar_->value();
+  v.shadow = shadowBox_->isChecked();
+  v.fill = TBackground(Fill() < 0 ? 0xFF : Fill());
+  v.color1 = LayerColor(colorShape1_->BrushColor());
+  v.color2 = LayerColor(colorShape2_->BrushColor());
+  v.gradIndex = gradientBox_->currentIndex();
+  v.texture = textureEdit_->text();
+  v.conturPosition = conturBar_->value();
+  v.conturColor = LayerColor(conturColor_->BrushColor());
+  v.angle = rotateBar_->value();
+  return v;
+}
+
+void TextPage::SetValues(const TextPanelValues& v) {
+  textEdit_->setText(v.text);
+  fontBox_->setCurrentIndex(fontBox_->findText(v.fontName, Qt::MatchFixedString));
+  sizeEdit_->setValue(v.fontHeight);
+  boldButton_->setChecked(v.bold);
+  italicButton_->setChecked(v.italic);
+  skewBar_->setValue(v.skewPosition);
+  shadowBox_->setChecked(v.shadow);
+  textureEdit_->setText(v.texture);
+  colorShape1_->SetBrushColor(SwatchColor(v.color1));
+  colorShape2_->SetBrushColor(SwatchColor(v.color2));
+  SelectFill(v.fill);
+  gradientBox_->setCurrentIndex(v.gradIndex);
+  TextFillButton1Click(-1);
+  conturBar_->setValue(v.conturPosition);
+  conturColor_->SetBrushColor(SwatchColor(v.conturColor));
+  rotateBar_->setValue(v.angle);
+}
+
+void TextPage::SelectFill(int kind) {
+  QAbstractButton* button = fillButtons_->button(kind);
+  // Choosing a kind from code acts like the user's click, but only when the kind changes.
+  if (!button || button->isChecked()) return;
+  button->setChecked(true);
+  TextFillButton1Click(kind);
+}
+
+void TextPage::ShowTextLayerInPanel() {
+  updating_ = true;
+  TStrLayer* layer = SelectedText();
+  for (QWidget* w : editing_) w->setEnabled(layer != nullptr);
+  if (layer) SetValues(TextPanelFromLayer(*layer, Values()));
+  updating_ = false;
+}
+
+void TextPage::TextEditChange() {
+  if (updating_) return;
+  timer_.start();
+  doc_.SetModified();
+}
+
+void TextPage::TextFillButton1Click(int kind) {
+  const int fill = Fill();
+  const bool custom = fill == bgGradient && gradientBox_->currentIndex() == 0;
+  colorShape2_->setVisible(custom);
+  colorShape1_->setVisible(fill == bgColor || custom);
+  gradientBox_->setVisible(fill == bgGradient);
+  textureButton_->setVisible(fill == bgTexture);
+  if (kind == bgTexture && !QFileInfo(textureEdit_->text()).isFile()) TextTextureButtonClick();
+  TextEditChange();
+}
+
+void TextPage::TextColorShape1MouseDown(TWZShape* swatch) {
+  const std::optional<QColor> c = dialogs_.Color(swatch->BrushColor());
+  if (!c) return;
+  swatch->SetBrushColor(*c);
+  TextEditChange();
+  doc_.SetModified();
+}
+
+void TextPage::TextTextureButtonClick() {
+  picker_.SetSizeListVisible(false);
+  if (runPicker_(picker_)) {
+    const QString file = picker_.SelectedFile();
+    if (!file.isEmpty() && QFileInfo(file).isFile()) {
+      textureEdit_->setText(file);
+      TextEditChange();
+      doc_.SetModified();
+    }
+  }
+  picker_.SetSizeListVisible(true);
+}
+
+void TextPage::TextResetRotateButtonClick() {
+  rotateBar_->setValue(0);
+  doc_.SetModified();
+}
+
+void TextPage::UpdateTextTimerTimer() {
+  timer_.stop();
+  TStrLayer* layer = SelectedText();
+  if (!layer) return;
+  const FloatRect before = layer->location;
+  ApplyTextPanel(Values(), *layer);
+  layer->draw();
+  // The caption shows at its natural size, anchored at its top-left corner.
+  layer->location.right = layer->location.left + float(layer->w);
+  layer->location.bottom = layer->location.top + float(layer->h);
+  emit layerRedrawn(layer, before);
+}
+
+void TextPage::AddTextButtonClick() {
+  CollageDocument& doc = doc_.Document();
+  auto caption = std::make_unique<TStrLayer>();
+  caption->Text = MessageText("CAPTION_TEXT_DEF");
+  SetNewCaptionDefaults(*caption, doc.canvas.Height());
+  caption->draw();
+  const float left = float((doc.canvas.Width() - caption->w) / 2);
+  const float top = float((doc.canvas.Height() - caption->h) / 2);
+  caption->location = {left, top, left + float(caption->w), top + float(caption->h)};
+  Layer* added = doc.layers.Add(std::move(caption));
+  emit layerAdded(added);
+  textEdit_->setFocus();
+  doc_.SetModified();
+}
+
+void TextPage::DeleteTextButtonClick() {
+  if (SelectedText()) emit deleteRequested();
 }
 
 }  // namespace tessello

@@ -1,15 +1,109 @@
 #pragma once
-// The side panel's "Текст" page. Until the text panel is built it only names the page, and it
-// stays disabled.
+// The side panel's "Текст" page: adds and deletes captions and edits the selected one. Every
+// control shows a field of the selected text layer; a change marks the project modified and,
+// 100 ms after the last of a series of changes, the whole panel is written into the layer and
+// only that layer is rendered again.
 
+#include <QTimer>
 #include <QWidget>
+#include <functional>
+
+#include "core/layers/text_panel_values.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
 
 namespace tessello {
+
+class DocumentSignals;
+class FileDialogs;
+class Layer;
+class TFormTEX;
+class TSlimTrackBar;
+class TStrLayer;
+class TWZShape;
+struct FloatRect;
 
 class TextPage : public QWidget {
   Q_OBJECT
  public:
-  explicit TextPage(QWidget* parent = nullptr);
+  using RunPicker = std::function<bool(TFormTEX&)>;
+  TextPage(DocumentSignals& doc, FileDialogs& dialogs, TFormTEX& picker, RunPicker runPicker,
+           QWidget* parent = nullptr);
+
+  // Fills the controls from the selection, or only disables them when it is not a caption.
+  void ShowTextLayerInPanel();
+  // A control changed: the update runs 100 ms after the last change.
+  void TextEditChange();
+  // A fill button (0 colour, 1 gradient, 2 texture) or the preset list: the controls of that
+  // kind are shown, and a texture fill without a texture file asks for one.
+  void TextFillButton1Click(int kind);
+  void TextColorShape1MouseDown(TWZShape* swatch);
+  void TextTextureButtonClick();
+  void TextResetRotateButtonClick();
+  // Writes the panel into the selected caption and renders it at its natural size.
+  void UpdateTextTimerTimer();
+  void AddTextButtonClick();
+  void DeleteTextButtonClick();
+
+  // The controls as values, and back.
+  TextPanelValues Values() const;
+  void SetValues(const TextPanelValues& v);
+  QTimer& UpdateTextTimer() { return timer_; }
+  bool UpdatingTextPanel() const { return updating_; }
+
+ signals:
+  // A caption was added on top of the stack: the window selects it as a click would.
+  void layerAdded(Layer* layer);
+  // The caption was rendered again; `before` is where it lay.
+  void layerRedrawn(Layer* layer, const FloatRect& before);
+  // The selected caption is to be deleted by the window's Delete command.
+  void deleteRequested();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  TStrLayer* SelectedText() const;
+  void BuildControls();
+  void ConnectChanges();
+  void SelectFill(int kind);
+  int Fill() const;
+
+  DocumentSignals& doc_;
+  FileDialogs& dialogs_;
+  TFormTEX& picker_;
+  RunPicker runPicker_;
+  QTimer timer_;
+  bool updating_ = false;
+
+  QPushButton* addButton_ = nullptr;
+  QPushButton* deleteButton_ = nullptr;
+  QLineEdit* textEdit_ = nullptr;
+  QComboBox* fontBox_ = nullptr;
+  QSpinBox* sizeEdit_ = nullptr;
+  QToolButton* boldButton_ = nullptr;
+  QToolButton* italicButton_ = nullptr;
+  TSlimTrackBar* skewBar_ = nullptr;
+  QCheckBox* shadowBox_ = nullptr;
+  QButtonGroup* fillButtons_ = nullptr;
+  TWZShape* colorShape1_ = nullptr;
+  TWZShape* colorShape2_ = nullptr;
+  QComboBox* gradientBox_ = nullptr;
+  QPushButton* textureButton_ = nullptr;
+  QLineEdit* textureEdit_ = nullptr;
+  TSlimTrackBar* conturBar_ = nullptr;
+  TWZShape* conturColor_ = nullptr;
+  TSlimTrackBar* rotateBar_ = nullptr;
+  QPushButton* resetRotateButton_ = nullptr;
+  // Every control the selection enables, labels included.
+  QList<QWidget*> editing_;
 };
 
 }  // namespace tessello

@@ -1,0 +1,296 @@
+// The layer commands of the canvas's context menu and "Правка": the clipboard, delete and cut by
+// focus, replacing a photo, and photos dropped from the photo list.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+
+#include "core/layers/image_layer.h"
+#include "core/layers/str_layer.h"
+#include "gui/canvas/canvas_view.h"
+#include "gui/fakes/main_form_services.h"
+#include "gui/fakes/scripted.h"
+#include "gui/mainwindow/commands/command_table.h"
+#include "gui/mainwindow/commands/edit_commands.h"
+#include "gui/mainwindow/document_signals.h"
+#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/pages/photo_page.h"
+#include "gui/photos/photo_list_model.h"
+#include "gui/photos/photo_list_view.h"
+
+namespace tessello {
+namespace {
+
+class EditCommandsTest : public ::testing::Test {
+ protected:
+  EditCommandsTest() : form(ScriptedServices(&ui, &dialogs)) {
+    // Photo cells of 270 x 180: landscape 3:2.
+    form.Settings().W = 900;
+    form.Settings().H = 600;
+    form.Settings().picW = 0.3f;
+    form.Settings().picH = 0.3f;
+    form.Settings().INDEX = 0;
+    form.Settings().ConturEnabled = false;
+    form.Settings().ShadowEnabled = false;
+    form.Canvas().SetSize(900, 600, 0xFFFFFFFFu);
+    portrait = Photo("portrait.png", 200, 300, Qt::red);
+    landscape = Photo("landscape.jpg", 300, 200, Qt::blue);
+    lower = AddPhoto(FloatRect{0, 0, 270, 180}, landscape);
+    upper = AddPhoto(FloatRect{100, 50, 370, 230}, landscape);
+    auto caption = std::make_unique<TStrLayer>();
+    caption->Text = "Привет";
+    caption->FontHeight = 40;
+    caption->draw();
+    caption->location = FloatRect{500, 400, 500 + float(caption->w), 400 + float(caption->h)};
+    text = form.Layers().Add(std::move(caption));
+    form.CanvasChanged();
+    form.UpdateMainControls();
+    form.resize(1400, 1000);
+    form.show();
+    form.Image32()->SetZoom(1.0f);
+    form.Document().Modified = false;
+  }
+  QString Photo(const char* name, int w, int h, Qt::GlobalColor color) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(color);
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(image.save(path));
+    return path;
+  }
+  TImageLayer* AddPhoto(FloatRect where, const QString& file) {
+    auto layer = std::make_unique<TImageLayer>();
+    layer->location = where;
+    layer->FileName = file;
+    layer->bitmap.SetSize(int(where.Width()), int(where.Height()), 0xFF00FF00u);
+    return form.Layers().Add(std::move(layer));
+  }
+  QAction* Item(const char* name) { return form.findChild<QAction*>(name); }
+  void FocusCanvas() {
+    form.activateWindow();
+    form.Image32()->setFocus();
+    QCoreApplication::processEvents();
+  }
+  // A photo of the list dragged over the canvas and dropped at a canvas point.
+  void Drop(const QString& file, float x, float y) {
+    QMimeData data;
+    data.setData(PhotoListModel::kPhotoMimeType, file.toUtf8());
+    const QPointF at = form.Image32()->ToScreen(FloatRect{x, y, x, y}).topLeft();
+    // The application hands moves and the drop only to the widget that took the drag's entry.
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.Image32()->viewport(), &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.Image32()->viewport(), &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.Image32()->viewport(), &drop);
+  }
+
+  QTemporaryDir dir;
+  testing::ScriptedUi ui;
+  testing::ScriptedDialogs dialogs;
+  TMainForm form;
+  QString portrait, landscape;
+  TImageLayer *lower, *upper;
+  TStrLayer* text;
+};
+
+TEST_F(EditCommandsTest, EnablingFollowsTheSelectionAndTheClipboard) {
+  struct Case {
+    const char* what;
+    Layer* selection;
+    bool cut, replace, up, down;
+  };
+  const Case cases[] = {
+      {"none", nullptr, false, false, false, false},
+      {"bottom photo", lower, true, true, true, false},
+      {"middle photo", upper, true, true, true, true},
+      {"top text", text, true, false, false, true},
+  };
+  for (const Case& c : cases) {
+    form.SetSelection(c.selection);
+    form.RefreshEditCommands();
+    for (const char* twin : {"1", "2"}) {
+      auto state = [&](const char* base) {
+        return Item(qPrintable(base + QString(twin)))->isEnabled();
+      };
+      EXPECT_EQ(state("CutItem"), c.cut) << c.what;
+      EXPECT_EQ(state("CopyItem"), c.cut) << c.what;
+      EXPECT_EQ(state("DeleteItem"), c.cut) << c.what;
+      EXPECT_EQ(state("ReplaceItem"), c.replace) << c.what;
+      EXPECT_EQ(state("TopAllItem"), c.up) << c.what;
+      // The one-step items are hidden, and a hidden action reports itself disabled: their rule
+      // is read from the table.
+      EXPECT_EQ(form.Commands().RowOf(Item(qPrintable("TopItem" + QString(twin))))->enabled(), c.up)
+          << c.what;
+      EXPECT_EQ(state("BottomAllItem"), c.down) << c.what;
+      EXPECT_EQ(state("PasteItem"), false) << c.what << ": nothing copied yet";
+    }
+  }
+  // Paste stays enabled once something was copied, even after the copied layer is gone.
+  form.SetSelection(upper);
+  FocusCanvas();
+  QTest::keyClick(form.Image32(), Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(form.Layers().IndexOf(upper), -1);
+  EXPECT_TRUE(Item("PasteItem1")->isEnabled());
+  EXPECT_TRUE(Item("PasteItem2")->isEnabled());
+}
+
+TEST_F(EditCommandsTest, PastedCopyLiesExactlyOverTheOriginalAndIsSelected) {
+  for (Layer* original : {static_cast<Layer*>(lower), static_cast<Layer*>(text)}) {
+    const int count = form.Layers().Count();
+    const Bitmap32 bitmapBefore = original->bitmap;
+    form.SetSelection(original);
+    FocusCanvas();
+    QTest::keyClick(form.Image32(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(form.Image32(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(form.Layers().Count(), count + 1);
+    Layer* pasted = form.Layers().At(count);
+    EXPECT_NE(pasted, original);
+    EXPECT_EQ(pasted->Kind(), original->Kind());
+    EXPECT_EQ(pasted->location, original->location);
+    EXPECT_EQ(form.Selection(), pasted);
+    EXPECT_EQ(original->bitmap, bitmapBefore) << "the copied layer is unchanged";
+  }
+  // The photo copy is read again from its file at the cell's proportions.
+  auto* photo = dynamic_cast<TImageLayer*>(form.Layers().At(3));
+  ASSERT_NE(photo, nullptr);
+  EXPECT_EQ(photo->FileName, landscape);
+  EXPECT_EQ(photo->bitmap.Width(), 270);
+  EXPECT_EQ(photo->bitmap.Height(), 180);
+  auto* pastedText = dynamic_cast<TStrLayer*>(form.Layers().At(4));
+  ASSERT_NE(pastedText, nullptr);
+  EXPECT_EQ(pastedText->Text, "Привет");
+  EXPECT_EQ(pastedText->bitmap, text->bitmap);
+  EXPECT_FALSE(form.Document().Modified);
+}
+
+TEST_F(EditCommandsTest, PasteInsertsTheKindCopiedLastAndKeepsTheOther) {
+  form.SetSelection(upper);
+  form.Edit().CopyItem1Click();
+  form.SetSelection(text);
+  form.Edit().CopyItem1Click();
+  EXPECT_EQ(form.Edit().ClipboardLayerID, "SL");
+  EXPECT_EQ(form.Edit().ClipboardFileName, landscape);
+  EXPECT_EQ(form.Edit().ClipboardLocation, upper->location);
+  form.Edit().PasteItem1Click();
+  EXPECT_EQ(form.Layers().Count(), 4);
+  EXPECT_EQ(form.Layers().At(3)->Kind(), LayerKind::Text);
+}
+
+TEST_F(EditCommandsTest, DeleteActsOnTheFocusedControl) {
+  FocusCanvas();
+  form.SetSelection(nullptr);
+  QTest::keyClick(form.Image32(), Qt::Key_Delete);
+  EXPECT_EQ(form.Layers().Count(), 3) << "nothing selected: nothing deleted";
+  form.SetSelection(text);
+  QTest::keyClick(form.Image32(), Qt::Key_Delete);
+  EXPECT_EQ(form.Layers().Count(), 2);
+  EXPECT_EQ(form.Selection(), nullptr);
+  EXPECT_EQ(form.Image32()->FrameChild(), nullptr);
+
+  // Cut from the menu while the photo list has the focus: the layer is copied, and the photo
+  // selected in the list is what goes.
+  form.Photos() = QStringList{portrait, landscape};
+  emit form.Signals().photosReplaced();
+  PhotoListView* list = form.PhotoSheet().View();
+  list->setCurrentIndex(list->model()->index(0, 0));
+  list->setFocus();
+  QCoreApplication::processEvents();
+  form.SetSelection(lower);
+  form.RefreshEditCommands();
+  Item("CutItem2")->trigger();
+  EXPECT_EQ(form.Edit().ClipboardLayerID, "IL");
+  EXPECT_EQ(form.Layers().Count(), 2);
+  EXPECT_EQ(form.Layers().IndexOf(lower), 0);
+  EXPECT_EQ(form.Photos(), QStringList{landscape});
+}
+
+TEST_F(EditCommandsTest, ReplaceStretchesToTheCellAndKeepsTheRotation) {
+  form.SetSelection(lower);
+  dialogs.openAnswers.push_back(QStringList{portrait});
+  Item("ReplaceItem2")->trigger();
+  EXPECT_EQ(lower->FileName, portrait);
+  EXPECT_EQ(lower->bitmap.Width(), 270) << "a 2:3 photo in a 3:2 cell is stretched to 3:2";
+  EXPECT_EQ(lower->bitmap.Height(), 180);
+  EXPECT_EQ(lower->location, (FloatRect{0, 0, 270, 180}));
+  EXPECT_EQ(lower->bitmap.Pixel(135, 90), 0xFFFF0000u);
+
+  upper->tag = 30;
+  form.SetSelection(upper);
+  dialogs.openAnswers.push_back(QStringList{portrait});
+  form.Edit().ReplaceItem1Click();
+  EXPECT_EQ(upper->tag, 30);
+  // The 270 x 180 photo turned by 30 degrees: its bounding box.
+  const double a = M_PI / 6;
+  EXPECT_NEAR(upper->bitmap.Width(), 270 * std::cos(a) + 180 * std::sin(a), 1.5);
+  EXPECT_NEAR(upper->bitmap.Height(), 270 * std::sin(a) + 180 * std::cos(a), 1.5);
+  EXPECT_EQ(upper->location, (FloatRect{100, 50, 370, 230}));
+  EXPECT_FALSE(form.Document().Modified);
+}
+
+TEST_F(EditCommandsTest, AnUnreadablePhotoLeavesTheLayerAndSaysWhy) {
+  const QString broken = dir.filePath("broken.jpg");
+  QFile f(broken);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("not a picture at all");
+  f.close();
+  const Bitmap32 before = upper->bitmap;
+  form.SetSelection(upper);
+  dialogs.openAnswers.push_back(QStringList{broken});
+  form.Edit().ReplaceItem1Click();
+  Drop(broken, 300, 200);
+  EXPECT_EQ(upper->bitmap, before);
+  EXPECT_EQ(upper->FileName, landscape);
+  // A copied photo whose file went bad pastes nothing.
+  form.Edit().CopyItem1Click();
+  form.Edit().ClipboardFileName = broken;
+  form.Edit().PasteItem1Click();
+  EXPECT_EQ(form.Layers().Count(), 3);
+  ASSERT_EQ(ui.asked.size(), 3);
+  EXPECT_TRUE(ui.asked[0].contains(broken)) << ui.asked[0].toStdString();
+  EXPECT_FALSE(form.Document().Modified);
+}
+
+TEST_F(EditCommandsTest, DropReplacesTheTopmostPhotoUnderThePointer) {
+  Drop(portrait, 150, 100);  // lower and upper overlap here
+  EXPECT_EQ(upper->FileName, portrait);
+  EXPECT_EQ(lower->FileName, landscape);
+  EXPECT_EQ(form.Selection(), upper);
+  EXPECT_TRUE(form.Document().Modified);
+
+  Drop(portrait, 800, 100);  // empty canvas
+  EXPECT_EQ(form.Selection(), nullptr);
+  EXPECT_TRUE(ui.asked.isEmpty());
+
+  // A drag over the caption selects no layer: only photos take a dropped photo.
+  Drop(portrait, 510, 410);
+  EXPECT_EQ(form.Selection(), nullptr);
+  EXPECT_EQ(text->Kind(), LayerKind::Text);
+}
+
+TEST_F(EditCommandsTest, WaveRoomAndMergedLayersRefuseTheDropWithTheMessage) {
+  const QString message =
+      "В данном виде коллажа перетаскивание фотографий невозможно.\nВы можете создать коллаж "
+      "заново, выбрав пункт меню \"Коллаж - Генерировать коллаж\"";
+  for (int type : {2, 3}) {
+    form.Settings().INDEX = type;
+    Drop(portrait, 800, 100);  // even over empty canvas
+  }
+  form.Settings().INDEX = 0;
+  lower->FileName = kMergedLayerName;
+  Drop(portrait, 10, 10);
+  EXPECT_EQ(ui.asked, QStringList({message, message, message}));
+  EXPECT_EQ(lower->FileName, kMergedLayerName);
+  EXPECT_EQ(upper->FileName, landscape);
+  EXPECT_FALSE(form.Document().Modified);
+}
+
+}  // namespace
+}  // namespace tessello
