@@ -32,9 +32,9 @@ const Corpus& Photos() {
       QByteArray bytes = f.readAll();
       DecodeOptions header;
       header.headerOnly = true;
-      const DecodeResult r = DecodePicture(bytes, PictureFormat::Jpeg, header);
-      if (!r.Ok()) continue;
-      c.megapixels.push_back(double(r.width) * r.height / 1e6);
+      const Result<Picture> r = DecodePicture(bytes, PictureFormat::Jpeg, header);
+      if (!r.ok()) continue;
+      c.megapixels.push_back(double(r->width) * r->height / 1e6);
       c.total += c.megapixels.back();
       c.files.push_back(std::move(bytes));
     }
@@ -55,10 +55,10 @@ void BM_JpegDecode(benchmark::State& state) {
   double decodedMp = 0;
   for (auto _ : state) {
     for (const QByteArray& f : c.files) {
-      const DecodeResult r = DecodePicture(f, PictureFormat::Jpeg, o);
-      if (!r.Ok()) state.SkipWithError("a photo failed to decode");
-      decodedMp += double(r.bitmap.Width()) * r.bitmap.Height() / 1e6;
-      benchmark::DoNotOptimize(r.bitmap.Bits());
+      const Result<Picture> r = DecodePicture(f, PictureFormat::Jpeg, o);
+      if (!r.ok()) state.SkipWithError("a photo failed to decode");
+      decodedMp += double(r->bitmap.Width()) * r->bitmap.Height() / 1e6;
+      benchmark::DoNotOptimize(r->bitmap.Bits());
     }
   }
   state.counters["photo_MP/s"] =
@@ -89,7 +89,7 @@ void BM_JpegHeaderOnly(benchmark::State& state) {
   o.headerOnly = true;
   for (auto _ : state)
     for (const QByteArray& f : c.files)
-      benchmark::DoNotOptimize(DecodePicture(f, PictureFormat::Jpeg, o).width);
+      benchmark::DoNotOptimize(DecodePicture(f, PictureFormat::Jpeg, o)->width);
   state.counters["photos/s"] = benchmark::Counter(
       double(c.files.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
 }

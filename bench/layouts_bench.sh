@@ -6,11 +6,8 @@ set -euo pipefail
 bin=${1:?tessello binary}
 folder=${2:?photo folder}
 out=${3:-$(mktemp -d)}
-mapfile -t all < <(find "$folder" -maxdepth 1 -type f \( -iname '*.jpg' -o -iname '*.jpeg' -o -iname '*.png' \) | sort)
-[ ${#all[@]} -gt 0 ] || { echo "no photos in $folder" >&2; exit 1; }
-photos=()
-while [ ${#photos[@]} -lt 100 ]; do photos+=("${all[@]}"); done
-photos=("${photos[@]:0:100}")
+. "$(dirname "$0")/photo_list.sh"
+pick_photos "$folder" 100
 export QT_QPA_PLATFORM=offscreen
 common=(--size 3840x2160 --contour 3:FFFFFF --shadow 8 --seed 1)
 # style | options | photos the options place

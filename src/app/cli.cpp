@@ -62,7 +62,9 @@ class TerminalHost : public UiHost {
     if ((flags & 0xF) == mb::YesNo || (flags & 0xF) == mb::YesNoCancel) return MsgResult::Yes;
     return MsgResult::Ok;
   }
-  void BeginProgress(const QString&) override { max_ = 100, pos_ = 0, shown_ = -1; }
+  void BeginProgress(const QString&, const StopToken&) override {
+    max_ = 100, pos_ = 0, shown_ = -1;
+  }
   void SetProgressMax(int max) override { max_ = max; }
   void SetProgress(int position) override {
     pos_ = position;
@@ -320,10 +322,10 @@ int WriteOutput(CollageDocument& doc, const QString& out, OutputKind kind) {
       SaveCollageProject(doc, QFileInfo(out).absoluteFilePath(), ProgramFolder(), &error);
       break;
     case OutputKind::Psd:
-      error = SaveCollagePsd(doc, out);
+      error = SaveCollagePsd(doc, out).text();
       break;
     case OutputKind::Flat:
-      error = SaveCollagePicture(TakeCollagePicture(doc), out);
+      error = SaveCollagePicture(TakeCollagePicture(doc), out).text();
       break;
   }
   if (!error.isEmpty()) {
@@ -345,11 +347,8 @@ int Make(const QStringList& args) {
     const QString file = args[i + 1];
     if (!QFileInfo(file).isFile())
       throw MakeError{QStringLiteral("template not found: %1").arg(file)};
-    IniFile probe;
-    QString why;
-    if (!probe.Load(file, &why))
-      throw MakeError{QStringLiteral("cannot read the template %1: %2").arg(file, why)};
-    LoadCollageSettings(file, s, ProgramFolder());
+    if (const Status read = LoadCollageSettings(file, s, ProgramFolder()); !read.ok())
+      throw MakeError{QStringLiteral("cannot read the template %1: %2").arg(file, read.text())};
     fromTemplate = true;
   }
   QString saveTemplate;
@@ -451,19 +450,16 @@ int Make(const QStringList& args) {
   doc.buildThreads = threads;
   DrawFon(doc.canvas, s, s.backgroundIndex);
   if (seed) ProgramRandom().Pin(*seed);
-  const QString error = doc.DoCollage(true);
-  if (!error.isEmpty()) return 1;
+  if (!doc.DoCollage(true).ok()) return 1;  // the reason has been printed
 
   if (!saveTemplate.isEmpty()) {
-    QString why;
-    const QString written = SaveTemplateInFolder(doc, QDir(saveTemplate).absolutePath(), &why);
-    if (written.isEmpty()) {
-      Print(
-          stderr,
-          QStringLiteral("tessello: cannot save the template in %1: %2\n").arg(saveTemplate, why));
+    const Result<QString> written = SaveTemplateInFolder(doc, QDir(saveTemplate).absolutePath());
+    if (!written.ok()) {
+      Print(stderr, QStringLiteral("tessello: cannot save the template in %1: %2\n")
+                        .arg(saveTemplate, written.text()));
       return 1;
     }
-    Print(stdout, written + QLatin1Char('\n'));
+    Print(stdout, *written + QLatin1Char('\n'));
   }
   return out.isEmpty() ? 0 : WriteOutput(doc, out, outKind);
 }

@@ -20,11 +20,11 @@ constexpr Color32 kWhite = 0xFFFFFFFF;
 // A picture file for the background; empty when it is missing or unreadable.
 Bitmap32 ReadBackgroundPicture(const QString& path) {
   if (path.isEmpty() || !QFileInfo(path).isFile()) return Bitmap32();
-  DecodeResult r = LoadPicture(path);
-  if (!r.Ok() || r.bitmap.Empty()) return Bitmap32();
-  r.bitmap.drawMode = DrawMode::Blend;
-  r.bitmap.resampler = Resampler::Draft;
-  return std::move(r.bitmap);
+  Result<Picture> r = LoadPicture(path);
+  if (!r.ok() || r->bitmap.Empty()) return Bitmap32();
+  r->bitmap.drawMode = DrawMode::Blend;
+  r->bitmap.resampler = Resampler::Draft;
+  return std::move(r->bitmap);
 }
 
 }  // namespace

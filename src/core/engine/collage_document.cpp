@@ -7,7 +7,6 @@
 
 #include "core/engine/photo_decoration.h"
 #include "core/engine/photo_pipeline.h"
-#include "core/engine/stop_flag.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
 #include "core/layouts/layouts.h"
@@ -76,7 +75,7 @@ void CollageDocument::RestoreTextLayers() {
   TextLayersList.clear();
 }
 
-void CollageDocument::CheckLayersCount() {
+void CollageDocument::CheckLayersCount(const StopToken& stop) {
   if (layers.Count() <= kMaxLayers) return;
   if (Flating) {
     FlatLayers();
@@ -87,7 +86,7 @@ void CollageDocument::CheckLayersCount() {
   if (answer == MsgResult::Yes)
     FlatLayers();
   else
-    StopFlag = true;
+    stop.Stop();
 }
 
 void CollageDocument::FlatLayers() {
@@ -111,32 +110,32 @@ void CollageDocument::FlatLayers() {
 
 void CollageDocument::BuildCollageItemClick() {
   if (canvas.Width() > 0) {
-    DoCollage(false);
+    (void)DoCollage(false);  // a failure has been shown
     Modified = true;
   }
 }
 
-QString CollageDocument::DoCollage(bool NewProject) {
-  StopFlag = false;
+Status CollageDocument::DoCollage(bool NewProject) {
+  const StopToken stop;
   Flating = false;
   ClearLayers(NewProject);
-  ui_->BeginProgress(QStringLiteral("Создание коллажа..."));
+  ui_->BeginProgress(QStringLiteral("Создание коллажа..."), stop);
   settings.picn = std::max<int>(1, int(photos.size()));
   const QString countCaption = MessageText("CAPTION_COUNT_IMAGES") + QStringLiteral(": ");
   imagesStatus = countCaption + GetImageLayersCount();
 
-  QString error;
+  Status error;
   try {
     const Plan plan = GeneratorForType(settings.INDEX)(settings, settings.picn, ProgramRandom());
-    error = plan.Ok() ? RunPlan(plan) : plan.error;
+    error = plan.Ok() ? RunPlan(plan, stop) : Fail(ErrorKind::Invalid, plan.error);
     if (Flating) FlatLayers();
   } catch (const std::bad_alloc&) {
-    error = QStringLiteral("Out of memory");
+    error = Fail(ErrorKind::TooLarge, QStringLiteral("Out of memory"));
   } catch (const std::exception& e) {
-    error = QString::fromLocal8Bit(e.what());
+    error = Fail(ErrorKind::IoError, QString::fromLocal8Bit(e.what()));
   }
-  if (!error.isEmpty())
-    ui_->ShowMessageBox(MessageText("MSG_ERR_DOCOLLAGE") + QStringLiteral(": ") + error,
+  if (!error.ok())
+    ui_->ShowMessageBox(MessageText("MSG_ERR_DOCOLLAGE") + QStringLiteral(": ") + error.text(),
                         mb::Ok | mb::IconInformation);
 
   imagesStatus = countCaption + GetImageLayersCount();
@@ -172,7 +171,7 @@ void AddPhotoLayer(LayerStack& layers, const PlanItem& item, PreparedPhoto&& pho
 
 }  // namespace
 
-QString CollageDocument::RunPlan(const Plan& plan) {
+Status CollageDocument::RunPlan(const Plan& plan, const StopToken& stop) {
   ui_->SetProgressMax(plan.progressMax);
   ui_->SetProgress(0);
   for (const PlanMessage& m : plan.messages) ui_->ShowMessageBox(m.text, m.flags);
@@ -187,12 +186,12 @@ QString CollageDocument::RunPlan(const Plan& plan) {
         jobs.push_back({sub.cell, GetPhotoFileName(sub.cell.photo), std::nullopt});
   }
   const int threads = buildThreads > 0 ? buildThreads : DefaultBuildThreads();
-  PhotoPipeline pipeline(std::move(jobs), threads, 2 * threads + 2);
+  PhotoPipeline pipeline(std::move(jobs), threads, 2 * threads + 2, stop);
   size_t next = 0;
   auto pump = [this] { ui_->PumpMessages(); };
   Bitmap32 canvasOfComposite;
 
-  if (plan.checkLimitAtStart) CheckLayersCount();
+  if (plan.checkLimitAtStart) CheckLayersCount(stop);
   for (const PlanItem& item : plan.items) {
     if (item.kind == PlanItem::Kind::Composite) {
       const Composite& c = item.composite;
@@ -201,16 +200,16 @@ QString CollageDocument::RunPlan(const Plan& plan) {
         canvasOfComposite = Bitmap32(c.canvasWidth, c.canvasHeight, 0);
       canvasOfComposite.drawMode = DrawMode::Blend;
       for (const SubCell& sub : c.cells) {
-        if (StopFlag) break;
-        PreparedPhoto photo = pipeline.Take(next++, pump);
-        if (!photo.error.isEmpty()) return photo.error;
-        StretchDraw(canvasOfComposite, QRectF(sub.target), photo.bitmap);
+        if (stop.StopRequested()) break;
+        Result<PreparedPhoto> photo = pipeline.Take(next++, pump);
+        if (!photo.ok()) return photo.status();
+        StretchDraw(canvasOfComposite, QRectF(sub.target), photo->bitmap);
         ui_->SetProgress(sub.progress);
         pump();
       }
       if (c.clearFrame) canvasOfComposite.MakeFrameTransparent();
-      if (item.checkLimit) CheckLayersCount();
-      if (StopFlag) return {};
+      if (item.checkLimit) CheckLayersCount(stop);
+      if (stop.StopRequested()) return {};
       auto layer = std::make_unique<TImageLayer>();
       if (c.warp) {
         ProjectiveTransformation t;
@@ -242,15 +241,15 @@ QString CollageDocument::RunPlan(const Plan& plan) {
 
     if (item.progress >= 0) ui_->SetProgress(item.progress);
     pump();
-    if (item.checkLimit) CheckLayersCount();
-    if (StopFlag) return {};
+    if (item.checkLimit) CheckLayersCount(stop);
+    if (stop.StopRequested()) return {};
     if (item.kind == PlanItem::Kind::Skip) continue;
     const QString file = GetPhotoFileName(item.cell.photo);
-    PreparedPhoto photo = pipeline.Take(next++, pump);
-    if (!photo.error.isEmpty()) return photo.error;
-    AddPhotoLayer(layers, item, std::move(photo), file);
+    Result<PreparedPhoto> photo = pipeline.Take(next++, pump);
+    if (!photo.ok()) return photo.status();
+    AddPhotoLayer(layers, item, std::move(*photo), file);
   }
-  if (plan.checkLimitAtEnd) CheckLayersCount();
+  if (plan.checkLimitAtEnd) CheckLayersCount(stop);
   return {};
 }
 

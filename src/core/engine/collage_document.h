@@ -12,6 +12,8 @@
 #include "core/layers/str_layer.h"
 #include "core/raster/bitmap32.h"
 #include "core/settings/collage_settings.h"
+#include "core/support/status.h"
+#include "core/support/stop_token.h"
 
 namespace tessello {
 
@@ -54,18 +56,19 @@ class CollageDocument {
   QString GetPhotoFileName(int index) const;
 
   // The build driver.
-  // Returns the error that ended the build (already shown to the user), empty otherwise.
-  QString DoCollage(bool NewProject);
+  // Fails with the error that ended the build, already shown to the user; a Stop is no failure.
+  Status DoCollage(bool NewProject);
   void BuildCollageItemClick();
   void ClearLayers(bool All);
   void RestoreTextLayers();
-  void CheckLayersCount();
+  // Above kMaxLayers: merges the photo layers, or asks first; a refusal stops the operation.
+  void CheckLayersCount(const StopToken& stop);
   void FlatLayers();
   QString GetImageLayersCount() const;
 
   // Carries out a plan on this document's layers: the part of DoCollage after the generator.
-  // Returns the error text that ended it, empty when it ran to the end or was stopped.
-  QString RunPlan(const Plan& plan);
+  // Fails with the error that ended it; a Stop is no failure.
+  Status RunPlan(const Plan& plan, const StopToken& stop = StopToken());
 
  private:
   UiHost* ui_;

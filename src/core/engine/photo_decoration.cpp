@@ -12,30 +12,18 @@
 
 namespace tessello {
 
-LoadedPhoto LoadPhotoToView(const QString& file, int sizeHint, int coverWidth, int coverHeight) {
-  LoadedPhoto out;
+Result<Bitmap32> LoadPhotoToView(const QString& file, int sizeHint, int coverWidth,
+                                 int coverHeight) {
   DecodeOptions options;
   options.sizeHint = sizeHint;
   options.coverWidth = coverWidth;
   options.coverHeight = coverHeight;
-  DecodeResult r = LoadPicture(file, options);
-  if (!r.Ok()) {
-    // Some reader messages name the file already; the user should see the path once.
-    if (r.message.isEmpty())
-      out.error = QStringLiteral("Cannot read %1").arg(file);
-    else if (r.message.contains(file))
-      out.error = r.message;
-    else
-      out.error = r.message + QStringLiteral(": ") + file;
-    return out;
-  }
-  if (r.bitmap.Empty()) {
-    out.error = QStringLiteral("Invalid image format: ") + file;
-    return out;
-  }
-  out.bitmap = std::move(r.bitmap);
-  out.bitmap.drawMode = DrawMode::Blend;
-  return out;
+  Result<Picture> r = LoadPicture(file, options);
+  if (!r.ok()) return r.status();  // it names the file
+  if (r->bitmap.Empty())
+    return Fail(ErrorKind::ZeroSize, QStringLiteral("Invalid image format: ") + file);
+  r->bitmap.drawMode = DrawMode::Blend;
+  return std::move(r->bitmap);
 }
 
 void DrawContour(Bitmap32& bitmap, int percent, Color32 color, int targetWidth, int targetHeight) {
@@ -141,22 +129,21 @@ FloatRect RotatedLocation(double w, double h, double degrees, double x, double y
                    float(y + b1.height() / 2)};
 }
 
-PreparedPhoto PreparePhotoCell(const PhotoCell& c, const QString& file, const Rotation* rotation) {
+Result<PreparedPhoto> PreparePhotoCell(const PhotoCell& c, const QString& file,
+                                       const Rotation* rotation) {
   PreparedPhoto out;
   const bool sized = c.width > 0 && c.height > 0;
-  LoadedPhoto photo = LoadPhotoToView(file, c.sizeHint, sized ? c.width : 0, sized ? c.height : 0);
-  if (!photo.Ok()) {
-    out.error = photo.error;
-    return out;
-  }
-  out.aspect = double(photo.bitmap.Width()) / photo.bitmap.Height();
+  Result<Bitmap32> photo =
+      LoadPhotoToView(file, c.sizeHint, sized ? c.width : 0, sized ? c.height : 0);
+  if (!photo.ok()) return photo.status();
+  out.aspect = double(photo->Width()) / photo->Height();
   Bitmap32 cell;
   if (sized) {
     // A copy into the cell, not a blend: the cell starts as the photo, transparency included.
-    cell = Scaled(photo.bitmap, c.width, c.height, Resampler::Draft);
-    photo = {};
+    cell = Scaled(*photo, c.width, c.height, Resampler::Draft);
+    *photo = Bitmap32();
   } else {
-    cell = std::move(photo.bitmap);
+    cell = std::move(*photo);
   }
   cell.drawMode = DrawMode::Blend;
   cell.masterAlpha = 255;

@@ -9,20 +9,15 @@
 #include "core/layers/layer.h"
 #include "core/layouts/plan.h"
 #include "core/raster/bitmap32.h"
+#include "core/support/status.h"
 
 namespace tessello {
 
 // A photo loaded for a cell: JPEG files decode already reduced by DCT scaling, to the smallest
 // scale whose picture still covers `coverWidth` x `coverHeight` (when given) or whose sides are
-// both at least `sizeHint`; other formats load at full size. An empty text on success, otherwise
-// the reason the photo cannot be read.
-struct LoadedPhoto {
-  Bitmap32 bitmap;
-  QString error;
-  bool Ok() const { return error.isEmpty(); }
-};
-LoadedPhoto LoadPhotoToView(const QString& file, int sizeHint, int coverWidth = 0,
-                            int coverHeight = 0);
+// both at least `sizeHint`; other formats load at full size. A failure's text names the file.
+Result<Bitmap32> LoadPhotoToView(const QString& file, int sizeHint, int coverWidth = 0,
+                                 int coverHeight = 0);
 
 // Frames the bitmap with `percent` of its (target) width in `color` (opaque ARGB). With a target
 // size above 0 the result is exactly that size with the photo squeezed inside the frame;
@@ -48,15 +43,14 @@ Bitmap32 RotatePhoto(Bitmap32 cell, double degrees, bool clearLayerFrame);
 FloatRect RotatedLocation(double w, double h, double degrees, double x, double y);
 
 // A photo cell made ready for its layer: the decorated (and, when asked, turned) bitmap, the
-// loaded picture's aspect (width / height), and the error that stopped it.
+// loaded picture's aspect (width / height).
 struct PreparedPhoto {
   Bitmap32 bitmap;
   double aspect = 1;
   // Size of the decorated cell before any rotation (a rotated layer is placed by it).
   int cellWidth = 0, cellHeight = 0;
-  QString error;
 };
-PreparedPhoto PreparePhotoCell(const PhotoCell& cell, const QString& file,
-                               const Rotation* rotation = nullptr);
+Result<PreparedPhoto> PreparePhotoCell(const PhotoCell& cell, const QString& file,
+                                       const Rotation* rotation = nullptr);
 
 }  // namespace tessello

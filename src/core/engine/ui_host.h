@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/support/message_flags.h"
+#include "core/support/stop_token.h"
 
 namespace tessello {
 
@@ -18,7 +19,8 @@ class UiHost {
  public:
   virtual ~UiHost() = default;
   virtual MsgResult ShowMessageBox(const QString& text, int flags) = 0;
-  virtual void BeginProgress(const QString& caption) = 0;
+  // Shows the progress window of one operation; its Stop button raises that operation's token.
+  virtual void BeginProgress(const QString& caption, const StopToken& stop) = 0;
   virtual void SetProgressMax(int max) = 0;
   virtual void SetProgress(int position) = 0;
   virtual void EndProgress() = 0;

@@ -91,18 +91,17 @@ bool DecodeRle(Bytes in, size_t at, bool rle4, const std::array<Color32, 256>& p
 
 }  // namespace
 
-DecodeResult DecodeBmp(Bytes in, const DecodeOptions& o) {
+Result<Picture> DecodeBmp(Bytes in, const DecodeOptions& o) {
   const uint8_t* d = in.data;
   const size_t n = in.size;
-  if (n < 18) return Fail(PictureError::Truncated, QStringLiteral("The BMP file is truncated"));
+  if (n < 18) return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
   const uint32_t pixelOffset = Le32(d + 10);
   const uint32_t headerSize = Le32(d + 14);
   const bool core = headerSize == 12;
   if (!core && (headerSize < 16 || headerSize > 4096))
-    return Fail(PictureError::Corrupt,
-                QStringLiteral("Unknown BMP header size %1").arg(headerSize));
+    return Fail(ErrorKind::Corrupt, QStringLiteral("Unknown BMP header size %1").arg(headerSize));
   if (n < 14 + size_t(headerSize))
-    return Fail(PictureError::Truncated, QStringLiteral("The BMP file is truncated"));
+    return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
   const uint8_t* h = d + 14;
   int64_t width, height;
   int bpp;
@@ -121,14 +120,14 @@ DecodeResult DecodeBmp(Bytes in, const DecodeOptions& o) {
   const bool topDown = height < 0;
   if (topDown) height = -height;
 
-  DecodeResult r;
+  Picture r;
   r.width = int(std::clamp<int64_t>(width, 0, INT32_MAX));
   r.height = int(std::clamp<int64_t>(height, 0, INT32_MAX));
-  if (!CheckDimensions(width, height, r)) return r;
+  if (Status s = CheckDimensions(width, height); !s.ok()) return s;
 
   if (compression == kJpeg || compression == kPng) {
     if (pixelOffset >= n)
-      return Fail(PictureError::Truncated, QStringLiteral("The BMP file is truncated"));
+      return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
     const Bytes payload{d + pixelOffset, n - pixelOffset};
     return compression == kJpeg ? DecodeJpeg(payload, o) : DecodePng(payload, o);
   }
@@ -136,15 +135,14 @@ DecodeResult DecodeBmp(Bytes in, const DecodeOptions& o) {
   const bool fields = compression == kBitFields || compression == kAlphaBitFields;
   if (!(compression == kRgb || (compression == kRle8 && bpp == 8) ||
         (compression == kRle4 && bpp == 4) || (fields && (bpp == 16 || bpp == 32))))
-    return Fail(PictureError::Unsupported,
+    return Fail(ErrorKind::Unsupported,
                 QStringLiteral("Unsupported BMP variant: %1 bits, compression %2")
                     .arg(bpp)
                     .arg(compression));
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
-    return Fail(PictureError::Unsupported,
-                QStringLiteral("Unsupported BMP depth: %1 bits").arg(bpp));
+    return Fail(ErrorKind::Unsupported, QStringLiteral("Unsupported BMP depth: %1 bits").arg(bpp));
   if (rle && topDown)
-    return Fail(PictureError::Corrupt, QStringLiteral("A compressed BMP cannot be top-down"));
+    return Fail(ErrorKind::Corrupt, QStringLiteral("A compressed BMP cannot be top-down"));
 
   // Bit masks: in the header from version 3 on, else right after a 40-byte header.
   size_t tableAt = 14 + headerSize;
@@ -163,7 +161,7 @@ DecodeResult DecodeBmp(Bytes in, const DecodeOptions& o) {
       m = h + 40;
     } else {
       if (n < tableAt + maskCount * 4)
-        return Fail(PictureError::Truncated, QStringLiteral("The BMP file is truncated"));
+        return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
       m = d + tableAt;
       tableAt += maskCount * 4;
     }
@@ -191,22 +189,22 @@ DecodeResult DecodeBmp(Bytes in, const DecodeOptions& o) {
   r.hasAlpha = (bpp == 32 && (compression == kRgb || alpha.mask)) || (bpp == 16 && alpha.mask);
   if (o.headerOnly) return r;
   if (pixelOffset >= n)
-    return Fail(PictureError::Truncated, QStringLiteral("The BMP file has no pixels"));
+    return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file has no pixels"));
 
   const int w = int(width), ht = int(height);
   if (rle) {
-    if (!AllocateBitmap(r, w, ht, palette[0])) return r;
+    if (Status s = AllocateBitmap(r.bitmap, w, ht, palette[0]); !s.ok()) return s;
     bool truncated = false;
     if (!DecodeRle(in, pixelOffset, compression == kRle4, palette, r.bitmap, truncated))
-      return Fail(PictureError::Truncated, QStringLiteral("The BMP file is truncated"));
+      return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
     r.hasAlpha = false;
     return r;
   }
 
   const uint64_t stride = ((uint64_t(width) * uint64_t(bpp) + 31) / 32) * 4;
   if (uint64_t(n - pixelOffset) < stride * uint64_t(height))
-    return Fail(PictureError::Truncated, QStringLiteral("The BMP file is truncated"));
-  if (!AllocateBitmap(r, w, ht)) return r;
+    return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
+  if (Status s = AllocateBitmap(r.bitmap, w, ht); !s.ok()) return s;
 
   bool anyAlpha = false;
   for (int row = 0; row < ht; ++row) {

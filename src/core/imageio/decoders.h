@@ -13,14 +13,11 @@ struct Bytes {
   size_t size;
 };
 
-// The one place errors are made (a breakpoint here catches every decoder failure).
-DecodeResult Fail(PictureError kind, const QString& message);
+// Success when width × height is a picture we accept; ZeroSize or TooLarge otherwise.
+Status CheckDimensions(int64_t width, int64_t height);
 
-// True when width × height is a picture we accept; otherwise fills r with the error.
-bool CheckDimensions(int64_t width, int64_t height, DecodeResult& r);
-
-// Allocates r.bitmap after CheckDimensions; false (with r failed) when memory runs out.
-bool AllocateBitmap(DecodeResult& r, int width, int height, Color32 fill = 0xFF000000u);
+// Sizes the bitmap after CheckDimensions; TooLarge when memory runs out.
+Status AllocateBitmap(Bitmap32& bitmap, int width, int height, Color32 fill = 0xFF000000u);
 
 // Little- and big-endian reads without alignment assumptions; the caller checks bounds.
 inline uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
@@ -32,18 +29,18 @@ inline uint32_t Be32(const uint8_t* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
-DecodeResult DecodeJpeg(Bytes in, const DecodeOptions& o);
-DecodeResult DecodePng(Bytes in, const DecodeOptions& o);
-DecodeResult DecodeGif(Bytes in, const DecodeOptions& o);
-DecodeResult DecodeTiff(Bytes in, const DecodeOptions& o);
-DecodeResult DecodeBmp(Bytes in, const DecodeOptions& o);
-DecodeResult DecodeJpeg2000(Bytes in, bool codestream, const DecodeOptions& o);
-DecodeResult DecodePcx(Bytes in, const DecodeOptions& o);
-DecodeResult DecodeDcx(Bytes in, const DecodeOptions& o);
-DecodeResult DecodeTga(Bytes in, const DecodeOptions& o);
-DecodeResult DecodePsd(Bytes in, const DecodeOptions& o);
+Result<Picture> DecodeJpeg(Bytes in, const DecodeOptions& o);
+Result<Picture> DecodePng(Bytes in, const DecodeOptions& o);
+Result<Picture> DecodeGif(Bytes in, const DecodeOptions& o);
+Result<Picture> DecodeTiff(Bytes in, const DecodeOptions& o);
+Result<Picture> DecodeBmp(Bytes in, const DecodeOptions& o);
+Result<Picture> DecodeJpeg2000(Bytes in, bool codestream, const DecodeOptions& o);
+Result<Picture> DecodePcx(Bytes in, const DecodeOptions& o);
+Result<Picture> DecodeDcx(Bytes in, const DecodeOptions& o);
+Result<Picture> DecodeTga(Bytes in, const DecodeOptions& o);
+Result<Picture> DecodePsd(Bytes in, const DecodeOptions& o);
 // ICO, CUR, WBMP, PNM, XPM, XBM, WebP through Qt's readers with the format named explicitly.
-DecodeResult DecodeWithQt(Bytes in, PictureFormat f, const DecodeOptions& o);
+Result<Picture> DecodeWithQt(Bytes in, PictureFormat f, const DecodeOptions& o);
 
 // EXIF: the orientation (1..8) in a TIFF-structured block ("II*" or "MM*" first), 1 when absent.
 int ExifOrientation(const uint8_t* tiff, size_t size);

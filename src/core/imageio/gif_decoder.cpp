@@ -26,12 +26,12 @@ int ReadGif(GifFileType* g, GifByteType* out, int length) {
   return int(n);
 }
 
-DecodeResult GifFailure(int code, const GifSource& src) {
+Status GifFailure(int code, const GifSource& src) {
   if (src.ranOut || code == D_GIF_ERR_READ_FAILED || code == D_GIF_ERR_EOF_TOO_SOON)
-    return Fail(PictureError::Truncated, QStringLiteral("The GIF file is truncated"));
+    return Fail(ErrorKind::Truncated, QStringLiteral("The GIF file is truncated"));
   const char* text = GifErrorString(code);
-  return Fail(PictureError::Corrupt, QStringLiteral("Cannot read the GIF file: %1")
-                                         .arg(QLatin1String(text ? text : "unknown error")));
+  return Fail(ErrorKind::Corrupt, QStringLiteral("Cannot read the GIF file: %1")
+                                      .arg(QLatin1String(text ? text : "unknown error")));
 }
 
 struct GifCloser {
@@ -44,20 +44,20 @@ struct GifCloser {
 
 }  // namespace
 
-DecodeResult DecodeGif(Bytes in, const DecodeOptions& o) {
+Result<Picture> DecodeGif(Bytes in, const DecodeOptions& o) {
   GifSource src{in, 0, false};
   int error = 0;
   GifFileType* g = DGifOpen(&src, ReadGif, &error);
   if (!g) return GifFailure(error, src);
   GifCloser closer{g};
 
-  DecodeResult r;
+  Picture r;
   int transparent = -1;
   for (;;) {
     GifRecordType type;
     if (DGifGetRecordType(g, &type) == GIF_ERROR) return GifFailure(g->Error, src);
     if (type == TERMINATE_RECORD_TYPE)
-      return Fail(PictureError::ZeroSize, QStringLiteral("The GIF file holds no picture"));
+      return Fail(ErrorKind::ZeroSize, QStringLiteral("The GIF file holds no picture"));
     if (type == EXTENSION_RECORD_TYPE) {
       int code;
       GifByteType* ext;
@@ -80,14 +80,15 @@ DecodeResult DecodeGif(Bytes in, const DecodeOptions& o) {
   const int64_t w = std::max<int64_t>(g->SWidth, right), h = std::max<int64_t>(g->SHeight, bottom);
   r.width = int(std::min<int64_t>(w, INT32_MAX));
   r.height = int(std::min<int64_t>(h, INT32_MAX));
-  if (!CheckDimensions(w, h, r) || !CheckDimensions(f.Width, f.Height, r)) return r;
+  if (Status s = CheckDimensions(w, h); !s.ok()) return s;
+  if (Status s = CheckDimensions(f.Width, f.Height); !s.ok()) return s;
   const bool covers = f.Left == 0 && f.Top == 0 && right == w && bottom == h;
   r.hasAlpha = transparent >= 0 || !covers;
   if (o.headerOnly) return r;
 
   const ColorMapObject* map = f.ColorMap ? f.ColorMap : g->SColorMap;
   if (!map || !map->Colors || map->ColorCount <= 0)
-    return Fail(PictureError::Corrupt, QStringLiteral("The GIF file has no colour table"));
+    return Fail(ErrorKind::Corrupt, QStringLiteral("The GIF file has no colour table"));
   Color32 colours[256];
   for (int i = 0; i < 256; ++i) {
     if (i < map->ColorCount) {
@@ -99,7 +100,8 @@ DecodeResult DecodeGif(Bytes in, const DecodeOptions& o) {
   }
   if (transparent >= 0 && transparent < 256) colours[transparent] = 0;
 
-  if (!AllocateBitmap(r, int(w), int(h), covers ? 0xFF000000u : 0u)) return r;
+  if (Status s = AllocateBitmap(r.bitmap, int(w), int(h), covers ? 0xFF000000u : 0u); !s.ok())
+    return s;
   std::vector<GifPixelType> line(size_t(f.Width));
   auto putRow = [&](int row) {
     Color32* out = r.bitmap.ScanLine(f.Top + row) + f.Left;

@@ -24,10 +24,10 @@ int WriteGifBytes(GifFileType* g, const GifByteType* data, int length) {
   return length;
 }
 
-QString GifError(int code) {
+Status GifError(int code) {
   const char* text = GifErrorString(code);
-  return QStringLiteral("Cannot write the GIF file: %1")
-      .arg(QLatin1String(text ? text : "unknown error"));
+  return Fail(ErrorKind::IoError, QStringLiteral("Cannot write the GIF file: %1")
+                                      .arg(QLatin1String(text ? text : "unknown error")));
 }
 
 struct TiffSink {
@@ -81,9 +81,9 @@ int SinkOnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 }  // namespace
 
-QString EncodeGif(const Bitmap32& b, bool alpha, bool dither, QByteArray* out) {
+Status EncodeGif(const Bitmap32& b, bool alpha, bool dither, QByteArray* out) {
   if (b.Width() > 65535 || b.Height() > 65535)
-    return QStringLiteral("The picture is too large for a GIF file");
+    return Fail(ErrorKind::TooLarge, QStringLiteral("The picture is too large for a GIF file"));
   const IndexedPicture q = QuantizeColours(b, alpha, dither);
   // A GIF colour table has a power-of-two size.
   int tableSize = 2;
@@ -92,7 +92,8 @@ QString EncodeGif(const Bitmap32& b, bool alpha, bool dither, QByteArray* out) {
   for (size_t i = 0; i < q.palette.size(); ++i)
     colours[i] = GifColorType{RedOf(q.palette[i]), GreenOf(q.palette[i]), BlueOf(q.palette[i])};
   ColorMapObject* map = GifMakeMapObject(tableSize, colours.data());
-  if (!map) return QStringLiteral("Not enough memory to encode the picture");
+  if (!map)
+    return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory to encode the picture"));
   int error = 0;
   GifFileType* g = EGifOpen(out, WriteGifBytes, &error);
   if (!g) {
@@ -116,21 +117,22 @@ QString EncodeGif(const Bitmap32& b, bool alpha, bool dither, QByteArray* out) {
   GifFreeMapObject(map);
   if (!ok) return GifError(lastError);
   if (!closed) return GifError(closeError);
-  return QString();
+  return {};
 }
 
-QString EncodeTiff(const Bitmap32& b, bool alpha, QByteArray* out) {
+Status EncodeTiff(const Bitmap32& b, bool alpha, QByteArray* out) {
   TiffSink sink{out, 0, {}};
   TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
-  if (!opts) return QStringLiteral("Cannot start the TIFF writer");
+  if (!opts) return Fail(ErrorKind::TooLarge, QStringLiteral("Cannot start the TIFF writer"));
   TIFFOpenOptionsSetErrorHandlerExtR(opts, SinkOnError, &sink);
   TIFFOpenOptionsSetWarningHandlerExtR(opts, SinkOnWarning, &sink);
   TIFF* t = TIFFClientOpenExt("memory", "w", &sink, SinkRead, SinkWrite, SinkSeek, SinkClose,
                               SinkSize, SinkMap, SinkUnmap, opts);
   TIFFOpenOptionsFree(opts);
   auto failure = [&]() {
-    return QStringLiteral("Cannot write the TIFF file: %1")
-        .arg(QString::fromLocal8Bit(sink.message[0] ? sink.message : "unknown error"));
+    return Fail(ErrorKind::IoError,
+                QStringLiteral("Cannot write the TIFF file: %1")
+                    .arg(QString::fromLocal8Bit(sink.message[0] ? sink.message : "unknown error")));
   };
   if (!t) return failure();
   const int channels = alpha ? 4 : 3;
@@ -162,7 +164,7 @@ QString EncodeTiff(const Bitmap32& b, bool alpha, QByteArray* out) {
   ok = ok && TIFFWriteDirectory(t);
   TIFFClose(t);
   if (!ok || sink.message[0]) return failure();
-  return QString();
+  return {};
 }
 
 }  // namespace tessello::imageio

@@ -85,13 +85,13 @@ struct J2kResources {
 
 }  // namespace
 
-DecodeResult DecodeJpeg2000(Bytes in, bool codestream, const DecodeOptions& o) {
+Result<Picture> DecodeJpeg2000(Bytes in, bool codestream, const DecodeOptions& o) {
   J2kSource src{in, 0, false, {}};
   J2kResources res;
   res.stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
   res.codec = opj_create_decompress(codestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2);
   if (!res.stream || !res.codec)
-    return Fail(PictureError::Corrupt, QStringLiteral("Cannot start the JPEG 2000 reader"));
+    return Fail(ErrorKind::Corrupt, QStringLiteral("Cannot start the JPEG 2000 reader"));
   opj_stream_set_user_data(res.stream, &src, nullptr);
   opj_stream_set_user_data_length(res.stream, in.size);
   opj_stream_set_read_function(res.stream, J2kRead);
@@ -104,8 +104,8 @@ DecodeResult DecodeJpeg2000(Bytes in, bool codestream, const DecodeOptions& o) {
   opj_set_default_decoder_parameters(&params);
   auto failed = [&]() {
     if (src.truncated || src.pos >= in.size)
-      return Fail(PictureError::Truncated, QStringLiteral("The JPEG 2000 file is truncated"));
-    return Fail(PictureError::Corrupt,
+      return Fail(ErrorKind::Truncated, QStringLiteral("The JPEG 2000 file is truncated"));
+    return Fail(ErrorKind::Corrupt,
                 QStringLiteral("Cannot read the JPEG 2000 file: %1")
                     .arg(QString::fromLocal8Bit(src.message[0] ? src.message : "unknown error")));
   };
@@ -114,14 +114,13 @@ DecodeResult DecodeJpeg2000(Bytes in, bool codestream, const DecodeOptions& o) {
     return failed();
 
   const opj_image_t& img = *res.image;
-  DecodeResult r;
+  Picture r;
   const int64_t w = int64_t(img.x1) - int64_t(img.x0), h = int64_t(img.y1) - int64_t(img.y0);
   r.width = int(std::clamp<int64_t>(w, 0, INT32_MAX));
   r.height = int(std::clamp<int64_t>(h, 0, INT32_MAX));
-  if (!CheckDimensions(w, h, r)) return r;
+  if (Status s = CheckDimensions(w, h); !s.ok()) return s;
   if (img.numcomps < 1)
-    return Fail(PictureError::Corrupt,
-                QStringLiteral("The JPEG 2000 file has no colour components"));
+    return Fail(ErrorKind::Corrupt, QStringLiteral("The JPEG 2000 file has no colour components"));
   const bool colour = img.numcomps >= 3 && img.color_space != OPJ_CLRSPC_GRAY;
   const unsigned alphaIndex = colour ? 3 : 1;
   r.hasAlpha = img.numcomps > alphaIndex;
@@ -134,10 +133,9 @@ DecodeResult DecodeJpeg2000(Bytes in, bool codestream, const DecodeOptions& o) {
   for (unsigned i = 0; i < used; ++i) {
     const opj_image_comp_t& c = img.comps[i];
     if (!c.data || c.w == 0 || c.h == 0 || c.dx == 0 || c.dy == 0 || c.prec < 1 || c.prec > 31)
-      return Fail(PictureError::Corrupt,
-                  QStringLiteral("The JPEG 2000 file has a broken component"));
+      return Fail(ErrorKind::Corrupt, QStringLiteral("The JPEG 2000 file has a broken component"));
   }
-  if (!AllocateBitmap(r, int(w), int(h))) return r;
+  if (Status s = AllocateBitmap(r.bitmap, int(w), int(h)); !s.ok()) return s;
 
   auto sample = [&](unsigned ci, int x, int y) {
     const opj_image_comp_t& c = img.comps[ci];

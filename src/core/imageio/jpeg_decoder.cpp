@@ -76,7 +76,8 @@ struct JpegJob {
   Bytes in;
   DecodeOptions options;
   // Filled in stages by ReadJpeg.
-  DecodeResult* result;
+  Picture* result;
+  Status* status;
   int orientation;
   bool cmyk;
   bool adobeInverted;
@@ -99,6 +100,12 @@ void CmykRowToArgb(const unsigned char* src, Color32* dst, int width, bool inver
   }
 }
 
+// Records the size check in the job; true when the picture may be decoded.
+bool AcceptSize(JpegJob& job, int64_t width, int64_t height) {
+  *job.status = CheckDimensions(width, height);
+  return job.status->ok();
+}
+
 // Returns false on a libjpeg error, with the text in err.message. No C++ objects in this frame.
 bool ReadJpeg(JpegJob& job, jpeg_decompress_struct& d, JpegError& err, JpegProgress& progress) {
   if (setjmp(err.jump)) return false;
@@ -118,11 +125,11 @@ bool ReadJpeg(JpegJob& job, jpeg_decompress_struct& d, JpegError& err, JpegProgr
       break;
     }
   }
-  DecodeResult& r = *job.result;
+  Picture& r = *job.result;
   const bool quarterTurn = job.options.applyOrientation && job.orientation >= 5;
   r.width = int(quarterTurn ? d.image_height : d.image_width);
   r.height = int(quarterTurn ? d.image_width : d.image_height);
-  if (!CheckDimensions(d.image_width, d.image_height, r)) return true;
+  if (!AcceptSize(job, d.image_width, d.image_height)) return true;
   if (job.options.headerOnly) return true;
 
   job.cmyk = d.jpeg_color_space == JCS_CMYK || d.jpeg_color_space == JCS_YCCK;
@@ -136,7 +143,7 @@ bool ReadJpeg(JpegJob& job, jpeg_decompress_struct& d, JpegError& err, JpegProgr
   // smooth and plain chroma upsampling; the plain one is markedly faster.
   if (job.options.coverWidth > 0 && job.options.coverHeight > 0) d.do_fancy_upsampling = FALSE;
   jpeg_calc_output_dimensions(&d);
-  if (!CheckDimensions(d.output_width, d.output_height, r)) return true;
+  if (!AcceptSize(job, d.output_width, d.output_height)) return true;
   // Pixel buffer allocation is the caller's; here only its size is announced.
   return true;
 }
@@ -162,8 +169,9 @@ bool ReadJpegPixels(JpegJob& job, jpeg_decompress_struct& d, JpegError& err) {
 
 }  // namespace
 
-DecodeResult DecodeJpeg(Bytes in, const DecodeOptions& o) {
-  DecodeResult r;
+Result<Picture> DecodeJpeg(Bytes in, const DecodeOptions& o) {
+  Picture r;
+  Status status;
   jpeg_decompress_struct d;
   JpegError err;
   JpegProgress progress;
@@ -173,21 +181,20 @@ DecodeResult DecodeJpeg(Bytes in, const DecodeOptions& o) {
   d.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = OnError;
   err.mgr.emit_message = OnMessage;
-  JpegJob job{in, o, &r, 1, false, false, nullptr};
+  JpegJob job{in, o, &r, &status, 1, false, false, nullptr};
 
   auto failWithLibraryText = [&]() {
     jpeg_destroy_decompress(&d);
     return Fail(
-        PictureError::Corrupt,
+        ErrorKind::Corrupt,
         QStringLiteral("Cannot read the JPEG file: %1").arg(QString::fromLocal8Bit(err.message)));
   };
   if (!ReadJpeg(job, d, err, progress)) return failWithLibraryText();
-  if (!r.Ok() || o.headerOnly) {
+  if (status.ok() && !o.headerOnly)
+    status = AllocateBitmap(r.bitmap, int(d.output_width), int(d.output_height));
+  if (!status.ok() || o.headerOnly) {
     jpeg_destroy_decompress(&d);
-    return r;
-  }
-  if (!AllocateBitmap(r, int(d.output_width), int(d.output_height))) {
-    jpeg_destroy_decompress(&d);
+    if (!status.ok()) return status;
     return r;
   }
   std::vector<unsigned char> cmykRow;
@@ -197,8 +204,7 @@ DecodeResult DecodeJpeg(Bytes in, const DecodeOptions& o) {
   }
   if (!ReadJpegPixels(job, d, err)) return failWithLibraryText();
   jpeg_destroy_decompress(&d);
-  if (err.sawEof)
-    return Fail(PictureError::Truncated, QStringLiteral("The JPEG file is truncated"));
+  if (err.sawEof) return Fail(ErrorKind::Truncated, QStringLiteral("The JPEG file is truncated"));
   if (o.applyOrientation) ApplyOrientation(r.bitmap, job.orientation);
   return r;
 }

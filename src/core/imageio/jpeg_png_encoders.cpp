@@ -90,7 +90,7 @@ bool CompressPng(png_structp png, png_infop info, const Bitmap32& b, bool alpha,
 
 }  // namespace
 
-QString EncodeJpeg(const Bitmap32& b, int quality, QByteArray* out) {
+Status EncodeJpeg(const Bitmap32& b, int quality, QByteArray* out) {
   jpeg_compress_struct c{};
   JpegWriteError err{};
   c.err = jpeg_std_error(&err.mgr);
@@ -103,20 +103,21 @@ QString EncodeJpeg(const Bitmap32& b, int quality, QByteArray* out) {
   if (ok) out->append(reinterpret_cast<const char*>(buffer), qsizetype(size));
   std::free(buffer);
   if (!ok)
-    return QStringLiteral("Cannot write the JPEG file: %1")
-        .arg(QString::fromLocal8Bit(err.message));
-  return QString();
+    return Fail(
+        ErrorKind::IoError,
+        QStringLiteral("Cannot write the JPEG file: %1").arg(QString::fromLocal8Bit(err.message)));
+  return {};
 }
 
-QString EncodePng(const Bitmap32& b, bool alpha, QByteArray* out) {
+Status EncodePng(const Bitmap32& b, bool alpha, QByteArray* out) {
   PngSink sink{out, {}};
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnPngWriteError, OnPngWriteWarning);
-  if (!png) return QStringLiteral("Cannot start the PNG writer");
+  if (!png) return Fail(ErrorKind::TooLarge, QStringLiteral("Cannot start the PNG writer"));
   png_infop info = png_create_info_struct(png);
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    return QStringLiteral("Cannot start the PNG writer");
+    return Fail(ErrorKind::TooLarge, QStringLiteral("Cannot start the PNG writer"));
   }
   png_set_write_fn(png, &sink, WriteToSink, FlushSink);
   std::vector<png_bytep> rows(size_t(b.Height()));
@@ -125,8 +126,10 @@ QString EncodePng(const Bitmap32& b, bool alpha, QByteArray* out) {
   const bool ok = CompressPng(png, info, b, alpha, rows.data());
   png_destroy_write_struct(&png, &info);
   if (!ok)
-    return QStringLiteral("Cannot write the PNG file: %1").arg(QString::fromUtf8(sink.message));
-  return QString();
+    return Fail(
+        ErrorKind::IoError,
+        QStringLiteral("Cannot write the PNG file: %1").arg(QString::fromUtf8(sink.message)));
+  return {};
 }
 
 }  // namespace tessello::imageio

@@ -7,28 +7,28 @@
 
 namespace tessello::imageio {
 
-DecodeResult DecodePcx(Bytes in, const DecodeOptions& o) {
+Result<Picture> DecodePcx(Bytes in, const DecodeOptions& o) {
   const uint8_t* d = in.data;
   const size_t n = in.size;
-  if (n < 128) return Fail(PictureError::Truncated, QStringLiteral("The PCX file is truncated"));
+  if (n < 128) return Fail(ErrorKind::Truncated, QStringLiteral("The PCX file is truncated"));
   if (d[0] != 0x0A || d[2] > 1)
-    return Fail(PictureError::Corrupt, QStringLiteral("Not a valid PCX file"));
+    return Fail(ErrorKind::Corrupt, QStringLiteral("Not a valid PCX file"));
   const int bpp = d[3], planes = d[65];
   const int64_t w = int64_t(Le16(d + 8)) - Le16(d + 4) + 1,
                 h = int64_t(Le16(d + 10)) - Le16(d + 6) + 1;
   const size_t bytesPerLine = Le16(d + 66);
-  DecodeResult r;
+  Picture r;
   r.width = int(std::max<int64_t>(w, 0));
   r.height = int(std::max<int64_t>(h, 0));
-  if (!CheckDimensions(w, h, r)) return r;
+  if (Status s = CheckDimensions(w, h); !s.ok()) return s;
   const bool mono = bpp == 1 && planes == 1,
              ega = (bpp == 1 && planes == 4) || (bpp == 4 && planes == 1),
              indexed = bpp == 8 && planes == 1, rgb = bpp == 8 && (planes == 3 || planes == 4);
   if (!mono && !ega && !indexed && !rgb)
-    return Fail(PictureError::Unsupported,
+    return Fail(ErrorKind::Unsupported,
                 QStringLiteral("Unsupported PCX layout: %1 bits × %2 planes").arg(bpp).arg(planes));
   if (bytesPerLine == 0 || uint64_t(bytesPerLine) * 8 < uint64_t(w) * uint64_t(bpp))
-    return Fail(PictureError::Corrupt, QStringLiteral("The PCX file has a bad line length"));
+    return Fail(ErrorKind::Corrupt, QStringLiteral("The PCX file has a bad line length"));
   r.hasAlpha = rgb && planes == 4;
   if (o.headerOnly) return r;
 
@@ -43,7 +43,7 @@ DecodeResult DecodePcx(Bytes in, const DecodeOptions& o) {
     for (int i = 0; i < 256; ++i) palette[i] = Argb(255, p[3 * i], p[3 * i + 1], p[3 * i + 2]);
   }
 
-  if (!AllocateBitmap(r, int(w), int(h))) return r;
+  if (Status s = AllocateBitmap(r.bitmap, int(w), int(h)); !s.ok()) return s;
   const size_t lineBytes = bytesPerLine * size_t(planes);
   std::vector<uint8_t> line(lineBytes);
   size_t p = 128;
@@ -61,12 +61,11 @@ DecodeResult DecodePcx(Bytes in, const DecodeOptions& o) {
         runLeft -= k;
         continue;
       }
-      if (p >= end)
-        return Fail(PictureError::Truncated, QStringLiteral("The PCX file is truncated"));
+      if (p >= end) return Fail(ErrorKind::Truncated, QStringLiteral("The PCX file is truncated"));
       const uint8_t c = d[p++];
       if (rle && (c & 0xC0) == 0xC0) {
         if (p >= end)
-          return Fail(PictureError::Truncated, QStringLiteral("The PCX file is truncated"));
+          return Fail(ErrorKind::Truncated, QStringLiteral("The PCX file is truncated"));
         runValue = d[p++];
         runLeft = c & 0x3F;
       } else {
@@ -95,13 +94,12 @@ DecodeResult DecodePcx(Bytes in, const DecodeOptions& o) {
   return r;
 }
 
-DecodeResult DecodeDcx(Bytes in, const DecodeOptions& o) {
-  if (in.size < 8)
-    return Fail(PictureError::Truncated, QStringLiteral("The DCX file is truncated"));
+Result<Picture> DecodeDcx(Bytes in, const DecodeOptions& o) {
+  if (in.size < 8) return Fail(ErrorKind::Truncated, QStringLiteral("The DCX file is truncated"));
   const uint32_t first = Le32(in.data + 4);
-  if (first == 0) return Fail(PictureError::ZeroSize, QStringLiteral("The DCX file holds no page"));
+  if (first == 0) return Fail(ErrorKind::ZeroSize, QStringLiteral("The DCX file holds no page"));
   if (first >= in.size)
-    return Fail(PictureError::Truncated, QStringLiteral("The DCX file is truncated"));
+    return Fail(ErrorKind::Truncated, QStringLiteral("The DCX file is truncated"));
   return DecodePcx(Bytes{in.data + first, in.size - first}, o);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reading picture files into a Bitmap32. Every decoder works on a memory buffer, checks the size
 // its header claims against kMaxPicturePixels before it allocates, and reports every failure as a
-// DecodeResult with an error text; nothing throws, aborts or prints.
+// failed Status with a text; nothing throws, aborts or prints.
 
 #include <QByteArray>
 #include <QString>
@@ -9,24 +9,12 @@
 
 #include "core/imageio/picture_format.h"
 #include "core/raster/bitmap32.h"
+#include "core/support/status.h"
 
 namespace tessello {
 
 // The largest picture we decode, in pixels (2 GiB of 32-bit pixels).
 constexpr int64_t kMaxPicturePixels = int64_t(1) << 29;
-
-enum class PictureError {
-  None,
-  FileNotFound,
-  ReadFailed,  // the file exists but could not be read
-  Empty,       // zero bytes
-  UnknownFormat,
-  Unsupported,  // a known format, or a variant of one, that we cannot decode
-  ZeroSize,     // the header claims a width or height of 0
-  TooLarge,     // the header claims more than kMaxPicturePixels
-  Truncated,
-  Corrupt,
-};
 
 struct DecodeOptions {
   // For JPEG: decode at the smallest DCT scale (n/8) at which both sides are still at least this
@@ -42,28 +30,28 @@ struct DecodeOptions {
   bool applyOrientation = true;
 };
 
-struct DecodeResult {
+// A decoded picture. The failures come as a Status of kind NotFound, IoError, NoPermission,
+// Empty (zero bytes), UnknownFormat, Unsupported, ZeroSize (a header claiming a width or height
+// of 0), TooLarge (more than kMaxPicturePixels, or no memory for it), Truncated or Corrupt.
+struct Picture {
   Bitmap32 bitmap;  // opaque pixels have alpha 255; drawMode Blend
-  PictureError error = PictureError::None;
-  QString message;  // empty on success
   PictureFormat format = PictureFormat::Unknown;
   bool hasAlpha = false;  // the file carries transparency
   // Size of the picture as stored, upright; the bitmap is smaller when a size hint scaled it.
   int width = 0;
   int height = 0;
-
-  bool Ok() const { return error == PictureError::None; }
 };
 
 // Decodes bytes; byExtension is what the file name says (see ChooseDecoder for the rule).
-DecodeResult DecodePicture(const uint8_t* data, size_t size, PictureFormat byExtension,
-                           const DecodeOptions& options = {});
-DecodeResult DecodePicture(const QByteArray& data, PictureFormat byExtension,
-                           const DecodeOptions& options = {});
+Result<Picture> DecodePicture(const uint8_t* data, size_t size, PictureFormat byExtension,
+                              const DecodeOptions& options = {});
+Result<Picture> DecodePicture(const QByteArray& data, PictureFormat byExtension,
+                              const DecodeOptions& options = {});
 
-// Reads and decodes a file; the size hint is for thumbnails and photo cells.
-DecodeResult LoadPicture(const QString& path, const DecodeOptions& options = {});
-inline DecodeResult LoadPicture(const QString& path, int sizeHint) {
+// Reads and decodes a file; the size hint is for thumbnails and photo cells. Every failure's text
+// names the file.
+Result<Picture> LoadPicture(const QString& path, const DecodeOptions& options = {});
+inline Result<Picture> LoadPicture(const QString& path, int sizeHint) {
   DecodeOptions o;
   o.sizeHint = sizeHint;
   return LoadPicture(path, o);
@@ -71,14 +59,14 @@ inline DecodeResult LoadPicture(const QString& path, int sizeHint) {
 
 // Only the header: width and height (upright) without decoding the pixels where the format
 // allows it. Fails like LoadPicture.
-DecodeResult ReadPictureSize(const QString& path);
+Result<Picture> ReadPictureSize(const QString& path);
 
-// The program's loader: the picture into *bitmap, returning an empty text on success or one of
+// The program's loader: the picture into *bitmap. A failure's text is one of
 // "Bitmap32 for LoadPictureToBitmap32 is nil", "File not found for LoadPictureToBitmap32",
 // "Invalid image format for LoadPictureToBitmap32" (zero-sized picture) or
 // "LoadPictureToBitmap32: " + the reason. On success and on a zero-sized picture the bitmap's
 // draw mode becomes Blend; its master alpha and resampler are kept. On other errors the bitmap is
 // left as it was.
-QString LoadPictureToBitmap32(Bitmap32* bitmap, const QString& file);
+Status LoadPictureToBitmap32(Bitmap32* bitmap, const QString& file);
 
 }  // namespace tessello

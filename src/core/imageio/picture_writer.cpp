@@ -1,10 +1,10 @@
 #include "core/imageio/picture_writer.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <new>
 
 #include "core/imageio/encoders.h"
+#include "core/support/atomic_file.h"
 
 namespace tessello {
 namespace imageio {
@@ -38,13 +38,23 @@ void PutBmpHeaders(char* p, int width, int height, int bpp, uint32_t pixelBytes)
 // A BMP size field is 32 bits; larger pictures cannot be written as BMP.
 bool FitsBmp(uint64_t pixelBytes) { return pixelBytes <= 0xFFFFFFFFull - 54; }
 
+Status TooLargeForBmp() {
+  return Fail(ErrorKind::TooLarge, QStringLiteral("The picture is too large for a BMP file"));
+}
+
+Status NoMemoryToEncode() {
+  return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory to encode the picture"));
+}
+
+Status EmptyPicture() { return Fail(ErrorKind::Invalid, QStringLiteral("The picture is empty")); }
+
 }  // namespace
 
-QString EncodeBmp24(const Bitmap32& b, QByteArray* out) {
+Status EncodeBmp24(const Bitmap32& b, QByteArray* out) {
   const int w = b.Width(), h = b.Height();
   const uint64_t stride = (uint64_t(w) * 3 + 3) & ~uint64_t(3);
   const uint64_t pixelBytes = stride * uint64_t(h);
-  if (!FitsBmp(pixelBytes)) return QStringLiteral("The picture is too large for a BMP file");
+  if (!FitsBmp(pixelBytes)) return TooLargeForBmp();
   out->resize(qsizetype(54 + pixelBytes));
   char* p = out->data();
   PutBmpHeaders(p, w, h, 24, uint32_t(pixelBytes));
@@ -59,7 +69,7 @@ QString EncodeBmp24(const Bitmap32& b, QByteArray* out) {
     }
     for (uint64_t i = uint64_t(w) * 3; i < stride; ++i) row[i] = 0;
   }
-  return QString();
+  return {};
 }
 
 }  // namespace imageio
@@ -71,12 +81,12 @@ bool CanWriteFormat(PictureFormat f) {
          f == PictureFormat::Tiff || f == PictureFormat::Bmp;
 }
 
-QString EncodePicture(const Bitmap32& bitmap, PictureFormat format, QByteArray* out,
-                      const SaveOptions& options) {
-  if (!out) return QStringLiteral("No output buffer");
+Status EncodePicture(const Bitmap32& bitmap, PictureFormat format, QByteArray* out,
+                     const SaveOptions& options) {
+  if (!out) return Fail(ErrorKind::Invalid, QStringLiteral("No output buffer"));
   out->clear();
-  if (bitmap.Empty()) return QStringLiteral("The picture is empty");
-  QString error;
+  if (bitmap.Empty()) return EmptyPicture();
+  Status error;
   try {
     switch (format) {
       case PictureFormat::Jpeg:
@@ -95,23 +105,25 @@ QString EncodePicture(const Bitmap32& bitmap, PictureFormat format, QByteArray* 
         error = EncodeBmp24(bitmap, out);
         break;
       default:
-        error =
-            QStringLiteral("Cannot write %1 files").arg(QLatin1String(PictureFormatName(format)));
+        error = Fail(
+            ErrorKind::Unsupported,
+            QStringLiteral("Cannot write %1 files").arg(QLatin1String(PictureFormatName(format))));
     }
   } catch (const std::bad_alloc&) {
-    error = QStringLiteral("Not enough memory to encode the picture");
+    error = NoMemoryToEncode();
   }
-  if (!error.isEmpty()) out->clear();
+  if (!error.ok()) out->clear();
   return error;
 }
 
-QString SavePicture(const Bitmap32& bitmap, const QString& path, const SaveOptions& options) {
+Status SavePicture(const Bitmap32& bitmap, const QString& path, const SaveOptions& options) {
   const PictureFormat f = FormatFromExtension(path);
   if (!CanWriteFormat(f))
-    return QStringLiteral("Unknown file type for saving: \"%1\"").arg(QFileInfo(path).suffix());
+    return Fail(
+        ErrorKind::Unsupported,
+        QStringLiteral("Unknown file type for saving: \"%1\"").arg(QFileInfo(path).suffix()));
   QByteArray bytes;
-  const QString error = EncodePicture(bitmap, f, &bytes, options);
-  if (!error.isEmpty()) return error;
+  if (Status encoded = EncodePicture(bitmap, f, &bytes, options); !encoded.ok()) return encoded;
   return WriteFileAtomically(path, bytes);
 }
 
@@ -131,29 +143,16 @@ QByteArray EncodeMaskBitmap(const Bitmap32& b) {
   return out;
 }
 
-QString SaveMaskBitmap(const Bitmap32& bitmap, const QString& path) {
-  if (bitmap.Empty()) return QStringLiteral("The picture is empty");
+Status SaveMaskBitmap(const Bitmap32& bitmap, const QString& path) {
+  if (bitmap.Empty()) return EmptyPicture();
   QByteArray bytes;
   try {
     bytes = EncodeMaskBitmap(bitmap);
   } catch (const std::bad_alloc&) {
-    return QStringLiteral("Not enough memory to encode the picture");
+    return NoMemoryToEncode();
   }
-  if (bytes.isEmpty()) return QStringLiteral("The picture is too large for a BMP file");
+  if (bytes.isEmpty()) return TooLargeForBmp();
   return WriteFileAtomically(path, bytes);
-}
-
-QString WriteFileAtomically(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly))
-    return QStringLiteral("Cannot create %1: %2").arg(path, file.errorString());
-  if (file.write(bytes) != bytes.size()) {
-    const QString why = file.errorString();
-    file.cancelWriting();
-    return QStringLiteral("Cannot write %1: %2").arg(path, why);
-  }
-  if (!file.commit()) return QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-  return QString();
 }
 
 }  // namespace tessello

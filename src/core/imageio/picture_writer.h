@@ -1,13 +1,14 @@
 #pragma once
 // Writing a Bitmap32 to a picture file, the format chosen by the file name's extension. Files are
-// written through a temporary file and renamed into place, so a failed write (disk full, folder
-// not writable) leaves any earlier file untouched and comes back as an error text.
+// written by the atomic writer (support/atomic_file), so a failed write (disk full, folder not
+// writable) leaves any earlier file untouched and comes back as a failed Status naming the file.
 
 #include <QByteArray>
 #include <QString>
 
 #include "core/imageio/picture_format.h"
 #include "core/raster/bitmap32.h"
+#include "core/support/status.h"
 
 namespace tessello {
 
@@ -24,20 +25,17 @@ struct SaveOptions {
 // The formats we write: JPEG, PNG, GIF, TIFF and 24-bit BMP.
 bool CanWriteFormat(PictureFormat f);
 
-// Encodes into *out; returns an empty text on success, else the reason.
-QString EncodePicture(const Bitmap32& bitmap, PictureFormat format, QByteArray* out,
-                      const SaveOptions& options = {});
+// Encodes into *out.
+Status EncodePicture(const Bitmap32& bitmap, PictureFormat format, QByteArray* out,
+                     const SaveOptions& options = {});
 
-// Writes the picture to path in the format of its extension; empty text on success.
-QString SavePicture(const Bitmap32& bitmap, const QString& path, const SaveOptions& options = {});
+// Writes the picture to path in the format of its extension.
+Status SavePicture(const Bitmap32& bitmap, const QString& path, const SaveOptions& options = {});
 
 // The mask editor's file: an uncompressed 32-bit BMP with a 40-byte header, negative height (rows
 // from the top down) and each pixel as blue, green, red, alpha, alpha stored as the bitmap holds
 // it.
 QByteArray EncodeMaskBitmap(const Bitmap32& bitmap);
-QString SaveMaskBitmap(const Bitmap32& bitmap, const QString& path);
-
-// Writes bytes to a file atomically; empty text on success.
-QString WriteFileAtomically(const QString& path, const QByteArray& bytes);
+Status SaveMaskBitmap(const Bitmap32& bitmap, const QString& path);
 
 }  // namespace tessello

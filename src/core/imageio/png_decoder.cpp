@@ -39,7 +39,8 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
 
 struct PngJob {
   DecodeOptions options;
-  DecodeResult* result;
+  Picture* result;
+  Status* status;
   png_uint_32 width, height;
   bool ready;  // header checked, pixels wanted
 };
@@ -53,11 +54,12 @@ bool ReadHeader(png_structp png, png_infop info, PngJob& job) {
   int depth, colorType, interlace;
   png_get_IHDR(png, info, &job.width, &job.height, &depth, &colorType, &interlace, nullptr,
                nullptr);
-  DecodeResult& r = *job.result;
+  Picture& r = *job.result;
   r.width = int(job.width);
   r.height = int(job.height);
   r.hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
-  if (!CheckDimensions(job.width, job.height, r) || job.options.headerOnly) return true;
+  *job.status = CheckDimensions(job.width, job.height);
+  if (!job.status->ok() || job.options.headerOnly) return true;
 
   png_set_expand(png);  // palette to RGB, grey below 8 bits to 8, tRNS to alpha
   if (depth == 16) png_set_scale_16(png);
@@ -80,40 +82,38 @@ bool ReadRows(png_structp png, png_infop info, png_bytepp rows) {
 
 }  // namespace
 
-DecodeResult DecodePng(Bytes in, const DecodeOptions& o) {
+Result<Picture> DecodePng(Bytes in, const DecodeOptions& o) {
   // The size is checked from IHDR before libpng reads on, so a huge claim never gets further.
   if (in.size >= 24 && std::memcmp(in.data + 12, "IHDR", 4) == 0) {
-    DecodeResult early;
-    if (!CheckDimensions(Be32(in.data + 16), Be32(in.data + 20), early)) {
-      early.width = int(std::min<uint32_t>(Be32(in.data + 16), INT32_MAX));
-      early.height = int(std::min<uint32_t>(Be32(in.data + 20), INT32_MAX));
-      return early;
-    }
+    if (Status s = CheckDimensions(Be32(in.data + 16), Be32(in.data + 20)); !s.ok()) return s;
   }
   PngSource src{in, 0, {}};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &src, OnPngError, OnPngWarning);
-  if (!png) return Fail(PictureError::Corrupt, QStringLiteral("Cannot start the PNG reader"));
+  if (!png) return Fail(ErrorKind::Corrupt, QStringLiteral("Cannot start the PNG reader"));
   png_infop info = png_create_info_struct(png);
   if (!info) {
     png_destroy_read_struct(&png, nullptr, nullptr);
-    return Fail(PictureError::Corrupt, QStringLiteral("Cannot start the PNG reader"));
+    return Fail(ErrorKind::Corrupt, QStringLiteral("Cannot start the PNG reader"));
   }
   png_set_read_fn(png, &src, ReadFromMemory);
 
-  DecodeResult r;
-  PngJob job{o, &r, 0, 0, false};
+  Picture r;
+  Status status;
+  PngJob job{o, &r, &status, 0, 0, false};
   auto failed = [&]() {
     png_destroy_read_struct(&png, &info, nullptr);
     const bool truncated = src.pos >= in.size;
     return Fail(
-        truncated ? PictureError::Truncated : PictureError::Corrupt,
+        truncated ? ErrorKind::Truncated : ErrorKind::Corrupt,
         truncated
             ? QStringLiteral("The PNG file is truncated")
             : QStringLiteral("Cannot read the PNG file: %1").arg(QString::fromUtf8(src.message)));
   };
   if (!ReadHeader(png, info, job)) return failed();
-  if (!job.ready || !AllocateBitmap(r, int(job.width), int(job.height))) {
+  if (job.ready) status = AllocateBitmap(r.bitmap, int(job.width), int(job.height));
+  if (!job.ready || !status.ok()) {
     png_destroy_read_struct(&png, &info, nullptr);
+    if (!status.ok()) return status;
     return r;
   }
   std::vector<png_bytep> rows(job.height);

@@ -55,51 +55,49 @@ bool UnpackBits(const uint8_t* s, size_t n, std::vector<uint8_t>& out) {
 
 }  // namespace
 
-DecodeResult DecodePsd(Bytes in, const DecodeOptions& o) {
+Result<Picture> DecodePsd(Bytes in, const DecodeOptions& o) {
   const uint8_t* d = in.data;
-  if (in.size < 26)
-    return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+  if (in.size < 26) return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
   const int version = Be16(d + 4);
   const int channels = Be16(d + 12);
   const int64_t h = Be32(d + 14), w = Be32(d + 18);
   const int depth = Be16(d + 22), mode = Be16(d + 24);
   if ((version != 1 && version != 2) || channels < 1 || channels > 56)
-    return Fail(PictureError::Corrupt, QStringLiteral("Not a valid PSD file"));
+    return Fail(ErrorKind::Corrupt, QStringLiteral("Not a valid PSD file"));
   const bool psb = version == 2;
-  DecodeResult r;
+  Picture r;
   r.width = int(std::min<int64_t>(w, INT32_MAX));
   r.height = int(std::min<int64_t>(h, INT32_MAX));
-  if (!CheckDimensions(w, h, r)) return r;
+  if (Status s = CheckDimensions(w, h); !s.ok()) return s;
   if (!(depth == 1 || depth == 8 || depth == 16 || depth == 32) ||
       (depth == 1) != (mode == kBitmap))
-    return Fail(PictureError::Unsupported,
+    return Fail(ErrorKind::Unsupported,
                 QStringLiteral("Unsupported PSD depth: %1 bits").arg(depth));
   if (mode != kBitmap && mode != kGrey && mode != kIndexed && mode != kRgb && mode != kCmyk &&
       mode != kMultichannel && mode != kDuotone)
-    return Fail(PictureError::Unsupported,
-                QStringLiteral("Unsupported PSD colour mode %1").arg(mode));
+    return Fail(ErrorKind::Unsupported, QStringLiteral("Unsupported PSD colour mode %1").arg(mode));
   const int colourChannels = mode == kRgb ? 3 : mode == kCmyk ? 4 : 1;
   if (channels < colourChannels)
-    return Fail(PictureError::Corrupt, QStringLiteral("The PSD file lacks colour channels"));
+    return Fail(ErrorKind::Corrupt, QStringLiteral("The PSD file lacks colour channels"));
 
   Reader rd{in, 26};
   const uint8_t* paletteData = nullptr;
-  if (!rd.Has(4)) return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+  if (!rd.Has(4)) return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
   const uint32_t modeLength = Be32(d + rd.pos);
   rd.pos += 4;
   if (mode == kIndexed && modeLength >= 768 && rd.Has(768)) paletteData = d + rd.pos;
   if (!rd.Skip(modeLength) || !rd.Has(4))
-    return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+    return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
   const uint32_t resourcesLength = Be32(d + rd.pos);
   rd.pos += 4;
   if (!rd.Skip(resourcesLength))
-    return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+    return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
 
   // Layer and mask information: only the sign of the layer count matters here; negative means
   // the first extra channel of the merged picture is its transparency.
   const size_t lengthBytes = psb ? 8 : 4;
   if (!rd.Has(lengthBytes))
-    return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+    return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
   const uint64_t layerSection =
       psb ? (uint64_t(Be32(d + rd.pos)) << 32) | Be32(d + rd.pos + 4) : Be32(d + rd.pos);
   rd.pos += lengthBytes;
@@ -110,18 +108,18 @@ DecodeResult DecodePsd(Bytes in, const DecodeOptions& o) {
     if (layerInfo >= 2) mergedAlpha = int16_t(Be16(d + rd.pos + lengthBytes)) < 0;
   }
   if (!rd.Skip(layerSection))
-    return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+    return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
 
   const bool alpha =
       mergedAlpha && channels > colourChannels && mode != kBitmap && mode != kIndexed;
   r.hasAlpha = alpha;
   if (o.headerOnly) return r;
   if (!rd.Has(2))
-    return Fail(PictureError::Truncated, QStringLiteral("The PSD file has no merged picture"));
+    return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file has no merged picture"));
   const int compression = Be16(d + rd.pos);
   rd.pos += 2;
   if (compression != 0 && compression != 1)
-    return Fail(PictureError::Unsupported,
+    return Fail(ErrorKind::Unsupported,
                 QStringLiteral("Unsupported PSD compression %1").arg(compression));
 
   const uint64_t rowBytes = (uint64_t(w) * uint64_t(depth) + 7) / 8;
@@ -133,13 +131,13 @@ DecodeResult DecodePsd(Bytes in, const DecodeOptions& o) {
   uint64_t packedAt = 0;  // PackBits: where the next row's bytes begin; rows follow in file order
   if (compression == 1) {
     if (!rd.Has(rows * countBytes))
-      return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+      return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
     packedAt = rd.pos + rows * countBytes;
   } else if (!rd.Has(rowBytes * uint64_t(h) * uint64_t(used))) {
-    return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+    return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
   }
 
-  if (!AllocateBitmap(r, int(w), int(h))) return r;
+  if (Status s = AllocateBitmap(r.bitmap, int(w), int(h)); !s.ok()) return s;
   std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
   std::vector<uint8_t> cmykAlpha;
   if (mode == kCmyk && alpha) cmykAlpha.resize(size_t(w) * size_t(h));
@@ -160,9 +158,9 @@ DecodeResult DecodePsd(Bytes in, const DecodeOptions& o) {
         const uint64_t length =
             psb ? Be32(d + dataStart + index * 4) : Be16(d + dataStart + index * 2);
         if (packedAt > in.size || in.size - packedAt < length)
-          return Fail(PictureError::Truncated, QStringLiteral("The PSD file is truncated"));
+          return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
         if (!UnpackBits(d + packedAt, size_t(length), row))
-          return Fail(PictureError::Corrupt,
+          return Fail(ErrorKind::Corrupt,
                       QStringLiteral("The PSD file has a broken compressed row"));
         packedAt += length;
       } else {

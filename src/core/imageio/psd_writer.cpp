@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "core/imageio/picture_writer.h"
+#include "core/support/atomic_file.h"
 
 namespace tessello {
 namespace {
@@ -103,21 +103,33 @@ struct Record {
 
 }  // namespace
 
-QString EncodeLayeredPsd(const Bitmap32& base, const std::vector<PsdLayer>& layers,
-                         const Bitmap32& composite, QByteArray* out, const QString& baseName) {
-  if (!out) return QStringLiteral("No output buffer");
+bool FitsPsb(const Bitmap32& layer) {
+  return layer.Width() <= kPsbMaxSide && layer.Height() <= kPsbMaxSide;
+}
+
+Status LayerTooLargeForPsd() {
+  return Fail(ErrorKind::TooLarge, QStringLiteral("A layer is too large for a Photoshop file"));
+}
+
+Status NoMemoryForPsd() {
+  return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory to write the Photoshop file"));
+}
+
+Status EncodeLayeredPsd(const Bitmap32& base, const std::vector<PsdLayer>& layers,
+                        const Bitmap32& composite, QByteArray* out, const QString& baseName) {
+  if (!out) return Fail(ErrorKind::Invalid, QStringLiteral("No output buffer"));
   out->clear();
-  if (base.Empty()) return QStringLiteral("The picture is empty");
+  if (base.Empty()) return Fail(ErrorKind::Invalid, QStringLiteral("The picture is empty"));
   const Bitmap32& merged = composite.Empty() ? base : composite;
   if (merged.Width() != base.Width() || merged.Height() != base.Height())
-    return QStringLiteral("The merged picture must have the canvas size");
+    return Fail(ErrorKind::Invalid, QStringLiteral("The merged picture must have the canvas size"));
   const int w = base.Width(), h = base.Height();
   if (w > kPsbMaxSide || h > kPsbMaxSide)
-    return QStringLiteral("The picture is too large for a Photoshop file");
+    return Fail(ErrorKind::TooLarge,
+                QStringLiteral("The picture is too large for a Photoshop file"));
   const bool psb = w > kPsdMaxSide || h > kPsdMaxSide;
   for (const PsdLayer& l : layers)
-    if (l.bitmap.Width() > kPsbMaxSide || l.bitmap.Height() > kPsbMaxSide)
-      return QStringLiteral("A layer is too large for a Photoshop file");
+    if (!FitsPsb(l.bitmap)) return LayerTooLargeForPsd();
 
   try {
     std::vector<Record> records;
@@ -186,16 +198,16 @@ QString EncodeLayeredPsd(const Bitmap32& base, const std::vector<PsdLayer>& laye
     o.Bytes(rows);
   } catch (const std::bad_alloc&) {
     out->clear();
-    return QStringLiteral("Not enough memory to write the Photoshop file");
+    return NoMemoryForPsd();
   }
-  return QString();
+  return {};
 }
 
-QString SaveLayeredPsd(const QString& path, const Bitmap32& base,
-                       const std::vector<PsdLayer>& layers, const Bitmap32& composite) {
+Status SaveLayeredPsd(const QString& path, const Bitmap32& base,
+                      const std::vector<PsdLayer>& layers, const Bitmap32& composite) {
   QByteArray bytes;
-  const QString error = EncodeLayeredPsd(base, layers, composite, &bytes);
-  if (!error.isEmpty()) return error;
+  if (Status encoded = EncodeLayeredPsd(base, layers, composite, &bytes); !encoded.ok())
+    return encoded;
   return WriteFileAtomically(path, bytes);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/raster/bitmap32.h"
+#include "core/support/status.h"
 
 namespace tessello {
 
@@ -26,11 +27,16 @@ constexpr int kPsdMaxSide = 30000;
 constexpr int kPsbMaxSide = 300000;
 
 // base: the canvas background (alpha ignored). composite: the flattened picture of canvas size;
-// when empty, the base stands in for it. Layers from bottom to top. Empty text on success.
-QString EncodeLayeredPsd(const Bitmap32& base, const std::vector<PsdLayer>& layers,
-                         const Bitmap32& composite, QByteArray* out,
-                         const QString& baseName = QStringLiteral("Background"));
-QString SaveLayeredPsd(const QString& path, const Bitmap32& base,
-                       const std::vector<PsdLayer>& layers, const Bitmap32& composite);
+// when empty, the base stands in for it. Layers from bottom to top.
+Status EncodeLayeredPsd(const Bitmap32& base, const std::vector<PsdLayer>& layers,
+                        const Bitmap32& composite, QByteArray* out,
+                        const QString& baseName = QStringLiteral("Background"));
+Status SaveLayeredPsd(const QString& path, const Bitmap32& base,
+                      const std::vector<PsdLayer>& layers, const Bitmap32& composite);
+
+// Whether a layer's bitmap fits the large-document form, and the failures the writer reports.
+bool FitsPsb(const Bitmap32& layer);
+Status LayerTooLargeForPsd();
+Status NoMemoryForPsd();
 
 }  // namespace tessello

@@ -37,11 +37,11 @@ QByteArray QtFormatName(PictureFormat f, Bytes in) {
 
 }  // namespace
 
-DecodeResult DecodeWithQt(Bytes in, PictureFormat f, const DecodeOptions& o) {
+Result<Picture> DecodeWithQt(Bytes in, PictureFormat f, const DecodeOptions& o) {
   const QByteArray format = QtFormatName(f, in);
   const QString name = QLatin1String(PictureFormatName(f));
   if (format.isEmpty() || !QImageReader::supportedImageFormats().contains(format))
-    return Fail(PictureError::Unsupported,
+    return Fail(ErrorKind::Unsupported,
                 QStringLiteral("No reader for %1 files is installed").arg(name));
   const QByteArray bytes =
       QByteArray::fromRawData(reinterpret_cast<const char*>(in.data), qsizetype(in.size));
@@ -53,27 +53,27 @@ DecodeResult DecodeWithQt(Bytes in, PictureFormat f, const DecodeOptions& o) {
   reader.setDecideFormatFromContent(false);
   reader.setAutoTransform(false);
 
-  DecodeResult r;
+  Picture r;
   if (!reader.canRead())
-    return Fail(PictureError::Corrupt, QStringLiteral("Not a valid %1 file").arg(name));
+    return Fail(ErrorKind::Corrupt, QStringLiteral("Not a valid %1 file").arg(name));
   const QSize size = reader.size();
   if (size.isValid()) {
     r.width = size.width();
     r.height = size.height();
-    if (!CheckDimensions(size.width(), size.height(), r)) return r;
+    if (Status s = CheckDimensions(size.width(), size.height()); !s.ok()) return s;
     if (o.headerOnly) return r;
   }
   QImage image = reader.read();
   if (image.isNull()) {
-    const PictureError kind = reader.error() == QImageReader::UnsupportedFormatError
-                                  ? PictureError::Unsupported
-                                  : PictureError::Corrupt;
+    const ErrorKind kind = reader.error() == QImageReader::UnsupportedFormatError
+                               ? ErrorKind::Unsupported
+                               : ErrorKind::Corrupt;
     return Fail(kind,
                 QStringLiteral("Cannot read the %1 file: %2").arg(name, reader.errorString()));
   }
   r.width = image.width();
   r.height = image.height();
-  if (!CheckDimensions(image.width(), image.height(), r)) return r;
+  if (Status s = CheckDimensions(image.width(), image.height()); !s.ok()) return s;
   r.hasAlpha = image.hasAlphaChannel();
   if (o.headerOnly) return r;
   r.bitmap = Bitmap32::FromImage(image);

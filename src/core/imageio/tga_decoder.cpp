@@ -15,10 +15,10 @@ Color32 Pixel16(uint16_t v, bool alphaBit) {
 
 }  // namespace
 
-DecodeResult DecodeTga(Bytes in, const DecodeOptions& o) {
+Result<Picture> DecodeTga(Bytes in, const DecodeOptions& o) {
   const uint8_t* d = in.data;
   const size_t n = in.size;
-  if (n < 18) return Fail(PictureError::Truncated, QStringLiteral("The TGA file is truncated"));
+  if (n < 18) return Fail(ErrorKind::Truncated, QStringLiteral("The TGA file is truncated"));
   const int idLength = d[0], mapType = d[1], type = d[2];
   const int mapFirst = Le16(d + 3), mapLength = Le16(d + 5), mapEntryBits = d[7];
   const int64_t w = Le16(d + 12), h = Le16(d + 14);
@@ -34,12 +34,12 @@ DecodeResult DecodeTga(Bytes in, const DecodeOptions& o) {
       mapType == 0 || (mapType == 1 && (mapEntryBits == 15 || mapEntryBits == 16 ||
                                         mapEntryBits == 24 || mapEntryBits == 32));
   if (!validType || !validDepth || !validMap || (kind == 1 && mapType != 1) || (descriptor & 0xC0))
-    return Fail(PictureError::Corrupt, QStringLiteral("Not a valid TGA file"));
+    return Fail(ErrorKind::Corrupt, QStringLiteral("Not a valid TGA file"));
 
-  DecodeResult r;
+  Picture r;
   r.width = int(w);
   r.height = int(h);
-  if (!CheckDimensions(w, h, r)) return r;
+  if (Status s = CheckDimensions(w, h); !s.ok()) return s;
   const int attributeBits = descriptor & 15;
   r.hasAlpha = (kind == 2 && (depth == 32 || (depth == 16 && attributeBits > 0))) ||
                (kind == 3 && depth == 16) || (kind == 1 && mapEntryBits == 32);
@@ -50,9 +50,9 @@ DecodeResult DecodeTga(Bytes in, const DecodeOptions& o) {
   const int mapBytes = (mapEntryBits + 7) / 8;
   if (mapType == 1) {
     if (mapFirst + mapLength > int(std::size(map)))
-      return Fail(PictureError::Unsupported, QStringLiteral("The TGA colour map is too large"));
+      return Fail(ErrorKind::Unsupported, QStringLiteral("The TGA colour map is too large"));
     if (n < p + size_t(mapLength) * size_t(mapBytes))
-      return Fail(PictureError::Truncated, QStringLiteral("The TGA file is truncated"));
+      return Fail(ErrorKind::Truncated, QStringLiteral("The TGA file is truncated"));
     std::fill(std::begin(map), std::end(map), 0xFF000000u);
     for (int i = 0; i < mapLength; ++i, p += size_t(mapBytes)) {
       const uint8_t* e = d + p;
@@ -78,7 +78,7 @@ DecodeResult DecodeTga(Bytes in, const DecodeOptions& o) {
     }
   };
 
-  if (!AllocateBitmap(r, int(w), int(h))) return r;
+  if (Status s = AllocateBitmap(r.bitmap, int(w), int(h)); !s.ok()) return s;
   const bool topDown = descriptor & 0x20, rightToLeft = descriptor & 0x10;
   const uint64_t total = uint64_t(w) * uint64_t(h);
   Color32* bits = r.bitmap.Bits();
@@ -90,22 +90,22 @@ DecodeResult DecodeTga(Bytes in, const DecodeOptions& o) {
   };
   if (!rle) {
     if (uint64_t(n - std::min(n, p)) < total * uint64_t(bytes))
-      return Fail(PictureError::Truncated, QStringLiteral("The TGA file is truncated"));
+      return Fail(ErrorKind::Truncated, QStringLiteral("The TGA file is truncated"));
     for (uint64_t i = 0; i < total; ++i, p += size_t(bytes)) put(i, toColour(d + p));
   } else {
     for (uint64_t i = 0; i < total;) {
-      if (p >= n) return Fail(PictureError::Truncated, QStringLiteral("The TGA file is truncated"));
+      if (p >= n) return Fail(ErrorKind::Truncated, QStringLiteral("The TGA file is truncated"));
       const int packet = d[p++];
       const uint64_t count = std::min<uint64_t>(uint64_t(packet & 0x7F) + 1, total - i);
       if (packet & 0x80) {
         if (n - p < size_t(bytes))
-          return Fail(PictureError::Truncated, QStringLiteral("The TGA file is truncated"));
+          return Fail(ErrorKind::Truncated, QStringLiteral("The TGA file is truncated"));
         const Color32 c = toColour(d + p);
         p += size_t(bytes);
         for (uint64_t k = 0; k < count; ++k) put(i++, c);
       } else {
         if ((n - p) / size_t(bytes) < count)
-          return Fail(PictureError::Truncated, QStringLiteral("The TGA file is truncated"));
+          return Fail(ErrorKind::Truncated, QStringLiteral("The TGA file is truncated"));
         for (uint64_t k = 0; k < count; ++k, p += size_t(bytes)) put(i++, toColour(d + p));
       }
     }

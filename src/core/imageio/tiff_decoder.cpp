@@ -55,19 +55,19 @@ int TiffOnError(TIFF*, void* user, const char* module, const char* fmt, va_list 
 
 int TiffOnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
-DecodeResult TiffFailure(const TiffSource& s, const char* fallback) {
-  if (s.ranOut) return Fail(PictureError::Truncated, QStringLiteral("The TIFF file is truncated"));
-  return Fail(PictureError::Corrupt,
+Status TiffFailure(const TiffSource& s, const char* fallback) {
+  if (s.ranOut) return Fail(ErrorKind::Truncated, QStringLiteral("The TIFF file is truncated"));
+  return Fail(ErrorKind::Corrupt,
               QStringLiteral("Cannot read the TIFF file: %1")
                   .arg(QString::fromLocal8Bit(s.message[0] ? s.message : fallback)));
 }
 
 }  // namespace
 
-DecodeResult DecodeTiff(Bytes in, const DecodeOptions& o) {
+Result<Picture> DecodeTiff(Bytes in, const DecodeOptions& o) {
   TiffSource src{in, 0, false, {}};
   TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
-  if (!opts) return Fail(PictureError::Corrupt, QStringLiteral("Cannot start the TIFF reader"));
+  if (!opts) return Fail(ErrorKind::Corrupt, QStringLiteral("Cannot start the TIFF reader"));
   TIFFOpenOptionsSetErrorHandlerExtR(opts, TiffOnError, &src);
   TIFFOpenOptionsSetWarningHandlerExtR(opts, TiffOnWarning, &src);
   TIFFOpenOptionsSetMaxSingleMemAlloc(opts, tmsize_t(kMaxPicturePixels) * 4);
@@ -77,7 +77,7 @@ DecodeResult DecodeTiff(Bytes in, const DecodeOptions& o) {
   TIFFOpenOptionsFree(opts);
   if (!t) return TiffFailure(src, "not a TIFF file");
 
-  DecodeResult r;
+  Picture r;
   uint32_t w = 0, h = 0;
   uint16_t orientation = ORIENTATION_TOPLEFT;
   TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
@@ -92,18 +92,19 @@ DecodeResult DecodeTiff(Bytes in, const DecodeOptions& o) {
   TIFFGetFieldDefaulted(t, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
   r.hasAlpha = extraCount > 0;
   char why[1024] = {};
-  if (!CheckDimensions(w, h, r) || o.headerOnly) {
+  if (Status s = CheckDimensions(w, h); !s.ok() || o.headerOnly) {
     TIFFClose(t);
+    if (!s.ok()) return s;
     return r;
   }
   if (!TIFFRGBAImageOK(t, why)) {
     TIFFClose(t);
-    return Fail(PictureError::Unsupported,
+    return Fail(ErrorKind::Unsupported,
                 QStringLiteral("Unsupported TIFF variant: %1").arg(QString::fromLocal8Bit(why)));
   }
-  if (!AllocateBitmap(r, int(w), int(h))) {
+  if (Status s = AllocateBitmap(r.bitmap, int(w), int(h)); !s.ok()) {
     TIFFClose(t);
-    return r;
+    return s;
   }
   // Plain 8-bit RGB(A) and grey strips are read row by row: faster, and unassociated alpha stays
   // exact instead of going through premultiplied colour.

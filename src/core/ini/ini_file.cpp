@@ -206,7 +206,9 @@ QByteArray IniFile::ToBytes() const {
 }
 
 bool IniFile::Save(const QString& path, QString* error) const {
-  return WriteFileAtomically(path, ToBytes(), error);
+  const Status written = WriteFileAtomically(path, ToBytes());
+  if (!written.ok() && error) *error = written.text();
+  return written.ok();
 }
 
 void IniFile::Clear() {

@@ -11,9 +11,10 @@ TImageLayer::TImageLayer() {
 
 std::unique_ptr<Layer> TImageLayer::Clone() const { return std::make_unique<TImageLayer>(*this); }
 
-void TImageLayer::LoadFromFile(const QString& fileName) {
-  LoadPictureToBitmap32(&bitmap, fileName);
+Status TImageLayer::LoadFromFile(const QString& fileName) {
+  const Status loaded = LoadPictureToBitmap32(&bitmap, fileName);
   FileName = fileName;
+  return loaded;
 }
 
 }  // namespace tessello

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/layers/layer.h"
+#include "core/support/status.h"
 
 namespace tessello {
 
@@ -14,9 +15,8 @@ class TImageLayer : public Layer {
   LayerKind Kind() const override { return LayerKind::Image; }
   std::unique_ptr<Layer> Clone() const override;
 
-  // The picture into the bitmap (a failure keeps the bitmap as it was and is not reported), then
-  // the file name.
-  void LoadFromFile(const QString& fileName);
+  // The picture into the bitmap (a failure keeps the bitmap as it was), then the file name.
+  Status LoadFromFile(const QString& fileName);
 
   // The photo's full path; "*" for the layer that holds all merged photos; empty for layers made
   // of many photos (the wave, a room wall).

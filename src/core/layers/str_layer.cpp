@@ -49,7 +49,7 @@ void TStrLayer::SetTextureName(const QString& name) {
   if (name.toLower() == FTextureName.toLower()) return;
   FTextureName = name;
   // A missing or unreadable picture keeps the texture as it was, without a message.
-  LoadPictureToBitmap32(&texture, name);
+  (void)LoadPictureToBitmap32(&texture, name);
 }
 
 void TStrLayer::AssignProperties(const TStrLayer* Layer) {

@@ -38,4 +38,14 @@ std::vector<int> ShuffledPhotoOrder(int count, int photoCount, Random& random) {
   return order;
 }
 
+Decoration CellContourOf(const Decoration& settings, int cellW, int cellH) {
+  Decoration d;
+  d.contour = settings.contour;
+  d.contourPercent = settings.contourPercent;
+  d.contourColor = settings.contourColor;
+  d.contourTargetW = cellW;
+  d.contourTargetH = cellH;
+  return d;
+}
+
 }  // namespace tessello

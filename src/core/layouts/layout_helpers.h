@@ -33,6 +33,10 @@ RectD BoundsOf(const std::array<QPointF, 4>& corners);
 // right > 0 and bottom > 0.
 bool IsOnCanvas(const RectD& r, int canvasW, int canvasH);
 
+// The contour of a decoration alone, drawn into a cell of exactly cellW × cellH: the photos of
+// a wall or strip, whose shadow (if any) goes on the whole layer instead.
+Decoration CellContourOf(const Decoration& settings, int cellW, int cellH);
+
 // The photo order of the wave and chaos styles: `count` entries 0, 1, …, n, 1, 2, …, n, 1, …
 // (after n it starts again at 1), then for t = 0 … count − 1 entry t swapped with entry
 // random(count). Entry values wrap over the photo list, so n stands for photo 0.

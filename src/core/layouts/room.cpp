@@ -84,12 +84,7 @@ Plan RoomCollage(const TCollageset& s, int photoCount, Random&) {
   const int cw = RoundHalfEven(W / rows), ch = RoundHalfEven(H / cols);
 
   const Decoration settingsDecoration = DecorationFromSettings(s);
-  Decoration cellDecoration;
-  cellDecoration.contour = settingsDecoration.contour;
-  cellDecoration.contourPercent = settingsDecoration.contourPercent;
-  cellDecoration.contourColor = settingsDecoration.contourColor;
-  cellDecoration.contourTargetW = cw;
-  cellDecoration.contourTargetH = ch;
+  const Decoration cellDecoration = CellContourOf(settingsDecoration, cw, ch);
   Decoration wallDecoration;
   wallDecoration.shadow = settingsDecoration.shadow;
   wallDecoration.shadowSize = settingsDecoration.shadowSize;

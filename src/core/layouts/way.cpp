@@ -27,12 +27,7 @@ Plan WayCollage(const TCollageset& s, int photoCount, Random& random) {
 
   const int cw = RoundHalfEven(2 * W / rows), ch = RoundHalfEven(2 * H / cols);
   const Decoration settingsDecoration = DecorationFromSettings(s);
-  Decoration cellDecoration;
-  cellDecoration.contour = settingsDecoration.contour;
-  cellDecoration.contourPercent = settingsDecoration.contourPercent;
-  cellDecoration.contourColor = settingsDecoration.contourColor;
-  cellDecoration.contourTargetW = cw;
-  cellDecoration.contourTargetH = ch;
+  const Decoration cellDecoration = CellContourOf(settingsDecoration, cw, ch);
 
   PlanItem item;
   item.kind = PlanItem::Kind::Composite;

@@ -39,9 +39,9 @@ bool LoadCollageMask(const QString& path, CollageMask& mask) {
   if (path.isEmpty()) return false;
   // Masks go through the same reader as photos, so any picture a user can add as a photo can
   // shape a collage, and a damaged file fails cleanly instead of half-reading.
-  DecodeResult picture = LoadPicture(path);
-  if (!picture.Ok() || picture.bitmap.Empty()) return false;
-  mask = CollageMask(picture.bitmap);
+  Result<Picture> picture = LoadPicture(path);
+  if (!picture.ok() || picture->bitmap.Empty()) return false;
+  mask = CollageMask(picture->bitmap);
   return true;
 }
 

@@ -11,9 +11,7 @@ namespace tessello {
 namespace {
 
 Bitmap32 Opaque(Bitmap32 picture) {
-  Color32* p = picture.Bits();
-  const size_t n = size_t(picture.Width()) * size_t(picture.Height());
-  for (size_t i = 0; i < n; ++i) p[i] |= 0xFF000000u;
+  picture.SetAlpha(255);
   picture.drawMode = DrawMode::Opaque;
   return picture;
 }
@@ -30,14 +28,14 @@ Bitmap32 TakeCollagePicture(CollageDocument& doc) {
   return picture;
 }
 
-QString SaveCollagePicture(const Bitmap32& picture, const QString& path) {
+Status SaveCollagePicture(const Bitmap32& picture, const QString& path) {
   SaveOptions options;
   options.jpegQuality = 95;
   options.keepAlpha = false;
   return SavePicture(picture, path, options);
 }
 
-QString SaveCollageImage(const CollageDocument& doc, const QString& path) {
+Status SaveCollageImage(const CollageDocument& doc, const QString& path) {
   return SaveCollagePicture(CollagePicture(doc), path);
 }
 
@@ -45,10 +43,11 @@ QString SaveImageItemClick(CollageDocument& doc, FileDialogs& dialogs) {
   doc.SetSelection(nullptr);
   const auto chosen = dialogs.SaveFile(QString(), Messages().SaveImageFilter(), doc.ProjectName);
   if (!chosen || chosen->isEmpty()) return {};
-  const QString error = SaveCollageImage(doc, *chosen);
-  if (!error.isEmpty()) {
-    doc.ui()->ShowMessageBox(MessageText("MSG_NOT_SAVE_IMAGE") + QStringLiteral("\r\n") + error,
-                             mb::Ok | mb::IconError);
+  const Status saved = SaveCollageImage(doc, *chosen);
+  if (!saved.ok()) {
+    doc.ui()->ShowMessageBox(
+        MessageText("MSG_NOT_SAVE_IMAGE") + QStringLiteral("\r\n") + saved.text(),
+        mb::Ok | mb::IconError);
     return {};
   }
   return *chosen;

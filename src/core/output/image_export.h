@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "core/raster/bitmap32.h"
+#include "core/support/status.h"
 
 namespace tessello {
 
@@ -19,11 +20,11 @@ Bitmap32 CollagePicture(const CollageDocument& doc);
 Bitmap32 TakeCollagePicture(CollageDocument& doc);
 
 // Writes a collage picture as a flat export does (JPEG at quality 95, alpha dropped).
-QString SaveCollagePicture(const Bitmap32& picture, const QString& path);
+Status SaveCollagePicture(const Bitmap32& picture, const QString& path);
 
 // Writes the collage picture to path (JPEG at quality 95, PNG, GIF, TIFF or BMP by extension);
 // empty text on success, else the reason. An earlier file of that name stays intact on failure.
-QString SaveCollageImage(const CollageDocument& doc, const QString& path);
+Status SaveCollageImage(const CollageDocument& doc, const QString& path);
 
 // The "Save as image" command: clears the selection, asks for the file (suggesting the project
 // name), writes it and reports a failure with MSG_NOT_SAVE_IMAGE. Returns the file written, or

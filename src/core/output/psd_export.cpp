@@ -1,12 +1,11 @@
 #include "core/output/psd_export.h"
 
 #include <QFileInfo>
-#include <exception>
 #include <memory>
+#include <new>
 
 #include "core/engine/collage_document.h"
 #include "core/engine/flatten.h"
-#include "core/engine/stop_flag.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
 #include "core/layers/str_layer.h"
@@ -30,12 +29,15 @@ QString LayerName(const Layer& layer, int index) {
   return name.left(100);
 }
 
-PsdLayer ToPsdLayer(const Layer& layer, int index) {
-  if (layer.bitmap.Width() > kPsbMaxSide || layer.bitmap.Height() > kPsbMaxSide)
-    throw std::length_error("layer too large");
+Result<PsdLayer> ToPsdLayer(const Layer& layer, int index) {
+  if (!FitsPsb(layer.bitmap)) return LayerTooLargeForPsd();
   PsdLayer out;
   out.name = LayerName(layer, index);
-  out.bitmap = layer.bitmap;
+  try {
+    out.bitmap = layer.bitmap;
+  } catch (const std::bad_alloc&) {
+    return NoMemoryForPsd();
+  }
   // A bitmap the canvas copies without blending shows no transparency there either.
   if (layer.bitmap.drawMode == DrawMode::Opaque) out.bitmap.SetAlpha(255);
   out.opacity = layer.bitmap.masterAlpha;
@@ -45,27 +47,21 @@ PsdLayer ToPsdLayer(const Layer& layer, int index) {
   return out;
 }
 
-void MakeOpaque(Bitmap32& b) {
-  Color32* p = b.Bits();
-  const size_t n = size_t(b.Width()) * size_t(b.Height());
-  for (size_t i = 0; i < n; ++i) p[i] |= 0xFF000000u;
-}
-
 // Ends the progress window on every way out.
 struct ProgressScope {
   UiHost* ui;
-  explicit ProgressScope(UiHost* host, const QString& caption) : ui(host) {
-    ui->BeginProgress(caption);
+  ProgressScope(UiHost* host, const QString& caption, const StopToken& stop) : ui(host) {
+    ui->BeginProgress(caption, stop);
   }
   ~ProgressScope() { ui->EndProgress(); }
 };
 
 }  // namespace
 
-void CopyLayers(const CollageDocument& doc, LayeredImage& image) {
+void CopyLayers(const CollageDocument& doc, LayeredImage& image, const StopToken& stop) {
   UiHost* ui = doc.ui();
   image.base = doc.canvas;
-  MakeOpaque(image.base);
+  image.base.SetAlpha(255);
   image.layers.clear();
   image.sources.clear();
   image.complete = false;
@@ -74,26 +70,25 @@ void CopyLayers(const CollageDocument& doc, LayeredImage& image) {
   for (; i < n; ++i) {
     ui->SetProgress(RoundHalfEven(i * 100.0 / n));
     ui->PumpMessages();
-    if (StopFlag) break;
-    try {
-      image.layers.push_back(ToPsdLayer(*doc.layers.At(i), i));
-      image.sources.push_back(i);
-    } catch (const std::exception&) {
-      // One layer that cannot be copied (out of memory, too large) does not end the export.
-    }
+    if (stop.StopRequested()) break;
+    // One layer that cannot be copied (out of memory, too large) does not end the export.
+    Result<PsdLayer> layer = ToPsdLayer(*doc.layers.At(i), i);
+    if (!layer.ok()) continue;
+    image.layers.push_back(std::move(*layer));
+    image.sources.push_back(i);
   }
   image.complete = i == n && int(image.sources.size()) == n;
 }
 
-QString SaveCollagePsd(CollageDocument& doc, const QString& path) {
-  if (doc.canvas.Empty()) return QStringLiteral("The collage is empty");
+Status SaveCollagePsd(CollageDocument& doc, const QString& path) {
+  if (doc.canvas.Empty()) return Fail(ErrorKind::Invalid, QStringLiteral("The collage is empty"));
   LayeredImage image;
   Bitmap32 merged;
   try {
-    ProgressScope progress(doc.ui(), QStringLiteral("Создание коллажа..."));
+    const StopToken stop;
+    ProgressScope progress(doc.ui(), QStringLiteral("Создание коллажа..."), stop);
     doc.ui()->SetProgressMax(100);
-    StopFlag = false;
-    CopyLayers(doc, image);
+    CopyLayers(doc, image, stop);
     if (image.complete) {
       merged = CollagePicture(doc);
     } else {
@@ -101,10 +96,10 @@ QString SaveCollagePsd(CollageDocument& doc, const QString& path) {
       LayerStack copied;
       for (int source : image.sources) copied.Add(doc.layers.At(source)->Clone());
       merged = FlattenLayers(doc.canvas, copied);
-      MakeOpaque(merged);
+      merged.SetAlpha(255);
     }
   } catch (const std::bad_alloc&) {
-    return QStringLiteral("Not enough memory to write the Photoshop file");
+    return NoMemoryForPsd();
   }
   return SaveLayeredPsd(path, image.base, image.layers, merged);
 }
@@ -116,10 +111,11 @@ QString SavePhotoshopItemClick(CollageDocument& doc, FileDialogs& dialogs) {
   // "psd" is the dialog's default extension: a name typed without one gets it.
   QString path = *chosen;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".psd");
-  const QString error = SaveCollagePsd(doc, path);
-  if (!error.isEmpty()) {
-    doc.ui()->ShowMessageBox(MessageText("MSG_NOT_SAVE_IMAGE") + QStringLiteral("\r\n") + error,
-                             mb::Ok | mb::IconError);
+  const Status saved = SaveCollagePsd(doc, path);
+  if (!saved.ok()) {
+    doc.ui()->ShowMessageBox(
+        MessageText("MSG_NOT_SAVE_IMAGE") + QStringLiteral("\r\n") + saved.text(),
+        mb::Ok | mb::IconError);
     return {};
   }
   return path;

@@ -9,6 +9,8 @@
 
 #include "core/imageio/psd_writer.h"
 #include "core/raster/bitmap32.h"
+#include "core/support/status.h"
+#include "core/support/stop_token.h"
 
 namespace tessello {
 
@@ -27,14 +29,14 @@ struct LayeredImage {
 // Fills image from the document: one layer per photo and text layer in stack order, hidden ones
 // included, each at its own bitmap size and placed at its location's left and top rounded to the
 // nearest pixel (halves to even). Before each layer the progress moves to i × 100 / n, events are
-// let through and Stop is tested; a layer that cannot be copied is left out.
-void CopyLayers(const CollageDocument& doc, LayeredImage& image);
+// let through and the stop token is tested; a layer that cannot be copied is left out.
+void CopyLayers(const CollageDocument& doc, LayeredImage& image,
+                const StopToken& stop = StopToken());
 
-// Behind the progress window (Stop cleared first): copies the layers and writes the file, with
-// the flat collage as the merged picture that viewers without layers show (after a Stop, the
-// picture of the layers copied). Empty text on success, else the reason; an earlier file of that
-// name is kept on failure.
-QString SaveCollagePsd(CollageDocument& doc, const QString& path);
+// Behind the progress window, with a stop token of its own: copies the layers and writes the file,
+// with the flat collage as the merged picture that viewers without layers show (after a Stop, the
+// picture of the layers copied). An earlier file of that name is kept on failure.
+Status SaveCollagePsd(CollageDocument& doc, const QString& path);
 
 // The "Save layers to Photoshop" command: nothing while the canvas has no size; asks for the
 // file and writes it, telling the user of a failure (MSG_NOT_SAVE_IMAGE). Returns the file

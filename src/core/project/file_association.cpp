@@ -42,7 +42,10 @@ bool WriteIfChanged(const QString& path, const QByteArray& bytes, bool* changed,
       *error = QStringLiteral("%1: cannot create the folder").arg(QFileInfo(path).absolutePath());
     return false;
   }
-  if (!WriteFileAtomically(path, bytes, error)) return false;
+  if (const Status written = WriteFileAtomically(path, bytes); !written.ok()) {
+    if (error) *error = written.text();
+    return false;
+  }
   *changed = true;
   return true;
 }

@@ -11,25 +11,25 @@
 
 namespace tessello {
 
-QString LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName,
-                           TImageLayer& Layer) {
+Status LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, TImageLayer& Layer) {
   Layer.FileName = FileName;
   const TCollageset& s = doc.settings;
   const double cellW = double(s.W) * double(s.picW);
   const double cellH = double(s.H) * double(s.picH);
-  if (!(cellW > 0) || !(cellH > 0)) return QStringLiteral("The photo size of the collage is zero");
+  if (!(cellW > 0) || !(cellH > 0))
+    return Fail(ErrorKind::Invalid, QStringLiteral("The photo size of the collage is zero"));
   // The photo takes the cell's proportions at the layer's current width.
   const double k = double(Layer.location.Width()) / cellW;
   const int width = RoundHalfEven(cellW * k);
   const int height = RoundHalfEven(cellH * k);
-  if (width <= 0 || height <= 0) return QStringLiteral("The photo layer has no size");
+  if (width <= 0 || height <= 0)
+    return Fail(ErrorKind::Invalid, QStringLiteral("The photo layer has no size"));
 
-  LoadedPhoto photo = LoadPhotoToView(FileName, std::max(width, height), width, height);
-  if (!photo.Ok()) return photo.error;
-  if (photo.bitmap.Empty()) return QStringLiteral("Invalid image format");
+  Result<Bitmap32> photo = LoadPhotoToView(FileName, std::max(width, height), width, height);
+  if (!photo.ok()) return photo.status();
   // Scaled as a build scales its photos (edges repeated, not faded), so a reopened project shows
   // the photo as it was built; a turned photo still gets its soft edge from the turn.
-  Bitmap32 cell = Scaled(photo.bitmap, width, height, Resampler::Draft);
+  Bitmap32 cell = Scaled(*photo, width, height, Resampler::Draft);
   if (s.ConturEnabled) DrawContour(cell, s.ConturW, WinColorToArgb(s.ConturColor), 0, 0);
   if (s.ShadowEnabled) DrawSoftShadow(cell, s.ShadowW, WinColorToArgb(s.ShadowColor));
   // An unturned photo is kept as drawn: turning by zero would only fade its outermost pixels

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "core/support/status.h"
+
 namespace tessello {
 
 class CollageDocument;
@@ -12,7 +14,7 @@ class TImageLayer;
 // The layer takes the file name, and a bitmap made from the photo at the photo-cell proportions
 // of the document's settings and the layer's current width, with the document's contour and
 // shadow, turned by the layer's tag. The location stays (the bitmap is stretched to it).
-// Returns an empty text, or the reason the photo could not be used (the bitmap then stays).
-QString LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, TImageLayer& Layer);
+// On failure the bitmap stays.
+Status LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, TImageLayer& Layer);
 
 }  // namespace tessello

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/engine/collage_document.h"
-#include "core/engine/stop_flag.h"
 #include "core/engine/ui_host.h"
 #include "core/ini/ini_file.h"
 #include "core/layers/image_layer.h"
@@ -126,9 +125,9 @@ void ReadTextLayerKeys(const IniFile& ini, const QString& s, TStrLayer& l, int c
 
 bool SaveLayers(CollageDocument& doc, IniFile& ini) {
   UiHost* ui = doc.ui();
-  ui->BeginProgress(MessageText("CAPTION_SAVING"));
+  const StopToken stop;
+  ui->BeginProgress(MessageText("CAPTION_SAVING"), stop);
   ui->SetProgressMax(100);
-  StopFlag = false;
 
   // Sections of an earlier save of this text must not survive into this one.
   for (const QString& s : ini.Sections())
@@ -142,7 +141,7 @@ bool SaveLayers(CollageDocument& doc, IniFile& ini) {
     for (int i = 0; i < n; ++i) {
       ui->SetProgress(RoundHalfEven(100.0 * i / n));
       ui->PumpMessages();
-      if (StopFlag) break;
+      if (stop.StopRequested()) break;
       const Layer* layer = doc.layers.At(i);
       if (layer->Kind() == LayerKind::Image) {
         WriteImageLayerSection(ini, LayerSection(k), static_cast<const TImageLayer&>(*layer));
@@ -170,9 +169,9 @@ bool SaveLayers(CollageDocument& doc, IniFile& ini) {
 
 void LoadLayers(CollageDocument& doc, const IniFile& ini) {
   UiHost* ui = doc.ui();
-  ui->BeginProgress(MessageText("CAPTION_LOADING"));
+  const StopToken stop;
+  ui->BeginProgress(MessageText("CAPTION_LOADING"), stop);
   ui->SetProgressMax(100);
-  StopFlag = false;
   doc.Flating = false;
   bool rebuild = false;
 
@@ -188,8 +187,9 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini) {
     for (int k = 0; k < end; ++k) {
       ui->SetProgress(RoundHalfEven(100.0 * k / n));
       ui->PumpMessages();
-      if (doc.layers.Count() > kMaxLayers) KeepingTextLayers(doc, [&] { doc.CheckLayersCount(); });
-      if (StopFlag) break;
+      if (doc.layers.Count() > kMaxLayers)
+        KeepingTextLayers(doc, [&] { doc.CheckLayersCount(stop); });
+      if (stop.StopRequested()) break;
       const QString s = LayerSection(k);
       if (ini.Keys(s).isEmpty()) continue;
       const QString id = ini.ReadString(s, QStringLiteral("ID"), QString());
@@ -213,9 +213,9 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini) {
         // replaces them, so their photos are not read (a far, tiny one cannot be, and its
         // failure would end the reading before the captions).
         if (hidden) continue;
-        const QString failure = LoadPhotoIntoLayer(doc, layer->FileName, *layer);
-        if (!failure.isEmpty()) {
-          error = failure;
+        const Status loaded = LoadPhotoIntoLayer(doc, layer->FileName, *layer);
+        if (!loaded.ok()) {
+          error = loaded.text();
           break;
         }
       } else if (id == QLatin1String("SL")) {
@@ -242,7 +242,7 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini) {
                        mb::Ok | mb::IconError);
     return;
   }
-  if (rebuild) doc.DoCollage(false);
+  if (rebuild) (void)doc.DoCollage(false);  // a failure has been shown
 }
 
 }  // namespace tessello

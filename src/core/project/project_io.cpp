@@ -57,7 +57,7 @@ bool LoadCollageProject(CollageDocument& doc, const QString& path, const QString
   LoadLayers(doc, loaded.file);
   // Wave and room layers are read hidden and replaced by a fresh build; text layers stay.
   if (doc.settings.INDEX == 2 || doc.settings.INDEX == 3) {
-    doc.DoCollage(false);
+    (void)doc.DoCollage(false);  // a failure has been shown
     for (int i = 0; i < doc.layers.Count(); ++i)
       if (doc.layers.At(i)->Kind() == LayerKind::Text) doc.layers.At(i)->visible = true;
   }

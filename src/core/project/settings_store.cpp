@@ -169,7 +169,10 @@ bool FileSettingsStore::Sync(QString* error) {
     if (error) *error = QStringLiteral("%1: cannot create the folder").arg(info.absolutePath());
     return false;
   }
-  if (!WriteFileAtomically(path_, text.toUtf8(), error)) return false;
+  if (const Status written = WriteFileAtomically(path_, text.toUtf8()); !written.ok()) {
+    if (error) *error = written.text();
+    return false;
+  }
   values_ = merged;
   changed_.clear();
   return true;

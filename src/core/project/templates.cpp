@@ -1,6 +1,7 @@
 #include "core/project/templates.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -83,11 +84,14 @@ QStringList ListTemplatePreviews(int kind, const QString& programFolder,
   return out;
 }
 
-void LoadCollageSettings(const QString& fileName, TCollageset& s, const QString& programFolder) {
-  if (!QFileInfo(fileName).isFile()) return;
+Status LoadCollageSettings(const QString& fileName, TCollageset& s, const QString& programFolder) {
+  if (!QFileInfo(fileName).isFile())
+    return Fail(ErrorKind::NotFound, QStringLiteral("File not found: %1").arg(fileName));
   IniFile ini;
-  if (!ini.Load(fileName)) return;
+  QString why;
+  if (!ini.Load(fileName, &why)) return Fail(ErrorKind::IoError, why);
   ReadCollageSettings(ini, s, programFolder, SettingsSource::Template);
+  return {};
 }
 
 Bitmap32 RenderTemplatePreview(const Bitmap32& canvas, const LayerStack& layers) {
@@ -101,13 +105,20 @@ Bitmap32 RenderTemplatePreview(const Bitmap32& canvas, const LayerStack& layers)
   return preview;
 }
 
-QString SaveTemplateInFolder(const CollageDocument& doc, const QString& folder, QString* error) {
+Result<QString> SaveTemplateInFolder(const CollageDocument& doc, const QString& folder) {
   const int n = NextTemplateNumber(folder);
   const QString base = QDir(folder).filePath(QString::number(n));
   const QString settingsFile = base + QStringLiteral(".blank");
-  if (!SaveTemplateFile(settingsFile, doc.settings, ProgramFolder(), error)) return {};
-  // Without its preview the template still works; the wizard just does not offer it.
-  SaveMaskBitmap(RenderTemplatePreview(doc.canvas, doc.layers), base + QStringLiteral(".bmp"));
+  const QString previewFile = base + QStringLiteral(".bmp");
+  // The wizard offers a template by its preview: one without it could never be chosen, so the
+  // pair is written whole or not at all.
+  const Status preview = SaveMaskBitmap(RenderTemplatePreview(doc.canvas, doc.layers), previewFile);
+  if (!preview.ok()) return preview;
+  QString why;
+  if (!SaveTemplateFile(settingsFile, doc.settings, ProgramFolder(), &why)) {
+    QFile::remove(previewFile);
+    return Fail(ErrorKind::IoError, why);
+  }
   return settingsFile;
 }
 
@@ -122,10 +133,15 @@ QString SaveCollageAsTemplate(CollageDocument& doc) {
                        mb::Ok | mb::IconWarning);
     return {};
   }
-  const QString settingsFile = SaveTemplateInFolder(doc, folder, &error);
-  if (settingsFile.isEmpty()) return {};
+  const Result<QString> settingsFile = SaveTemplateInFolder(doc, folder);
+  if (!settingsFile.ok()) {
+    ui->ShowMessageBox(
+        MessageText("MSG_ERR_SAVECOLLAGE") + QStringLiteral(": ") + settingsFile.text(),
+        mb::Ok | mb::IconError);
+    return {};
+  }
   ui->ShowMessageBox(MessageText("MSG_TEMPLATE_SAVE"), mb::Ok | mb::IconInformation);
-  return settingsFile;
+  return *settingsFile;
 }
 
 }  // namespace tessello

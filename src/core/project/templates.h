@@ -9,6 +9,7 @@
 
 #include "core/raster/bitmap32.h"
 #include "core/settings/collage_settings.h"
+#include "core/support/status.h"
 
 namespace tessello {
 
@@ -38,20 +39,20 @@ QStringList ListTemplatePreviews(int kind, const QString& programFolder,
                                  const QString& userDataFolder);
 
 // Reads a template's (or a project's) settings into s: "Type" (default 1) and every settings key
-// with its default, except "w" and "h": s keeps its canvas size. A missing file leaves s as it is.
-void LoadCollageSettings(const QString& fileName, TCollageset& s, const QString& programFolder);
+// with its default, except "w" and "h": s keeps its canvas size. A missing or unreadable file
+// leaves s as it is and fails.
+Status LoadCollageSettings(const QString& fileName, TCollageset& s, const QString& programFolder);
 
 // The canvas with its visible layers squeezed into 320 × 240 (the aspect ratio is not kept).
 Bitmap32 RenderTemplatePreview(const Bitmap32& canvas, const LayerStack& layers);
 
-// Saves the document's collage as the next numbered template in folder: "N.blank" with the
-// settings and, when it can be written, "N.bmp" with the preview. Returns the settings file, or
-// empty with *error set.
-QString SaveTemplateInFolder(const CollageDocument& doc, const QString& folder, QString* error);
+// Saves the document's collage as the next numbered template in folder: "N.bmp" with the preview
+// and "N.blank" with the settings, both or neither. Returns the settings file.
+Result<QString> SaveTemplateInFolder(const CollageDocument& doc, const QString& folder);
 
 // Saves the document's collage as the next user template of its kind and tells the user through
-// its UiHost. Nothing happens while the canvas has no size. Returns the settings file written,
-// or empty.
+// its UiHost (MSG_TEMPLATE_SAVE, or MSG_ERR_SAVECOLLAGE with the reason). Nothing happens while
+// the canvas has no size. Returns the settings file written, or empty.
 QString SaveCollageAsTemplate(CollageDocument& doc);
 
 }  // namespace tessello

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/raster/target_clones.h"
+
 namespace tessello {
 namespace {
 
@@ -26,13 +28,7 @@ std::vector<uint32_t> GaussianKernel(double radius, int reach) {
   return fixed;
 }
 
-// acc[x] += weight × row[x]: built for several instruction sets, picked at start-up, since the
-// baseline has no packed 32-bit multiply.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define TESSELLO_CLONES __attribute__((target_clones("avx2", "sse4.1", "default")))
-#else
-#define TESSELLO_CLONES
-#endif
+// acc[x] += weight × row[x].
 
 TESSELLO_CLONES
 void AddWeighted(uint32_t* acc, const uint8_t* row, uint32_t weight, int n) {

@@ -7,6 +7,7 @@
 
 #include "core/raster/blend.h"
 #include "core/raster/parallel.h"
+#include "core/raster/target_clones.h"
 
 namespace tessello {
 namespace {
@@ -165,13 +166,7 @@ inline Color32 Unpremultiply(const int32_t* acc) {
   return (Div255(A) << 24) | (un(r) << 16) | (un(g) << 8) | un(b);
 }
 
-// The two widest loops, built for several instruction sets and picked when the program starts:
-// the baseline has no packed 32-bit multiply, which these loops live on.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define TESSELLO_CLONES __attribute__((target_clones("avx2", "sse4.1", "default")))
-#else
-#define TESSELLO_CLONES
-#endif
+// The two widest loops.
 
 TESSELLO_CLONES
 void AccumulateRow(int32_t* acc, const uint16_t* row, int32_t weight, size_t n) {

@@ -8,17 +8,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
-#include <cstring>
 
 namespace tessello {
 
 namespace {
-
-QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
-
-void SetError(QString* error, const QString& text) {
-  if (error) *error = text;
-}
 
 bool WriteAll(int fd, const char* data, qsizetype size, int* err) {
   while (size > 0) {
@@ -40,11 +33,8 @@ bool WriteAll(int fd, const char* data, qsizetype size, int* err) {
 
 }  // namespace
 
-bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* error) {
-  if (path.isEmpty()) {
-    SetError(error, QStringLiteral("No file name"));
-    return false;
-  }
+Status WriteFileAtomically(const QString& path, const QByteArray& data) {
+  if (path.isEmpty()) return Fail(ErrorKind::Invalid, QStringLiteral("No file name"));
   QString target = path;
   const QFileInfo info(path);
   if (info.isSymLink()) {
@@ -64,15 +54,10 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* e
             .arg(targetInfo.fileName())
             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
     fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) {
-      SetError(error, QStringLiteral("%1: %2").arg(dir, ErrnoText(errno)));
-      return false;
-    }
+    if (fd < 0 && errno != EEXIST) return FailFromErrno(errno, dir);
   }
-  if (fd < 0) {
-    SetError(error, QStringLiteral("%1: no temporary file name").arg(dir));
-    return false;
-  }
+  if (fd < 0)
+    return Fail(ErrorKind::IoError, QStringLiteral("%1: no temporary file name").arg(dir));
 
   int err = 0;
   bool ok = WriteAll(fd, data.constData(), data.size(), &err);
@@ -94,8 +79,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* e
   }
   if (!ok) {
     ::unlink(tempName.constData());
-    SetError(error, QStringLiteral("%1: %2").arg(targetInfo.absoluteFilePath(), ErrnoText(err)));
-    return false;
+    return FailFromErrno(err, targetInfo.absoluteFilePath());
   }
   // Make the rename itself durable.
   const int dfd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -103,7 +87,7 @@ bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* e
     ::fsync(dfd);
     ::close(dfd);
   }
-  return true;
+  return {};
 }
 
 }  // namespace tessello

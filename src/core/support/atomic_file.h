@@ -7,11 +7,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/support/status.h"
+
 namespace tessello {
 
-// Writes data to path atomically. Returns false with a readable reason in *error on failure.
-// A symbolic link at path is kept: its target is replaced. An existing file keeps its
-// permission bits.
-bool WriteFileAtomically(const QString& path, const QByteArray& data, QString* error);
+// Writes data to path atomically. A failure's text is "<file>: <the system's reason>", its kind
+// from errno (NoSpace, NoPermission, ReadOnly, ...). A symbolic link at path is kept: its target
+// is replaced. An existing file keeps its permission bits.
+Status WriteFileAtomically(const QString& path, const QByteArray& data);
 
 }  // namespace tessello

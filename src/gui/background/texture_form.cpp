@@ -25,10 +25,10 @@ constexpr int kShadow = 6;
 QPixmap Thumbnail(const QString& path) {
   QPixmap canvas(kThumb + kShadow, kThumb + kShadow);
   canvas.fill(Qt::transparent);
-  DecodeResult picture = LoadPicture(path, kThumb);
-  if (!picture.Ok() || picture.bitmap.Empty()) return canvas;
-  const QImage image = picture.bitmap.ToImage().scaled(kThumb, kThumb, Qt::KeepAspectRatio,
-                                                       Qt::SmoothTransformation);
+  Result<Picture> picture = LoadPicture(path, kThumb);
+  if (!picture.ok() || picture->bitmap.Empty()) return canvas;
+  const QImage image = picture->bitmap.ToImage().scaled(kThumb, kThumb, Qt::KeepAspectRatio,
+                                                        Qt::SmoothTransformation);
   const QRect place((kThumb - image.width()) / 2, (kThumb - image.height()) / 2, image.width(),
                     image.height());
   QPainter p(&canvas);

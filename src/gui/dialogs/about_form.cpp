@@ -8,7 +8,7 @@
 #include <QStyle>
 
 #include "core/support/error_report.h"
-#include "gui/support/shell.h"
+#include "core/support/shell.h"
 #include "gui/support/texts.h"
 
 namespace tessello {

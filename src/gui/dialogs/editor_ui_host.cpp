@@ -5,7 +5,6 @@
 #include <QProgressBar>
 #include <QScreen>
 
-#include "core/engine/stop_flag.h"
 #include "gui/dialogs/progress_form.h"
 
 namespace tessello {
@@ -74,18 +73,13 @@ MsgResult EditorUiHost::ShowMessageBox(const QString& text, int flags) {
   }
 }
 
-void EditorUiHost::BeginProgress(const QString& caption) {
-  stop_ = false;
+void EditorUiHost::BeginProgress(const QString& caption, const StopToken& stop) {
   delete progress_.data();
   // A window of its own, so that disabling the main window leaves Stop pressable.
   progress_ = new TProgressForm(nullptr);
   if (!caption.isEmpty()) progress_->setWindowTitle(caption);
-  progress_->onStop = [this] {
-    stop_ = true;
-    // The build, the layer loader and the exports all test the program's stop flag.
-    StopButtonClick();
-    if (onStop) onStop();
-  };
+  // Stop belongs to the operation this window shows.
+  progress_->onStop = [stop] { stop.Stop(); };
   if (main_) {
     const QRect g = main_->frameGeometry();
     progress_->move(g.left() + (g.width() - progress_->width()) / 2,

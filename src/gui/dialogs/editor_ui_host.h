@@ -19,18 +19,11 @@ class EditorUiHost : public UiHost {
   ~EditorUiHost() override;
 
   MsgResult ShowMessageBox(const QString& text, int flags) override;
-  void BeginProgress(const QString& caption) override;
+  void BeginProgress(const QString& caption, const StopToken& stop) override;
   void SetProgressMax(int max) override;
   void SetProgress(int position) override;
   void EndProgress() override;
   void PumpMessages() override;
-
-  // Raised by the Stop button of the progress window; a long operation clears it when it starts.
-  bool StopRequested() const { return stop_; }
-  void ClearStop() { stop_ = false; }
-  void RequestStop() { stop_ = true; }
-  // Also told when Stop is pressed (the build driver's own flag).
-  std::function<void()> onStop;
 
   TProgressForm* Progress() const { return progress_; }
   // The window disabled while a progress window is up (for a host made before its window).
@@ -40,7 +33,6 @@ class EditorUiHost : public UiHost {
   QWidget* main_;
   std::function<QString()> title_;
   QPointer<TProgressForm> progress_;
-  bool stop_ = false;
 };
 
 }  // namespace tessello

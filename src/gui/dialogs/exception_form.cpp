@@ -7,7 +7,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "gui/support/shell.h"
+#include "core/support/shell.h"
 #include "gui/support/texts.h"
 
 namespace tessello {

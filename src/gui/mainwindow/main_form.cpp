@@ -27,6 +27,7 @@
 #include "core/output/psd_export.h"
 #include "core/project/layer_photo.h"
 #include "core/support/error_report.h"
+#include "core/support/shell.h"
 #include "gui/background/texture_form.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
@@ -39,7 +40,6 @@
 #include "gui/dialogs/progress_form.h"
 #include "gui/dialogs/qt_file_dialogs.h"
 #include "gui/support/application.h"
-#include "gui/support/shell.h"
 #include "gui/support/texts.h"
 
 namespace tessello {
@@ -706,7 +706,7 @@ void TMainForm::UpdateItem1Click() {
   if (!photo || !QFileInfo(photo->FileName).isFile()) return;
   const FloatRect before = photo->location;
   // A photo that cannot be read again keeps its stretched bitmap.
-  LoadPhotoIntoLayer(doc_, photo->FileName, *photo);
+  (void)LoadPhotoIntoLayer(doc_, photo->FileName, *photo);
   image32_->UpdateCanvasRect(before);
   image32_->UpdateCanvasRect(photo->location);
 }
@@ -749,7 +749,7 @@ void TMainForm::RunDoCollage(bool newProject) {
   // The progress window comes up through the UiHost, which disables this window meanwhile.
   WhileBusy([&] {
     if (newProject) {
-      doc_.DoCollage(true);
+      (void)doc_.DoCollage(true);  // a failure has been shown
     } else {
       doc_.BuildCollageItemClick();
     }

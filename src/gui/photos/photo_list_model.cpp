@@ -1,38 +1,19 @@
 #include "gui/photos/photo_list_model.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QPointer>
-#include <QRunnable>
 
 namespace tessello {
 
-namespace {
-QImage DecodeThumbnail(const QString& path, int size) {
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  const QSize full = reader.size();
-  if (full.isValid() && (full.width() > size || full.height() > size)) {
-    // JPEG decodes at a reduced scale straight away when asked for a smaller size.
-    reader.setScaledSize(full.scaled(size, size, Qt::KeepAspectRatio));
-  }
-  QImage img = reader.read();
-  if (img.isNull()) return img;
-  if (img.width() > size || img.height() > size)
-    img = img.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-}  // namespace
-
 PhotoListModel::PhotoListModel(QStringList* photos, QObject* parent)
-    : QAbstractListModel(parent), photos_(photos) {
-  pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    : QAbstractListModel(parent), photos_(photos), thumbnails_(kThumbSize) {
+  connect(&thumbnails_, &ThumbnailService::Ready, this,
+          [this](quint64, const QString& path, const QImage& image, const QString&) {
+            ThumbnailReady(path, image);
+          });
 }
 
-PhotoListModel::~PhotoListModel() {
-  pool_.clear();
-  pool_.waitForDone();
-}
+PhotoListModel::~PhotoListModel() = default;
 
 int PhotoListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(photos_->size());
@@ -61,20 +42,7 @@ QVariant PhotoListModel::data(const QModelIndex& index, int role) const {
 QImage PhotoListModel::Thumbnail(const QString& path) const {
   const auto it = thumbs_.constFind(path);
   if (it != thumbs_.constEnd()) return *it;
-  if (!pending_.contains(path)) {
-    pending_.insert(path);
-    QPointer<PhotoListModel> self(const_cast<PhotoListModel*>(this));
-    pool_.start([self, path] {
-      const QImage img = DecodeThumbnail(path, kThumbSize);
-      if (!self) return;
-      QMetaObject::invokeMethod(
-          self.data(),
-          [self, path, img] {
-            if (self) self->ThumbnailReady(path, img);
-          },
-          Qt::QueuedConnection);
-    });
-  }
+  if (!pending_.contains(path)) pending_.insert(path, thumbnails_.Request(path));
   return QImage();
 }
 
@@ -91,8 +59,8 @@ void PhotoListModel::ThumbnailReady(const QString& path, const QImage& image) {
 }
 
 void PhotoListModel::WaitForThumbnails() {
-  pool_.waitForDone();
-  QCoreApplication::sendPostedEvents(this);
+  thumbnails_.WaitForAll();
+  QCoreApplication::sendPostedEvents(&thumbnails_);
 }
 
 void PhotoListModel::Insert(int at, const QStringList& paths) {
@@ -112,14 +80,21 @@ void PhotoListModel::Remove(int row) {
   endRemoveRows();
 }
 
+void PhotoListModel::CancelThumbnails() {
+  for (const ThumbnailService::Ticket ticket : std::as_const(pending_)) thumbnails_.Cancel(ticket);
+  pending_.clear();
+}
+
 void PhotoListModel::Clear() {
   beginResetModel();
+  CancelThumbnails();
   photos_->clear();
   endResetModel();
 }
 
 void PhotoListModel::Reset() {
   beginResetModel();
+  CancelThumbnails();
   endResetModel();
 }
 

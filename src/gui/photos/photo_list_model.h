@@ -1,13 +1,13 @@
 #pragma once
 // The photo list as a thumbnail view's model: one row per photo path of the collage's list, in
-// its order. Thumbnails are decoded on worker threads and appear when ready, so a list of
-// thousands of photos scrolls without waiting for the disk.
+// its order. Thumbnails come from the core's thumbnail service, off this thread, and appear when
+// ready, so a list of thousands of photos scrolls without waiting for the disk.
 
 #include <QAbstractListModel>
 #include <QHash>
 #include <QImage>
-#include <QSet>
-#include <QThreadPool>
+
+#include "core/imageio/thumbnails.h"
 
 namespace tessello {
 
@@ -41,11 +41,13 @@ class PhotoListModel : public QAbstractListModel {
 
  private:
   void ThumbnailReady(const QString& path, const QImage& image);
+  // Photos that left the list need no thumbnail.
+  void CancelThumbnails();
 
   QStringList* photos_;
   mutable QHash<QString, QImage> thumbs_;
-  mutable QSet<QString> pending_;
-  mutable QThreadPool pool_;
+  mutable QHash<QString, ThumbnailService::Ticket> pending_;
+  mutable ThumbnailService thumbnails_;
 };
 
 }  // namespace tessello

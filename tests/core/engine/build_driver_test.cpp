@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "core/engine/collage_document.h"
-#include "core/engine/stop_flag.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
 #include "core/layouts/plan.h"
@@ -31,7 +30,11 @@ class ScriptedHost : public UiHost {
     answers.pop_front();
     return a;
   }
-  void BeginProgress(const QString&) override { ++begun; }
+  void BeginProgress(const QString&, const StopToken& stop) override {
+    ++begun;
+    shownStop = stop;
+  }
+  StopToken shownStop;  // the Stop of the operation shown last
   void SetProgressMax(int max) override { progressMax = max; }
   void SetProgress(int p) override { lastProgress = p; }
   void EndProgress() override { ++ended; }
@@ -85,7 +88,7 @@ struct Doc {
 TEST(BuildDriver, GridBuildsOneLayerPerCellAndReportsTheCount) {
   Photos p(3);
   Doc d(p.files, 2, 3);
-  EXPECT_TRUE(d.doc.DoCollage(true).isEmpty());
+  EXPECT_TRUE(d.doc.DoCollage(true).ok());
   EXPECT_EQ(d.doc.settings.picn, 3);
   // Photos wrap round the list, down each column first.
   EXPECT_EQ(d.FileNames(),
@@ -106,7 +109,7 @@ TEST(BuildDriver, EmptyPhotoListStillBuildsWithTheBlankPicture) {
   Doc d({}, 1, 1);
   EXPECT_EQ(d.doc.GetPhotoFileName(0), BlankPicturePath());
   EXPECT_EQ(d.doc.GetPhotoFileName(99), BlankPicturePath());
-  d.doc.DoCollage(true);
+  EXPECT_TRUE(d.doc.DoCollage(true).ok());
   EXPECT_EQ(d.doc.settings.picn, 1);
 }
 
@@ -119,8 +122,9 @@ TEST(BuildDriver, PhotoIndexWrapsRoundTheList) {
 TEST(BuildDriver, UnreadablePhotoEndsTheBuildAtItsItemAndKeepsTheLayersBefore) {
   Photos p(2);
   Doc d({p.files[0], p.files[1], p.bad}, 1, 5);
-  const QString error = d.doc.DoCollage(true);
-  EXPECT_FALSE(error.isEmpty());
+  const Status error = d.doc.DoCollage(true);
+  EXPECT_FALSE(error.ok());
+  EXPECT_TRUE(error.text().contains(p.bad)) << error.text().toStdString();
   EXPECT_EQ(d.FileNames(), (QStringList{p.files[0], p.files[1]}));
   ASSERT_EQ(d.host.shown.size(), 1u);
   EXPECT_TRUE(d.host.shown[0].first.startsWith(MessageText("MSG_ERR_DOCOLLAGE") + ": "));
@@ -132,7 +136,7 @@ TEST(BuildDriver, UnreadablePhotoEndsTheBuildAtItsItemAndKeepsTheLayersBefore) {
 TEST(BuildDriver, GridWithoutRowsIsReportedNotBuilt) {
   Photos p(1);
   Doc d(p.files, 0, 2);
-  EXPECT_FALSE(d.doc.DoCollage(true).isEmpty());
+  EXPECT_FALSE(d.doc.DoCollage(true).ok());
   EXPECT_EQ(d.doc.layers.Count(), 0);
   ASSERT_EQ(d.host.shown.size(), 1u);
   EXPECT_EQ(d.doc.imagesStatus, MessageText("CAPTION_COUNT_IMAGES") + ": ...");
@@ -143,21 +147,21 @@ TEST(BuildDriver, StopKeepsThePhotoLayersMadeSoFar) {
   Doc d(p.files, 3, 3);
   // The Stop button is pressed while the third cell's messages are pumped.
   d.host.onPump = [&](int) {
-    if (d.host.lastProgress == 2) StopButtonClick();
+    if (d.host.lastProgress == 2) d.host.shownStop.Stop();
   };
-  EXPECT_TRUE(d.doc.DoCollage(true).isEmpty());
+  EXPECT_TRUE(d.doc.DoCollage(true).ok());
   EXPECT_EQ(d.doc.layers.Count(), 2);
   EXPECT_EQ(d.doc.imagesStatus, MessageText("CAPTION_COUNT_IMAGES") + ": 2");
   // The next build starts with the flag cleared.
   d.host.onPump = nullptr;
-  d.doc.DoCollage(true);
+  EXPECT_TRUE(d.doc.DoCollage(true).ok());
   EXPECT_EQ(d.doc.layers.Count(), 9);
 }
 
 TEST(BuildDriver, RebuildPutsTextLayersBackAtTheirIndex) {
   Photos p(2);
   Doc d(p.files, 2, 1);
-  d.doc.DoCollage(true);
+  EXPECT_TRUE(d.doc.DoCollage(true).ok());
   auto text = std::make_unique<TStrLayer>();
   text->Text = "caption";
   d.doc.layers.Insert(1, std::move(text));
@@ -166,7 +170,7 @@ TEST(BuildDriver, RebuildPutsTextLayersBackAtTheirIndex) {
   d.doc.layers.Insert(3, std::move(top));
   // Three photo layers now: the caption "far" at index 3 no longer exists after the rebuild.
   d.doc.settings.rows = 1;
-  d.doc.DoCollage(false);
+  EXPECT_TRUE(d.doc.DoCollage(false).ok());
   ASSERT_EQ(d.doc.layers.Count(), 3);
   auto* a = dynamic_cast<TStrLayer*>(d.doc.layers.At(1));
   auto* b = dynamic_cast<TStrLayer*>(d.doc.layers.At(2));
@@ -176,7 +180,7 @@ TEST(BuildDriver, RebuildPutsTextLayersBackAtTheirIndex) {
   EXPECT_EQ(a->tag, 0);
   EXPECT_TRUE(d.doc.TextLayersList.empty());
   // A new project drops them.
-  d.doc.DoCollage(true);
+  EXPECT_TRUE(d.doc.DoCollage(true).ok());
   EXPECT_EQ(d.doc.layers.Count(), 1);
 }
 
@@ -201,26 +205,26 @@ struct AtLimit : ::testing::Test {
       item.location = FloatRect{float(10 * k), 0, float(10 * k + 10), 10};
       plan.items.push_back(item);
     }
-    StopFlag = false;
   }
 };
 
 TEST_F(AtLimit, ExactlyTheLimitAsksNothingAndTheNextLayerAsksOnce) {
   d.host.answers = {MsgResult::No};
-  EXPECT_TRUE(d.doc.RunPlan(plan).isEmpty());
+  const StopToken stop;
+  EXPECT_TRUE(d.doc.RunPlan(plan, stop).ok());
   // 4500 layers: the first cell goes in without a question; the 4501st layer makes the second
   // cell ask, and No stops the build.
   ASSERT_EQ(d.host.shown.size(), 1u);
   EXPECT_EQ(d.host.shown[0].first, MessageText("MSG_LIMIT_LAYERS"));
   EXPECT_EQ(d.host.shown[0].second, mb::YesNo | mb::IconQuestion);
-  EXPECT_TRUE(StopFlag);
+  EXPECT_TRUE(stop.StopRequested());
   EXPECT_EQ(d.doc.layers.Count(), kMaxLayers + 1);
   EXPECT_FALSE(d.doc.Flating);
 }
 
 TEST_F(AtLimit, YesMergesThePhotosIntoOneLayerAndTheBuildGoesOn) {
   d.host.answers = {MsgResult::Yes};
-  EXPECT_TRUE(d.doc.RunPlan(plan).isEmpty());
+  EXPECT_TRUE(d.doc.RunPlan(plan).ok());
   EXPECT_EQ(d.host.shown.size(), 1u);
   EXPECT_TRUE(d.doc.Flating);
   // The merged layer, then the two cells made after the merge.
@@ -247,7 +251,7 @@ TEST(BuildDriver, ResultIsTheSameWithOneThreadOrMany) {
     d.doc.settings.CenterPhoto = true;
     d.doc.settings.doubled = true;
     d.doc.buildThreads = threads;
-    EXPECT_TRUE(d.doc.DoCollage(true).isEmpty());
+    EXPECT_TRUE(d.doc.DoCollage(true).ok());
     std::vector<std::pair<FloatRect, Bitmap32>> out;
     for (int i = 0; i < d.doc.layers.Count(); ++i)
       out.emplace_back(d.doc.layers.At(i)->location, d.doc.layers.At(i)->bitmap);

@@ -4,7 +4,6 @@
 #include <QTemporaryDir>
 
 #include "core/engine/collage_document.h"
-#include "core/engine/stop_flag.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
 #include "core/layouts/plan.h"
@@ -16,7 +15,7 @@ class QuietHost : public UiHost {
  public:
   std::function<void()> onPump;
   MsgResult ShowMessageBox(const QString&, int) override { return MsgResult::Ok; }
-  void BeginProgress(const QString&) override {}
+  void BeginProgress(const QString&, const StopToken& stop) override {}
   void SetProgressMax(int) override {}
   void SetProgress(int) override {}
   void EndProgress() override {}
@@ -56,12 +55,11 @@ struct CompositeRun : ::testing::Test {
     wall.location = FloatRect{10, 10, 50, 50};
     wall.cropped = false;
     plan.items.push_back(wall);
-    StopFlag = false;
   }
 };
 
 TEST_F(CompositeRun, PhotosAreDrawnIntoOneCanvasThatBecomesTheLayer) {
-  ASSERT_TRUE(doc.RunPlan(plan).isEmpty());
+  ASSERT_TRUE(doc.RunPlan(plan).ok());
   ASSERT_EQ(doc.layers.Count(), 1);
   const auto* layer = static_cast<const TImageLayer*>(doc.layers.At(0));
   EXPECT_TRUE(layer->FileName.isEmpty());
@@ -81,7 +79,7 @@ TEST_F(CompositeRun, WarpMapsTheCanvasOntoItsCorners) {
   w.to = {QPointF(40, 0), QPointF(0, 0), QPointF(0, 40), QPointF(40, 40)};
   plan.items[0].composite.warp = w;
   plan.items[0].composite.layerWidth = plan.items[0].composite.layerHeight = 40;
-  ASSERT_TRUE(doc.RunPlan(plan).isEmpty());
+  ASSERT_TRUE(doc.RunPlan(plan).ok());
   const Bitmap32& b = doc.layers.At(0)->bitmap;
   EXPECT_EQ(b.Pixel(5, 5), colours[2]);
   EXPECT_EQ(b.Pixel(30, 30), colours[1]);
@@ -93,7 +91,7 @@ TEST_F(CompositeRun, ReusedCanvasKeepsWhatTheLastWallLeftAndStopMakesNoLayer) {
   second.composite.cells.resize(1);  // only the top-left cell is drawn again
   second.composite.cells[0].cell.photo = 3;
   plan.items.push_back(second);
-  ASSERT_TRUE(doc.RunPlan(plan).isEmpty());
+  ASSERT_TRUE(doc.RunPlan(plan).ok());
   ASSERT_EQ(doc.layers.Count(), 2);
   const Bitmap32& b = doc.layers.At(1)->bitmap;
   EXPECT_EQ(b.Pixel(5, 5), colours[3]);
@@ -102,8 +100,9 @@ TEST_F(CompositeRun, ReusedCanvasKeepsWhatTheLastWallLeftAndStopMakesNoLayer) {
 
   // Stop while the first wall's photos are drawn: neither wall makes a layer.
   doc.layers.Clear();
-  host.onPump = [] { StopButtonClick(); };
-  ASSERT_TRUE(doc.RunPlan(plan).isEmpty());
+  const StopToken stop;
+  host.onPump = [stop] { stop.Stop(); };
+  ASSERT_TRUE(doc.RunPlan(plan, stop).ok());
   EXPECT_EQ(doc.layers.Count(), 0);
 }
 

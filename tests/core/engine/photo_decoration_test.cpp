@@ -74,11 +74,11 @@ TEST(PreparePhotoCell, UnreadableFileGivesItsReason) {
   PhotoCell c;
   c.width = c.height = 10;
   const QString path = QStringLiteral("/nonexistent/photo.jpg");
-  const PreparedPhoto p = PreparePhotoCell(c, path);
-  EXPECT_FALSE(p.error.isEmpty());
+  const Result<PreparedPhoto> p = PreparePhotoCell(c, path);
+  ASSERT_FALSE(p.ok());
+  EXPECT_EQ(p.kind(), ErrorKind::NotFound);
   // The path is named, and only once.
-  EXPECT_EQ(p.error.count(path), 1) << p.error.toStdString();
-  EXPECT_TRUE(p.bitmap.Empty());
+  EXPECT_EQ(p.text().count(path), 1) << p.text().toStdString();
 }
 
 }  // namespace

@@ -59,45 +59,44 @@ TEST(PictureBadInput, EachFaultGivesItsErrorKind) {
     const char* name;
     const char* fileName;
     QByteArray bytes;
-    PictureError expected;
+    ErrorKind expected;
   };
   const Case cases[] = {
-      {"empty", "e.jpg", QByteArray(), PictureError::Empty},
-      {"text-as-jpeg", "t.jpg", QByteArray("hello, not a picture"), PictureError::UnknownFormat},
-      {"text-unknown-ext", "t.xyz", QByteArray("hello"), PictureError::UnknownFormat},
-      {"truncated-jpeg", "a.jpg", jpeg.left(jpeg.size() / 2), PictureError::Truncated},
-      {"truncated-png", "a.png", png.left(png.size() / 2), PictureError::Truncated},
-      {"truncated-bmp", "a.bmp", bmp.left(bmp.size() / 2), PictureError::Truncated},
-      {"bmp-header-only", "h.bmp", bmp.left(20), PictureError::Truncated},
-      {"corrupt-png", "c.png", corruptPng, PictureError::Corrupt},
-      {"corrupt-jpeg", "c.jpg", corruptJpeg, PictureError::Corrupt},
-      {"huge-png", "h.png", PngWithHeader(100000, 100000), PictureError::TooLarge},
-      {"huge-bmp", "h.bmp", BmpWithHeader(70000, -70000), PictureError::TooLarge},
-      {"huge-bmp-int-min", "h.bmp", BmpWithHeader(30000, INT32_MIN), PictureError::TooLarge},
-      {"huge-jpeg", "h.jpg", JpegWithSize(jpeg, 65000, 65000), PictureError::TooLarge},
-      {"zero-width-bmp", "z.bmp", BmpWithHeader(0, 10), PictureError::ZeroSize},
-      {"zero-height-jpeg", "z.jpg", JpegWithSize(jpeg, 64, 0), PictureError::Corrupt},
-      {"wmf-unsupported", "a.wmf", QByteArray("\xD7\xCD\xC6\x9A\0\0", 6),
-       PictureError::Unsupported},
+      {"empty", "e.jpg", QByteArray(), ErrorKind::Empty},
+      {"text-as-jpeg", "t.jpg", QByteArray("hello, not a picture"), ErrorKind::UnknownFormat},
+      {"text-unknown-ext", "t.xyz", QByteArray("hello"), ErrorKind::UnknownFormat},
+      {"truncated-jpeg", "a.jpg", jpeg.left(jpeg.size() / 2), ErrorKind::Truncated},
+      {"truncated-png", "a.png", png.left(png.size() / 2), ErrorKind::Truncated},
+      {"truncated-bmp", "a.bmp", bmp.left(bmp.size() / 2), ErrorKind::Truncated},
+      {"bmp-header-only", "h.bmp", bmp.left(20), ErrorKind::Truncated},
+      {"corrupt-png", "c.png", corruptPng, ErrorKind::Corrupt},
+      {"corrupt-jpeg", "c.jpg", corruptJpeg, ErrorKind::Corrupt},
+      {"huge-png", "h.png", PngWithHeader(100000, 100000), ErrorKind::TooLarge},
+      {"huge-bmp", "h.bmp", BmpWithHeader(70000, -70000), ErrorKind::TooLarge},
+      {"huge-bmp-int-min", "h.bmp", BmpWithHeader(30000, INT32_MIN), ErrorKind::TooLarge},
+      {"huge-jpeg", "h.jpg", JpegWithSize(jpeg, 65000, 65000), ErrorKind::TooLarge},
+      {"zero-width-bmp", "z.bmp", BmpWithHeader(0, 10), ErrorKind::ZeroSize},
+      {"zero-height-jpeg", "z.jpg", JpegWithSize(jpeg, 64, 0), ErrorKind::Corrupt},
+      {"wmf-unsupported", "a.wmf", QByteArray("\xD7\xCD\xC6\x9A\0\0", 6), ErrorKind::Unsupported},
   };
   for (const Case& c : cases) {
-    const DecodeResult r = DecodePicture(c.bytes, FormatFromExtension(c.fileName));
-    EXPECT_EQ(int(r.error), int(c.expected)) << c.name << ": " << r.message.toStdString();
-    EXPECT_FALSE(r.message.isEmpty()) << c.name;
-    EXPECT_TRUE(r.bitmap.Empty()) << c.name;
+    const Result<Picture> r = DecodePicture(c.bytes, FormatFromExtension(c.fileName));
+    EXPECT_EQ(int(r.kind()), int(c.expected)) << c.name << ": " << r.text().toStdString();
+    EXPECT_FALSE(r.text().isEmpty()) << c.name;
+    EXPECT_TRUE(r->bitmap.Empty()) << c.name;
   }
 }
 
 TEST(PictureBadInput, SignatureDecidesOverExtension) {
   const QImage src = testing::MakePattern(10, 6).ToImage();
   // A PNG named .jpg and a JPEG named .tga are read by what they are.
-  const DecodeResult png = DecodePicture(WriteWithQt(src, "png"), PictureFormat::Jpeg);
-  ASSERT_TRUE(png.Ok());
-  EXPECT_EQ(png.format, PictureFormat::Png);
-  EXPECT_EQ(testing::MaxDifference(png.bitmap, src), 0);
-  const DecodeResult jpg = DecodePicture(WriteWithQt(src, "jpg"), PictureFormat::Tga);
-  ASSERT_TRUE(jpg.Ok());
-  EXPECT_EQ(jpg.format, PictureFormat::Jpeg);
+  const Result<Picture> png = DecodePicture(WriteWithQt(src, "png"), PictureFormat::Jpeg);
+  ASSERT_TRUE(png.ok());
+  EXPECT_EQ(png->format, PictureFormat::Png);
+  EXPECT_EQ(testing::MaxDifference(png->bitmap, src), 0);
+  const Result<Picture> jpg = DecodePicture(WriteWithQt(src, "jpg"), PictureFormat::Tga);
+  ASSERT_TRUE(jpg.ok());
+  EXPECT_EQ(jpg->format, PictureFormat::Jpeg);
 }
 
 TEST(LoadPictureToBitmap32, ReportsWithItsOwnTexts) {
@@ -108,20 +107,23 @@ TEST(LoadPictureToBitmap32, ReportsWithItsOwnTexts) {
   WriteBytes(zero, BmpWithHeader(0, 4));
   WriteBytes(bad, QByteArray("garbage"));
 
-  EXPECT_EQ(LoadPictureToBitmap32(nullptr, good), "Bitmap32 for LoadPictureToBitmap32 is nil");
+  EXPECT_EQ(LoadPictureToBitmap32(nullptr, good).text(),
+            "Bitmap32 for LoadPictureToBitmap32 is nil");
   Bitmap32 b(2, 2, 0xFF123456);
   b.masterAlpha = 77;
-  EXPECT_EQ(LoadPictureToBitmap32(&b, dir.filePath("missing.png")),
+  EXPECT_EQ(LoadPictureToBitmap32(&b, dir.filePath("missing.png")).text(),
             "File not found for LoadPictureToBitmap32");
-  EXPECT_EQ(LoadPictureToBitmap32(&b, dir.path()), "File not found for LoadPictureToBitmap32");
+  EXPECT_EQ(LoadPictureToBitmap32(&b, dir.path()).text(),
+            "File not found for LoadPictureToBitmap32");
   EXPECT_EQ(b.drawMode, DrawMode::Opaque);
-  EXPECT_TRUE(LoadPictureToBitmap32(&b, bad).startsWith("LoadPictureToBitmap32: "));
+  EXPECT_TRUE(LoadPictureToBitmap32(&b, bad).text().startsWith("LoadPictureToBitmap32: "));
   EXPECT_EQ(b.Width(), 2);  // a failed load leaves the bitmap alone
-  EXPECT_EQ(LoadPictureToBitmap32(&b, zero), "Invalid image format for LoadPictureToBitmap32");
+  EXPECT_EQ(LoadPictureToBitmap32(&b, zero).text(),
+            "Invalid image format for LoadPictureToBitmap32");
   EXPECT_EQ(b.drawMode, DrawMode::Blend);
 
   b.drawMode = DrawMode::Opaque;
-  EXPECT_EQ(LoadPictureToBitmap32(&b, good), "");
+  EXPECT_TRUE(LoadPictureToBitmap32(&b, good).ok());
   EXPECT_EQ(b.Width(), 5);
   EXPECT_EQ(b.drawMode, DrawMode::Blend);
   EXPECT_EQ(b.masterAlpha, 77);

@@ -179,12 +179,12 @@ TEST(BmpReader, EveryLayoutGivesTheBuiltPixelsAndAgreesWithQt) {
   for (const BmpCase& c : cases) {
     Bitmap32 expected;
     const QByteArray bytes = BuildBmp(c, 21, 13, &expected);
-    const DecodeResult r = DecodePicture(bytes, PictureFormat::Bmp);
-    ASSERT_TRUE(r.Ok()) << c.name << ": " << r.message.toStdString();
-    EXPECT_EQ(MaxDifference(r.bitmap, expected), 0) << c.name;
-    EXPECT_EQ(r.hasAlpha, c.alpha) << c.name;
+    const Result<Picture> r = DecodePicture(bytes, PictureFormat::Bmp);
+    ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
+    EXPECT_EQ(MaxDifference(r->bitmap, expected), 0) << c.name;
+    EXPECT_EQ(r->hasAlpha, c.alpha) << c.name;
     // Qt reads the colours of all of these (it ignores alpha without a version 4 header).
-    testing::ExpectClose(r.bitmap, testing::ReadWithQt(bytes, "bmp"), c.bpp == 16 ? 8 : 0, c.name,
+    testing::ExpectClose(r->bitmap, testing::ReadWithQt(bytes, "bmp"), c.bpp == 16 ? 8 : 0, c.name,
                          false);
   }
 }
@@ -193,10 +193,10 @@ TEST(BmpReader, AllZeroFourthByteMeansOpaque) {
   BmpCase c{"32bit-no-alpha", 32, 0, false, 40, {0x00FF0000, 0x0000FF00, 0x000000FF, 0}, false};
   Bitmap32 expected;
   const QByteArray bytes = BuildBmp(c, 8, 4, &expected);  // the builder leaves the alpha byte 0
-  const DecodeResult r = DecodePicture(bytes, PictureFormat::Bmp);
-  ASSERT_TRUE(r.Ok());
-  EXPECT_FALSE(r.hasAlpha);
-  EXPECT_EQ(MaxDifference(r.bitmap, expected), 0);
+  const Result<Picture> r = DecodePicture(bytes, PictureFormat::Bmp);
+  ASSERT_TRUE(r.ok());
+  EXPECT_FALSE(r->hasAlpha);
+  EXPECT_EQ(MaxDifference(r->bitmap, expected), 0);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST(DecoderFuzzSmoke, DamagedFilesNeverCrash) {
     QByteArray out;
     SaveOptions o;
     o.keepAlpha = true;
-    ASSERT_EQ(EncodePicture(src, FormatFromExtension(QString("a.") + ext), &out, o), "") << ext;
+    ASSERT_TRUE(EncodePicture(src, FormatFromExtension(QString("a.") + ext), &out, o).ok()) << ext;
     seeds.push_back({ext, out});
   }
   seeds.push_back({"bmp", EncodeMaskBitmap(src)});
@@ -64,14 +64,14 @@ TEST(DecoderFuzzSmoke, DamagedFilesNeverCrash) {
   for (const Seed& s : seeds) {
     ASSERT_FALSE(s.bytes.isEmpty()) << s.ext;
     const PictureFormat f = FormatFromExtension(QString("a.") + s.ext);
-    ASSERT_TRUE(DecodePicture(s.bytes, f).Ok()) << s.ext << " seed must be valid";
+    ASSERT_TRUE(DecodePicture(s.bytes, f).ok()) << s.ext << " seed must be valid";
     for (int i = 0; i < 250; ++i) {
-      const DecodeResult r = DecodePicture(Mutate(s.bytes, rng), f);
-      if (r.Ok()) {
+      const Result<Picture> r = DecodePicture(Mutate(s.bytes, rng), f);
+      if (r.ok()) {
         ++decoded;
-        EXPECT_FALSE(r.bitmap.Empty());
+        EXPECT_FALSE(r->bitmap.Empty());
       } else {
-        EXPECT_FALSE(r.message.isEmpty());
+        EXPECT_FALSE(r.text().isEmpty());
       }
     }
   }

@@ -88,11 +88,11 @@ TEST(GifReader, FirstFrameWithTransparencyAndInterlace) {
   for (const GifCase& c : cases) {
     Bitmap32 expected;
     const QByteArray bytes = WriteGif(c, &expected);
-    const DecodeResult r = DecodePicture(bytes, PictureFormat::Gif);
-    ASSERT_TRUE(r.Ok()) << c.name << ": " << r.message.toStdString();
-    EXPECT_EQ(MaxDifference(r.bitmap, expected), 0) << c.name;
-    EXPECT_EQ(r.hasAlpha, c.transparent >= 0 || c.left > 0) << c.name;
-    if (c.left == 0) testing::ExpectClose(r.bitmap, ReadWithQt(bytes, "gif"), 0, c.name);
+    const Result<Picture> r = DecodePicture(bytes, PictureFormat::Gif);
+    ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
+    EXPECT_EQ(MaxDifference(r->bitmap, expected), 0) << c.name;
+    EXPECT_EQ(r->hasAlpha, c.transparent >= 0 || c.left > 0) << c.name;
+    if (c.left == 0) testing::ExpectClose(r->bitmap, ReadWithQt(bytes, "gif"), 0, c.name);
   }
 }
 
@@ -116,9 +116,9 @@ TEST(GifReader, ReadsOnlyTheFirstFrameOfAnAnimation) {
   }
   EGifCloseFile(g, &err);
   GifFreeMapObject(map);
-  const DecodeResult r = DecodePicture(bytes, PictureFormat::Gif);
-  ASSERT_TRUE(r.Ok()) << r.message.toStdString();
-  EXPECT_EQ(r.bitmap, Bitmap32(8, 8, 0xFFFF0000));
+  const Result<Picture> r = DecodePicture(bytes, PictureFormat::Gif);
+  ASSERT_TRUE(r.ok()) << r.text().toStdString();
+  EXPECT_EQ(r->bitmap, Bitmap32(8, 8, 0xFFFF0000));
 }
 
 // A TIFF with an orientation tag, written with libtiff.
@@ -169,10 +169,10 @@ TEST(TiffReader, QtWrittenVariantsMatchQt) {
   };
   for (const Case& c : cases) {
     const QByteArray bytes = WriteWithQt(c.image, "tiff");
-    const DecodeResult r = DecodePicture(bytes, PictureFormat::Tiff);
-    ASSERT_TRUE(r.Ok()) << c.name << ": " << r.message.toStdString();
+    const Result<Picture> r = DecodePicture(bytes, PictureFormat::Tiff);
+    ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
     // Both go through premultiplied alpha, so faint pixels may round differently.
-    testing::ExpectClose(r.bitmap, ReadWithQt(bytes, "tiff"), c.image.hasAlphaChannel() ? 3 : 0,
+    testing::ExpectClose(r->bitmap, ReadWithQt(bytes, "tiff"), c.image.hasAlphaChannel() ? 3 : 0,
                          c.name);
   }
 }
@@ -181,22 +181,22 @@ TEST(TiffReader, OrientationTagTurnsThePictureLikeQt) {
   const Bitmap32 src = testing::MakePattern(12, 7);
   for (int o = 1; o <= 8; ++o) {
     const QByteArray bytes = WriteOrientedTiff(src, o);
-    const DecodeResult r = DecodePicture(bytes, PictureFormat::Tiff);
-    ASSERT_TRUE(r.Ok()) << o;
-    testing::ExpectClose(r.bitmap, ReadWithQt(bytes, "tiff", true), 0,
+    const Result<Picture> r = DecodePicture(bytes, PictureFormat::Tiff);
+    ASSERT_TRUE(r.ok()) << o;
+    testing::ExpectClose(r->bitmap, ReadWithQt(bytes, "tiff", true), 0,
                          "tiff-orientation-" + std::to_string(o));
   }
 }
 
 TEST(TiffReader, TruncatedAndCorruptFilesFail) {
   const QByteArray bytes = WriteWithQt(testing::MakePattern(64, 64).ToImage(), "tiff");
-  EXPECT_FALSE(DecodePicture(bytes.left(bytes.size() / 2), PictureFormat::Tiff).Ok());
+  EXPECT_FALSE(DecodePicture(bytes.left(bytes.size() / 2), PictureFormat::Tiff).ok());
   QByteArray badOffset = bytes;
   badOffset[4] = char(0xF0), badOffset[5] = char(0xFF), badOffset[6] = char(0xFF),
   badOffset[7] = char(0x7F);
-  const DecodeResult r = DecodePicture(badOffset, PictureFormat::Tiff);
-  EXPECT_FALSE(r.Ok());
-  EXPECT_FALSE(r.message.isEmpty());
+  const Result<Picture> r = DecodePicture(badOffset, PictureFormat::Tiff);
+  EXPECT_FALSE(r.ok());
+  EXPECT_FALSE(r.text().isEmpty());
 }
 
 }  // namespace

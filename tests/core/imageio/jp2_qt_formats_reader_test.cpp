@@ -94,9 +94,9 @@ TEST(Jpeg2000Reader, LosslessFilesGiveTheSourcePixels) {
   for (const Case& c : {Case{"jp2-rgb", 3, false}, Case{"jp2-rgba", 4, false},
                         Case{"jp2-grey", 1, false}, Case{"j2k-rgb", 3, true}}) {
     const QByteArray bytes = EncodeJ2k(src, c.components, c.codestream);
-    const DecodeResult r =
+    const Result<Picture> r =
         DecodePicture(bytes, c.codestream ? PictureFormat::J2k : PictureFormat::Jp2);
-    ASSERT_TRUE(r.Ok()) << c.name << ": " << r.message.toStdString();
+    ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
     Bitmap32 expected = src;
     for (int y = 0; y < src.Height(); ++y)
       for (int x = 0; x < src.Width(); ++x) {
@@ -106,10 +106,10 @@ TEST(Jpeg2000Reader, LosslessFilesGiveTheSourcePixels) {
         else if (c.components == 3)
           expected.SetPixel(x, y, p | 0xFF000000u);
       }
-    EXPECT_EQ(MaxDifference(r.bitmap, expected), 0) << c.name;
-    EXPECT_EQ(r.hasAlpha, c.components == 4) << c.name;
+    EXPECT_EQ(MaxDifference(r->bitmap, expected), 0) << c.name;
+    EXPECT_EQ(r->hasAlpha, c.components == 4) << c.name;
     // Cut-off files fail instead of showing a half-decoded picture.
-    EXPECT_FALSE(DecodePicture(bytes.left(bytes.size() * 2 / 3), PictureFormat::Jp2).Ok())
+    EXPECT_FALSE(DecodePicture(bytes.left(bytes.size() * 2 / 3), PictureFormat::Jp2).ok())
         << c.name;
   }
 }
@@ -133,12 +133,12 @@ TEST(QtReadFormats, LongTailDecodesLikeQt) {
   for (const Case& c : cases) {
     const QByteArray bytes = testing::WriteWithQt(c.image, c.qt, 100);
     ASSERT_FALSE(bytes.isEmpty()) << c.ext;
-    const DecodeResult r = DecodePicture(bytes, FormatFromExtension(QString("a.") + c.ext));
-    ASSERT_TRUE(r.Ok()) << c.ext << ": " << r.message.toStdString();
-    testing::ExpectClose(r.bitmap, testing::ReadWithQt(bytes, c.qt), 0, c.ext);
+    const Result<Picture> r = DecodePicture(bytes, FormatFromExtension(QString("a.") + c.ext));
+    ASSERT_TRUE(r.ok()) << c.ext << ": " << r.text().toStdString();
+    testing::ExpectClose(r->bitmap, testing::ReadWithQt(bytes, c.qt), 0, c.ext);
   }
   // WBMP has no signature: garbage named .wbmp is refused by the WBMP reader, not guessed at.
-  EXPECT_FALSE(DecodePicture(QByteArray("\x05\x05garbage", 9), PictureFormat::Wbmp).Ok());
+  EXPECT_FALSE(DecodePicture(QByteArray("\x05\x05garbage", 9), PictureFormat::Wbmp).ok());
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ Bitmap32 MakeSmooth(int w, int h) {
   return b;
 }
 
-DecodeResult Decode(const QByteArray& bytes, PictureFormat ext, int hint = 0) {
+Result<Picture> Decode(const QByteArray& bytes, PictureFormat ext, int hint = 0) {
   DecodeOptions o;
   o.sizeHint = hint;
   return DecodePicture(bytes, ext, o);
@@ -45,10 +45,10 @@ TEST(JpegReader, MatchesQtForColourAndGrey) {
   const QImage colour = MakePattern(157, 93).ToImage();
   for (const QImage& src : {colour, colour.convertToFormat(QImage::Format_Grayscale8)}) {
     const QByteArray bytes = WriteWithQt(src, "jpg", 90);
-    const DecodeResult r = Decode(bytes, PictureFormat::Jpeg);
-    ASSERT_TRUE(r.Ok()) << r.message.toStdString();
-    EXPECT_FALSE(r.hasAlpha);
-    testing::ExpectClose(r.bitmap, ReadWithQt(bytes, "jpg"), 2, "jpeg-vs-qt");
+    const Result<Picture> r = Decode(bytes, PictureFormat::Jpeg);
+    ASSERT_TRUE(r.ok()) << r.text().toStdString();
+    EXPECT_FALSE(r->hasAlpha);
+    testing::ExpectClose(r->bitmap, ReadWithQt(bytes, "jpg"), 2, "jpeg-vs-qt");
   }
 }
 
@@ -60,17 +60,17 @@ TEST(JpegReader, SizeHintPicksSmallestScaleNotBelowHint) {
   for (const Case& c : {Case{0, 800, 600}, Case{75, 100, 75}, Case{76, 200, 150},
                         Case{150, 200, 150}, Case{151, 300, 225}, Case{300, 400, 300},
                         Case{450, 600, 450}, Case{600, 800, 600}, Case{2000, 800, 600}}) {
-    const DecodeResult r = Decode(bytes, PictureFormat::Jpeg, c.hint);
-    ASSERT_TRUE(r.Ok());
-    EXPECT_EQ(r.bitmap.Width(), c.w) << "hint " << c.hint;
-    EXPECT_EQ(r.bitmap.Height(), c.h) << "hint " << c.hint;
-    EXPECT_EQ(r.width, 800);  // the stored size is reported whatever the scale
+    const Result<Picture> r = Decode(bytes, PictureFormat::Jpeg, c.hint);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->bitmap.Width(), c.w) << "hint " << c.hint;
+    EXPECT_EQ(r->bitmap.Height(), c.h) << "hint " << c.hint;
+    EXPECT_EQ(r->width, 800);  // the stored size is reported whatever the scale
   }
   // The reduced decode shows the same picture: compare with Qt's full decode shrunk by 4.
-  const DecodeResult quarter = Decode(bytes, PictureFormat::Jpeg, 150);
+  const Result<Picture> quarter = Decode(bytes, PictureFormat::Jpeg, 150);
   const QImage shrunk =
       ReadWithQt(bytes, "jpg").scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  testing::ExpectClose(quarter.bitmap, shrunk, 6, "jpeg-quarter-scale");
+  testing::ExpectClose(quarter->bitmap, shrunk, 6, "jpeg-quarter-scale");
 }
 
 // An APP1 Exif segment holding only the orientation tag, put right after SOI.
@@ -104,11 +104,11 @@ TEST(JpegReader, ExifOrientationTurnsPhotoUprightLikeQt) {
   for (int o = 1; o <= 8; ++o)
     for (bool le : {false, true}) {
       const QByteArray bytes = WithOrientation(plain, o, le);
-      const DecodeResult r = Decode(bytes, PictureFormat::Jpeg);
-      ASSERT_TRUE(r.Ok()) << r.message.toStdString();
-      testing::ExpectClose(r.bitmap, ReadWithQt(bytes, "jpg", true), 2,
+      const Result<Picture> r = Decode(bytes, PictureFormat::Jpeg);
+      ASSERT_TRUE(r.ok()) << r.text().toStdString();
+      testing::ExpectClose(r->bitmap, ReadWithQt(bytes, "jpg", true), 2,
                            "exif-" + std::to_string(o));
-      EXPECT_EQ(r.width, o >= 5 ? 40 : 64);
+      EXPECT_EQ(r->width, o >= 5 ? 40 : 64);
     }
 }
 
@@ -163,11 +163,11 @@ TEST(JpegReader, CmykAndYcckDecodeToTheRightColours) {
        {Case{"cmyk-adobe", JCS_CMYK, true, 8}, Case{"ycck-adobe", JCS_YCCK, true, 8},
         Case{"cmyk-plain", JCS_CMYK, false, 8}}) {
     const QByteArray bytes = WriteCmykJpeg(src, c.space, c.adobe);
-    const DecodeResult r = Decode(bytes, PictureFormat::Jpeg);
-    ASSERT_TRUE(r.Ok()) << c.name << ": " << r.message.toStdString();
-    EXPECT_LE(MaxDifference(r.bitmap, src), c.tolerance) << c.name;
+    const Result<Picture> r = Decode(bytes, PictureFormat::Jpeg);
+    ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
+    EXPECT_LE(MaxDifference(r->bitmap, src), c.tolerance) << c.name;
     // Qt's reader assumes the Adobe convention, so it is a second opinion for those files.
-    if (c.adobe) testing::ExpectClose(r.bitmap, ReadWithQt(bytes, "jpg"), 3, c.name);
+    if (c.adobe) testing::ExpectClose(r->bitmap, ReadWithQt(bytes, "jpg"), 3, c.name);
   }
 }
 
@@ -256,11 +256,11 @@ TEST(PngReader, EveryColourTypeDepthAndInterlaceMatchesQt) {
   };
   for (const PngCase& c : cases) {
     const QByteArray bytes = WritePng(c, 23, 17, 7);
-    const DecodeResult r = Decode(bytes, PictureFormat::Png);
-    ASSERT_TRUE(r.Ok()) << c.name << ": " << r.message.toStdString();
+    const Result<Picture> r = Decode(bytes, PictureFormat::Png);
+    ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
     const bool alpha = c.trns || (c.colorType & PNG_COLOR_MASK_ALPHA);
-    EXPECT_EQ(r.hasAlpha, alpha) << c.name;
-    testing::ExpectClose(r.bitmap, ReadWithQt(bytes, "png"), 1, c.name);
+    EXPECT_EQ(r->hasAlpha, alpha) << c.name;
+    testing::ExpectClose(r->bitmap, ReadWithQt(bytes, "png"), 1, c.name);
   }
 }
 
@@ -268,11 +268,11 @@ TEST(PngReader, HeaderOnlyGivesSizeWithoutPixels) {
   const QByteArray bytes = WritePng({"rgb8", PNG_COLOR_TYPE_RGB, 8, false, false}, 31, 9, 1);
   DecodeOptions o;
   o.headerOnly = true;
-  const DecodeResult r = DecodePicture(bytes, PictureFormat::Png, o);
-  ASSERT_TRUE(r.Ok());
-  EXPECT_EQ(r.width, 31);
-  EXPECT_EQ(r.height, 9);
-  EXPECT_TRUE(r.bitmap.Empty());
+  const Result<Picture> r = DecodePicture(bytes, PictureFormat::Png, o);
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r->width, 31);
+  EXPECT_EQ(r->height, 9);
+  EXPECT_TRUE(r->bitmap.Empty());
 }
 
 }  // namespace

@@ -97,18 +97,18 @@ TEST(PcxReader, LayoutsDecodeToTheBuiltPixels) {
                            PcxCase{"mono", 1, 1, true}}) {
     Bitmap32 expected;
     const QByteArray bytes = BuildPcx(c, 27, 9, &expected);
-    const DecodeResult r = DecodePicture(bytes, PictureFormat::Pcx);
-    ASSERT_TRUE(r.Ok()) << c.name << ": " << r.message.toStdString();
-    EXPECT_EQ(MaxDifference(r.bitmap, expected), 0) << c.name;
+    const Result<Picture> r = DecodePicture(bytes, PictureFormat::Pcx);
+    ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
+    EXPECT_EQ(MaxDifference(r->bitmap, expected), 0) << c.name;
   }
   // The first page of a DCX is a PCX.
   Bitmap32 expected;
   const QByteArray page = BuildPcx({"page", 8, 3, true}, 5, 4, &expected);
   QByteArray dcx("\xB1\x68\xDE\x3A", 4);
   dcx += QByteArray("\x0C\0\0\0\0\0\0\0", 8) + page;
-  const DecodeResult r = DecodePicture(dcx, PictureFormat::Dcx);
-  ASSERT_TRUE(r.Ok()) << r.message.toStdString();
-  EXPECT_EQ(MaxDifference(r.bitmap, expected), 0);
+  const Result<Picture> r = DecodePicture(dcx, PictureFormat::Dcx);
+  ASSERT_TRUE(r.ok()) << r.text().toStdString();
+  EXPECT_EQ(MaxDifference(r->bitmap, expected), 0);
 }
 
 // ---- TGA --------------------------------------------------------------------------------
@@ -202,10 +202,10 @@ TEST(TgaReader, TypesDepthsAndOriginsDecodeToTheBuiltPixels) {
   for (const TgaCase& c : cases) {
     Bitmap32 expected;
     const QByteArray bytes = BuildTga(c, 13, 6, &expected);
-    const DecodeResult r = DecodePicture(bytes, PictureFormat::Tga);
-    ASSERT_TRUE(r.Ok()) << c.name << ": " << r.message.toStdString();
-    EXPECT_EQ(MaxDifference(r.bitmap, expected), 0) << c.name;
-    if (c.qtReads) testing::ExpectClose(r.bitmap, testing::ReadWithQt(bytes, "tga"), 0, c.name);
+    const Result<Picture> r = DecodePicture(bytes, PictureFormat::Tga);
+    ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
+    EXPECT_EQ(MaxDifference(r->bitmap, expected), 0) << c.name;
+    if (c.qtReads) testing::ExpectClose(r->bitmap, testing::ReadWithQt(bytes, "tga"), 0, c.name);
   }
 }
 
@@ -213,10 +213,10 @@ TEST(TgaReader, HeaderThatIsNotTgaIsRejected) {
   Bitmap32 expected;
   QByteArray bytes = BuildTga({"x", 2, 24, false, false, false}, 4, 4, &expected);
   bytes[2] = 5;  // no such image type
-  EXPECT_EQ(int(DecodePicture(bytes, PictureFormat::Tga).error), int(PictureError::Corrupt));
+  EXPECT_EQ(int(DecodePicture(bytes, PictureFormat::Tga).kind()), int(ErrorKind::Corrupt));
   bytes = BuildTga({"x", 10, 24, false, false, false}, 4, 4, &expected);
-  EXPECT_EQ(int(DecodePicture(bytes.left(bytes.size() - 30), PictureFormat::Tga).error),
-            int(PictureError::Truncated));
+  EXPECT_EQ(int(DecodePicture(bytes.left(bytes.size() - 30), PictureFormat::Tga).kind()),
+            int(ErrorKind::Truncated));
 }
 
 // ---- PSD --------------------------------------------------------------------------------
@@ -343,12 +343,12 @@ TEST(PsdReader, MergedPictureOfEachModeDecodesToTheBuiltPixels) {
   for (const PsdCase& c : cases) {
     Bitmap32 expected;
     const QByteArray bytes = BuildPsd(c, 21, 7, &expected);
-    const DecodeResult r = DecodePicture(bytes, PictureFormat::Psd);
-    ASSERT_TRUE(r.Ok()) << c.name << ": " << r.message.toStdString();
-    EXPECT_EQ(MaxDifference(r.bitmap, expected), 0) << c.name;
-    EXPECT_EQ(r.hasAlpha, c.mergedAlpha) << c.name;
-    EXPECT_EQ(int(DecodePicture(bytes.left(bytes.size() / 2), PictureFormat::Psd).error),
-              int(PictureError::Truncated))
+    const Result<Picture> r = DecodePicture(bytes, PictureFormat::Psd);
+    ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
+    EXPECT_EQ(MaxDifference(r->bitmap, expected), 0) << c.name;
+    EXPECT_EQ(r->hasAlpha, c.mergedAlpha) << c.name;
+    EXPECT_EQ(int(DecodePicture(bytes.left(bytes.size() / 2), PictureFormat::Psd).kind()),
+              int(ErrorKind::Truncated))
         << c.name;
   }
 }

@@ -162,7 +162,7 @@ TEST(PsdWriter, LayersWithPositionsTransparencyNamesAndVisibility) {
   composite.SetPixel(39, 29, 0xFF010203);
   QTemporaryDir dir;
   const QString path = dir.filePath("a.psd");
-  ASSERT_EQ(SaveLayeredPsd(path, base, layers, composite), "");
+  ASSERT_TRUE(SaveLayeredPsd(path, base, layers, composite).ok());
   const QByteArray bytes = testing::ReadBytes(path);
 
   const ParsedPsd p = Parse(bytes);
@@ -188,32 +188,34 @@ TEST(PsdWriter, LayersWithPositionsTransparencyNamesAndVisibility) {
   }
   EXPECT_EQ(p.layers[2].pascalName, "?????");  // non-Latin names live in the Unicode copy
 
-  const DecodeResult merged = DecodePicture(bytes, PictureFormat::Psd);
-  ASSERT_TRUE(merged.Ok()) << merged.message.toStdString();
-  EXPECT_EQ(merged.bitmap, composite);
+  const Result<Picture> merged = DecodePicture(bytes, PictureFormat::Psd);
+  ASSERT_TRUE(merged.ok()) << merged.text().toStdString();
+  EXPECT_EQ(merged->bitmap, composite);
 }
 
 TEST(PsdWriter, WideCanvasBecomesPsbAndStillReadsBack) {
   const Bitmap32 base(kPsdMaxSide + 1, 2, 0xFF00FF00);
   std::vector<PsdLayer> layers{{"l", testing::MakePattern(5, 2, true), kPsdMaxSide - 2, 0, true}};
   QByteArray bytes;
-  ASSERT_EQ(EncodeLayeredPsd(base, layers, Bitmap32(), &bytes), "");
+  ASSERT_TRUE(EncodeLayeredPsd(base, layers, Bitmap32(), &bytes).ok());
   const ParsedPsd p = Parse(bytes);
   EXPECT_EQ(p.version, 2);
   ASSERT_EQ(p.layers.size(), 2u);
   EXPECT_EQ(p.layers[1].pixels, layers[0].bitmap);
-  const DecodeResult merged = DecodePicture(bytes, PictureFormat::Psd);
-  ASSERT_TRUE(merged.Ok()) << merged.message.toStdString();
-  EXPECT_EQ(merged.bitmap, base);
+  const Result<Picture> merged = DecodePicture(bytes, PictureFormat::Psd);
+  ASSERT_TRUE(merged.ok()) << merged.text().toStdString();
+  EXPECT_EQ(merged->bitmap, base);
 }
 
 TEST(PsdWriter, RefusesWhatItCannotWrite) {
   QByteArray bytes;
-  EXPECT_NE(EncodeLayeredPsd(Bitmap32(), {}, Bitmap32(), &bytes), "");
-  EXPECT_NE(EncodeLayeredPsd(Bitmap32(4, 4), {}, Bitmap32(5, 4), &bytes), "");
-  EXPECT_NE(
-      SaveLayeredPsd(QDir::tempPath() + "/no/such/folder/a.psd", Bitmap32(4, 4), {}, Bitmap32()),
-      "");
+  EXPECT_FALSE(EncodeLayeredPsd(Bitmap32(), {}, Bitmap32(), &bytes).ok());
+  EXPECT_FALSE(EncodeLayeredPsd(Bitmap32(4, 4), {}, Bitmap32(5, 4), &bytes).ok());
+  const Status missingFolder =
+      SaveLayeredPsd(QDir::tempPath() + "/no/such/folder/a.psd", Bitmap32(4, 4), {}, Bitmap32());
+  EXPECT_EQ(missingFolder.kind(), ErrorKind::NotFound);
+  EXPECT_TRUE(missingFolder.text().contains("/no/such/folder"))
+      << missingFolder.text().toStdString();
 }
 
 }  // namespace

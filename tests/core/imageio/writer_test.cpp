@@ -38,7 +38,7 @@ TEST(PictureWriter, FilesReadBackByQtWithTheSamePixels) {
                         Case{"a.tif", "tiff", false, 0}, Case{"a.tiff", "tiff", true, 0}}) {
     const Bitmap32 src = c.smooth ? Smooth(64, 48) : pattern;
     const QString path = dir.filePath(c.file);
-    ASSERT_EQ(SavePicture(src, path), "") << c.file;
+    ASSERT_TRUE(SavePicture(src, path).ok()) << c.file;
     testing::ExpectClose(src, ReadWithQt(ReadBytes(path), c.qtFormat), c.tolerance, c.file);
   }
 }
@@ -48,17 +48,17 @@ TEST(PictureWriter, JpegQualityAndAlphaOptions) {
   QByteArray low, high;
   SaveOptions o;
   o.jpegQuality = 20;
-  ASSERT_EQ(EncodePicture(src, PictureFormat::Jpeg, &low, o), "");
-  ASSERT_EQ(EncodePicture(src, PictureFormat::Jpeg, &high), "");  // 95 by default
+  ASSERT_TRUE(EncodePicture(src, PictureFormat::Jpeg, &low, o).ok());
+  ASSERT_TRUE(EncodePicture(src, PictureFormat::Jpeg, &high).ok());  // 95 by default
   EXPECT_LT(low.size(), high.size());
 
   // Alpha is dropped unless asked for; then PNG keeps it exactly.
   const Bitmap32 translucent = testing::MakePattern(9, 7, true);
   QByteArray flat, withAlpha;
-  ASSERT_EQ(EncodePicture(translucent, PictureFormat::Png, &flat), "");
+  ASSERT_TRUE(EncodePicture(translucent, PictureFormat::Png, &flat).ok());
   o.keepAlpha = true;
-  ASSERT_EQ(EncodePicture(translucent, PictureFormat::Png, &withAlpha, o), "");
-  EXPECT_FALSE(DecodePicture(flat, PictureFormat::Png).hasAlpha);
+  ASSERT_TRUE(EncodePicture(translucent, PictureFormat::Png, &withAlpha, o).ok());
+  EXPECT_FALSE(DecodePicture(flat, PictureFormat::Png)->hasAlpha);
   testing::ExpectClose(translucent, ReadWithQt(flat, "png"), 0, "png-flat", false);
   testing::ExpectClose(translucent, ReadWithQt(withAlpha, "png"), 0, "png-alpha", true);
 }
@@ -71,7 +71,7 @@ TEST(PictureWriter, GifKeepsFewColoursExactlyAndTransparency) {
   QTemporaryDir dir;
   SaveOptions o;
   o.keepAlpha = true;
-  ASSERT_EQ(SavePicture(src, dir.filePath("a.gif"), o), "");
+  ASSERT_TRUE(SavePicture(src, dir.filePath("a.gif"), o).ok());
   testing::ExpectClose(src, ReadWithQt(ReadBytes(dir.filePath("a.gif")), "gif"), 0, "gif-exact");
 }
 
@@ -106,7 +106,7 @@ TEST(PictureWriter, GifPaletteOfAPhotoLikePictureStaysClose) {
     QByteArray bytes;
     SaveOptions o;
     o.gifDither = dither;
-    ASSERT_EQ(EncodePicture(src, PictureFormat::Gif, &bytes, o), "");
+    ASSERT_TRUE(EncodePicture(src, PictureFormat::Gif, &bytes, o).ok());
     const QImage back = ReadWithQt(bytes, "gif");
     ASSERT_EQ(back.size(), QSize(128, 96));
     error[dither] = BlockError(src, back);
@@ -120,10 +120,10 @@ TEST(PictureWriter, TiffKeepsAlphaWhenAsked) {
   QByteArray bytes;
   SaveOptions o;
   o.keepAlpha = true;
-  ASSERT_EQ(EncodePicture(src, PictureFormat::Tiff, &bytes, o), "");
-  const DecodeResult back = DecodePicture(bytes, PictureFormat::Tiff);
-  ASSERT_TRUE(back.Ok());
-  EXPECT_EQ(back.bitmap, src);
+  ASSERT_TRUE(EncodePicture(src, PictureFormat::Tiff, &bytes, o).ok());
+  const Result<Picture> back = DecodePicture(bytes, PictureFormat::Tiff);
+  ASSERT_TRUE(back.ok());
+  EXPECT_EQ(back->bitmap, src);
   // Qt goes through premultiplied colour, so only fairly opaque pixels are compared with it.
   const QImage qt = ReadWithQt(bytes, "tiff");
   ASSERT_EQ(qt.size(), QSize(23, 11));
@@ -138,9 +138,9 @@ TEST(PictureWriter, TiffKeepsAlphaWhenAsked) {
 TEST(PictureWriter, FailuresComeBackAsText) {
   QTemporaryDir dir;
   const Bitmap32 src(4, 4, 0xFF000000);
-  EXPECT_NE(SavePicture(src, dir.filePath("no/such/folder/a.png")), "");
-  EXPECT_NE(SavePicture(src, dir.filePath("a.xyz")), "");
-  EXPECT_NE(SavePicture(Bitmap32(), dir.filePath("empty.png")), "");
+  EXPECT_FALSE(SavePicture(src, dir.filePath("no/such/folder/a.png")).ok());
+  EXPECT_FALSE(SavePicture(src, dir.filePath("a.xyz")).ok());
+  EXPECT_FALSE(SavePicture(Bitmap32(), dir.filePath("empty.png")).ok());
   EXPECT_FALSE(QFile::exists(dir.filePath("empty.png")));
 }
 
@@ -150,7 +150,7 @@ TEST(MaskBitmap, ExactTopDownLayoutReadBackByQtAndUs) {
   src.SetPixel(0, 1, 0x80808080), src.SetPixel(1, 1, 0xFF000000), src.SetPixel(2, 1, 0x7F010203);
   QTemporaryDir dir;
   const QString path = dir.filePath("UserMask0.bmp");
-  ASSERT_EQ(SaveMaskBitmap(src, path), "");
+  ASSERT_TRUE(SaveMaskBitmap(src, path).ok());
   const QByteArray f = ReadBytes(path);
   ASSERT_EQ(f.size(), 54 + 3 * 2 * 4);
   auto le32 = [&](int at) {
@@ -172,9 +172,9 @@ TEST(MaskBitmap, ExactTopDownLayoutReadBackByQtAndUs) {
   EXPECT_EQ(le32(54 + 20), 0x7F010203u);  // last pixel of the bottom row
 
   testing::ExpectClose(src, ReadWithQt(f, "bmp"), 0, "mask-qt", false);
-  const DecodeResult back = DecodePicture(f, PictureFormat::Bmp);
-  ASSERT_TRUE(back.Ok());
-  EXPECT_EQ(back.bitmap, src);  // alpha included
+  const Result<Picture> back = DecodePicture(f, PictureFormat::Bmp);
+  ASSERT_TRUE(back.ok());
+  EXPECT_EQ(back->bitmap, src);  // alpha included
 }
 
 }  // namespace

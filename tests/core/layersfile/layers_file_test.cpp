@@ -9,7 +9,6 @@
 #include <stdexcept>
 
 #include "core/engine/collage_document.h"
-#include "core/engine/stop_flag.h"
 #include "core/engine/ui_host.h"
 #include "core/ini/ini_file.h"
 #include "core/layers/image_layer.h"
@@ -28,8 +27,9 @@ class ScriptedUi : public UiHost {
     lastFlags = flags;
     return MsgResult::Yes;
   }
-  void BeginProgress(const QString& caption) override {
+  void BeginProgress(const QString& caption, const StopToken& stop) override {
     captions << caption;
+    shownStop = stop;
     ++open;
   }
   void SetProgressMax(int) override {}
@@ -37,11 +37,12 @@ class ScriptedUi : public UiHost {
   void EndProgress() override { --open; }
   void PumpMessages() override {
     ++pumps;
-    if (pumps == stopAtPump) StopFlag = true;
+    if (pumps == stopAtPump) shownStop.Stop();
     if (pumps == failAtPump) throw std::runtime_error("disk gone");
   }
 
   QStringList messages, captions;
+  StopToken shownStop;
   int lastFlags = 0, open = 0, pumps = 0, stopAtPump = -1, failAtPump = -1;
 };
 
@@ -71,7 +72,7 @@ struct Fixture {
     auto* l = doc.layers.Add(std::make_unique<TImageLayer>());
     l->location = where;
     l->tag = tag;
-    EXPECT_EQ(LoadPhotoIntoLayer(doc, file, *l), "");
+    EXPECT_TRUE(LoadPhotoIntoLayer(doc, file, *l).ok());
     return l;
   }
   TStrLayer* AddText(const QString& text, float left, float top) {

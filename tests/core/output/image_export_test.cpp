@@ -15,7 +15,7 @@ namespace {
 class NoUi : public UiHost {
  public:
   MsgResult ShowMessageBox(const QString&, int) override { return MsgResult::Ok; }
-  void BeginProgress(const QString&) override {}
+  void BeginProgress(const QString&, const StopToken& stop) override {}
   void SetProgressMax(int) override {}
   void SetProgress(int) override {}
   void EndProgress() override {}
@@ -47,7 +47,7 @@ TEST(ImageExport, PictureIsTheOpaqueCanvasWithVisibleLayers) {
   for (const char* name : {"a.png", "b.bmp", "c.jpg"}) {
     SCOPED_TRACE(name);
     const QString path = dir.filePath(name);
-    ASSERT_EQ(SaveCollageImage(doc, path), "");
+    ASSERT_TRUE(SaveCollageImage(doc, path).ok());
     const QImage back(path);
     ASSERT_EQ(back.size(), QSize(60, 40));
     EXPECT_FALSE(back.hasAlphaChannel());
@@ -55,7 +55,7 @@ TEST(ImageExport, PictureIsTheOpaqueCanvasWithVisibleLayers) {
     EXPECT_GT(qRed(c), 230);
     EXPECT_LT(qGreen(c), 30);
   }
-  EXPECT_NE(SaveCollageImage(doc, dir.filePath("no/such/folder/x.png")), "");
+  EXPECT_FALSE(SaveCollageImage(doc, dir.filePath("no/such/folder/x.png")).ok());
 }
 
 }  // namespace

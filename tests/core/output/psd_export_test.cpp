@@ -7,7 +7,6 @@
 #include <cmath>
 #include <optional>
 
-#include "core/engine/stop_flag.h"
 #include "core/imageio/picture_reader.h"
 #include "core/layers/image_layer.h"
 #include "core/layers/str_layer.h"
@@ -103,7 +102,7 @@ TEST(PsdExport, FileReadsBackInOtherReaders) {
   f.doc.layers.At(2)->visible = false;
   f.doc.layers.At(4)->bitmap.masterAlpha = 128;
   const QString path = f.dir.filePath("collage.psd");
-  ASSERT_EQ(SaveCollagePsd(f.doc, path), "");
+  ASSERT_TRUE(SaveCollagePsd(f.doc, path).ok());
   EXPECT_EQ(f.host.begun, 1);
   EXPECT_EQ(f.host.ended, 1);
 
@@ -137,20 +136,20 @@ TEST(PsdExport, FileReadsBackInOtherReaders) {
 
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const DecodeResult merged = DecodePicture(file.readAll(), PictureFormat::Psd);
-  ASSERT_EQ(merged.message, "");
-  EXPECT_TRUE(merged.bitmap == flat);
+  const Result<Picture> merged = DecodePicture(file.readAll(), PictureFormat::Psd);
+  ASSERT_EQ(merged.text(), "");
+  EXPECT_TRUE(merged->bitmap == flat);
 }
 
 // Stop pressed during the copy: the file holds the layers copied so far, and its merged picture
 // shows just those.
 TEST(PsdExport, StopWritesTheLayersCopiedSoFar) {
   FixtureCollage f;
-  f.host.onPump = [](int pump) {
-    if (pump == 6) StopButtonClick();
+  f.host.onPump = [&f](int pump) {
+    if (pump == 6) f.host.shownStop.Stop();
   };
   const QString path = f.dir.filePath("stopped.psd");
-  ASSERT_EQ(SaveCollagePsd(f.doc, path), "");
+  ASSERT_TRUE(SaveCollagePsd(f.doc, path).ok());
   const testing::AgPsd psd = testing::ReadWithAgPsd(path);
   ASSERT_EQ(psd.error, "") << psd.error.toStdString();
   ASSERT_EQ(psd.layers.size(), 6u);  // the background and five layers
@@ -159,7 +158,6 @@ TEST(PsdExport, StopWritesTheLayersCopiedSoFar) {
   partial.canvas = f.doc.canvas;
   for (int i = 0; i < 5; ++i) partial.layers.Add(f.doc.layers.At(i)->Clone());
   EXPECT_EQ(psd.compositeSha1, testing::RgbaSha1(CollagePicture(partial)));
-  StopFlag = false;
 }
 
 TEST(PsdExport, CommandAsksForTheFileAndReportsFailure) {

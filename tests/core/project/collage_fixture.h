@@ -13,7 +13,6 @@
 
 #include "core/background/draw_fon.h"
 #include "core/engine/collage_document.h"
-#include "core/engine/stop_flag.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
 #include "core/layers/str_layer.h"
@@ -37,7 +36,11 @@ class RecordingHost : public UiHost {
     answers.pop_front();
     return a;
   }
-  void BeginProgress(const QString&) override { ++begun; }
+  void BeginProgress(const QString&, const StopToken& stop) override {
+    ++begun;
+    shownStop = stop;
+  }
+  StopToken shownStop;  // the Stop of the operation shown last
   void SetProgressMax(int) override {}
   void SetProgress(int p) override { progress.push_back(p); }
   void EndProgress() override { ++ended; }
@@ -89,7 +92,7 @@ struct FixtureCollage {
     s.backgroundcolor2 = 0x203040;
     s.backgroundcolor3 = 0xF0E0D0;
     DrawFon(doc.canvas, s, s.backgroundIndex);
-    doc.DoCollage(true);
+    EXPECT_TRUE(doc.DoCollage(true).ok());
     // Moved by hand, so a reopened project must keep places, not rebuild them.
     if (doc.layers.Count() > 3) {
       Layer* moved = doc.layers.At(3);

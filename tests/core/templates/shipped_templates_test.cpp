@@ -30,7 +30,7 @@ TEST(ShippedTemplates, EveryKindOffersWorkingTemplatesAndAllStylesAreCovered) {
       TCollageset s = ReadDefaultCollageset();
       s.W = 1000;
       s.H = 700;
-      LoadCollageSettings(settingsFile, s, program);
+      ASSERT_TRUE(LoadCollageSettings(settingsFile, s, program).ok()) << settingsFile.toStdString();
       EXPECT_EQ(TemplateKindFolder(s.INDEX), TemplateKindFolderOfChoice(kind))
           << settingsFile.toStdString();
       EXPECT_EQ(s.W, 1000);

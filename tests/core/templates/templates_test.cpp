@@ -22,7 +22,7 @@ class QuietUi : public UiHost {
     flagsSeen = flags;
     return MsgResult::Ok;
   }
-  void BeginProgress(const QString&) override {}
+  void BeginProgress(const QString&, const StopToken& stop) override {}
   void SetProgressMax(int) override {}
   void SetProgress(int) override {}
   void EndProgress() override {}
@@ -74,18 +74,19 @@ TEST(Templates, ReadingKeepsTheCanvasSizeAndDefaultsToEllipse) {
   s.W = 1234;
   s.H = 567;
   s.INDEX = 7;
-  LoadCollageSettings(dir.filePath("missing.blank"), s, dir.path() + "/");
+  EXPECT_EQ(LoadCollageSettings(dir.filePath("missing.blank"), s, dir.path() + "/").kind(),
+            ErrorKind::NotFound);
   EXPECT_EQ(s.INDEX, 7);
 
   Touch(dir.filePath("0.blank"), "[1]\r\nw=10\r\nh=20\r\nsc=33\r\n");
-  LoadCollageSettings(dir.filePath("0.blank"), s, dir.path() + "/");
+  ASSERT_TRUE(LoadCollageSettings(dir.filePath("0.blank"), s, dir.path() + "/").ok());
   EXPECT_EQ(s.INDEX, 1);  // no "Collage" section: an ellipse
   EXPECT_EQ(s.sc, 33);
   EXPECT_EQ(s.W, 1234);
   EXPECT_EQ(s.H, 567);
 
   Touch(dir.filePath("1.blank"), "[Collage]\r\nType=5\r\n[5]\r\nrows=4\r\n");
-  LoadCollageSettings(dir.filePath("1.blank"), s, dir.path() + "/");
+  ASSERT_TRUE(LoadCollageSettings(dir.filePath("1.blank"), s, dir.path() + "/").ok());
   EXPECT_EQ(s.INDEX, 5);
   EXPECT_EQ(s.rows, 4);
   EXPECT_EQ(s.sc, 50);  // read default, not the earlier value
@@ -129,6 +130,24 @@ TEST(Templates, SavingWritesTheNextNumberWithItsPreview) {
   const QImage preview(bmp.fileName());
   ASSERT_EQ(preview.size(), QSize(320, 240));
   EXPECT_EQ(preview.pixel(300, 220) & 0xFFFFFF, 0x0000FFu);  // background, squeezed
+}
+
+// A template the wizard cannot offer (no preview) is not half-saved, and the user is told why.
+TEST(Templates, APreviewThatCannotBeWrittenSavesNothingAndSaysWhy) {
+  QuietUi ui;
+  CollageDocument doc(&ui);
+  doc.settings.INDEX = 4;
+  doc.canvas.SetSize(64, 48, 0xFF00FF00);
+  const QString folder = EnsureUserDataFolder("Collages/Regular");
+  ASSERT_TRUE(QDir(folder).mkpath("0.bmp"));  // a folder where the preview should go
+
+  EXPECT_TRUE(SaveCollageAsTemplate(doc).isEmpty());
+  EXPECT_FALSE(QFile::exists(folder + "0.blank"));
+  ASSERT_EQ(ui.messages.size(), 1);
+  EXPECT_TRUE(ui.messages[0].startsWith("Ошибка при сохранении проекта: "));
+  EXPECT_TRUE(ui.messages[0].contains(folder + "0.bmp")) << ui.messages[0].toStdString();
+  EXPECT_EQ(ui.flagsSeen & mb::IconError, mb::IconError);
+  QDir(folder).rmdir("0.bmp");
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ TEST(EditorUiHost, ProgressDisablesMainWindowButLeavesStopWorking) {
   QMainWindow main;
   main.show();
   EditorUiHost host(&main, [] { return QString("T"); });
-  host.RequestStop();
-  host.BeginProgress("Создание коллажа...");
-  EXPECT_FALSE(host.StopRequested()) << "a new operation starts with the flag down";
+  const StopToken earlier, stop;
+  host.BeginProgress("Создание коллажа...", earlier);
+  host.BeginProgress("Создание коллажа...", stop);
   EXPECT_FALSE(main.isEnabled());
   ASSERT_NE(host.Progress(), nullptr);
   EXPECT_TRUE(host.Progress()->StopButton()->isEnabled());
@@ -51,7 +51,8 @@ TEST(EditorUiHost, ProgressDisablesMainWindowButLeavesStopWorking) {
   EXPECT_EQ(host.Progress()->ProgressBar1()->value(), 17);
   Key(host.Progress(), Qt::Key_Escape);
   host.PumpMessages();
-  EXPECT_TRUE(host.StopRequested());
+  EXPECT_TRUE(stop.StopRequested());
+  EXPECT_FALSE(earlier.StopRequested()) << "Stop belongs to the operation shown";
   host.EndProgress();
   EXPECT_TRUE(main.isEnabled());
   EXPECT_EQ(host.Progress(), nullptr);

@@ -25,7 +25,7 @@ class ScriptedUi : public UiHost {
     answers.pop_front();
     return r;
   }
-  void BeginProgress(const QString&) override { ++progressBegun; }
+  void BeginProgress(const QString&, const StopToken&) override { ++progressBegun; }
   void SetProgressMax(int) override {}
   void SetProgress(int) override {}
   void EndProgress() override { ++progressEnded; }

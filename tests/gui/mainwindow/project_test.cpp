@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "core/imageio/psd_writer.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
 #include "gui/fakes/main_form_services.h"
@@ -113,11 +114,16 @@ TEST_F(ProjectTest, DeleteClearAndTheStatusPath) {
 
 TEST_F(ProjectTest, ThumbnailsAreDecodedOffTheUiThread) {
   MakeCanvas();
-  form.PhotoModel()->Append({Path("x.png"), Path("missing.png")});
+  // A Photoshop photo builds into the collage, so it has a thumbnail too.
+  const QString psd = Path("layers.psd");
+  ASSERT_TRUE(SaveLayeredPsd(psd, Bitmap32(300, 200, 0xFF336699), {}, Bitmap32()).ok());
+  form.PhotoModel()->Append({Path("x.png"), Path("missing.png"), psd});
   EXPECT_TRUE(form.PhotoModel()->Thumbnail(Path("x.png")).isNull()) << "not decoded yet";
+  form.PhotoModel()->Thumbnail(psd);
   form.PhotoModel()->WaitForThumbnails();
   EXPECT_EQ(form.PhotoModel()->Thumbnail(Path("x.png")).size(), QSize(40, 30));
-  EXPECT_EQ(form.PhotoModel()->rowCount(), 2) << "an unreadable photo stays in the list";
+  EXPECT_EQ(form.PhotoModel()->Thumbnail(psd).size(), QSize(96, 64));
+  EXPECT_EQ(form.PhotoModel()->rowCount(), 3) << "an unreadable photo stays in the list";
 }
 
 TEST_F(ProjectTest, SaveAsksForANameThenOpenRestoresTheProject) {

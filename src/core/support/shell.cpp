@@ -1,4 +1,4 @@
-#include "core/engine/shell.h"
+#include "core/support/shell.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -6,7 +6,14 @@
 
 namespace tessello {
 
-bool OpenInShell(const QString& target) {
+namespace {
+
+std::function<bool(const QString&)>& Opener() {
+  static std::function<bool(const QString&)> opener;
+  return opener;
+}
+
+bool OpenWithDesktop(const QString& target) {
   if (target.isEmpty()) return false;
   // A path that exists is a document; anything else is taken as an address.
   const QUrl url = QFileInfo::exists(target)
@@ -14,5 +21,14 @@ bool OpenInShell(const QString& target) {
                        : QUrl::fromUserInput(target);
   return url.isValid() && QDesktopServices::openUrl(url);
 }
+
+}  // namespace
+
+bool OpenInShell(const QString& target) {
+  if (Opener()) return Opener()(target);
+  return OpenWithDesktop(target);
+}
+
+void SetShellOpener(std::function<bool(const QString&)> opener) { Opener() = std::move(opener); }
 
 }  // namespace tessello

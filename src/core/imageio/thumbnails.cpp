@@ -1,0 +1,95 @@
+#include "core/imageio/thumbnails.h"
+
+#include <QMetaObject>
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <unordered_set>
+
+#include "core/imageio/picture_reader.h"
+#include "core/support/thread_pool.h"
+
+namespace tessello {
+
+Result<QImage> MakeThumbnail(const QString& path, int size) try {
+  // The size hint lets JPEG decode at a fraction of its size straight away.
+  Result<Picture> picture = LoadPicture(path, size);
+  if (!picture.ok()) return picture.status();
+  if (picture->bitmap.Empty())
+    return Fail(ErrorKind::ZeroSize, QStringLiteral("The picture has no pixels: %1").arg(path));
+  QImage image = picture->bitmap.ToImage();
+  if (image.width() > size || image.height() > size)
+    image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+} catch (const std::bad_alloc&) {
+  // It runs on a pool thread, which nothing may leave.
+  return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory for %1").arg(path));
+}
+
+// What the pool's tasks share with the service; it outlives the service while tasks hold it.
+struct ThumbnailService::State {
+  std::mutex mutex;
+  std::condition_variable idle;
+  ThumbnailService* owner = nullptr;  // null once the service is gone
+  std::unordered_set<Ticket> waiting;
+  Ticket last = 0;
+};
+
+ThumbnailService::ThumbnailService(int size, QObject* parent)
+    : QObject(parent), size_(size), state_(std::make_shared<State>()) {
+  state_->owner = this;
+}
+
+ThumbnailService::~ThumbnailService() {
+  std::lock_guard lock(state_->mutex);
+  state_->owner = nullptr;
+  state_->waiting.clear();
+  state_->idle.notify_all();
+}
+
+ThumbnailService::Ticket ThumbnailService::Request(const QString& path, int priority) {
+  Ticket ticket;
+  {
+    std::lock_guard lock(state_->mutex);
+    ticket = ++state_->last;
+    state_->waiting.insert(ticket);
+  }
+  ThreadPool::Instance().Submit(
+      [state = state_, ticket, path, size = size_] {
+        {
+          std::lock_guard lock(state->mutex);
+          if (!state->waiting.count(ticket)) return;  // cancelled before it started
+        }
+        const Result<QImage> made = MakeThumbnail(path, size);
+        const QImage image = made.ok() ? *made : QImage();
+        const QString error = made.ok() ? QString() : made.text();
+        std::lock_guard lock(state->mutex);
+        if (state->waiting.erase(ticket) && state->owner) {
+          ThumbnailService* service = state->owner;
+          // Posted while the service is known to be alive; its deletion discards the event.
+          QMetaObject::invokeMethod(
+              service,
+              [service, ticket, path, image, error] {
+                emit service->Ready(ticket, path, image, error);
+              },
+              Qt::QueuedConnection);
+        }
+        if (state->waiting.empty()) state->idle.notify_all();
+      },
+      std::min(priority, 0));
+  return ticket;
+}
+
+void ThumbnailService::Cancel(Ticket ticket) {
+  std::lock_guard lock(state_->mutex);
+  state_->waiting.erase(ticket);
+  if (state_->waiting.empty()) state_->idle.notify_all();
+}
+
+void ThumbnailService::WaitForAll() {
+  std::unique_lock lock(state_->mutex);
+  state_->idle.wait(lock, [&] { return state_->waiting.empty(); });
+}
+
+}  // namespace tessello
