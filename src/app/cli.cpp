@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "app/cli_options.h"
@@ -17,6 +18,7 @@
 #include "core/engine/flatten.h"
 #include "core/engine/ui_host.h"
 #include "core/imageio/picture_format.h"
+#include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_writer.h"
 #include "core/output/image_export.h"
 #include "core/output/psd_export.h"
@@ -29,8 +31,15 @@
 namespace tessello {
 
 bool IsCliCommand(const char* arg) {
-  return std::strcmp(arg, "make") == 0 || std::strcmp(arg, "render") == 0 ||
-         std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
+  if (std::strcmp(arg, "make") == 0 || std::strcmp(arg, "render") == 0 ||
+      std::strcmp(arg, "-h") == 0)
+    return true;
+  // Long options are ours (Qt's own take one dash); a word that names no file and no project is
+  // a mistyped command, which must fail rather than open the editor.
+  if (std::strncmp(arg, "--", 2) == 0) return true;
+  const QString path = QString::fromLocal8Bit(arg);
+  return !path.startsWith(QLatin1Char('-')) && !QFileInfo::exists(path) &&
+         !path.endsWith(QLatin1String(".tslo"), Qt::CaseInsensitive);
 }
 
 namespace {
@@ -54,7 +63,7 @@ class TerminalHost : public UiHost {
   TerminalHost() : tty_(isatty(fileno(stderr)) == 1) {}
   MsgResult ShowMessageBox(const QString& text, int flags) override {
     const int icon = flags & 0xF0;
-    if (icon == mb::IconError) ++errors;
+    if (icon == mb::IconError || icon == mb::IconWarning) ++errors;
     if (icon != mb::IconQuestion) {
       ClearBar();
       Print(stderr, QStringLiteral("tessello: %1\n").arg(text));
@@ -81,7 +90,9 @@ class TerminalHost : public UiHost {
   }
   void PumpMessages() override {}
 
-  int errors = 0;  // messages with the error icon shown so far
+  // Failures reported so far (messages with the error or warning icon): a picture made after one
+  // would look finished without being so.
+  int errors = 0;
 
  private:
   void Draw() {
@@ -101,23 +112,35 @@ class TerminalHost : public UiHost {
   int max_ = 100, pos_ = 0, shown_ = -1;
 };
 
-void PrintHelp() {
-  QString text = QStringLiteral(
+QString UsageText() {
+  return QStringLiteral(
       "Usage: tessello                       open the editor\n"
       "       tessello PROJECT.tslo          open a project in the editor\n"
       "       tessello make --style STYLE --photos FILE_OR_DIR... --size WxH [OPTIONS] -o OUT\n"
       "       tessello make --template N.blank --photos FILE_OR_DIR... --size WxH [OPTIONS] -o "
       "OUT\n"
       "       tessello render PROJECT.tslo [--seed N] [--threads N] -o OUT\n"
-      "\n"
-      "make builds a collage without a window; render draws a saved project as it was arranged\n"
-      "(wave and room collages are built afresh from the project's photos, as the editor does on\n"
-      "opening; --seed then repeats a wave exactly).\n"
-      "OUT by extension: .jpg .png .gif .tif .bmp a flat picture, .psd a layered Photoshop file,\n"
-      ".tslo the project itself (settings, photo list and every layer).\n"
-      "Photos are used in the order given; a folder gives its pictures in name order.\n"
-      "\n"
-      "  --style STYLE          ");
+      "       tessello --help | --version\n");
+}
+
+void PrintUsage(FILE* f) { Print(f, UsageText()); }
+
+void PrintHelp() {
+  QString text =
+      UsageText() +
+      QStringLiteral(
+          "\n"
+          "make builds a collage without a window; render draws a saved project as it was "
+          "arranged\n"
+          "(wave and room collages are built afresh from the project's photos, as the editor does "
+          "on\n"
+          "opening; --seed then repeats a wave exactly).\n"
+          "OUT by extension: .jpg .png .gif .tif .bmp a flat picture, .psd a layered Photoshop "
+          "file,\n"
+          ".tslo the project itself (settings, photo list and every layer).\n"
+          "Photos are used in the order given; a folder gives its pictures in name order.\n"
+          "\n"
+          "  --style STYLE          ");
   text += cli::StyleNames() + QStringLiteral("\n");
   text +=
       QStringLiteral(
@@ -146,6 +169,7 @@ void PrintHelp() {
           "  --seed N               fixed seed for the styles that draw random numbers\n"
           "  --threads N            worker threads that load photos (default: one per core)\n"
           "  --help                 this text\n"
+          "  --version              the program's version\n"
           "\nSettings of the styles (unset fields take the defaults of a project file):\n")
           .arg(RangeText("W"), RangeText("ConturW"), RangeText("ShadowW"));
   text += cli::FieldOptionsHelp();
@@ -212,6 +236,15 @@ void ParseFrameOption(const QString& option, const char* sizeName, const char* s
   colour = ArgbToWinColor(c);
 }
 
+// A picture an option names has to be one the reader takes; a silent white would hide the
+// mistake. Its header is enough to know.
+void RequireReadablePicture(const QString& option, const QString& file) {
+  DecodeOptions header;
+  header.headerOnly = true;
+  const Result<Picture> r = LoadPicture(file, header);
+  if (!r.ok()) throw MakeError{QStringLiteral("%1: %2").arg(option, r.text())};
+}
+
 // Pictures of a folder in name order (natural order: 2 before 10), files as given.
 QStringList ExpandPhotos(const QStringList& args) {
   QStringList photos;
@@ -276,14 +309,14 @@ bool ParseBackground(const QString& v, TCollageset& s) {
         file = rest.left(last);
       }
     }
-    if (!QFileInfo(file).isFile()) return false;
+    RequireReadablePicture(QStringLiteral("--background texture"), file);
     s.backgroundIndex = 3;
     s.BackgroundTexture = QFileInfo(file).absoluteFilePath();
     s.BackgroundTextureSize = size;
     return true;
   }
   if (kind == QLatin1String("picture")) {
-    if (!QFileInfo(rest).isFile()) return false;
+    RequireReadablePicture(QStringLiteral("--background picture"), rest);
     s.backgroundIndex = 4;
     s.BackgroundImage = QFileInfo(rest).absoluteFilePath();
     return true;
@@ -347,8 +380,10 @@ int Make(const QStringList& args) {
     const QString file = args[i + 1];
     if (!QFileInfo(file).isFile())
       throw MakeError{QStringLiteral("template not found: %1").arg(file)};
-    if (const Status read = LoadCollageSettings(file, s, ProgramFolder()); !read.ok())
+    QStringList changed;
+    if (const Status read = LoadCollageSettings(file, s, ProgramFolder(), &changed); !read.ok())
       throw MakeError{QStringLiteral("cannot read the template %1: %2").arg(file, read.text())};
+    for (const QString& line : changed) Print(stderr, QStringLiteral("tessello: %1\n").arg(line));
     fromTemplate = true;
   }
   QString saveTemplate;
@@ -409,7 +444,9 @@ int Make(const QStringList& args) {
                            "texture:FILE[:SIZE] or picture:FILE: %1")
                 .arg(v)};
     } else if (a == QLatin1String("--mask")) {
-      s.maskname = QFileInfo(value(i, a)).absoluteFilePath();
+      const QString mask = value(i, a);
+      RequireReadablePicture(a, mask);
+      s.maskname = QFileInfo(mask).absoluteFilePath();
     } else if (a == QLatin1String("--seed")) {
       seed = ParseSeed(value(i, a));
     } else if (a == QLatin1String("--threads")) {
@@ -450,7 +487,9 @@ int Make(const QStringList& args) {
   doc.buildThreads = threads;
   DrawFon(doc.canvas, s, s.backgroundIndex);
   if (seed) ProgramRandom().Pin(*seed);
-  if (!doc.DoCollage(true).ok()) return 1;  // the reason has been printed
+  // The reason has been printed; a warning of the build (a mask that could not be read) fails
+  // the command as an error would.
+  if (!doc.DoCollage(true).ok() || host.errors > 0) return 1;
 
   if (!saveTemplate.isEmpty()) {
     const Result<QString> written = SaveTemplateInFolder(doc, QDir(saveTemplate).absolutePath());
@@ -528,13 +567,26 @@ int RunCli(int argc, char** argv) {
     PrintHelp();
     return 0;
   }
+  if (args[0] == QLatin1String("--version")) {
+    Print(stdout, QStringLiteral("tessello %1\n").arg(QLatin1String(TESSELLO_VERSION)));
+    return 0;
+  }
   try {
     if (args[0] == QLatin1String("make")) return Make(args.mid(1));
     if (args[0] == QLatin1String("render")) return Render(args.mid(1));
-    throw MakeError{QStringLiteral("unknown command: %1 (see tessello --help)").arg(args[0])};
+    if (args[0].startsWith(QLatin1Char('-')))
+      throw MakeError{QStringLiteral("unknown option: %1").arg(args[0])};
+    throw MakeError{QStringLiteral("unknown command: %1").arg(args[0])};
   } catch (const MakeError& e) {
     Print(stderr, QStringLiteral("tessello: %1\n").arg(e.text));
+    // A command or option that is not known at all gets the usage, so the user sees what is.
+    if (e.text.startsWith(QLatin1String("unknown command")) ||
+        e.text.startsWith(QLatin1String("unknown option")))
+      PrintUsage(stderr);
     return 2;
+  } catch (const std::bad_alloc&) {
+    Print(stderr, QStringLiteral("tessello: not enough memory\n"));
+    return 1;
   }
 }
 

@@ -176,15 +176,20 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini) {
   bool rebuild = false;
 
   const int n = ini.ReadInteger(kCollage, kLayers, 0);
-  // A count beyond the last section present only names sections that create nothing.
-  int last = -1;
-  for (const QString& s : ini.Sections()) last = std::max(last, LayerSectionNumber(s));
-  const int end = std::min(n, last + 1);
+  // Only sections present below the count can make a layer, so a count of a billion, or one
+  // far section, costs nothing: walk the numbers present, in order.
+  std::vector<int> present;
+  for (const QString& s : ini.Sections()) {
+    const int k = LayerSectionNumber(s);
+    if (k >= 0 && k < n) present.push_back(k);
+  }
+  std::sort(present.begin(), present.end());
+  present.erase(std::unique(present.begin(), present.end()), present.end());
   const bool hidden = IsTypeWithHiddenLayers(doc.settings.INDEX);
 
   QString error;
   try {
-    for (int k = 0; k < end; ++k) {
+    for (const int k : present) {
       ui->SetProgress(RoundHalfEven(100.0 * k / n));
       ui->PumpMessages();
       if (doc.layers.Count() > kMaxLayers)

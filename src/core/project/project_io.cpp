@@ -4,6 +4,7 @@
 
 #include "core/background/draw_fon.h"
 #include "core/engine/collage_document.h"
+#include "core/engine/ui_host.h"
 #include "core/ini/ini_file.h"
 #include "core/layers/layer.h"
 #include "core/locale/messages.h"
@@ -49,6 +50,9 @@ bool LoadCollageProject(CollageDocument& doc, const QString& path, const QString
     SetError(error, why.isEmpty() ? QStringLiteral("cannot read %1").arg(path) : why);
     return false;
   }
+  if (!loaded.warnings.isEmpty())
+    doc.ui()->ShowMessageBox(path + QStringLiteral(":\n") + loaded.warnings.join(u'\n'),
+                             mb::Ok | mb::IconInformation);
   doc.Loading = true;
   doc.ClearLayers(true);
   doc.settings = loaded.settings;
