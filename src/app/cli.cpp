@@ -155,8 +155,10 @@ void PrintHelp() {
           "                         --size, and options given here override the template\n"
           "  --save-template FOLDER also save the collage as the next numbered template of FOLDER\n"
           "                         (N.blank and its 320x240 preview N.bmp); -o is then optional\n"
-          "  --contour W[:RRGGBB]   frame of W percent of each photo's width (%2), colour (white)\n"
-          "  --shadow S[:RRGGBB]    soft shadow of S pixels (%3), colour (black)\n"
+          "  --contour W[:RRGGBB]   frame of W percent of each photo's width (%2), colour "
+          "(white);\n"
+          "                         0 no frame\n"
+          "  --shadow S[:RRGGBB]    soft shadow of S pixels (%3), colour (black); 0 no shadow\n"
           "  --background KIND      colour:RRGGBB (white when not given), "
           "gradient:PATTERN:RRGGBB:RRGGBB\n"
           "                         (PATTERN 0..22, start and end colour), texture:FILE[:SIZE] "
@@ -218,15 +220,19 @@ int ParseThreads(const QString& v) {
 }
 
 // --contour W[:RRGGBB] and --shadow S[:RRGGBB]: switch the frame on with its size (within the
-// range of sizeField) and colour.
+// range of sizeField) and colour; a size of 0 switches it off, as the window's check box does.
 void ParseFrameOption(const QString& option, const char* sizeName, const char* sizeField,
                       const QString& v, bool& enabled, std::int32_t& size, WinColor& colour) {
+  if (v.trimmed() == QLatin1String("0")) {
+    enabled = false;
+    return;
+  }
   const ValueRange range = RangeOfField(sizeField);
   const int min = static_cast<int>(range.min), max = static_cast<int>(range.max);
   uint32_t c = WinColorToArgb(colour);
   int w = 0;
   if (!ParseSizeColour(v, min, max, &w, &c))
-    throw MakeError{QStringLiteral("%1 expects %2[:RRGGBB] with %2 from %3 to %4: %5")
+    throw MakeError{QStringLiteral("%1 expects 0 (off) or %2[:RRGGBB] with %2 from %3 to %4: %5")
                         .arg(option, QLatin1String(sizeName))
                         .arg(min)
                         .arg(max)

@@ -143,6 +143,17 @@ Result<Picture> LoadPicture(const QString& path, const DecodeOptions& options) {
   if (file.size() > kMaxFileBytes)
     return Fail(ErrorKind::TooLarge,
                 QStringLiteral("The file is too large: %1 bytes: %2").arg(file.size()).arg(path));
+  // A file whose first bytes match no decoder is refused before the rest is read: a sparse or
+  // zero-filled gigabyte would otherwise be read whole only to be found to be no picture.
+  const QByteArray head = file.peek(qint64(1) << 16);
+  const PictureFormat byName = FormatFromExtension(path);
+  const PictureFormat chosen = ChooseDecoder(reinterpret_cast<const uint8_t*>(head.constData()),
+                                             size_t(head.size()), byName);
+  if (head.size() < file.size() &&
+      (chosen == PictureFormat::Unknown || chosen == PictureFormat::Unsupported)) {
+    const Result<Picture> r = DecodePicture(head, byName, options);
+    return Fail(r.kind(), r.text() + QStringLiteral(": ") + path);
+  }
   QByteArray bytes;
   try {
     bytes = file.readAll();
