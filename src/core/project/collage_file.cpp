@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <string_view>
 
 namespace tessello {
 
@@ -67,23 +68,36 @@ std::optional<double> StoredNumber(const IniFile& ini, const SettingField& f,
   return std::nullopt;
 }
 
-// Every stored number is held to the field's range, so nothing the engine derives from it can
-// overflow or ask for absurd memory. Clamping rather than refusing opens a damaged or foreign
-// file as near to what it meant as the window could show; a value that is not a number at all
-// takes the field's default. Either way the reader is told which key was changed.
-double CheckedNumber(const SettingField& f, const QString& text, std::optional<double> v,
+// Whether the build reads the field for these settings: its layout must, and a frame or shadow
+// width counts only when the frame or shadow is on (its switch comes first in the file, so it
+// has been read already).
+bool BuildReads(const SettingField& f, const TCollageset& s) {
+  if (!f.styles.Has(s.INDEX)) return false;
+  const std::string_view name = f.name;
+  if (name == "ConturW") return s.ConturEnabled;
+  if (name == "ShadowW") return s.ShadowEnabled;
+  return true;
+}
+
+// Every stored number that the collage's layout reads is held to its field's range, so nothing
+// the engine derives from it can overflow or ask for absurd memory. Clamping rather than
+// refusing opens a damaged or foreign file as near to what it meant as the window could show; a
+// value that is not a number at all takes the field's default, and the reader is told which key
+// was changed. A field the layout does not read keeps what the file says (the program's own
+// files hold start values such as 0 there), within what its member can hold.
+double CheckedNumber(const SettingField& f, bool read, const QString& text, std::optional<double> v,
                      double def, QStringList* warnings) {
   if (!v) {
-    if (warnings && !text.isEmpty())
+    if (warnings && read && !text.isEmpty())
       warnings->append(QStringLiteral("%1=%2 is not a number; %3 used")
                            .arg(QLatin1String(f.key), text, QString::number(def)));
     return def;
   }
-  // A float field also has to fit its single-precision member.
   const double floatMax = std::numeric_limits<float>::max();
-  const double min = std::max(f.range.min, -floatMax), max = std::min(f.range.max, floatMax);
+  const ValueRange range = read ? f.range : ValueRange{};
+  const double min = std::max(range.min, -floatMax), max = std::min(range.max, floatMax);
   const double clamped = std::clamp(*v, min, max);
-  if (clamped != *v && warnings)
+  if (clamped != *v && warnings && read)
     warnings->append(QStringLiteral("%1=%2 is outside %3..%4; %5 used")
                          .arg(QLatin1String(f.key), text, QString::number(f.range.min),
                               QString::number(f.range.max), QString::number(clamped)));
@@ -99,7 +113,8 @@ void ReadField(const IniFile& ini, const SettingField& f, TCollageset& s,
   const QString text = ini.ReadString(section, key, QString());
   // A flag is true for any number but 0, as it always was.
   if (f.type == FieldType::Bool) return f.SetBool(s, ini.ReadBool(section, key, def != 0));
-  const double v = CheckedNumber(f, text, StoredNumber(ini, f, section, key), def, warnings);
+  const double v =
+      CheckedNumber(f, BuildReads(f, s), text, StoredNumber(ini, f, section, key), def, warnings);
   switch (f.type) {
     case FieldType::Float:
     case FieldType::Double:

@@ -27,34 +27,39 @@ QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& t
   return path;
 }
 
-// An index grid with the value under test in its settings section.
-QByteArray IndexProject(const QByteArray& line) {
-  return "[Collage]\r\ntype=7\r\n[7]\r\nw=320\r\nh=240\r\nrows=3\r\ncols=3\r\n" + line + "\r\n";
+// A collage of the type with the value under test in its settings section.
+QByteArray Project(int type, const QByteArray& line) {
+  const QByteArray t = QByteArray::number(type);
+  return "[Collage]\r\ntype=" + t + "\r\n[" + t + "]\r\nw=320\r\nh=240\r\n" + line + "\r\n";
 }
 
 TEST(HostileFile, NumbersOutOfRangeAreClampedAndNamed) {
   QTemporaryDir dir;
+  constexpr int kEllipse = 1, kWay = 2, kIndex = 7;
   const struct {
+    int type;
     QByteArray line;
     const char* key;
     double expected;
     bool warned;
   } cases[] = {
-      {"rows=32767", "rows", 20, true},
-      {"rows=-2147483648", "rows", 1, true},
-      {"rows=1E39", "rows", 3, true},  // not a whole number: the default
-      {"picw=1E39", "picw", 1, true},
-      {"picw=-1", "picw", 0.01, true},
-      {"ConturW=2147483647", "ConturW", 15, true},
-      {"ShadowW=-2147483648", "ShadowW", 2, true},
-      {"x1=65536", "x1", 100, true},
-      {"picw=NaN", "picw", 0.25, true},
-      {"rows=5", "rows", 5, false},
-      {"ConturEnabled=-1", "ConturEnabled", 1, false},  // any number but 0 is true
+      {kIndex, "rows=32767", "rows", 25, true},
+      {kIndex, "rows=-2147483648", "rows", 1, true},
+      {kIndex, "rows=1E39", "rows", 3, true},  // not a whole number: the default
+      {kEllipse, "picw=1E39", "picw", 1, true},
+      {kEllipse, "picw=-1", "picw", 0.01, true},
+      {kEllipse, "picw=NaN", "picw", 0.25, true},
+      {kIndex, "ConturEnabled=1\r\nConturW=2147483647", "ConturW", 15, true},
+      {kIndex, "ShadowEnabled=1\r\nShadowW=-2147483648", "ShadowW", 2, true},
+      {kIndex, "ShadowW=0", "ShadowW", 0, false},  // no shadow drawn: its width is not read
+      {kWay, "x1=65536", "x1", 100, true},
+      {kIndex, "rows=5", "rows", 5, false},
+      {kIndex, "ConturEnabled=-1", "ConturEnabled", 1, false},  // any number but 0 is true
+      {kIndex, "x1=65536", "x1", 65536, false},                 // the index grid does not read it
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line.toStdString());
-    const QString path = Write(dir, "p.tslo", IndexProject(c.line));
+    const QString path = Write(dir, "p.tslo", Project(c.type, c.line));
     LoadedCollage loaded;
     QString error;
     ASSERT_TRUE(LoadCollageFile(path, TCollageset{}, "/prog/", &loaded, &error));
@@ -64,8 +69,8 @@ TEST(HostileFile, NumbersOutOfRangeAreClampedAndNamed) {
     EXPECT_EQ(loaded.warnings.size(), c.warned ? 1 : 0) << loaded.warnings.join('|').toStdString();
     if (c.warned && !loaded.warnings.isEmpty()) {
       EXPECT_TRUE(loaded.warnings[0].contains(QLatin1String(c.key), Qt::CaseInsensitive));
-      EXPECT_TRUE(
-          loaded.warnings[0].contains(QString::fromLatin1(c.line.mid(c.line.indexOf('=') + 1))));
+      EXPECT_TRUE(loaded.warnings[0].contains(
+          QString::fromLatin1(c.line.mid(c.line.lastIndexOf('=') + 1))));
     }
   }
 }
@@ -109,8 +114,9 @@ TEST(HostileFile, LayerSectionsCannotAskForTimeOrMemory) {
   EXPECT_EQ(caption->Text.size(), longText.size());
   EXPECT_TRUE(caption->bitmap.Empty());
   const auto* small = static_cast<const TStrLayer*>(doc.layers.At(1));
-  EXPECT_GE(small->FontHeight, -kMaxTextFontHeight);
-  EXPECT_TRUE(small->bitmap.Empty());
+  EXPECT_EQ(small->FontHeight, -kMaxTextFontHeight);
+  EXPECT_LE(small->bitmap.Width(), kMaxTextLayerSide);
+  EXPECT_LE(small->bitmap.Height(), kMaxTextLayerSide);
   // The far photo layer fails to load, and says so.
   ASSERT_FALSE(host.shown.empty());
   EXPECT_TRUE(host.shown.back().first.contains(QLatin1String("too large")) ||
