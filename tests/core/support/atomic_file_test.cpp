@@ -53,6 +53,7 @@ TEST(AtomicFile, StaleTemporariesOfTheTargetGoAtTheNextSave) {
     QFile f(dir.filePath(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("half");
+    f.flush();  // so closing does not touch the time set below
     f.setFileTime(QDateTime::currentDateTime().addSecs(-agoSeconds),
                   QFileDevice::FileModificationTime);
   };
