@@ -4,10 +4,18 @@
 set -euo pipefail
 kind=${1:-build}
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libpng-dev libgif-dev
-      libtiff-dev libopenjp2-7-dev zlib1g-dev qt6-image-formats-plugins fonts-liberation ccache)
+      libtiff-dev libopenjp2-7-dev zlib1g-dev libheif-dev libraw-dev libjxl-dev liblcms2-dev
+      qt6-image-formats-plugins fonts-liberation ccache)
 if [ "$kind" = test ]; then
   # imagemagick and nodejs/npm: independent readers that check the files we write.
   pkgs+=(clang-format libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick nodejs npm)
+  # The desktop files' validators and tools (desktop entry, MIME package, AppStream, the
+  # desktop's own file-type query and URL handler) and what builds and checks the Debian package.
+  pkgs+=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev
+         fakeroot)
+  # The codec libraries' own tools make the HEIF, AVIF and JPEG XL fixtures and decode them for
+  # comparison; transicc converts colours for the colour-management checks; libraw-bin decodes RAW.
+  pkgs+=(libheif-examples libavif-bin libjxl-tools liblcms2-utils libraw-bin)
 fi
 # A package counts as present when dpkg has it, or for these, when its command is on the path
 # (a Node.js from another source brings its own npm).

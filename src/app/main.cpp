@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/cli.h"
+#include "core/project/file_association.h"
 #include "gui/mainwindow/main_form.h"
 #include "gui/support/application.h"
 
@@ -14,10 +15,13 @@ int main(int argc, char** argv) {
   }
   tessello::TesselloApplication app(argc, argv);
   QApplication::setApplicationName("Tessello");
+  QGuiApplication::setDesktopFileName("tessello");
   tessello::TMainForm::Services services;
   // A project named as the first argument opens once the window shows.
   services.args = QApplication::arguments().mid(1);
   tessello::TMainForm form(services);
+  // Project files open with this program from now on; a failure here is not worth a word.
+  tessello::RegisterFileAssociation(tessello::ProgramAssociation());
   form.show();
   // TESSELLO_SHOT=FILE.png[:MS] saves a picture of the window after MS milliseconds (default
   // 2000) and quits: a way to look at the editor on a display without a screenshot tool.

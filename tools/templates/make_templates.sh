@@ -12,16 +12,9 @@ tessello="$bin/tessello"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The photos: the nature and abstract pictures of mate-backgrounds (not the desktop logos).
-(cd "$work" && apt-get download mate-backgrounds >/dev/null)
-dpkg-deb -x "$work"/mate-backgrounds_*.deb "$work/x"
-photos=()
-for f in "$work"/x/usr/share/backgrounds/mate/{nature,abstract}/*.jpg; do
-  case "$f" in *_3840x2160*|*_5640x3172*) continue ;; esac
-  photos+=("$f")
-done
-cp "$work/x/usr/share/doc/mate-backgrounds/copyright" "$repo/data/Collages/mate-backgrounds-copyright.txt"
-[ ${#photos[@]} -ge 8 ] || { echo "too few photos in mate-backgrounds" >&2; exit 1; }
+"$repo/tools/mate_photos.sh" "$work"
+photos=("$work"/photos/{nature,abstract}/*.jpg)
+cp "$work/copyright.txt" "$repo/data/Collages/mate-backgrounds-copyright.txt"
 
 # Masks by their shipped path, so the template keeps only the bare name.
 masks="$bin/Masks"

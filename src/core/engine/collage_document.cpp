@@ -1,6 +1,5 @@
 #include "core/engine/collage_document.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <algorithm>
 #include <exception>
@@ -15,6 +14,7 @@
 #include "core/raster/resample.h"
 #include "core/raster/transform.h"
 #include "core/settings/random.h"
+#include "core/support/app_folders.h"
 #include "core/support/rounding.h"
 
 namespace tessello {
@@ -22,9 +22,7 @@ namespace tessello {
 CollageDocument::CollageDocument(UiHost* ui) : ui_(ui) {}
 CollageDocument::~CollageDocument() = default;
 
-QString BlankPicturePath() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/Collages/blank.bmp");
-}
+QString BlankPicturePath() { return ProgramFolder() + QStringLiteral("Collages/blank.bmp"); }
 
 void CollageDocument::SetSelection(Layer* layer) { selection_ = layer; }
 

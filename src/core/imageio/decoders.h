@@ -1,6 +1,7 @@
 #pragma once
 // Internal: the per-format decoders behind DecodePicture, and the helpers they share.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -41,6 +42,24 @@ Result<Picture> DecodeTga(Bytes in, const DecodeOptions& o);
 Result<Picture> DecodePsd(Bytes in, const DecodeOptions& o);
 // ICO, CUR, WBMP, PNM, XPM, XBM, WebP through Qt's readers with the format named explicitly.
 Result<Picture> DecodeWithQt(Bytes in, PictureFormat f, const DecodeOptions& o);
+// HEIF and AVIF: the primary picture, turned by the container's rotation and mirroring.
+Result<Picture> DecodeHeif(Bytes in, const DecodeOptions& o);
+Result<Picture> DecodeJxl(Bytes in, const DecodeOptions& o);
+// Camera RAW: the embedded preview, a half-size or a full picture, as the size hint allows.
+Result<Picture> DecodeRaw(Bytes in, const DecodeOptions& o);
+
+// True when an upright picture of width × height satisfies the options' size hint (or cover
+// size); false when no hint is given, since then the full picture is wanted.
+bool SatisfiesSizeHint(const DecodeOptions& o, int width, int height);
+
+// The ICC profile in the chunks of a RIFF (WebP) file; empty when there is none.
+QByteArray RiffIccProfile(Bytes in);
+
+// Colours that are 16 bits per channel (or 10 or 12 in 16-bit words, maxValue 1023 or 4095) to
+// 8 bits, rounded to the nearest level.
+inline uint8_t To8Bits(uint32_t v, uint32_t maxValue) {
+  return uint8_t((std::min(v, maxValue) * 255u + maxValue / 2) / maxValue);
+}
 
 // EXIF: the orientation (1..8) in a TIFF-structured block ("II*" or "MM*" first), 1 when absent.
 int ExifOrientation(const uint8_t* tiff, size_t size);

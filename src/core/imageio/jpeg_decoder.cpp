@@ -9,7 +9,9 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/imageio/decoders.h"
@@ -82,6 +84,8 @@ struct JpegJob {
   bool cmyk;
   bool adobeInverted;
   unsigned char* rowBuffer;  // CMYK rows before conversion
+  JOCTET* icc;               // the profile from the APP2 chunks, malloc'ed by libjpeg
+  unsigned int iccLength;
 };
 
 // Converts CMYK scanlines to BGRA. Adobe applications store the inks inverted (0 = full ink).
@@ -115,7 +119,10 @@ bool ReadJpeg(JpegJob& job, jpeg_decompress_struct& d, JpegError& err, JpegProgr
   d.progress = &progress.mgr;
   jpeg_mem_src(&d, job.in.data, static_cast<unsigned long>(job.in.size));
   jpeg_save_markers(&d, JPEG_APP0 + 1, 0xFFFF);
+  jpeg_save_markers(&d, JPEG_APP0 + 2, 0xFFFF);
   jpeg_read_header(&d, TRUE);
+  // Chunks missing or out of order leave no profile, and the picture is taken as sRGB.
+  if (!jpeg_read_icc_profile(&d, &job.icc, &job.iccLength)) job.icc = nullptr;
 
   job.orientation = 1;
   for (jpeg_saved_marker_ptr m = d.marker_list; m; m = m->next) {
@@ -181,7 +188,9 @@ Result<Picture> DecodeJpeg(Bytes in, const DecodeOptions& o) {
   d.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = OnError;
   err.mgr.emit_message = OnMessage;
-  JpegJob job{in, o, &r, &status, 1, false, false, nullptr};
+  JpegJob job{in, o, &r, &status, 1, false, false, nullptr, nullptr, 0};
+  // libjpeg's copy of the profile, freed on every way out.
+  std::unique_ptr<JOCTET, decltype(&std::free)> icc(nullptr, &std::free);
 
   auto failWithLibraryText = [&]() {
     jpeg_destroy_decompress(&d);
@@ -189,7 +198,10 @@ Result<Picture> DecodeJpeg(Bytes in, const DecodeOptions& o) {
         ErrorKind::Corrupt,
         QStringLiteral("Cannot read the JPEG file: %1").arg(QString::fromLocal8Bit(err.message)));
   };
-  if (!ReadJpeg(job, d, err, progress)) return failWithLibraryText();
+  const bool headerRead = ReadJpeg(job, d, err, progress);
+  icc.reset(job.icc);
+  if (!headerRead) return failWithLibraryText();
+  if (icc) r.color.icc = QByteArray(reinterpret_cast<const char*>(icc.get()), int(job.iccLength));
   if (status.ok() && !o.headerOnly)
     status = AllocateBitmap(r.bitmap, int(d.output_width), int(d.output_height));
   if (!status.ok() || o.headerOnly) {

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 
 namespace tessello {
 
@@ -45,6 +48,14 @@ const char* PictureFormatName(PictureFormat f) {
       return "XBM";
     case PictureFormat::Webp:
       return "WebP";
+    case PictureFormat::Heif:
+      return "HEIF";
+    case PictureFormat::Avif:
+      return "AVIF";
+    case PictureFormat::Jxl:
+      return "JPEG XL";
+    case PictureFormat::Raw:
+      return "camera RAW";
     case PictureFormat::Unsupported:
       return "unsupported";
     case PictureFormat::Unknown:
@@ -60,8 +71,9 @@ struct ExtensionEntry {
   PictureFormat format;
 };
 
-// The first 23 rows are the patterns the open-photos dialog offers; the rest are further
-// extensions of formats we decode.
+// The first kDialogPatterns rows are the patterns the open-photos dialog offers; the rest are
+// further extensions of formats we decode.
+constexpr size_t kDialogPatterns = 23;
 constexpr ExtensionEntry kExtensions[] = {
     {"jpg", PictureFormat::Jpeg},
     {"jpeg", PictureFormat::Jpeg},
@@ -81,7 +93,7 @@ constexpr ExtensionEntry kExtensions[] = {
     {"jp2", PictureFormat::Jp2},
     {"j2k", PictureFormat::J2k},
     {"dcx", PictureFormat::Dcx},
-    {"crw", PictureFormat::Unsupported},
+    {"crw", PictureFormat::Raw},
     {"psd", PictureFormat::Psd},
     {"iev", PictureFormat::Unsupported},
     {"lyr", PictureFormat::Unsupported},
@@ -106,10 +118,75 @@ constexpr ExtensionEntry kExtensions[] = {
     {"xpm", PictureFormat::Xpm},
     {"xbm", PictureFormat::Xbm},
     {"webp", PictureFormat::Webp},
+    // Phones and cameras; NewerPictureFormatPatterns offers these in the open dialogs.
+    {"heic", PictureFormat::Heif},
+    {"heif", PictureFormat::Heif},
+    {"hif", PictureFormat::Heif},
+    {"avif", PictureFormat::Avif},
+    {"jxl", PictureFormat::Jxl},
+    {"dng", PictureFormat::Raw},
+    {"cr2", PictureFormat::Raw},
+    {"cr3", PictureFormat::Raw},
+    {"nef", PictureFormat::Raw},
+    {"nrw", PictureFormat::Raw},
+    {"arw", PictureFormat::Raw},
+    {"srf", PictureFormat::Raw},
+    {"sr2", PictureFormat::Raw},
+    {"raf", PictureFormat::Raw},
+    {"orf", PictureFormat::Raw},
+    {"rw2", PictureFormat::Raw},
+    {"rwl", PictureFormat::Raw},
+    {"pef", PictureFormat::Raw},
+    {"srw", PictureFormat::Raw},
+    {"3fr", PictureFormat::Raw},
+    {"erf", PictureFormat::Raw},
+    {"kdc", PictureFormat::Raw},
+    {"dcr", PictureFormat::Raw},
+    {"mrw", PictureFormat::Raw},
+    {"iiq", PictureFormat::Raw},
 };
+
+bool IsNewerFormat(PictureFormat f) {
+  return f == PictureFormat::Heif || f == PictureFormat::Avif || f == PictureFormat::Jxl ||
+         f == PictureFormat::Raw;
+}
+
+uint32_t Be32At(const uint8_t* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
 
 bool StartsWith(const uint8_t* d, size_t n, const char* sig, size_t len) {
   return n >= len && std::memcmp(d, sig, len) == 0;
+}
+
+// ISO base media files ("ftyp" first): HEIF and AVIF by their brands. Other brands (video, CR3)
+// are no picture signature of their own.
+PictureFormat FromFileTypeBox(const uint8_t* d, size_t n) {
+  if (n < 16 || std::memcmp(d + 4, "ftyp", 4) != 0) return PictureFormat::Unknown;
+  const size_t boxEnd = std::min<size_t>(n, Be32At(d));
+  auto isOneOf = [](const uint8_t* brand, std::initializer_list<const char*> brands) {
+    for (const char* b : brands)
+      if (std::memcmp(brand, b, 4) == 0) return true;
+    return false;
+  };
+  auto classify = [&](const uint8_t* brand) {
+    if (isOneOf(brand, {"avif", "avis"})) return PictureFormat::Avif;
+    if (isOneOf(brand, {"heic", "heix", "heim", "heis", "hevc", "hevx"}))
+      return PictureFormat::Heif;
+    return PictureFormat::Unknown;
+  };
+  // The major brand decides; one that names only the container (mif1, msf1) leaves it to the
+  // compatible brands, where an AV1 picture lists avif.
+  if (const PictureFormat major = classify(d + 8); major != PictureFormat::Unknown) return major;
+  bool generic = isOneOf(d + 8, {"mif1", "msf1"});
+  PictureFormat found = PictureFormat::Unknown;
+  for (size_t at = 16; at + 4 <= boxEnd; at += 4) {
+    const PictureFormat f = classify(d + at);
+    if (f == PictureFormat::Avif) return f;
+    if (f != PictureFormat::Unknown) found = f;
+    generic = generic || isOneOf(d + at, {"mif1", "msf1"});
+  }
+  return found != PictureFormat::Unknown ? found : generic ? PictureFormat::Heif : found;
 }
 
 bool IsBlank(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -152,12 +229,19 @@ PictureFormat FormatFromSignature(const uint8_t* d, size_t n) {
   if (n >= 3 && d[0] == 'P' && d[1] >= '1' && d[1] <= '6' && IsBlank(d[2]))
     return PictureFormat::Pnm;
   if (StartsWith(d, n, "/* XPM */", 9)) return PictureFormat::Xpm;
-  return PictureFormat::Unknown;
+  if (StartsWith(d, n, "\xFF\x0A", 2) || StartsWith(d, n, "\0\0\0\x0CJXL \r\n\x87\n", 12))
+    return PictureFormat::Jxl;
+  return FromFileTypeBox(d, n);
 }
 
 PictureFormat ChooseDecoder(const uint8_t* data, size_t size, PictureFormat byExtension) {
   // A signature names the decoder whatever the name says: a PNG saved as ".jpg" is a PNG.
   const PictureFormat strong = FormatFromSignature(data, size);
+  // Most camera RAW files are TIFF inside and the rest have no common signature: a RAW name
+  // sends both to the RAW decoder, which knows the cameras' own layouts.
+  if (byExtension == PictureFormat::Raw &&
+      (strong == PictureFormat::Tiff || strong == PictureFormat::Unknown))
+    return PictureFormat::Raw;
   if (strong != PictureFormat::Unknown) return strong;
   switch (byExtension) {
     // No signature at all: the name decides and the decoder checks the header.
@@ -179,6 +263,14 @@ PictureFormat ChooseDecoder(const uint8_t* data, size_t size, PictureFormat byEx
 
 bool IsPictureFile(const QString& path) {
   return FormatFromExtension(path) != PictureFormat::Unknown;
+}
+
+QString NewerPictureFormatPatterns() {
+  QString out;
+  for (size_t i = kDialogPatterns; i < std::size(kExtensions); ++i)
+    if (IsNewerFormat(kExtensions[i].format))
+      out += QStringLiteral("*.") + QLatin1String(kExtensions[i].ext) + u';';
+  return out;
 }
 
 QStringList PictureFilesIn(const QString& folder, FolderOrder order) {

@@ -30,7 +30,11 @@ enum class PictureFormat {
   Xpm,
   Xbm,
   Webp,
-  Unsupported,  // recognised as a picture file by name, but no decoder here (WMF, EMF, CRW, ...)
+  Heif,  // HEIC and other HEIF pictures (ISO base media file with a HEIF brand)
+  Avif,  // AV1 pictures in the same container
+  Jxl,   // JPEG XL, bare codestream or boxed
+  Raw,   // camera RAW (CR2, CR3, CRW, NEF, ARW, RAF, ORF, RW2, DNG, PEF, ...): the name decides
+  Unsupported,  // recognised as a picture file by name, but no decoder here (WMF, EMF, DCM, ...)
 };
 
 // Short upper-case name for messages: "JPEG", "PNG", ...
@@ -50,6 +54,10 @@ PictureFormat ChooseDecoder(const uint8_t* data, size_t size, PictureFormat byEx
 // *.bmp *.ico *.cur *.png *.dcm *.wmf *.emf *.tga *.pxm *.wbmp *.jp2 *.j2k *.dcx *.crw *.psd *.iev
 // *.lyr *.all, and every further extension we decode.
 bool IsPictureFile(const QString& path);
+
+// The patterns of the phone and camera formats, which the open dialogs offer after their classic
+// lists: "*.heic;*.heif;...;", each followed by a semicolon.
+QString NewerPictureFormatPatterns();
 
 // The picture files of a folder by full path, subfolders not entered; none for a missing folder.
 // ByName sorts them by name without regard to letter case; FileSystem keeps the order the file

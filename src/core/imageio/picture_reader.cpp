@@ -12,6 +12,7 @@
 #include <new>
 #include <utility>
 
+#include "core/imageio/color_profile.h"
 #include "core/imageio/decoders.h"
 
 namespace tessello {
@@ -29,6 +30,12 @@ Status CheckDimensions(int64_t width, int64_t height) {
                     .arg(height)
                     .arg(kMaxPicturePixels));
   return {};
+}
+
+bool SatisfiesSizeHint(const DecodeOptions& o, int width, int height) {
+  if (o.coverWidth > 0 && o.coverHeight > 0)
+    return width >= o.coverWidth && height >= o.coverHeight;
+  return o.sizeHint > 0 && width >= o.sizeHint && height >= o.sizeHint;
 }
 
 Status AllocateBitmap(Bitmap32& bitmap, int width, int height, Color32 fill) {
@@ -96,6 +103,16 @@ Result<Picture> DecodePicture(const uint8_t* data, size_t size, PictureFormat by
     case PictureFormat::Webp:
       r = DecodeWithQt(in, f, options);
       break;
+    case PictureFormat::Heif:
+    case PictureFormat::Avif:
+      r = DecodeHeif(in, options);
+      break;
+    case PictureFormat::Jxl:
+      r = DecodeJxl(in, options);
+      break;
+    case PictureFormat::Raw:
+      r = DecodeRaw(in, options);
+      break;
     case PictureFormat::Unsupported:
       return Fail(ErrorKind::Unsupported, QStringLiteral("This picture format is not supported"));
     case PictureFormat::Unknown:
@@ -108,6 +125,7 @@ Result<Picture> DecodePicture(const uint8_t* data, size_t size, PictureFormat by
   }
   if (!r.ok()) return r;
   r->format = f;
+  if (!options.headerOnly && options.convertToSrgb) ConvertToSrgb(r->bitmap, r->color);
   if (!options.headerOnly) r->bitmap.drawMode = DrawMode::Blend;
   return r;
 }

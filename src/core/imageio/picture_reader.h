@@ -17,17 +17,34 @@ namespace tessello {
 constexpr int64_t kMaxPicturePixels = int64_t(1) << 29;
 
 struct DecodeOptions {
-  // For JPEG: decode at the smallest DCT scale (n/8) at which both sides are still at least this
-  // many pixels; full size when the photo is smaller. 0 = full size. Other formats ignore it.
+  // The smallest picture that will do: both sides at least this many pixels; 0 = full size. The
+  // result may be larger (and is never smaller unless the picture itself is). JPEG decodes at the
+  // smallest DCT scale (n/8) that satisfies it; camera RAW files give their embedded preview or a
+  // half-size picture, HEIF files their stored thumbnail, when that is large enough. Other
+  // formats decode at full size.
   int sizeHint = 0;
-  // For JPEG, when both are above 0 (instead of sizeHint): the smallest scale whose upright
-  // picture still covers coverWidth x coverHeight, so a photo meant for a cell decodes no larger
-  // than the cell needs.
+  // When both are above 0 (instead of sizeHint): the upright picture must still cover
+  // coverWidth x coverHeight, so a photo meant for a cell decodes no larger than the cell needs.
   int coverWidth = 0, coverHeight = 0;
   // Stop after the header: only width, height, format and hasAlpha are filled.
   bool headerOnly = false;
-  // Turn photos upright by their EXIF orientation (JPEG and TIFF).
+  // Turn photos upright by their EXIF orientation (JPEG and TIFF). HEIF, AVIF, JPEG XL and RAW
+  // pictures are always turned by their own container's rules.
   bool applyOrientation = true;
+  // Convert pixels from the colour space the file describes (an embedded ICC profile, or HEIF's
+  // colour code points) to sRGB.
+  bool convertToSrgb = true;
+};
+
+// The colour space a file describes for its pixels.
+struct EmbeddedColor {
+  QByteArray icc;  // the embedded ICC profile as stored; empty when there is none
+  // H.273 colour primaries and transfer characteristics, as HEIF and AVIF give them when they
+  // carry no ICC profile; 0 when not given.
+  int cicpPrimaries = 0;
+  int cicpTransfer = 0;
+
+  bool Empty() const { return icc.isEmpty() && cicpPrimaries == 0 && cicpTransfer == 0; }
 };
 
 // A decoded picture. The failures come as a Status of kind NotFound, IoError, NoPermission,
@@ -40,6 +57,9 @@ struct Picture {
   // Size of the picture as stored, upright; the bitmap is smaller when a size hint scaled it.
   int width = 0;
   int height = 0;
+  // What the file says of its colours; the bitmap is already converted to sRGB when
+  // DecodeOptions::convertToSrgb is set.
+  EmbeddedColor color;
 };
 
 // Decodes bytes; byExtension is what the file name says (see ChooseDecoder for the rule).

@@ -60,6 +60,12 @@ bool ReadHeader(png_structp png, png_infop info, PngJob& job) {
   r.hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
   *job.status = CheckDimensions(job.width, job.height);
   if (!job.status->ok() || job.options.headerOnly) return true;
+  png_charp iccName = nullptr;
+  int compression = 0;
+  png_bytep icc = nullptr;
+  png_uint_32 iccLength = 0;
+  if (png_get_iCCP(png, info, &iccName, &compression, &icc, &iccLength) && icc && iccLength)
+    r.color.icc = QByteArray(reinterpret_cast<const char*>(icc), int(iccLength));
 
   png_set_expand(png);  // palette to RGB, grey below 8 bits to 8, tRNS to alpha
   if (depth == 16) png_set_scale_16(png);

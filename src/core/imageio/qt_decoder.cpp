@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <cstring>
 
 #include "core/imageio/decoders.h"
 
@@ -77,7 +78,21 @@ Result<Picture> DecodeWithQt(Bytes in, PictureFormat f, const DecodeOptions& o) 
   r.hasAlpha = image.hasAlphaChannel();
   if (o.headerOnly) return r;
   r.bitmap = Bitmap32::FromImage(image);
+  if (f == PictureFormat::Webp) r.color.icc = RiffIccProfile(in);
   return r;
+}
+
+QByteArray RiffIccProfile(Bytes in) {
+  if (in.size < 12 || std::memcmp(in.data, "RIFF", 4) != 0) return QByteArray();
+  // Chunks: a four-letter name, a little-endian size, the data padded to an even length.
+  for (size_t at = 12; at + 8 <= in.size;) {
+    const size_t size = Le32(in.data + at + 4);
+    if (size > in.size - at - 8) break;
+    if (std::memcmp(in.data + at, "ICCP", 4) == 0)
+      return QByteArray(reinterpret_cast<const char*>(in.data + at + 8), qsizetype(size));
+    at += 8 + size + (size & 1);
+  }
+  return QByteArray();
 }
 
 }  // namespace tessello::imageio

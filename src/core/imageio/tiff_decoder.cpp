@@ -106,6 +106,11 @@ Result<Picture> DecodeTiff(Bytes in, const DecodeOptions& o) {
     TIFFClose(t);
     return s;
   }
+  uint32_t iccLength = 0;
+  void* icc = nullptr;
+  if (TIFFGetField(t, TIFFTAG_ICCPROFILE, &iccLength, &icc) && icc && iccLength > 0 &&
+      iccLength <= uint32_t(INT32_MAX))
+    r.color.icc = QByteArray(static_cast<const char*>(icc), int(iccLength));
   // Plain 8-bit RGB(A) and grey strips are read row by row: faster, and unassociated alpha stays
   // exact instead of going through premultiplied colour.
   uint16_t bits = 1, samples = 1, planar = PLANARCONFIG_CONTIG, photometric = 0,

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "core/imageio/picture_format.h"
 #include "core/locale/language.h"
 
 namespace tessello {
@@ -115,9 +116,12 @@ QString MessageTable::ProjectFilter() const {
          " (*.*)|*.*";
 }
 
+// The photo and background filters also take the phone and camera formats; their descriptions
+// keep the classic lists, and Qt's dialogs show the patterns themselves.
 QString MessageTable::BackgroundFilter() const {
   return Text("CAPTION_FILTER_IMG1") +
-         " (*.jpg; *.gif; *.png; *.bmp)|*.jpg;*.jpeg;*.gif;*.png;*.bmp";
+         " (*.jpg; *.gif; *.png; *.bmp)|*.jpg;*.jpeg;*.gif;*.png;*.bmp;" +
+         NewerPictureFormatPatterns();
 }
 
 QString MessageTable::PhotoFilter() const {
@@ -125,7 +129,8 @@ QString MessageTable::PhotoFilter() const {
          " (*.jpg;*.jpeg;*.tif;*.gif;*.pcx;*.bmp;*.ico;*.cur;*.png;*.dcm;*.wmf;*.emf;*.tga;*.pxm;"
          "*.wbmp;*.jp2;*.j2k;*.dcx;*.crw;*.psd;*.iev;*.lyr;*.all)|*.jpg;*.jpeg;*.tif;*.gif;*.pcx;"
          "*.bmp;*.ico;*.cur;*.png;*.dcm;*.wmf;*.emf;*.tga;*.pxm;*.wbmp;*.jp2;*.j2k;*.dcx;*.crw;"
-         "*.psd;*.iev;*.lyr;*.all;";
+         "*.psd;*.iev;*.lyr;*.all;" +
+         NewerPictureFormatPatterns();
 }
 
 QString MessageTable::SaveImageFilter() const {

@@ -5,6 +5,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+// Where an installation keeps the shipped content, seen from the folder of the executable; the
+// build sets it from its install folders.
+#ifndef TESSELLO_SHIPPED_CONTENT
+#define TESSELLO_SHIPPED_CONTENT "../share/tessello"
+#endif
+
 namespace tessello {
 
 namespace {
@@ -12,11 +18,27 @@ QString WithSlash(QString path) {
   if (!path.isEmpty() && !path.endsWith(u'/')) path += u'/';
   return path;
 }
+
+QString ExecutableFolder() {
+  if (!QCoreApplication::instance()) return QString();
+  return QCoreApplication::applicationDirPath();
+}
 }  // namespace
 
-QString ProgramFolder() {
-  if (!QCoreApplication::instance()) return QString();
-  return WithSlash(QCoreApplication::applicationDirPath());
+QString ShippedContentFolder(const QString& executableFolder) {
+  if (executableFolder.isEmpty()) return QString();
+  const QString installed =
+      QDir::cleanPath(executableFolder + u'/' + QLatin1String(TESSELLO_SHIPPED_CONTENT));
+  return WithSlash(QFileInfo(installed).isDir() ? installed : executableFolder);
+}
+
+QString ProgramFolder() { return ShippedContentFolder(ExecutableFolder()); }
+
+QString InstallationDataRoot() {
+  const QString exe = ExecutableFolder();
+  const QString content = ShippedContentFolder(exe);
+  if (content.isEmpty() || content == WithSlash(exe)) return QString();
+  return WithSlash(QDir::cleanPath(content + QStringLiteral("..")));
 }
 
 QString GetSpecialFolder(int csidl) {

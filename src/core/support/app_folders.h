@@ -13,8 +13,18 @@ constexpr int kCsidlPersonal = 5;     // the user's documents
 constexpr int kCsidlMyPictures = 39;  // the user's pictures
 constexpr int kCsidlAppData = 26;     // the user's application data
 
-// The folder of the program file, with a trailing "/".
+// The program folder, with a trailing "/": where the shipped content lies. A build lays it beside
+// the executable; an installation keeps it in share/tessello beside bin/, and then that folder is
+// the program folder.
 QString ProgramFolder();
+
+// The program folder of an executable in executableFolder: its installation's share/tessello when
+// that exists, else executableFolder itself. Empty for an empty folder.
+QString ShippedContentFolder(const QString& executableFolder);
+
+// The data root ("share/", with a trailing "/") of the installation the program runs from; empty
+// when it runs from a build folder.
+QString InstallationDataRoot();
 
 // The folder of a special-folder identifier with a trailing "/", created when it does not exist
 // yet; empty for an identifier we do not know or when the system reports no such folder.

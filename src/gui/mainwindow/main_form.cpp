@@ -24,8 +24,10 @@
 
 #include "core/layers/image_layer.h"
 #include "core/layers/str_layer.h"
+#include "core/locale/messages.h"
 #include "core/output/psd_export.h"
 #include "core/project/layer_photo.h"
+#include "core/support/app_folders.h"
 #include "core/support/error_report.h"
 #include "core/support/shell.h"
 #include "gui/background/texture_form.h"
@@ -40,6 +42,7 @@
 #include "gui/dialogs/progress_form.h"
 #include "gui/dialogs/qt_file_dialogs.h"
 #include "gui/support/application.h"
+#include "gui/support/help.h"
 #include "gui/support/texts.h"
 
 namespace tessello {
@@ -85,13 +88,8 @@ TMainForm::TMainForm(Services services, QWidget* parent)
   setWindowTitle(Msg("CAPTION_MAIN"));
   projectFilter =
       Msg("CAPTION_FILTER_TSLO") + " (*.tslo)|*.tslo|" + Msg("CAPTION_FILTER_ALL") + " (*.*)|*.*";
-  backgroundFilter =
-      Msg("CAPTION_FILTER_IMG1") + " (*.jpg; *.gif; *.png; *.bmp)|*.jpg;*.jpeg;*.gif;*.png;*.bmp";
-  photoFilter = Msg("CAPTION_FILTER_IMG2") +
-                " (*.jpg;*.jpeg;*.tif;*.gif;*.pcx;*.bmp;*.ico;*.cur;*.png;*.dcm;*.wmf;*.emf;*.tga;"
-                "*.pxm;*.wbmp;*.jp2;*.j2k;*.dcx;*.crw;*.psd;*.iev;*.lyr;*.all)|*.jpg;*.jpeg;*.tif;"
-                "*.gif;*.pcx;*.bmp;*.ico;*.cur;*.png;*.dcm;*.wmf;*.emf;*.tga;*.pxm;*.wbmp;*.jp2;"
-                "*.j2k;*.dcx;*.crw;*.psd;*.iev;*.lyr;*.all;";
+  backgroundFilter = Messages().BackgroundFilter();
+  photoFilter = Messages().PhotoFilter();
 
   CreateMenus();
   CreateToolBar();
@@ -151,7 +149,7 @@ TMainForm::TMainForm(Services services, QWidget* parent)
   actionPanel_ = CreateStartPage(this);
 
   // Start values of the settings record are those of a new TCollageset.
-  ExePath = QCoreApplication::applicationDirPath() + "/";
+  ExePath = ProgramFolder();
   formTEX_ = new TFormTEX(ExePath + "Textures", this);
   runTexturePicker_ = services.runTexturePicker ? services.runTexturePicker : [](TFormTEX& form) {
     return form.exec() == QDialog::Accepted;
@@ -307,7 +305,7 @@ void TMainForm::CreateMenus() {
   QMenu* help = menuBar()->addMenu("Справка");
   help->setObjectName("HelpMenu");
   QAction* helpItem = Item(help, "HelpItem", "Справочная система", QKeySequence(Qt::Key_F1));
-  connect(helpItem, &QAction::triggered, this, [this] { OpenInShell(ExePath + "Help.chm"); });
+  connect(helpItem, &QAction::triggered, this, [] { OpenUserGuide(); });
   help->addSeparator();
   connect(Item(help, "UrlItem1", "Сайт программы"), &QAction::triggered, this,
           [this] { OpenInShellKey("WWW_MAIN"); });
@@ -373,7 +371,7 @@ void TMainForm::CreateToolBar() {
   }
   connect(softB, &QToolButton::clicked, this,
           [this, softB] { softMenu_->popup(softB->mapToGlobal(QPoint(0, softB->height()))); });
-  connect(helpB, &QToolButton::clicked, this, [this] { OpenInShell(ExePath + "Help.chm"); });
+  connect(helpB, &QToolButton::clicked, this, [] { OpenUserGuide(); });
   connect(siteB, &QToolButton::clicked, this, [this] { OpenInShellKey("WWW_MAIN"); });
   Q_UNUSED(newB);
   Q_UNUSED(openB);

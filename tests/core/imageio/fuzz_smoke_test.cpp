@@ -5,6 +5,9 @@
 
 #include <random>
 
+#include <QTemporaryDir>
+
+#include "core/imageio/codec_fixtures.h"
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_test_util.h"
 #include "core/imageio/picture_writer.h"
@@ -36,13 +39,38 @@ QByteArray Mutate(const QByteArray& in, std::mt19937& rng) {
   return b;
 }
 
+struct Seed {
+  const char* ext;
+  QByteArray bytes;
+};
+
+// Decodes `rounds` damaged copies of each seed, every other one with a small size hint (which
+// takes the reduced paths: JPEG scaling, RAW previews, HEIF thumbnails); returns how many still
+// gave a picture.
+int DecodeDamaged(const std::vector<Seed>& seeds, int rounds, std::mt19937& rng) {
+  int decoded = 0;
+  for (const Seed& s : seeds) {
+    EXPECT_FALSE(s.bytes.isEmpty()) << s.ext;
+    const PictureFormat f = FormatFromExtension(QString("a.") + s.ext);
+    EXPECT_TRUE(DecodePicture(s.bytes, f).ok()) << s.ext << " seed must be valid";
+    for (int i = 0; i < rounds; ++i) {
+      DecodeOptions o;
+      o.sizeHint = (i & 1) ? 8 : 0;
+      const Result<Picture> r = DecodePicture(Mutate(s.bytes, rng), f, o);
+      if (r.ok()) {
+        ++decoded;
+        EXPECT_FALSE(r->bitmap.Empty());
+      } else {
+        EXPECT_FALSE(r.text().isEmpty());
+      }
+    }
+  }
+  return decoded;
+}
+
 TEST(DecoderFuzzSmoke, DamagedFilesNeverCrash) {
   const Bitmap32 src = testing::MakePattern(24, 16, true);
   const QImage image = src.ToImage();
-  struct Seed {
-    const char* ext;
-    QByteArray bytes;
-  };
   std::vector<Seed> seeds;
   for (const char* ext : {"jpg", "png", "gif", "tif", "bmp"}) {
     QByteArray out;
@@ -60,22 +88,34 @@ TEST(DecoderFuzzSmoke, DamagedFilesNeverCrash) {
   seeds.back().bytes = tga;
 
   std::mt19937 rng(20240611);
-  int decoded = 0;
-  for (const Seed& s : seeds) {
-    ASSERT_FALSE(s.bytes.isEmpty()) << s.ext;
-    const PictureFormat f = FormatFromExtension(QString("a.") + s.ext);
-    ASSERT_TRUE(DecodePicture(s.bytes, f).ok()) << s.ext << " seed must be valid";
-    for (int i = 0; i < 250; ++i) {
-      const Result<Picture> r = DecodePicture(Mutate(s.bytes, rng), f);
-      if (r.ok()) {
-        ++decoded;
-        EXPECT_FALSE(r->bitmap.Empty());
-      } else {
-        EXPECT_FALSE(r.text().isEmpty());
-      }
-    }
-  }
-  EXPECT_GT(decoded, 0);  // some damage is survivable; the loop really decoded pictures
+  // Some damage is survivable; the loop really decoded pictures.
+  EXPECT_GT(DecodeDamaged(seeds, 250, rng), 0);
+}
+
+TEST(DecoderFuzzSmoke, DamagedPhoneAndCameraFilesNeverCrash) {
+  const Bitmap32 src = testing::MakePattern(24, 16, true);
+  QTemporaryDir dir;
+  SaveOptions keep;
+  keep.keepAlpha = true;
+  ASSERT_TRUE(SavePicture(src, dir.filePath("s.png"), keep).ok());
+  ASSERT_TRUE(testing::RunTool("cjxl", {dir.filePath("s.png"), dir.filePath("s.jxl")}));
+  QByteArray preview;
+  ASSERT_TRUE(EncodePicture(src, PictureFormat::Jpeg, &preview).ok());
+  QByteArray p3Jpeg = testing::WithJpegIcc(preview, testing::DisplayP3Profile());
+  testing::HeifFixture turnedWithThumb, av1;
+  turnedWithThumb.orientation = 6;
+  turnedWithThumb.thumbnailSize = 8;
+  av1.codec = heif_compression_AV1;
+  const std::vector<Seed> seeds = {
+      {"heic", testing::EncodeHeif(src, turnedWithThumb)},
+      {"avif", testing::EncodeHeif(src, av1)},
+      {"jxl", testing::ReadBytes(dir.filePath("s.jxl"))},
+      {"dng", testing::MakeDng(testing::MakePattern(32, 24), 1)},
+      {"dng", testing::MakeDng(testing::MakePattern(32, 24), 6, preview, 24, 16)},
+      {"jpg", p3Jpeg},  // damage in the profile as well as in the picture
+  };
+  std::mt19937 rng(20240612);
+  EXPECT_GT(DecodeDamaged(seeds, 120, rng), 0);
 }
 
 }  // namespace

@@ -73,37 +73,11 @@ TEST(JpegReader, SizeHintPicksSmallestScaleNotBelowHint) {
   testing::ExpectClose(quarter->bitmap, shrunk, 6, "jpeg-quarter-scale");
 }
 
-// An APP1 Exif segment holding only the orientation tag, put right after SOI.
-QByteArray WithOrientation(const QByteArray& jpeg, int orientation, bool littleEndian) {
-  QByteArray tiff;
-  auto u16 = [&](int v) {
-    if (littleEndian)
-      tiff += char(v & 0xFF), tiff += char(v >> 8);
-    else
-      tiff += char(v >> 8), tiff += char(v & 0xFF);
-  };
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-      tiff += char(littleEndian ? (v >> (8 * i)) & 0xFF : (v >> (24 - 8 * i)) & 0xFF);
-  };
-  tiff += littleEndian ? "II" : "MM";
-  u16(42);
-  u32(8);
-  u16(1);
-  u16(0x0112), u16(3), u32(1), u16(orientation), u16(0);
-  u32(0);
-  QByteArray seg = QByteArray("Exif\0\0", 6) + tiff;
-  const int len = seg.size() + 2;
-  QByteArray app1;
-  app1 += char(0xFF), app1 += char(0xE1), app1 += char(len >> 8), app1 += char(len & 0xFF);
-  return jpeg.left(2) + app1 + seg + jpeg.mid(2);
-}
-
 TEST(JpegReader, ExifOrientationTurnsPhotoUprightLikeQt) {
   const QByteArray plain = WriteWithQt(MakePattern(64, 40).ToImage(), "jpg", 95);
   for (int o = 1; o <= 8; ++o)
     for (bool le : {false, true}) {
-      const QByteArray bytes = WithOrientation(plain, o, le);
+      const QByteArray bytes = testing::WithExifOrientation(plain, o, le);
       const Result<Picture> r = Decode(bytes, PictureFormat::Jpeg);
       ASSERT_TRUE(r.ok()) << r.text().toStdString();
       testing::ExpectClose(r->bitmap, ReadWithQt(bytes, "jpg", true), 2,

@@ -58,8 +58,11 @@ TEST(MessageTable, LoadWithoutALanguageFileComposesTheProjectFileType) {
             QString::fromUtf8("Файлы JPEG|*.jpg;*.jpeg|Файлы PNG|*.png|Файлы GIF|*.gif|"
                               "Файлы TIFF|*.tif;*.tiff|Файлы BMP|*.bmp"));
   EXPECT_EQ(t.PsdFilter(), QString::fromUtf8("Файлы Photoshop (*.psd)|*.psd"));
-  EXPECT_TRUE(t.PhotoFilter().endsWith("*.lyr;*.all;"));
+  EXPECT_TRUE(t.PhotoFilter().contains("*.lyr;*.all;*.heic;*.heif;"));
+  EXPECT_TRUE(t.PhotoFilter().endsWith(";"));
   EXPECT_EQ(t.PhotoFilter().count(u'|'), 1);
+  EXPECT_TRUE(t.BackgroundFilter().contains("|*.jpg;*.jpeg;*.gif;*.png;*.bmp;*.heic;"));
+  EXPECT_EQ(t.BackgroundFilter().count(u'|'), 1);
 }
 
 TEST(MessageTable, LoadFromALanguageFile) {

@@ -1,10 +1,14 @@
 #include "core/project/file_association.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 namespace tessello {
 namespace {
@@ -14,29 +18,191 @@ QString ReadText(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-TEST(FileAssociation, DesktopEntryAndMimePackage) {
-  QTemporaryDir dir;
-  AssociationInfo info{"/opt/my apps/te\"ss$o/tessello", "/opt/my apps/", "Tessello",
-                       QString::fromUtf8("Файл проекта <ТЕССЕЛЛО> & Co")};
-  QString error;
-  ASSERT_TRUE(WriteFileAssociation(dir.path(), info, false, &error)) << error.toStdString();
-  const QString desktop = ReadText(dir.filePath("applications/tessello.desktop"));
-  // The program path is one quoted argument, whatever characters it holds.
-  EXPECT_TRUE(desktop.contains("\nExec=\"/opt/my apps/te\\\\\"ss\\\\$o/tessello\" %f\n"))
-      << desktop.toStdString();
-  EXPECT_TRUE(desktop.contains("\nIcon=/opt/my apps/doc.ico\n"));
-  EXPECT_TRUE(desktop.contains("\nMimeType=application/x-tessello-project;\n"));
-  const QString mime = ReadText(dir.filePath("mime/packages/tessello.xml"));
-  EXPECT_TRUE(mime.contains("<glob pattern=\"*.tslo\"/>"));
-  EXPECT_TRUE(mime.contains(
-      QString::fromUtf8("<comment>Файл проекта &lt;ТЕССЕЛЛО&gt; &amp; Co</comment>")));
+void WriteText(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+  f.write(bytes);
+}
 
-  // A root that cannot hold folders: reported.
-  QFile blocker(dir.filePath("file"));
-  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-  blocker.close();
+// The file's identity: the atomic writer replaces a file by a new one, so an unchanged inode
+// means the file was left alone.
+ino_t Inode(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+struct Tool {
+  int exitCode = -1;
+  QString output;
+};
+// Runs a program with dataRoot as the user's data folder, as the desktop would search it.
+Tool RunProgram(const QString& program, const QStringList& args, const QString& dataRoot) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_DATA_HOME", dataRoot);
+  p.setProcessEnvironment(env);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(program, args);
+  if (!p.waitForStarted() || !p.waitForFinished(60000)) return {-1, program + " did not run"};
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+          QString::fromUtf8(p.readAll())};
+}
+
+// A program folder holding the two icons, and a data root to write into.
+class FileAssociation : public ::testing::Test {
+ protected:
+  FileAssociation() {
+    info.programPath = "/opt/my apps/tessello";
+    info.programFolder = dir.filePath("program") + "/";
+    info.appName = QString::fromUtf8("ТЕССЕЛЛО");
+    info.typeText = QString::fromUtf8("Файл проекта ТЕССЕЛЛО");
+    WriteText(info.programFolder + "tessello.svg", "<svg>app</svg>\n");
+    WriteText(info.programFolder + "doc.svg", "<svg>doc</svg>\n");
+  }
+  QString Root() const { return dir.filePath("share"); }
+  QString File(const char* relative) const { return QDir(Root()).filePath(relative); }
+
+  QTemporaryDir dir;
+  AssociationInfo info;
+};
+
+TEST_F(FileAssociation, ExecQuotesAProgramPathThatNeedsIt) {
+  struct Case {
+    const char* path;
+    const char* exec;  // the Exec line as it must stand in the file
+    const char* tryExec;
+  } cases[] = {
+      // A plain path stays bare, so simple launchers that split on blanks still find it.
+      {"/usr/bin/tessello", "Exec=/usr/bin/tessello %f", "TryExec=/usr/bin/tessello"},
+      {"/opt/my apps/tessello", "Exec=\"/opt/my apps/tessello\" %f",
+       "TryExec=/opt/my apps/tessello"},
+      {"/x/it's/tessello", "Exec=\"/x/it's/tessello\" %f", "TryExec=/x/it's/tessello"},
+      // Quote, dollar and back quote escaped inside the quotes; that backslash then doubled as in
+      // every desktop-file string.
+      {"/x/a\"b$c`d/tessello", "Exec=\"/x/a\\\\\"b\\\\$c\\\\`d/tessello\" %f",
+       "TryExec=/x/a\"b$c`d/tessello"},
+      {"/x/back\\slash/tessello", "Exec=\"/x/back\\\\\\\\slash/tessello\" %f",
+       "TryExec=/x/back\\\\slash/tessello"},
+      // A per cent sign would start a field code.
+      {"/x/100%/tessello", "Exec=/x/100%%/tessello %f", "TryExec=/x/100%/tessello"},
+  };
+  for (const Case& c : cases) {
+    info.programPath = QString::fromUtf8(c.path);
+    const QStringList lines = DesktopEntryText(info).split('\n');
+    EXPECT_TRUE(lines.contains(QString::fromUtf8(c.exec))) << c.path << "\n"
+                                                           << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QString::fromUtf8(c.tryExec))) << c.path;
+  }
+}
+
+TEST_F(FileAssociation, DesktopEntryPassesTheValidator) {
+  info.programPath = "/opt/my apps/te\"st$/100%/tessello";
+  QString error;
+  ASSERT_TRUE(WriteFileAssociation(Root(), info, false, &error)) << error.toStdString();
+  const QString entry = File(kDesktopEntryFile);
+  const QStringList lines = ReadText(entry).split('\n');
+  for (const char* line : {"[Desktop Entry]", "Type=Application", "Icon=tessello",
+                           "MimeType=application/x-tessello-project;", "Terminal=false"})
+    EXPECT_TRUE(lines.contains(line)) << line;
+  EXPECT_TRUE(lines.contains(QString::fromUtf8("Name=ТЕССЕЛЛО")));
+  const Tool check = RunProgram("desktop-file-validate", {entry}, Root());
+  EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
+  EXPECT_TRUE(check.output.trimmed().isEmpty()) << check.output.toStdString();
+}
+
+TEST_F(FileAssociation, MimePackageIsWellFormedAndKnowsTheTypeByNameAndContent) {
+  info.typeText = QString::fromUtf8("Файл <проекта> & \"Co\"");
+  QString error;
+  ASSERT_TRUE(WriteFileAssociation(Root(), info, false, &error)) << error.toStdString();
+  QXmlStreamReader xml(ReadText(File(kMimePackageFile)));
+  QString type, comment, glob, magic, icon;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    const auto a = xml.attributes();
+    if (xml.name() == u"mime-type") type = a.value("type").toString();
+    if (xml.name() == u"glob") glob = a.value("pattern").toString();
+    if (xml.name() == u"icon") icon = a.value("name").toString();
+    if (xml.name() == u"match") magic = a.value("value").toString();
+    if (xml.name() == u"comment") comment = xml.readElementText();
+  }
+  ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_EQ(type, "application/x-tessello-project");
+  EXPECT_EQ(glob, "*.tslo");
+  EXPECT_EQ(magic, "[Collage]");
+  EXPECT_EQ(icon, "application-x-tessello-project");
+  EXPECT_EQ(comment, info.typeText);
+
+  // The desktop's own tool accepts the package and compiles both rules into its database.
+  const Tool update = RunProgram("update-mime-database", {File("mime")}, Root());
+  ASSERT_EQ(update.exitCode, 0) << update.output.toStdString();
+  EXPECT_TRUE(update.output.trimmed().isEmpty()) << update.output.toStdString();
+  QFile magicDb(File("mime/magic"));
+  ASSERT_TRUE(magicDb.open(QIODevice::ReadOnly));
+  const QByteArray rules = magicDb.readAll();
+  EXPECT_TRUE(rules.contains("[50:application/x-tessello-project]")) << rules.toStdString();
+  EXPECT_TRUE(rules.contains("[Collage]"));
+  EXPECT_TRUE(ReadText(File("mime/globs2")).contains("application/x-tessello-project:*.tslo"));
+}
+
+TEST_F(FileAssociation, WritesOnlyWhatChanged) {
+  QString error;
+  bool changed = false;
+  ASSERT_TRUE(WriteFileAssociation(Root(), info, false, &error, &changed));
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(ReadText(File(kAppIconFile)), "<svg>app</svg>\n");
+  EXPECT_EQ(ReadText(File(kDocIconFile)), "<svg>doc</svg>\n");
+  const char* files[] = {kDesktopEntryFile, kMimePackageFile, kAppIconFile, kDocIconFile};
+  std::vector<ino_t> before;
+  for (const char* f : files) before.push_back(Inode(File(f)));
+
+  // A second start: nothing is written again.
+  ASSERT_TRUE(WriteFileAssociation(Root(), info, false, &error, &changed));
+  EXPECT_FALSE(changed);
+  for (size_t i = 0; i < std::size(files); ++i) EXPECT_EQ(Inode(File(files[i])), before[i]);
+
+  // Another program path rewrites the entry only; a new icon replaces the old one.
+  info.programPath = "/usr/bin/tessello";
+  WriteText(info.programFolder + "doc.svg", "<svg>new doc</svg>\n");
+  ASSERT_TRUE(WriteFileAssociation(Root(), info, false, &error, &changed));
+  EXPECT_TRUE(changed);
+  EXPECT_NE(Inode(File(kDesktopEntryFile)), before[0]);
+  EXPECT_EQ(Inode(File(kMimePackageFile)), before[1]);
+  EXPECT_EQ(Inode(File(kAppIconFile)), before[2]);
+  EXPECT_EQ(ReadText(File(kDocIconFile)), "<svg>new doc</svg>\n");
+}
+
+TEST_F(FileAssociation, MissingIconsAreSkippedAndAnUnwritableRootIsReported) {
+  info.programFolder = dir.filePath("empty") + "/";
+  QString error;
+  ASSERT_TRUE(WriteFileAssociation(Root(), info, false, &error)) << error.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(File(kDesktopEntryFile)));
+  EXPECT_FALSE(QFileInfo::exists(File(kAppIconFile)));
+
+  WriteText(dir.filePath("file"), "not a folder");
   EXPECT_FALSE(WriteFileAssociation(dir.filePath("file"), info, false, &error));
-  EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(error.contains(dir.filePath("file"))) << error.toStdString();
+}
+
+TEST_F(FileAssociation, EveryStartRegistersOnceUnderTheUsersDataFolder) {
+  const QByteArray oldHome = qgetenv("XDG_DATA_HOME"), oldPath = qgetenv("PATH");
+  qputenv("XDG_DATA_HOME", Root().toUtf8());
+  // No cache tools: none may still be writing below the folder when the test removes it.
+  qputenv("PATH", dir.path().toUtf8());
+  EXPECT_TRUE(RegisterFileAssociation(info));
+  const ino_t entry = Inode(File(kDesktopEntryFile));
+  const ino_t mime = Inode(File(kMimePackageFile));
+  ASSERT_NE(entry, 0u);
+  ASSERT_NE(mime, 0u);
+  for (int start = 0; start < 3; ++start) EXPECT_TRUE(RegisterFileAssociation(info));
+  EXPECT_EQ(Inode(File(kDesktopEntryFile)), entry);
+  EXPECT_EQ(Inode(File(kMimePackageFile)), mime);
+  // One entry and one package, whatever the number of starts.
+  EXPECT_EQ(QDir(File("applications")).entryList({"*.desktop"}, QDir::Files).size(), 1);
+  EXPECT_EQ(ReadText(File(kDesktopEntryFile)).count("[Desktop Entry]"), 1);
+  EXPECT_EQ(QDir(File("mime/packages")).entryList(QDir::Files).size(), 1);
+  qputenv("XDG_DATA_HOME", oldHome);
+  qputenv("PATH", oldPath);
 }
 
 }  // namespace

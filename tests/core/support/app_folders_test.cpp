@@ -54,11 +54,24 @@ TEST(AppFolders, UserFoldersAreCreatedLevelByLevel) {
   EXPECT_FALSE(error.isEmpty());
 }
 
-TEST(AppFolders, ProgramFolderIsTheExecutablesFolder) {
+TEST(AppFolders, ProgramFolderOfABuildIsTheExecutablesFolder) {
   const QString folder = ProgramFolder();
   ASSERT_TRUE(folder.endsWith('/'));
   EXPECT_TRUE(
       QFileInfo::exists(folder + QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+  EXPECT_TRUE(QFileInfo::exists(folder + "preset.dat"));
+  EXPECT_EQ(InstallationDataRoot(), "");
+}
+
+TEST(AppFolders, AnInstalledProgramFindsItsContentInShare) {
+  QTemporaryDir prefix;
+  ASSERT_TRUE(QDir().mkpath(prefix.filePath("bin")));
+  // Beside a bare bin/ (a copied program, a build) the executable's folder serves.
+  EXPECT_EQ(ShippedContentFolder(prefix.filePath("bin")), prefix.filePath("bin") + "/");
+  ASSERT_TRUE(QDir().mkpath(prefix.filePath("share/tessello")));
+  EXPECT_EQ(ShippedContentFolder(prefix.filePath("bin")), prefix.filePath("share/tessello/"));
+  EXPECT_EQ(ShippedContentFolder(prefix.filePath("bin/")), prefix.filePath("share/tessello/"));
+  EXPECT_EQ(ShippedContentFolder(""), "");
 }
 
 }  // namespace

@@ -1,0 +1,190 @@
+// Decoding speed of the phone and camera formats on real photographs, at full size and at a
+// collage cell's size, and the cost of converting a photo's colours from its profile to sRGB
+// next to the JPEG decode it follows. The photos come from bench/corpus.sh (TESSELLO_BENCH_PHOTOS,
+// default /tmp/bench-photos); the first few are re-encoded once by the libraries' own tools
+// (heif-enc, avifenc, cjxl) and as a DNG with an embedded preview, into
+// /tmp/tessello-bench-formats. Reported per megapixel of photo, whatever size it decodes at.
+#include <benchmark/benchmark.h>
+#include <lcms2.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <vector>
+
+#include "core/imageio/color_profile.h"
+#include "core/imageio/dng_fixture.h"
+#include "core/imageio/picture_reader.h"
+#include "core/imageio/picture_writer.h"
+#include "core/raster/parallel.h"
+#include "core/raster/resample.h"
+
+namespace tessello {
+namespace {
+
+constexpr int kPhotos = 3;
+
+struct Encoded {
+  QByteArray bytes;
+  double megapixels = 0;
+};
+
+struct Corpus {
+  std::vector<Encoded> jpeg, heic, avif, jxl, dng;
+};
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The file, made by the tool on first use.
+QByteArray MadeBy(const QString& out, const QString& program, const QStringList& args) {
+  if (!QFile::exists(out)) QProcess::execute(program, args);
+  return ReadAll(out);
+}
+
+const Corpus& Photos() {
+  static const Corpus corpus = [] {
+    Corpus c;
+    const QByteArray env = qgetenv("TESSELLO_BENCH_PHOTOS");
+    const QDir dir(env.isEmpty() ? QStringLiteral("/tmp/bench-photos")
+                                 : QString::fromLocal8Bit(env));
+    const QDir cache(QStringLiteral("/tmp/tessello-bench-formats"));
+    QDir().mkpath(cache.path());
+    const QStringList names =
+        dir.entryList({"*.jpg", "*.jpeg"}, QDir::Files, QDir::Name).mid(0, kPhotos);
+    for (const QString& name : names) {
+      const QString src = dir.filePath(name),
+                    base = cache.filePath(QFileInfo(name).completeBaseName());
+      const QByteArray jpeg = ReadAll(src);
+      Result<Picture> r = DecodePicture(jpeg, PictureFormat::Jpeg);
+      if (!r.ok()) continue;
+      const double mp = double(r->width) * r->height / 1e6;
+      if (!QFile::exists(base + ".png")) (void)SavePicture(r->bitmap, base + ".png");
+      c.jpeg.push_back({jpeg, mp});
+      c.heic.push_back(
+          {MadeBy(base + ".heic", "heif-enc", {"-q", "85", src, "-o", base + ".heic"}), mp});
+      c.avif.push_back({MadeBy(base + ".avif", "avifenc", {"-s", "8", src, base + ".avif"}), mp});
+      c.jxl.push_back(
+          {MadeBy(base + ".jxl", "cjxl", {base + ".png", base + ".jxl", "-d", "1"}), mp});
+      if (!QFile::exists(base + ".dng")) {
+        // A camera's preview: the scene at a quarter of its sides, as a JPEG.
+        Bitmap32 small(r->bitmap.Width() / 4, r->bitmap.Height() / 4);
+        StretchDraw(small, QRectF(0, 0, small.Width(), small.Height()), r->bitmap);
+        QByteArray preview;
+        (void)EncodePicture(small, PictureFormat::Jpeg, &preview);
+        QFile f(base + ".dng");
+        if (f.open(QIODevice::WriteOnly))
+          f.write(testing::MakeDng(r->bitmap, 1, preview, small.Width(), small.Height()));
+      }
+      c.dng.push_back({ReadAll(base + ".dng"), mp});
+    }
+    return c;
+  }();
+  return corpus;
+}
+
+const std::vector<Encoded>& Files(int format) {
+  const Corpus& c = Photos();
+  switch (format) {
+    case 0:
+      return c.jpeg;
+    case 1:
+      return c.heic;
+    case 2:
+      return c.avif;
+    case 3:
+      return c.jxl;
+    default:
+      return c.dng;
+  }
+}
+
+void PerPhotoMegapixel(benchmark::State& state, double mpPerIteration) {
+  state.counters["ms/photo_MP"] =
+      benchmark::Counter(mpPerIteration * double(state.iterations()) / 1000.0,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Arguments: format (0 JPEG, 1 HEIC, 2 AVIF, 3 JPEG XL, 4 DNG), size hint (0 = full size).
+void BM_Decode(benchmark::State& state) {
+  const std::vector<Encoded>& files = Files(int(state.range(0)));
+  if (files.empty() || files.front().bytes.isEmpty()) {
+    state.SkipWithError("no photos: run bench/corpus.sh first (and install the codec tools)");
+    return;
+  }
+  DecodeOptions o;
+  o.sizeHint = int(state.range(1));
+  // A DNG is known by its name, as every RAW file; the others by their content.
+  const PictureFormat byName = state.range(0) == 4 ? PictureFormat::Raw : PictureFormat::Unknown;
+  double mp = 0, outMp = 0;
+  for (const Encoded& e : files) mp += e.megapixels;
+  for (auto _ : state)
+    for (const Encoded& e : files) {
+      const Result<Picture> r = DecodePicture(e.bytes, byName, o);
+      if (!r.ok()) state.SkipWithError(r.text().toUtf8().constData());
+      outMp += double(r->bitmap.Width()) * r->bitmap.Height() / 1e6;
+      benchmark::DoNotOptimize(r->bitmap.Bits());
+    }
+  PerPhotoMegapixel(state, mp);
+  state.counters["out_MP"] = outMp / double(state.iterations());
+}
+BENCHMARK(BM_Decode)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 768}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+QByteArray P3Profile() {
+  const cmsCIExyY white{0.3127, 0.3290, 1.0};
+  const cmsCIExyYTRIPLE p3{{0.680, 0.320, 1.0}, {0.265, 0.690, 1.0}, {0.150, 0.060, 1.0}};
+  const double srgb[5] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+  cmsToneCurve* curve = cmsBuildParametricToneCurve(nullptr, 4, srgb);
+  cmsToneCurve* curves[3] = {curve, curve, curve};
+  cmsHPROFILE p = cmsCreateRGBProfile(&white, &p3, curves);
+  cmsUInt32Number size = 0;
+  cmsSaveProfileToMem(p, nullptr, &size);
+  QByteArray out(int(size), '\0');
+  cmsSaveProfileToMem(p, out.data(), &size);
+  cmsCloseProfile(p);
+  cmsFreeToneCurve(curve);
+  return out;
+}
+
+// Arguments: 0 our tables, 1 Little CMS alone; threads for the raster bands; the size hint the
+// photos were decoded with (0 = full size), so the cost compares with BM_Decode/0/that hint.
+void BM_ColourConversion(benchmark::State& state) {
+  const Corpus& c = Photos();
+  if (c.jpeg.empty()) {
+    state.SkipWithError("no photos: run bench/corpus.sh first");
+    return;
+  }
+  const EmbeddedColor p3{P3Profile(), 0, 0};
+  const int before = RasterThreads();
+  SetRasterThreads(int(state.range(1)));
+  double mp = 0;
+  std::vector<Bitmap32> work;
+  DecodeOptions o;
+  o.sizeHint = int(state.range(2));
+  for (const Encoded& e : c.jpeg) {
+    mp += e.megapixels;
+    work.push_back(DecodePicture(e.bytes, PictureFormat::Jpeg, o).bitmap);
+  }
+  for (auto _ : state)
+    for (Bitmap32& b : work) {
+      if (state.range(0) == 0)
+        imageio::ConvertToSrgb(b, p3);
+      else
+        imageio::ConvertToSrgbWithLcms(b, p3);
+      benchmark::DoNotOptimize(b.Bits());
+    }
+  SetRasterThreads(before);
+  PerPhotoMegapixel(state, mp);
+}
+BENCHMARK(BM_ColourConversion)
+    ->ArgsProduct({{0, 1}, {1, 4}, {0, 768}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace tessello

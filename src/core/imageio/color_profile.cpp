@@ -1,0 +1,419 @@
+#include "core/imageio/color_profile.h"
+
+#include <lcms2.h>
+
+#include <QCryptographicHash>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "core/raster/parallel.h"
+
+namespace tessello::imageio {
+namespace {
+
+// Profiles larger than this are no photo's; the largest real ones are a few hundred kilobytes.
+constexpr qsizetype kMaxProfileBytes = 16 << 20;
+// Distinct profiles kept; photos bring very few, so the cache is simply emptied when full.
+constexpr size_t kMaxCached = 64;
+
+void SilentLog(cmsContext, cmsUInt32Number, const char*) {}
+
+// One context for the whole program, so a broken profile never prints anything.
+cmsContext Context() {
+  static const cmsContext context = [] {
+    cmsContext c = cmsCreateContext(nullptr, nullptr);
+    cmsSetLogErrorHandlerTHR(c, SilentLog);
+    return c;
+  }();
+  return context;
+}
+
+struct ProfileCloser {
+  void operator()(void* p) const {
+    if (p) cmsCloseProfile(p);
+  }
+};
+using Profile = std::unique_ptr<void, ProfileCloser>;
+
+struct TransformDeleter {
+  void operator()(void* t) const {
+    if (t) cmsDeleteTransform(t);
+  }
+};
+using Transform = std::unique_ptr<void, TransformDeleter>;
+
+Profile OpenProfile(const QByteArray& icc) {
+  if (icc.size() < 128 || icc.size() > kMaxProfileBytes) return nullptr;
+  return Profile(cmsOpenProfileFromMemTHR(Context(), icc.constData(), cmsUInt32Number(icc.size())));
+}
+
+Profile SrgbProfile() { return Profile(cmsCreate_sRGBProfileTHR(Context())); }
+
+// Grey read from the blue byte of each BGRA pixel, the other three bytes passed over; written back
+// as BGR with alpha untouched, so the conversion can run in place.
+constexpr cmsUInt32Number kGrayInBgra =
+    COLORSPACE_SH(PT_GRAY) | CHANNELS_SH(1) | BYTES_SH(1) | EXTRA_SH(3);
+
+// The conversion for one colour description, built once and then only read (by any thread).
+struct Conversion {
+  ColorPath path = ColorPath::None;
+  // Gray: the sRGB level for each grey level.
+  std::array<uint8_t, 256> gray{};
+  // Matrix: for each input channel and level, its share of linear R, G and B (0..65535 scale).
+  std::array<std::array<std::array<int32_t, 4>, 256>, 3> share{};
+  // Matrix: sRGB level for each linear value 0..65535.
+  std::vector<uint8_t> encode;
+  // Lcms (and the reference path): the library's transform; without its one-pixel cache, so
+  // threads can share it.
+  Transform transform;
+  Transform grayTransform;
+};
+
+bool IsPictureProfile(cmsHPROFILE p) {
+  const cmsProfileClassSignature c = cmsGetDeviceClass(p);
+  return c == cmsSigInputClass || c == cmsSigDisplayClass || c == cmsSigColorSpaceClass ||
+         c == cmsSigOutputClass;
+}
+
+// The 3 × 3 inverse, or false for a singular matrix.
+bool Invert(const double m[3][3], double out[3][3]) {
+  const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                     m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                     m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+  if (!std::isfinite(det) || std::fabs(det) < 1e-12) return false;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      const int r1 = (c + 1) % 3, r2 = (c + 2) % 3, c1 = (r + 1) % 3, c2 = (r + 2) % 3;
+      out[r][c] = (m[r1][c1] * m[r2][c2] - m[r1][c2] * m[r2][c1]) / det;
+    }
+  return true;
+}
+
+// Red, green and blue colorants (PCS XYZ) as the columns of a matrix, and the three curves.
+bool ReadMatrixShaper(cmsHPROFILE p, double m[3][3], const cmsToneCurve* curves[3]) {
+  const cmsTagSignature colorants[3] = {cmsSigRedColorantTag, cmsSigGreenColorantTag,
+                                        cmsSigBlueColorantTag};
+  const cmsTagSignature trcs[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
+  for (int c = 0; c < 3; ++c) {
+    const auto* xyz = static_cast<const cmsCIEXYZ*>(cmsReadTag(p, colorants[c]));
+    curves[c] = static_cast<const cmsToneCurve*>(cmsReadTag(p, trcs[c]));
+    if (!xyz || !curves[c]) return false;
+    m[0][c] = xyz->X, m[1][c] = xyz->Y, m[2][c] = xyz->Z;
+  }
+  return true;
+}
+
+// Little CMS reads a matrix-and-curves profile through its matrix unless a lookup table for the
+// perceptual intent is present; only then are our tables the same conversion.
+bool UsesMatrixForPerceptual(cmsHPROFILE p) {
+  return cmsGetColorSpace(p) == cmsSigRgbData && cmsIsMatrixShaper(p) &&
+         !cmsIsTag(p, cmsSigAToB0Tag) && !cmsIsTag(p, cmsSigDToB0Tag);
+}
+
+bool BuildMatrixTables(cmsHPROFILE in, cmsHPROFILE srgb, Conversion& c) {
+  double src[3][3], dst[3][3], dstInv[3][3];
+  const cmsToneCurve* inCurves[3];
+  const cmsToneCurve* outCurves[3];
+  if (!ReadMatrixShaper(in, src, inCurves) || !ReadMatrixShaper(srgb, dst, outCurves) ||
+      !Invert(dst, dstInv))
+    return false;
+  double m[3][3];  // source linear RGB to sRGB linear RGB
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 3; ++k)
+      m[r][k] = dstInv[r][0] * src[0][k] + dstInv[r][1] * src[1][k] + dstInv[r][2] * src[2][k];
+  for (int ch = 0; ch < 3; ++ch)
+    for (int v = 0; v < 256; ++v) {
+      const double linear =
+          std::clamp<double>(cmsEvalToneCurveFloat(inCurves[ch], v / 255.f), 0, 1);
+      for (int out = 0; out < 3; ++out)
+        c.share[ch][v][out] = int32_t(std::lround(m[out][ch] * linear * 65535.0));
+    }
+  cmsToneCurve* inverse = cmsReverseToneCurve(outCurves[1]);
+  if (!inverse) return false;
+  c.encode.resize(65536);
+  for (int i = 0; i < 65536; ++i) {
+    const float e = cmsEvalToneCurveFloat(inverse, i / 65535.f);
+    c.encode[size_t(i)] = uint8_t(std::lround(std::clamp(e, 0.f, 1.f) * 255.f));
+  }
+  cmsFreeToneCurve(inverse);
+  c.path = ColorPath::Matrix;
+  return true;
+}
+
+bool BuildGrayTable(cmsHPROFILE in, cmsHPROFILE srgb, Conversion& c) {
+  Transform t(cmsCreateTransformTHR(Context(), in, TYPE_GRAY_8, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL,
+                                    cmsFLAGS_NOCACHE));
+  if (!t) return false;
+  uint8_t levels[256], rgb[256 * 3];
+  for (int v = 0; v < 256; ++v) levels[v] = uint8_t(v);
+  cmsDoTransform(t.get(), levels, rgb, 256);
+  for (int v = 0; v < 256; ++v) c.gray[size_t(v)] = rgb[v * 3 + 1];
+  c.path = ColorPath::Gray;
+  return true;
+}
+
+void ApplyMatrix(const Conversion& c, Bitmap32& b) {
+  const auto& s = c.share;
+  const uint8_t* enc = c.encode.data();
+  ForEachBand(b.Height(), double(b.Width()) * b.Height(), [&](int from, int to) {
+    for (int y = from; y < to; ++y) {
+      Color32* row = b.ScanLine(y);
+      for (int x = 0, w = b.Width(); x < w; ++x) {
+        const Color32 p = row[x];
+        const auto& r = s[0][RedOf(p)];
+        const auto& g = s[1][GreenOf(p)];
+        const auto& bl = s[2][BlueOf(p)];
+        const int outR = std::clamp(r[0] + g[0] + bl[0], 0, 65535);
+        const int outG = std::clamp(r[1] + g[1] + bl[1], 0, 65535);
+        const int outB = std::clamp(r[2] + g[2] + bl[2], 0, 65535);
+        row[x] = (p & 0xFF000000u) | (Color32(enc[outR]) << 16) | (Color32(enc[outG]) << 8) |
+                 Color32(enc[outB]);
+      }
+    }
+  });
+}
+
+void ApplyGray(const Conversion& c, Bitmap32& b) {
+  const auto& t = c.gray;
+  Color32* px = b.Bits();
+  for (size_t i = 0, n = size_t(b.Width()) * size_t(b.Height()); i < n; ++i) {
+    const uint8_t v = t[BlueOf(px[i])];
+    px[i] = (px[i] & 0xFF000000u) | (Color32(v) << 16) | (Color32(v) << 8) | v;
+  }
+}
+
+void ApplyTransform(void* transform, Bitmap32& b) {
+  ForEachBand(b.Height(), double(b.Width()) * b.Height(), [&](int from, int to) {
+    for (int y = from; y < to; ++y)
+      cmsDoTransform(transform, b.ScanLine(y), b.ScanLine(y), cmsUInt32Number(b.Width()));
+  });
+}
+
+// A grey profile describes grey pixels only; colour pixels under one are a broken file.
+bool AllNeutral(const Bitmap32& b) {
+  const Color32* px = b.Bits();
+  for (size_t i = 0, n = size_t(b.Width()) * size_t(b.Height()); i < n; ++i) {
+    const Color32 p = px[i];
+    if (RedOf(p) != BlueOf(p) || GreenOf(p) != BlueOf(p)) return false;
+  }
+  return true;
+}
+
+// True when the conversion leaves every level where it is (within one), on a grid through the
+// colour cube: such a profile is sRGB in all but name and costs nothing from then on.
+bool IsIdentity(const Conversion& c) {
+  if (c.path == ColorPath::Gray) {
+    for (int v = 0; v < 256; ++v)
+      if (std::abs(int(c.gray[size_t(v)]) - v) > 1) return false;
+    return true;
+  }
+  Bitmap32 grid(18 * 18, 18);
+  for (int r = 0; r < 18; ++r)
+    for (int g = 0; g < 18; ++g)
+      for (int b = 0; b < 18; ++b)
+        grid.SetPixel(r * 18 + g, b, Argb(255, uint8_t(r * 15), uint8_t(g * 15), uint8_t(b * 15)));
+  const Bitmap32 before = grid;
+  if (c.path == ColorPath::Matrix)
+    ApplyMatrix(c, grid);
+  else
+    ApplyTransform(c.transform.get(), grid);
+  for (int y = 0; y < grid.Height(); ++y)
+    for (int x = 0; x < grid.Width(); ++x) {
+      const Color32 p = grid.Pixel(x, y), q = before.Pixel(x, y);
+      if (std::abs(RedOf(p) - RedOf(q)) > 1 || std::abs(GreenOf(p) - GreenOf(q)) > 1 ||
+          std::abs(BlueOf(p) - BlueOf(q)) > 1)
+        return false;
+    }
+  return true;
+}
+
+std::shared_ptr<const Conversion> Build(const QByteArray& icc) {
+  auto c = std::make_shared<Conversion>();
+  c->path = ColorPath::Ignored;
+  const Profile in = OpenProfile(icc);
+  const Profile srgb = SrgbProfile();
+  if (!in || !srgb || !IsPictureProfile(in.get())) return c;
+  const cmsColorSpaceSignature space = cmsGetColorSpace(in.get());
+  if (space == cmsSigGrayData) {
+    c->grayTransform.reset(cmsCreateTransformTHR(Context(), in.get(), kGrayInBgra, srgb.get(),
+                                                 TYPE_BGRA_8, INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE));
+    if (!c->grayTransform || !BuildGrayTable(in.get(), srgb.get(), *c))
+      c->path = ColorPath::Ignored;
+  } else if (space == cmsSigRgbData) {
+    c->transform.reset(cmsCreateTransformTHR(Context(), in.get(), TYPE_BGRA_8, srgb.get(),
+                                             TYPE_BGRA_8, INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE));
+    if (!c->transform) return c;
+    c->path = ColorPath::Lcms;
+    if (UsesMatrixForPerceptual(in.get()) && !BuildMatrixTables(in.get(), srgb.get(), *c))
+      c->path = ColorPath::Lcms;
+  }
+  if ((c->path == ColorPath::Gray || c->path == ColorPath::Matrix || c->path == ColorPath::Lcms) &&
+      IsIdentity(*c))
+    c->path = ColorPath::None;
+  return c;
+}
+
+QByteArray CacheKey(const EmbeddedColor& color) {
+  if (!color.icc.isEmpty()) return QCryptographicHash::hash(color.icc, QCryptographicHash::Sha256);
+  return QByteArrayLiteral("cicp:") + QByteArray::number(color.cicpPrimaries) + '/' +
+         QByteArray::number(color.cicpTransfer);
+}
+
+// The conversion for a description, from the cache or built (outside the lock: building takes
+// a millisecond or two, and two threads building the same one at once is harmless).
+std::shared_ptr<const Conversion> ConversionFor(const EmbeddedColor& color) {
+  static std::mutex mutex;
+  static std::unordered_map<std::string, std::shared_ptr<const Conversion>> cache;
+  const QByteArray key = CacheKey(color);
+  const std::string k(key.constData(), size_t(key.size()));
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto it = cache.find(k);
+    if (it != cache.end()) return it->second;
+  }
+  QByteArray icc = color.icc;
+  if (icc.isEmpty()) icc = IccFromCicp(color.cicpPrimaries, color.cicpTransfer);
+  std::shared_ptr<const Conversion> built;
+  if (icc.isEmpty()) {
+    auto none = std::make_shared<Conversion>();
+    none->path = ColorPath::None;
+    built = none;
+  } else {
+    built = Build(icc);
+  }
+  std::lock_guard<std::mutex> lock(mutex);
+  if (cache.size() >= kMaxCached) cache.clear();
+  return cache.try_emplace(k, built).first->second;
+}
+
+struct Chromaticities {
+  int code;
+  double white[2];
+  double red[2], green[2], blue[2];
+};
+
+// H.273 colour primaries we can describe; 1 is sRGB's own.
+constexpr Chromaticities kPrimaries[] = {
+    {4, {0.310, 0.316}, {0.67, 0.33}, {0.21, 0.71}, {0.14, 0.08}},           // BT.470 M
+    {5, {0.3127, 0.3290}, {0.64, 0.33}, {0.29, 0.60}, {0.15, 0.06}},         // BT.601 625
+    {6, {0.3127, 0.3290}, {0.630, 0.340}, {0.310, 0.595}, {0.155, 0.070}},   // BT.601 525
+    {7, {0.3127, 0.3290}, {0.630, 0.340}, {0.310, 0.595}, {0.155, 0.070}},   // SMPTE 240M
+    {9, {0.3127, 0.3290}, {0.708, 0.292}, {0.170, 0.797}, {0.131, 0.046}},   // BT.2020
+    {11, {0.314, 0.351}, {0.680, 0.320}, {0.265, 0.690}, {0.150, 0.060}},    // DCI-P3
+    {12, {0.3127, 0.3290}, {0.680, 0.320}, {0.265, 0.690}, {0.150, 0.060}},  // Display P3
+    {22, {0.3127, 0.3290}, {0.630, 0.340}, {0.295, 0.605}, {0.155, 0.077}},  // EBU 3213
+};
+
+// Transfer characteristics other than sRGB's that we reproduce.
+bool IsOtherSdrTransfer(int transfer) {
+  for (int t : {1, 4, 5, 6, 8, 14, 15})
+    if (t == transfer) return true;
+  return false;
+}
+
+// The decoding curve for an H.273 transfer characteristic, as Little CMS parameters (type 4:
+// Y = (aX + b)^g above d, cX below).
+void TransferCurve(int transfer, int* type, double params[5]) {
+  switch (transfer) {
+    case 1:  // BT.709, and the BT.601 and BT.2020 ones that share its curve
+    case 6:
+    case 14:
+    case 15: {
+      const double p[5] = {1 / 0.45, 1 / 1.099, 0.099 / 1.099, 1 / 4.5, 0.081};
+      std::copy(p, p + 5, params);
+      *type = 4;
+      return;
+    }
+    case 4:  // gamma 2.2
+    case 5:  // gamma 2.8
+    case 8:  // linear
+      params[0] = transfer == 4 ? 2.2 : transfer == 5 ? 2.8 : 1.0;
+      *type = 1;
+      return;
+    default: {  // sRGB (13), unspecified, and the HDR curves we do not tone-map
+      const double p[5] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+      std::copy(p, p + 5, params);
+      *type = 4;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+QByteArray IccFromCicp(int primaries, int transfer) {
+  const bool srgbPrimaries = primaries == 0 || primaries == 1 || primaries == 2;
+  if (srgbPrimaries && !IsOtherSdrTransfer(transfer)) return QByteArray();
+  Chromaticities chroma{1, {0.3127, 0.3290}, {0.64, 0.33}, {0.30, 0.60}, {0.15, 0.06}};
+  if (!srgbPrimaries) {
+    const auto* it = std::find_if(std::begin(kPrimaries), std::end(kPrimaries),
+                                  [&](const Chromaticities& c) { return c.code == primaries; });
+    if (it == std::end(kPrimaries)) return QByteArray();
+    chroma = *it;
+  }
+  int type = 0;
+  double params[5] = {};
+  TransferCurve(transfer, &type, params);
+  cmsToneCurve* curve = cmsBuildParametricToneCurve(Context(), type, params);
+  if (!curve) return QByteArray();
+  cmsToneCurve* curves[3] = {curve, curve, curve};
+  const cmsCIExyY white{chroma.white[0], chroma.white[1], 1.0};
+  const cmsCIExyYTRIPLE rgb{{chroma.red[0], chroma.red[1], 1.0},
+                            {chroma.green[0], chroma.green[1], 1.0},
+                            {chroma.blue[0], chroma.blue[1], 1.0}};
+  const Profile p(cmsCreateRGBProfileTHR(Context(), &white, &rgb, curves));
+  cmsFreeToneCurve(curve);
+  QByteArray out;
+  cmsUInt32Number size = 0;
+  if (!p || !cmsSaveProfileToMem(p.get(), nullptr, &size) || size == 0) return QByteArray();
+  out.resize(qsizetype(size));
+  if (!cmsSaveProfileToMem(p.get(), out.data(), &size)) return QByteArray();
+  return out;
+}
+
+ColorPath ColorPathOf(const EmbeddedColor& color) {
+  if (color.Empty()) return ColorPath::None;
+  return ConversionFor(color)->path;
+}
+
+bool ConvertToSrgb(Bitmap32& bitmap, const EmbeddedColor& color) {
+  if (color.Empty() || bitmap.Empty()) return false;
+  const std::shared_ptr<const Conversion> c = ConversionFor(color);
+  switch (c->path) {
+    case ColorPath::Gray:
+      if (!AllNeutral(bitmap)) return false;
+      ApplyGray(*c, bitmap);
+      return true;
+    case ColorPath::Matrix:
+      ApplyMatrix(*c, bitmap);
+      return true;
+    case ColorPath::Lcms:
+      ApplyTransform(c->transform.get(), bitmap);
+      return true;
+    case ColorPath::None:
+    case ColorPath::Ignored:
+      break;
+  }
+  return false;
+}
+
+bool ConvertToSrgbWithLcms(Bitmap32& bitmap, const EmbeddedColor& color) {
+  if (color.Empty() || bitmap.Empty()) return false;
+  const std::shared_ptr<const Conversion> c = ConversionFor(color);
+  if (c->path == ColorPath::Ignored) return false;
+  if (c->grayTransform) {
+    if (!AllNeutral(bitmap)) return false;
+    ApplyTransform(c->grayTransform.get(), bitmap);
+    return true;
+  }
+  if (!c->transform) return false;
+  ApplyTransform(c->transform.get(), bitmap);
+  return true;
+}
+
+}  // namespace tessello::imageio

@@ -1,0 +1,37 @@
+#pragma once
+// Internal: turning decoded pixels from the colour space their file names into sRGB, the space the
+// engine and every output assume. Little CMS reads the profiles; the common matrix-and-curves
+// profiles (Display P3, Adobe RGB, ...) then run through our own tables, which are several times
+// faster than the library's general 8-bit path and agree with it within a level. Conversions are
+// built once per distinct profile and shared by all threads.
+
+#include <cstdint>
+
+#include "core/imageio/picture_reader.h"
+
+namespace tessello::imageio {
+
+// How a colour description is carried out.
+enum class ColorPath {
+  None,     // sRGB already, or nothing to convert: the pixels stay as they are
+  Ignored,  // a profile that cannot be read or does not suit picture pixels: treated as sRGB
+  Gray,     // a grey profile: one table per level
+  Matrix,   // red, green and blue curves and a matrix: our own tables
+  Lcms,     // anything else (lookup-table profiles): Little CMS for every pixel
+};
+
+ColorPath ColorPathOf(const EmbeddedColor& color);
+
+// Converts the pixels to sRGB with perceptual intent; alpha is kept. Returns false when the pixels
+// stay as they were (sRGB already, no description, or one that was ignored).
+bool ConvertToSrgb(Bitmap32& bitmap, const EmbeddedColor& color);
+
+// The same conversion by Little CMS alone, for checking the fast paths against.
+bool ConvertToSrgbWithLcms(Bitmap32& bitmap, const EmbeddedColor& color);
+
+// An ICC profile for H.273 colour primaries and transfer characteristics; empty for sRGB (also
+// when unspecified) and for primaries we do not know. Transfer functions beyond the SDR ones
+// (PQ, HLG) are taken as sRGB's: they need tone mapping, which is not done here.
+QByteArray IccFromCicp(int primaries, int transfer);
+
+}  // namespace tessello::imageio

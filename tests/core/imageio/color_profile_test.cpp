@@ -1,0 +1,293 @@
+// Colour management: embedded profiles reach the conversion from every container that carries
+// them, the converted pixels agree with Little CMS's own tool, our fast tables agree with the
+// library, sRGB costs nothing, and a broken profile never fails a picture.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <array>
+#include <atomic>
+#include <map>
+#include <thread>
+
+#include "core/imageio/codec_fixtures.h"
+#include "core/imageio/color_profile.h"
+#include "core/imageio/picture_reader.h"
+#include "core/imageio/picture_test_util.h"
+#include "core/imageio/picture_writer.h"
+
+namespace tessello {
+namespace {
+
+using imageio::ColorPath;
+using imageio::ColorPathOf;
+using testing::ExpectClose;
+using testing::ReadBytes;
+using testing::RunTool;
+using testing::WriteBytes;
+
+// Saturated and dark colours, where the spaces differ most, and smooth ramps between.
+Bitmap32 ColourChart(int w, int h) {
+  Bitmap32 b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int band = y * 4 / h;
+      const uint8_t t = uint8_t(x * 255 / (w - 1));
+      const Color32 c = band == 0   ? Argb(255, t, uint8_t(255 - t), 0)
+                        : band == 1 ? Argb(255, 0, t, uint8_t(255 - t))
+                        : band == 2 ? Argb(255, uint8_t(t / 4), uint8_t(t / 8), uint8_t(t / 3))
+                                    : Argb(255, t, t, uint8_t(t / 2 + 60));
+      b.SetPixel(x, y, c);
+    }
+  return b;
+}
+
+// Every colour of the bitmap through transicc (perceptual, clipped to the device range).
+Bitmap32 ConvertWithTransicc(const Bitmap32& in, const QString& profilePath) {
+  std::map<Color32, Color32> colours;
+  for (int y = 0; y < in.Height(); ++y)
+    for (int x = 0; x < in.Width(); ++x) colours[in.Pixel(x, y) | 0xFF000000u] = 0;
+  QByteArray input;
+  for (const auto& [c, unused] : colours)
+    input += QByteArray::number(RedOf(c)) + ' ' + QByteArray::number(GreenOf(c)) + ' ' +
+             QByteArray::number(BlueOf(c)) + '\n';
+  QByteArray output;
+  EXPECT_TRUE(RunTool("transicc", {"-n", "-s", "-t0", "-i" + profilePath}, &output, input));
+  QTextStream s(&output);
+  for (auto& [c, converted] : colours) {
+    double r = 0, g = 0, b = 0;
+    s >> r >> g >> b;
+    auto level = [](double v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L)); };
+    converted = Argb(255, level(r), level(g), level(b));
+  }
+  Bitmap32 out(in.Width(), in.Height());
+  for (int y = 0; y < in.Height(); ++y)
+    for (int x = 0; x < in.Width(); ++x)
+      out.SetPixel(
+          x, y,
+          (colours[in.Pixel(x, y) | 0xFF000000u] & 0x00FFFFFFu) | (in.Pixel(x, y) & 0xFF000000u));
+  return out;
+}
+
+double MeanDifference(const Bitmap32& a, const Bitmap32& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return 1000;
+  double sum = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      for (int shift = 0; shift < 24; shift += 8)
+        sum +=
+            std::abs(int((a.Pixel(x, y) >> shift) & 0xFF) - int((b.Pixel(x, y) >> shift) & 0xFF));
+  return sum / (3.0 * a.Width() * a.Height());
+}
+
+Result<Picture> DecodeAs(const QByteArray& bytes, bool convert) {
+  DecodeOptions o;
+  o.convertToSrgb = convert;
+  return DecodePicture(bytes, PictureFormat::Unknown, o);
+}
+
+class ColourProfiles : public ::testing::Test {
+ protected:
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  QTemporaryDir dir;
+};
+
+TEST_F(ColourProfiles, P3AndAdobeRgbJpegsMatchTransicc) {
+  QByteArray jpeg;
+  ASSERT_TRUE(EncodePicture(ColourChart(96, 64), PictureFormat::Jpeg, &jpeg).ok());
+  struct Case {
+    const char* name;
+    QByteArray icc;
+  };
+  for (const Case& c :
+       {Case{"p3", testing::DisplayP3Profile()}, Case{"adobe", testing::AdobeRgbProfile()}}) {
+    WriteBytes(Path(QString(c.name) + ".icc"), c.icc);
+    // Split over two APP2 chunks, as large profiles are.
+    const QByteArray tagged = testing::WithJpegIcc(jpeg, c.icc, int(c.icc.size() / 2 + 1));
+    const Result<Picture> raw = DecodeAs(tagged, false);
+    const Result<Picture> converted = DecodeAs(tagged, true);
+    ASSERT_TRUE(converted.ok()) << converted.text().toStdString();
+    EXPECT_EQ(converted->color.icc, c.icc) << c.name;
+    EXPECT_EQ(ColorPathOf(converted->color), ColorPath::Matrix) << c.name;
+    const Bitmap32 want = ConvertWithTransicc(raw->bitmap, Path(QString(c.name) + ".icc"));
+    ExpectClose(converted->bitmap, want.ToImage(), 1, std::string(c.name) + " vs transicc");
+    // Wide-gamut colours really moved: the conversion is not a no-op.
+    EXPECT_GT(testing::MaxDifference(converted->bitmap, raw->bitmap), 20) << c.name;
+  }
+}
+
+TEST_F(ColourProfiles, EveryContainerHandsOverItsProfile) {
+  const QByteArray p3 = testing::DisplayP3Profile();
+  WriteBytes(Path("p3.icc"), p3);
+  const Bitmap32 chart = ColourChart(48, 32);
+  SaveOptions keep;
+  keep.keepAlpha = true;
+  ASSERT_TRUE(SavePicture(chart, Path("chart.png"), keep).ok());
+  // ImageMagick assigns the profile to a picture that has none, without touching its pixels.
+  for (const char* ext : {"png", "tif", "webp"}) {
+    const QString out = Path(QString("p3.") + ext);
+    QStringList args = {Path("chart.png"), "-profile", Path("p3.icc")};
+    if (QString(ext) == "webp")
+      args << "-define"
+           << "webp:lossless=true";
+    ASSERT_TRUE(RunTool("convert", args << out));
+    const Result<Picture> r = DecodeAs(ReadBytes(out), true);
+    ASSERT_TRUE(r.ok()) << ext << ": " << r.text().toStdString();
+    EXPECT_EQ(r->color.icc, p3) << ext;
+  }
+  // HEIF and AVIF: an ICC profile of their own, or the colour code points (12: Display P3).
+  ASSERT_TRUE(
+      RunTool("avifenc", {"-l", "--icc", Path("p3.icc"), Path("chart.png"), Path("icc.avif")}));
+  ASSERT_TRUE(
+      RunTool("avifenc", {"-l", "--cicp", "12/13/0", Path("chart.png"), Path("nclx.avif")}));
+  // heif-enc 1.15 drops its colour options, so the HEIC is made through libheif itself.
+  testing::HeifFixture nclx;
+  nclx.nclxPrimaries = 12;
+  nclx.quality = 95;
+  WriteBytes(Path("nclx.heic"), testing::EncodeHeif(chart, nclx));
+  const Result<Picture> withIcc = DecodeAs(ReadBytes(Path("icc.avif")), true);
+  EXPECT_EQ(withIcc->color.icc, p3);
+  const Bitmap32 want = ConvertWithTransicc(chart, Path("p3.icc"));
+  ExpectClose(withIcc->bitmap, want.ToImage(), 1, "avif icc");
+  for (const char* name : {"nclx.avif", "nclx.heic"}) {
+    const Result<Picture> r = DecodeAs(ReadBytes(Path(name)), true);
+    ASSERT_TRUE(r.ok()) << name << ": " << r.text().toStdString();
+    EXPECT_EQ(r->color.cicpPrimaries, 12) << name;
+    EXPECT_EQ(r->color.cicpTransfer, 13) << name;
+    // The code points describe Display P3: transicc with that profile, on the decoded pixels.
+    const Bitmap32 unconverted = DecodeAs(ReadBytes(Path(name)), false).bitmap;
+    ExpectClose(r->bitmap, ConvertWithTransicc(unconverted, Path("p3.icc")).ToImage(), 1, name);
+  }
+  // JPEG XL, lossless: the profile comes through the decoder.
+  ASSERT_TRUE(RunTool("cjxl", {Path("p3.png"), Path("p3.jxl"), "-d", "0"}));
+  const Result<Picture> jxl = DecodeAs(ReadBytes(Path("p3.jxl")), true);
+  ASSERT_TRUE(jxl.ok()) << jxl.text().toStdString();
+  ExpectClose(jxl->bitmap, want.ToImage(), 1, "jxl lossless p3");
+  // Lossy: libjxl hands out sRGB itself, which needs no conversion afterwards.
+  ASSERT_TRUE(RunTool("cjxl", {Path("p3.png"), Path("lossy.jxl"), "-d", "0.5"}));
+  const Result<Picture> lossy = DecodeAs(ReadBytes(Path("lossy.jxl")), true);
+  ASSERT_TRUE(lossy.ok()) << lossy.text().toStdString();
+  EXPECT_EQ(ColorPathOf(lossy->color), ColorPath::None);
+  // Lossy coding moves single pixels at the chart's hard edges; on average it stays close, and far
+  // closer than the unconverted chart would be.
+  EXPECT_LT(MeanDifference(lossy->bitmap, want), 2.0);
+  EXPECT_GT(MeanDifference(chart, want), 4.0);
+}
+
+TEST_F(ColourProfiles, FastTablesAgreeWithLittleCms) {
+  // Every 5th level of each channel: 52³ colours.
+  Bitmap32 cube(52 * 52, 52);
+  for (int r = 0; r < 52; ++r)
+    for (int g = 0; g < 52; ++g)
+      for (int b = 0; b < 52; ++b)
+        cube.SetPixel(r * 52 + g, b, Argb(255, uint8_t(r * 5), uint8_t(g * 5), uint8_t(b * 5)));
+  const double bt2020[6] = {0.708, 0.292, 0.170, 0.797, 0.131, 0.046};
+  struct Case {
+    const char* name;
+    EmbeddedColor color;
+    ColorPath path;
+  };
+  const Case cases[] = {
+      {"p3", {testing::DisplayP3Profile(), 0, 0}, ColorPath::Matrix},
+      {"adobe", {testing::AdobeRgbProfile(), 0, 0}, ColorPath::Matrix},
+      {"bt2020 gamma 1.8",
+       {testing::RgbProfile(bt2020, cmsBuildGamma(nullptr, 1.8)), 0, 0},
+       ColorPath::Matrix},
+      {"cicp bt2020/bt709", {QByteArray(), 9, 1}, ColorPath::Matrix},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ColorPathOf(c.color), c.path) << c.name;
+    Bitmap32 fast = cube, reference = cube;
+    ASSERT_TRUE(imageio::ConvertToSrgb(fast, c.color)) << c.name;
+    ASSERT_TRUE(imageio::ConvertToSrgbWithLcms(reference, c.color)) << c.name;
+    ExpectClose(fast, reference.ToImage(), 1, std::string("fast vs lcms ") + c.name);
+  }
+  // Grey: a grey JPEG under a gamma 1.8 grey profile.
+  Bitmap32 grey(256, 1);
+  for (int v = 0; v < 256; ++v) grey.SetPixel(v, 0, Argb(255, uint8_t(v), uint8_t(v), uint8_t(v)));
+  const EmbeddedColor g18{testing::GrayProfile(1.8), 0, 0};
+  EXPECT_EQ(ColorPathOf(g18), ColorPath::Gray);
+  Bitmap32 fast = grey, reference = grey;
+  ASSERT_TRUE(imageio::ConvertToSrgb(fast, g18));
+  ASSERT_TRUE(imageio::ConvertToSrgbWithLcms(reference, g18));
+  ExpectClose(fast, reference.ToImage(), 0, "grey table vs lcms");
+  EXPECT_NE(fast.Pixel(64, 0), grey.Pixel(64, 0));
+}
+
+TEST_F(ColourProfiles, SrgbCostsNothingAndBrokenProfilesAreIgnored) {
+  const Bitmap32 chart = ColourChart(32, 16);
+  const QByteArray p3 = testing::DisplayP3Profile();
+  QByteArray badTag = p3;
+  badTag.truncate(p3.size() - 40);  // the tag table points past the end
+  QByteArray cmyk;
+  {
+    cmsHPROFILE p = cmsCreateInkLimitingDeviceLink(cmsSigCmykData, 300);
+    cmyk = testing::SaveProfile(p);
+  }
+  struct Case {
+    const char* name;
+    EmbeddedColor color;
+    ColorPath path;
+  };
+  const Case cases[] = {
+      {"little cms's srgb", {testing::SrgbProfileBytes(), 0, 0}, ColorPath::None},
+      {"srgb rebuilt from its parameters",
+       {testing::RgbProfile(std::array<double, 6>{0.64, 0.33, 0.30, 0.60, 0.15, 0.06}.data(),
+                            testing::SrgbCurve()),
+        0, 0},
+       ColorPath::None},
+      {"cicp srgb", {QByteArray(), 1, 13}, ColorPath::None},
+      {"cicp unspecified", {QByteArray(), 2, 2}, ColorPath::None},
+      {"cicp unknown primaries", {QByteArray(), 200, 13}, ColorPath::None},
+      {"garbage", {QByteArray(3000, 'x'), 0, 0}, ColorPath::Ignored},
+      {"truncated", {p3.left(100), 0, 0}, ColorPath::Ignored},
+      {"tag past the end", {badTag, 0, 0}, ColorPath::Ignored},
+      {"device link", {cmyk, 0, 0}, ColorPath::Ignored},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ColorPathOf(c.color), c.path) << c.name;
+    Bitmap32 b = chart;
+    EXPECT_FALSE(imageio::ConvertToSrgb(b, c.color)) << c.name;
+    EXPECT_EQ(b, chart) << c.name;
+  }
+  // A grey profile over colour pixels does not describe them: left alone.
+  Bitmap32 b = chart;
+  EXPECT_FALSE(imageio::ConvertToSrgb(b, {testing::GrayProfile(1.8), 0, 0}));
+  EXPECT_EQ(b, chart);
+  // A JPEG with a broken profile still decodes, as sRGB.
+  QByteArray jpeg;
+  ASSERT_TRUE(EncodePicture(chart, PictureFormat::Jpeg, &jpeg).ok());
+  const Result<Picture> r = DecodeAs(testing::WithJpegIcc(jpeg, badTag), true);
+  ASSERT_TRUE(r.ok()) << r.text().toStdString();
+  EXPECT_EQ(r->bitmap, DecodeAs(jpeg, true).bitmap);
+}
+
+TEST_F(ColourProfiles, ThreadsShareConversionsAndKeepAlpha) {
+  Bitmap32 chart = ColourChart(64, 32);
+  for (int x = 0; x < 64; ++x)
+    chart.SetPixel(x, 0, (chart.Pixel(x, 0) & 0x00FFFFFFu) | 0x40000000u);
+  const EmbeddedColor profiles[] = {{testing::DisplayP3Profile(), 0, 0},
+                                    {testing::AdobeRgbProfile(), 0, 0},
+                                    {QByteArray(), 9, 1}};
+  Bitmap32 once[3];
+  for (int i = 0; i < 3; ++i) {
+    once[i] = chart;
+    imageio::ConvertToSrgb(once[i], profiles[i]);
+    EXPECT_EQ(AlphaOf(once[i].Pixel(5, 0)), 0x40);
+  }
+  std::vector<std::thread> threads;
+  std::atomic<int> mismatches{0};
+  for (int t = 0; t < 6; ++t)
+    threads.emplace_back([&, t] {
+      for (int k = 0; k < 20; ++k) {
+        Bitmap32 b = chart;
+        imageio::ConvertToSrgb(b, profiles[(t + k) % 3]);
+        if (!(b == once[(t + k) % 3])) ++mismatches;
+      }
+    });
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(mismatches.load(), 0);
+}
+
+}  // namespace
+}  // namespace tessello

@@ -1,0 +1,67 @@
+#include "core/support/user_guide.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace tessello {
+namespace {
+
+TEST(UserGuide, FollowsTheWindowsLanguage) {
+  struct Case {
+    int language;
+    const char* guide;
+  } cases[] = {
+      {kRussianLanguageId, "/p/Help/ru/index.html"},
+      {kNoLanguageId, "/p/Help/ru/index.html"},  // the built-in texts are Russian
+      {kEnglishLanguageId, "/p/Help/en/index.html"},
+      {1, "/p/Help/en/index.html"},  // French, German ...: English is the nearer
+      {999, "/p/Help/en/index.html"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UserGuidePath("/p/", c.language), c.guide) << c.language;
+}
+
+QString ReadText(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Every page a guide links to, every picture it shows and every section it points at is there,
+// and both guides show the same pictures and sections.
+TEST(UserGuide, ShippedGuidesAreWholeAndAlike) {
+  const QString data = QStringLiteral(TESSELLO_DATA_DIR "/");
+  const QRegularExpression link(QStringLiteral("(?:href|src)=\"([^\"]+)\""));
+  const QRegularExpression anchor(QStringLiteral("id=\"([^\"]+)\""));
+  QSet<QString> targets[2];
+  int i = 0;
+  for (int language : {kRussianLanguageId, kEnglishLanguageId}) {
+    const QString page = UserGuidePath(data, language);
+    const QString html = ReadText(page);
+    ASSERT_FALSE(html.isEmpty()) << page.toStdString();
+    QSet<QString> ids;
+    for (const auto& m : anchor.globalMatch(html)) ids.insert(m.captured(1));
+    for (const auto& m : link.globalMatch(html)) {
+      const QString target = m.captured(1);
+      targets[i].insert(target);
+      if (target.startsWith('#')) {
+        EXPECT_TRUE(ids.contains(target.mid(1)))
+            << page.toStdString() << " " << target.toStdString();
+      } else if (!target.contains("://")) {
+        EXPECT_TRUE(QFileInfo(QFileInfo(page).dir().filePath(target)).isFile())
+            << page.toStdString() << " " << target.toStdString();
+      }
+    }
+    ++i;
+  }
+  EXPECT_EQ(targets[0], targets[1]);
+  // One picture of each style.
+  for (const char* style : {"ellipse", "way", "room", "sun", "spiral", "haos", "index"})
+    EXPECT_TRUE(targets[0].contains(QStringLiteral("../images/%1.jpg").arg(style))) << style;
+}
+
+}  // namespace
+}  // namespace tessello
