@@ -63,7 +63,7 @@ class TerminalHost : public UiHost {
   TerminalHost() : tty_(isatty(fileno(stderr)) == 1) {}
   MsgResult ShowMessageBox(const QString& text, int flags) override {
     const int icon = flags & 0xF0;
-    if (icon == mb::IconError || icon == mb::IconWarning) ++errors;
+    if (icon == mb::IconError) ++errors;
     if (icon != mb::IconQuestion) {
       ClearBar();
       Print(stderr, QStringLiteral("tessello: %1\n").arg(text));
@@ -90,8 +90,8 @@ class TerminalHost : public UiHost {
   }
   void PumpMessages() override {}
 
-  // Failures reported so far (messages with the error or warning icon): a picture made after one
-  // would look finished without being so.
+  // Errors reported so far: a picture made after one would look finished without being so. A
+  // warning (a chaos collage without a shape) leaves the picture as the window would make it.
   int errors = 0;
 
  private:
@@ -493,8 +493,7 @@ int Make(const QStringList& args) {
   doc.buildThreads = threads;
   DrawFon(doc.canvas, s, s.backgroundIndex);
   if (seed) ProgramRandom().Pin(*seed);
-  // The reason has been printed; a warning of the build (a mask that could not be read) fails
-  // the command as an error would.
+  // The reason has been printed.
   if (!doc.DoCollage(true).ok() || host.errors > 0) return 1;
 
   if (!saveTemplate.isEmpty()) {
@@ -547,12 +546,14 @@ int Render(const QStringList& args) {
   doc.buildThreads = threads;
   if (seed) ProgramRandom().Pin(*seed);
   QString error;
-  if (!LoadCollageProject(doc, QFileInfo(project).absoluteFilePath(), ProgramFolder(), &error)) {
+  Status rebuilt;
+  if (!LoadCollageProject(doc, QFileInfo(project).absoluteFilePath(), ProgramFolder(), &error,
+                          &rebuilt)) {
     Print(stderr, QStringLiteral("tessello: cannot open %1: %2\n").arg(project, error));
     return 1;
   }
   // A photo that could not be read was reported; a picture without it would look finished.
-  if (host.errors > 0) return 1;
+  if (host.errors > 0 || !rebuilt.ok()) return 1;
   return WriteOutput(doc, out, outKind);
 }
 

@@ -38,7 +38,7 @@ bool SaveCollageProject(CollageDocument& doc, const QString& path, const QString
 }
 
 bool LoadCollageProject(CollageDocument& doc, const QString& path, const QString& programFolder,
-                        QString* error) {
+                        QString* error, Status* rebuilt) {
   if (path.isEmpty() || !QFileInfo(path).isFile()) {
     SetError(error, QStringLiteral("no such project file: %1").arg(path));
     return false;
@@ -61,7 +61,8 @@ bool LoadCollageProject(CollageDocument& doc, const QString& path, const QString
   LoadLayers(doc, loaded.file);
   // Wave and room layers are read hidden and replaced by a fresh build; text layers stay.
   if (doc.settings.INDEX == 2 || doc.settings.INDEX == 3) {
-    (void)doc.DoCollage(false);  // a failure has been shown
+    Status built = doc.DoCollage(false);  // a failure has been shown
+    if (rebuilt) *rebuilt = std::move(built);
     for (int i = 0; i < doc.layers.Count(); ++i)
       if (doc.layers.At(i)->Kind() == LayerKind::Text) doc.layers.At(i)->visible = true;
   }

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "core/support/status.h"
+
 namespace tessello {
 
 class CollageDocument;
@@ -23,8 +25,9 @@ bool SaveCollageProject(CollageDocument& doc, const QString& path, const QString
 // settings, the layers are created (LoadLayers), and wave and room collages are rebuilt from the
 // photo list, keeping their text layers. Loading is set meanwhile; CurrentProjectFile and
 // ProjectName name the file and Modified is cleared at the end. False with nothing changed (and
-// *error set) when the file does not exist or cannot be read.
+// *error set) when the file does not exist or cannot be read. A rebuild that fails has shown its
+// reason; its status goes to *rebuilt (the project is open all the same).
 bool LoadCollageProject(CollageDocument& doc, const QString& path, const QString& programFolder,
-                        QString* error);
+                        QString* error, Status* rebuilt = nullptr);
 
 }  // namespace tessello

@@ -229,6 +229,7 @@ TEST_F(Cli, RenderFailsWhenTheBuildOrTheFileFails) {
             "\r\nimagecount=1\r\nim0=" + QFile::encodeName(bad.fileName()) + "\r\n");
     f.close();
     const QString out = File("broken.png");
+    QFile::remove(out);
     const ProcessResult r = Tessello({"render", project, "-o", out});
     EXPECT_NE(r.exitCode, 0) << Explain(r);
     EXPECT_FALSE(r.err.isEmpty());
