@@ -155,7 +155,7 @@ TEST_F(ColourProfiles, EveryContainerHandsOverItsProfile) {
     EXPECT_EQ(r->color.cicpPrimaries, 12) << name;
     EXPECT_EQ(r->color.cicpTransfer, 13) << name;
     // The code points describe Display P3: transicc with that profile, on the decoded pixels.
-    const Bitmap32 unconverted = DecodeAs(ReadBytes(Path(name)), false).bitmap;
+    const Bitmap32 unconverted = DecodeAs(ReadBytes(Path(name)), false)->bitmap;
     ExpectClose(r->bitmap, ConvertWithTransicc(unconverted, Path("p3.icc")).ToImage(), 1, name);
   }
   // JPEG XL, lossless: the profile comes through the decoder.
@@ -259,7 +259,7 @@ TEST_F(ColourProfiles, SrgbCostsNothingAndBrokenProfilesAreIgnored) {
   ASSERT_TRUE(EncodePicture(chart, PictureFormat::Jpeg, &jpeg).ok());
   const Result<Picture> r = DecodeAs(testing::WithJpegIcc(jpeg, badTag), true);
   ASSERT_TRUE(r.ok()) << r.text().toStdString();
-  EXPECT_EQ(r->bitmap, DecodeAs(jpeg, true).bitmap);
+  EXPECT_EQ(r->bitmap, DecodeAs(jpeg, true)->bitmap);
 }
 
 TEST_F(ColourProfiles, ThreadsShareConversionsAndKeepAlpha) {

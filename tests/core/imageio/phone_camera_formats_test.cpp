@@ -217,7 +217,7 @@ TEST_F(PhoneCameraFormats, HeifStoredThumbnailServesSmallSizeHints) {
   EXPECT_EQ(small->height, 256);
   const Result<Picture> large = Decode(heic, PictureFormat::Heif, 100);
   EXPECT_EQ(large->bitmap.Width(), 192);
-  EXPECT_EQ(Decode(heic, PictureFormat::Heif).bitmap.Height(), 256);
+  EXPECT_EQ(Decode(heic, PictureFormat::Heif)->bitmap.Height(), 256);
 }
 
 TEST_F(PhoneCameraFormats, JxlLosslessPixelsMatchDjxlAndTheSource) {
@@ -284,7 +284,7 @@ TEST_F(PhoneCameraFormats, RawEmbeddedPreviewServesHintsItCovers) {
   const Result<Picture> fromPreview = Decode(dng, PictureFormat::Raw, 50);
   ASSERT_TRUE(fromPreview.ok()) << fromPreview.text().toStdString();
   // The preview itself decodes at a reduced scale as any JPEG does (7/8 here).
-  const Bitmap32 want = Turned(Decode(preview, PictureFormat::Jpeg, 50).bitmap, 6);
+  const Bitmap32 want = Turned(Decode(preview, PictureFormat::Jpeg, 50)->bitmap, 6);
   EXPECT_EQ(want.Width(), 53);
   ExpectClose(fromPreview->bitmap, want.ToImage(), 0, "raw preview");
   EXPECT_EQ(fromPreview->width, 48);
@@ -292,7 +292,7 @@ TEST_F(PhoneCameraFormats, RawEmbeddedPreviewServesHintsItCovers) {
   // A cover box the preview reaches, and one it does not (then the sensor data is decoded).
   DecodeOptions cover;
   cover.coverWidth = 60, cover.coverHeight = 80;
-  EXPECT_EQ(DecodePicture(dng, PictureFormat::Raw, cover).bitmap.Width(), 60);
+  EXPECT_EQ(DecodePicture(dng, PictureFormat::Raw, cover)->bitmap.Width(), 60);
   const Result<Picture> beyond = Decode(dng, PictureFormat::Raw, 61);
   ASSERT_TRUE(beyond.ok());
   EXPECT_EQ(beyond->bitmap.Width(), 48);

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "gui/fakes/scripted.h"
+#include "gui/mainwindow/commands/project_commands.h"
 #include "gui/mainwindow/main_form.h"
 
 namespace tessello {
@@ -91,7 +92,7 @@ class TexturePickerInWindow : public ::testing::Test {
     form.Settings().H = 200;
     form.Canvas().SetSize(300, 200, 0xFFFFFFFFu);
     form.UpdateMainControls();
-    form.Modified = false;
+    form.Document().Modified = false;
   }
   Color32 Pixel(int x, int y) { return form.Canvas().Pixel(x, y); }
 
@@ -119,7 +120,7 @@ TEST_F(TexturePickerInWindow, ApplyTakesTheTextureAndSizeAndPaintsIt) {
   EXPECT_EQ(form.Settings().BackgroundTexture, texture);
   EXPECT_EQ(form.Settings().BackgroundTextureSize, 2);
   EXPECT_EQ(form.Settings().backgroundIndex, 3);
-  EXPECT_TRUE(form.Modified);
+  EXPECT_TRUE(form.Document().Modified);
   // The canvas shows the texture, not plain white.
   bool painted = false;
   for (int x = 0; x < 300 && !painted; x += 7) painted = Pixel(x, 50) != 0xFFFFFFFFu;
@@ -127,11 +128,11 @@ TEST_F(TexturePickerInWindow, ApplyTakesTheTextureAndSizeAndPaintsIt) {
 
   // Opening the saved project moves the picker to the project's texture and size.
   QTemporaryDir dir;
-  ASSERT_TRUE(form.SaveCollage(dir.filePath("t.tslo")));
+  ASSERT_TRUE(form.Project().SaveCollage(dir.filePath("t.tslo")));
   ScriptedUi ui2;
   ScriptedDialogs dialogs2;
   TMainForm other(TMainForm::Services{&ui2, &dialogs2, {}, {}, {}});
-  ASSERT_TRUE(other.LoadCollage(dir.filePath("t.tslo")));
+  ASSERT_TRUE(other.Project().LoadCollage(dir.filePath("t.tslo")));
   EXPECT_EQ(other.FormTEX()->SelectedFile(), texture);
   EXPECT_EQ(other.FormTEX()->SizeIndex(), 2);
 }

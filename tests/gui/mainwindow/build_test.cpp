@@ -18,7 +18,9 @@
 #include "gui/dialogs/progress_form.h"
 #include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
+#include "gui/mainwindow/commands/collage_commands.h"
 #include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/pages/photo_page.h"
 #include "gui/photos/photo_list_model.h"
 
 namespace tessello {
@@ -91,11 +93,11 @@ class BuildTest : public ::testing::Test {
     s.picW = s.picH = 0.5f;
     QStringList list;
     for (int i = 0; i < photos; ++i) list << Photo(i % 4);
-    form.PhotoModel()->Append(list);
+    form.PhotoSheet().Model()->Append(list);
     form.Canvas().SetSize(400, 300, 0xFFFFFFFFu);
     form.CanvasChanged();
     form.UpdateMainControls();
-    form.Modified = false;
+    form.Document().Modified = false;
   }
   QPointF Screen(float x, float y) {
     return form.Image32()->ToScreen(FloatRect{x, y, x, y}).topLeft();
@@ -132,7 +134,7 @@ TEST_F(BuildTest, EveryBuildCommandRebuildsTheLayersBehindTheProgressWindow) {
       form.Layers().Add(std::make_unique<TImageLayer>())->location = FloatRect{0, 0, 50, 50};
       form.SetSelection(form.Layers().At(0));
     }
-    form.Modified = false;
+    form.Document().Modified = false;
     ui.mainEnabledDuringBuild = false;
     ui.pumps = 0;
     run();
@@ -149,7 +151,7 @@ TEST_F(BuildTest, EveryBuildCommandRebuildsTheLayersBehindTheProgressWindow) {
       EXPECT_EQ(static_cast<TImageLayer*>(form.Layers().At(i))->FileName, expected[i]);
     EXPECT_EQ(form.Layers().At(3)->location, (FloatRect{200, 150, 400, 300}));
     EXPECT_EQ(form.StatusPanel(1), "Количество изображений: 4");
-    EXPECT_TRUE(form.Modified);
+    EXPECT_TRUE(form.Document().Modified);
   }
   EXPECT_TRUE(ui.asked.isEmpty()) << ui.asked.join("; ").toStdString();
 
@@ -166,10 +168,10 @@ TEST_F(BuildTest, EveryBuildCommandRebuildsTheLayersBehindTheProgressWindow) {
 }
 
 TEST_F(BuildTest, WithoutACanvasTheBuildCommandDoesNothing) {
-  form.BuildCollageItemClick();
+  form.CollageMenu().BuildCollageItemClick();
   EXPECT_EQ(ui.pumps, 0);
   EXPECT_EQ(form.Layers().Count(), 0);
-  EXPECT_FALSE(form.Modified);
+  EXPECT_FALSE(form.Document().Modified);
 }
 
 TEST_F(BuildTest, StopDuringALargeBuildEndsItWithinOnePhoto) {
@@ -177,7 +179,7 @@ TEST_F(BuildTest, StopDuringALargeBuildEndsItWithinOnePhoto) {
   form.show();
   const int k = 37;
   ui.stopAfter = k;
-  form.BuildCollageItemClick();
+  form.CollageMenu().BuildCollageItemClick();
   ASSERT_TRUE(ui.stopPressed);
   EXPECT_GE(form.Layers().Count(), k);
   EXPECT_LE(form.Layers().Count(), k + 1);
@@ -187,14 +189,14 @@ TEST_F(BuildTest, StopDuringALargeBuildEndsItWithinOnePhoto) {
   // The layers made before Stop stay, and the window tells how many.
   EXPECT_EQ(form.StatusPanel(1),
             "Количество изображений: " + QString::number(form.Layers().Count()));
-  EXPECT_TRUE(form.Modified);
+  EXPECT_TRUE(form.Document().Modified);
   EXPECT_TRUE(form.isEnabled());
 
   // The next build starts with the stop flag down and runs to the end.
   ui.stopAfter = -1;
   form.Settings().rows = 3;
   form.Settings().cols = 3;
-  form.BuildCollageItemClick();
+  form.CollageMenu().BuildCollageItemClick();
   EXPECT_EQ(form.Layers().Count(), 9);
 }
 
@@ -205,7 +207,7 @@ TEST_F(BuildTest, ResizingAPhotoReloadsItExceptInWaveAndRoom) {
   form.resize(1100, 760);
   form.show();
   form.Image32()->SetZoom(1.0f);
-  form.BuildCollageItemClick();
+  form.CollageMenu().BuildCollageItemClick();
   ASSERT_EQ(form.Layers().Count(), 4);
   for (const auto& [type, reloadedWidth] :
        {std::pair{7, 300}, std::pair{2, 200}, std::pair{3, 200}}) {

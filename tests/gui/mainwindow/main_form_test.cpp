@@ -9,10 +9,12 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <numbers>
 
 #include "gui/controls/slim_track_bar.h"
 #include "gui/controls/spin_edit.h"
 #include "gui/fakes/scripted.h"
+#include "gui/mainwindow/pages/collage_page.h"
 
 namespace tessello {
 namespace {
@@ -30,7 +32,7 @@ class MainFormTest : public ::testing::Test {
     form.Settings().INDEX = int16_t(type);
     form.Canvas().SetSize(w, h, 0xFFFFFFFFu);
     form.UpdateMainControls();
-    form.Modified = false;
+    form.Document().Modified = false;
   }
   template <class T>
   T* Get(const char* name) {
@@ -50,13 +52,13 @@ TEST_F(MainFormTest, StartsWithoutCanvasShowingTheStartPage) {
   EXPECT_FALSE(Get<QWidget>("LeftPanel")->isVisible());
   EXPECT_FALSE(Get<QWidget>("Panel4")->isVisible());
   for (const char* name :
-       {"SaveItem", "SaveAsItem", "BuildCollageItem", "Add2PhotoItem", "PrintItem"})
+       {"SaveItem", "SaveAsItem", "BuildCollageItem", "Add2PhotoItem", "SavePhotoshopItem"})
     EXPECT_FALSE(Get<QAction>(name)->isEnabled()) << name;
   EXPECT_FALSE(Get<QWidget>("SaveButton")->isEnabled());
   EXPECT_EQ(form.StatusPanel(0), "");
-  EXPECT_FALSE(form.Modified);
-  // The View menu's canvas items are disabled and unchecked.
-  form.ViewItemClick();
+  EXPECT_FALSE(form.Document().Modified);
+  // The View menu's canvas items are disabled and unchecked when it opens.
+  emit Get<QMenu>("ViewItem")->aboutToShow();
   EXPECT_FALSE(Get<QAction>("FitItem")->isEnabled());
   EXPECT_FALSE(Get<QAction>("FitItem")->isChecked());
   EXPECT_FALSE(Get<QAction>("Scale100Item")->isEnabled());
@@ -93,7 +95,7 @@ TEST_F(MainFormTest, PhotoSizeBarAndEditsFollowTheFormulas) {
   EXPECT_FLOAT_EQ(form.Settings().picH, 0.2f);
   EXPECT_EQ(Get<TSpinEdit>("PicWEdit")->text(), "200");
   EXPECT_EQ(Get<TSpinEdit>("PicHEdit")->text(), "100");
-  EXPECT_TRUE(form.Modified);
+  EXPECT_TRUE(form.Document().Modified);
 
   // Text that is not a number becomes the maximum; the bar follows the mean of both fractions.
   Get<TSpinEdit>("PicWEdit")->setText("x");
@@ -139,15 +141,35 @@ TEST_F(MainFormTest, TrackBarsAndChecksStoreTheirFormulas) {
       {"RoomTBsc", 33, [](const TCollageset& s) { return s.sc == 33; }},
   };
   for (const Case& c : cases) {
-    form.Modified = false;
+    form.Document().Modified = false;
     auto* bar = Get<TSlimTrackBar>(c.name);
     bar->setValue(bar->value() == c.pos ? c.pos + 1 : c.pos);  // a real change first
     bar->setValue(c.pos);
     EXPECT_TRUE(c.check(form.Settings())) << c.name << " at " << c.pos;
-    EXPECT_TRUE(form.Modified) << c.name;
+    EXPECT_TRUE(form.Document().Modified) << c.name;
   }
   Get<QCheckBox>("SunCBrot")->setChecked(false);
   EXPECT_FALSE(form.Settings().isrot);
+}
+
+// Controls that edit one field show it in their own unit and store it back in the field's.
+TEST_F(MainFormTest, FieldControlsConvertBetweenTheirUnitAndTheFields) {
+  MakeCanvas(800, 600, 1);
+  TCollageset& s = form.Settings();
+  s.ugmax = std::numbers::pi;  // radians, shown in degrees
+  s.drad = 0.0425;             // shown in per mille, rounded half to even
+  s.cx = 0.255;                // shown in percent
+  form.UpdateMainControls();
+  EXPECT_EQ(Get<TSpinEdit>("ElUDug")->text(), "180");
+  EXPECT_EQ(Get<TSlimTrackBar>("SpiralTBdr")->value(), 42);
+  EXPECT_EQ(Get<TSlimTrackBar>("ELTBcx")->value(), 26);
+  EXPECT_EQ(Get<TSlimTrackBar>("RoomTBcx")->value(), 26);
+  EXPECT_DOUBLE_EQ(s.drad, 0.0425) << "showing stores nothing";
+  Get<TSpinEdit>("ElUDug")->setText("90");
+  EXPECT_DOUBLE_EQ(s.ugmax, std::numbers::pi / 2);
+  Get<TSlimTrackBar>("RoomTBcx")->setValue(70);
+  EXPECT_DOUBLE_EQ(s.cx, 0.7);
+  EXPECT_TRUE(form.Document().Modified);
 }
 
 TEST_F(MainFormTest, ContourBarTicksItsBoxAndEnablesTheContour) {
@@ -158,16 +180,16 @@ TEST_F(MainFormTest, ContourBarTicksItsBoxAndEnablesTheContour) {
   EXPECT_TRUE(form.Settings().ConturEnabled);
   EXPECT_EQ(form.Settings().ConturW, 5);
   // A cancelled colour dialog changes nothing; a chosen colour ticks the shadow box too.
-  form.Modified = false;
+  form.Document().Modified = false;
   dialogs.colorAnswers = {std::nullopt, QColor(0, 0, 255)};
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(Get<QWidget>("ShadowColorShape"), &press);
-  EXPECT_FALSE(form.Modified);
+  EXPECT_FALSE(form.Document().Modified);
   QCoreApplication::sendEvent(Get<QWidget>("ShadowColorShape"), &press);
   EXPECT_EQ(form.Settings().ShadowColor, 0xFF0000);  // blue, red in the low byte
   EXPECT_TRUE(form.Settings().ShadowEnabled);
-  EXPECT_TRUE(form.Modified);
+  EXPECT_TRUE(form.Document().Modified);
 }
 
 TEST_F(MainFormTest, RefreshLeavesEvenOutOfRangeSettingsUnchanged) {
@@ -191,11 +213,11 @@ TEST_F(MainFormTest, RefreshLeavesEvenOutOfRangeSettingsUnchanged) {
   s.ofsx = 77;
   form.Canvas().SetSize(2000, 1000);
   const TCollageset before = s;
-  form.Modified = false;
+  form.Document().Modified = false;
   form.UpdateMainControls();
   form.UpdateMainControls();
   EXPECT_TRUE(form.Settings() == before);
-  EXPECT_FALSE(form.Modified);
+  EXPECT_FALSE(form.Document().Modified);
   // The controls show the clamped values.
   EXPECT_EQ(Get<TSpinEdit>("PicWEdit")->text(), "3200");
   EXPECT_EQ(Get<TSpinEdit>("IndexUDrow")->text(), "25");
@@ -206,16 +228,16 @@ TEST_F(MainFormTest, RefreshLeavesEvenOutOfRangeSettingsUnchanged) {
 
 TEST_F(MainFormTest, StylePageFollowsTheCollageType) {
   MakeCanvas(800, 600, 2);
-  form.ShowCollageSettings();
+  form.CollageSheet().ShowCollageSettings();
   form.PanelPageItemClick(2);
   form.show();
   EXPECT_FALSE(Get<QWidget>("SizeGroupBox")->isVisibleTo(&form));
   form.Settings().INDEX = 6;
-  form.ShowCollageSettings();
+  form.CollageSheet().ShowCollageSettings();
   EXPECT_TRUE(Get<QWidget>("SizeGroupBox")->isVisibleTo(&form));
   EXPECT_TRUE(Get<QWidget>("HaosSheet")->isVisibleTo(&form));
   form.Settings().INDEX = 0;  // no style page
-  form.ShowCollageSettings();
+  form.CollageSheet().ShowCollageSettings();
   EXPECT_FALSE(Get<QWidget>("PageControlCollag")->isVisibleTo(&form));
 }
 

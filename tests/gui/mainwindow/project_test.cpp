@@ -16,7 +16,10 @@
 #include "gui/canvas/zoom_bar.h"
 #include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
+#include "gui/mainwindow/commands/collage_commands.h"
+#include "gui/mainwindow/commands/project_commands.h"
 #include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/pages/photo_page.h"
 #include "gui/photos/photo_list_model.h"
 #include "gui/photos/photo_list_view.h"
 
@@ -43,7 +46,7 @@ class ProjectTest : public ::testing::Test {
     form.Canvas().SetSize(800, 600, 0xFFFFFFFFu);
     form.CanvasChanged();
     form.UpdateMainControls();
-    form.Modified = false;
+    form.Document().Modified = false;
   }
   QTemporaryDir dir;
   ScriptedUi ui;
@@ -55,23 +58,23 @@ class ProjectTest : public ::testing::Test {
 TEST_F(ProjectTest, AddedFilesGoToTheEndFoldersToTheFront) {
   MakeCanvas();
   dialogs.openAnswers = {QStringList{Path("x.png"), Path("y.png")}};
-  form.Add2PhotoButtonClick();
+  form.PhotoSheet().Add2PhotoButtonClick();
   dialogs.openAnswers = {QStringList{Path("a.png"), Path("a.png")}};  // duplicates allowed
-  form.Add2PhotoButtonClick();
+  form.PhotoSheet().Add2PhotoButtonClick();
   EXPECT_EQ(form.Photos(),
             (QStringList{Path("x.png"), Path("y.png"), Path("a.png"), Path("a.png")}));
-  EXPECT_TRUE(form.Modified);
+  EXPECT_TRUE(form.Document().Modified);
 
-  form.Modified = false;
-  form.Add2PhotoButtonClick();  // cancelled: nothing changes
+  form.Document().Modified = false;
+  form.PhotoSheet().Add2PhotoButtonClick();  // cancelled: nothing changes
   EXPECT_EQ(form.Photos().size(), 4);
-  EXPECT_FALSE(form.Modified);
+  EXPECT_FALSE(form.Document().Modified);
 
   QTemporaryDir folder;
   QFile::copy(Path("b.png"), folder.filePath("b.png"));
   QFile::copy(Path("a.png"), folder.filePath("a.png"));
   QFile(folder.filePath("notes.txt")).open(QIODevice::WriteOnly);
-  form.Add1PhotoButtonClick();  // no folder chosen
+  form.PhotoSheet().Add1PhotoButtonClick();  // no folder chosen
   EXPECT_EQ(form.Photos().size(), 4);
   // A folder's pictures come first, in name order.
   dialogs.openAnswers.clear();
@@ -83,31 +86,31 @@ TEST_F(ProjectTest, AddedFilesGoToTheEndFoldersToTheFront) {
   fd.folder = folder.path();
   TMainForm f2(ScriptedServices(&ui, &fd, &store));
   f2.Photos() = {"X", "Y"};
-  f2.PhotoModel()->Reset();
-  f2.Add1PhotoButtonClick();
+  f2.PhotoSheet().Model()->Reset();
+  f2.PhotoSheet().Add1PhotoButtonClick();
   EXPECT_EQ(f2.Photos(),
             (QStringList{folder.filePath("a.png"), folder.filePath("b.png"), "X", "Y"}));
 }
 
 TEST_F(ProjectTest, DeleteClearAndTheStatusPath) {
   MakeCanvas();
-  form.PhotoModel()->Append({Path("x.png"), Path("y.png"), Path("a.png")});
-  form.Modified = false;
-  form.DeletePhotoButtonClick();  // nothing selected: still marks the project modified
+  form.PhotoSheet().Model()->Append({Path("x.png"), Path("y.png"), Path("a.png")});
+  form.Document().Modified = false;
+  form.PhotoSheet().DeletePhotoButtonClick();  // nothing selected: still marks the project modified
   EXPECT_EQ(form.Photos().size(), 3);
-  EXPECT_TRUE(form.Modified);
+  EXPECT_TRUE(form.Document().Modified);
 
-  form.PhotoView()->setCurrentIndex(form.PhotoModel()->index(1));
+  form.PhotoSheet().View()->setCurrentIndex(form.PhotoSheet().Model()->index(1));
   EXPECT_EQ(form.StatusPanel(2), Path("y.png"));
-  form.DeletePhotoButtonClick();
+  form.PhotoSheet().DeletePhotoButtonClick();
   EXPECT_EQ(form.Photos(), (QStringList{Path("x.png"), Path("a.png")}));
 
   ui.answers = {MsgResult::No, MsgResult::Yes, MsgResult::Yes};
-  form.ClearPhotoButtonClick();
+  form.PhotoSheet().ClearPhotoButtonClick();
   EXPECT_EQ(form.Photos().size(), 2);
-  form.ClearPhotoButtonClick();
+  form.PhotoSheet().ClearPhotoButtonClick();
   EXPECT_TRUE(form.Photos().isEmpty());
-  form.ClearPhotoButtonClick();  // asked even when empty
+  form.PhotoSheet().ClearPhotoButtonClick();  // asked even when empty
   ASSERT_EQ(ui.asked.size(), 3);
   EXPECT_EQ(ui.asked[0], "Вы действительно хотите очистить весь список фотографий?");
 }
@@ -117,41 +120,41 @@ TEST_F(ProjectTest, ThumbnailsAreDecodedOffTheUiThread) {
   // A Photoshop photo builds into the collage, so it has a thumbnail too.
   const QString psd = Path("layers.psd");
   ASSERT_TRUE(SaveLayeredPsd(psd, Bitmap32(300, 200, 0xFF336699), {}, Bitmap32()).ok());
-  form.PhotoModel()->Append({Path("x.png"), Path("missing.png"), psd});
-  EXPECT_TRUE(form.PhotoModel()->Thumbnail(Path("x.png")).isNull()) << "not decoded yet";
-  form.PhotoModel()->Thumbnail(psd);
-  form.PhotoModel()->WaitForThumbnails();
-  EXPECT_EQ(form.PhotoModel()->Thumbnail(Path("x.png")).size(), QSize(40, 30));
-  EXPECT_EQ(form.PhotoModel()->Thumbnail(psd).size(), QSize(96, 64));
-  EXPECT_EQ(form.PhotoModel()->rowCount(), 3) << "an unreadable photo stays in the list";
+  form.PhotoSheet().Model()->Append({Path("x.png"), Path("missing.png"), psd});
+  EXPECT_TRUE(form.PhotoSheet().Model()->Thumbnail(Path("x.png")).isNull()) << "not decoded yet";
+  form.PhotoSheet().Model()->Thumbnail(psd);
+  form.PhotoSheet().Model()->WaitForThumbnails();
+  EXPECT_EQ(form.PhotoSheet().Model()->Thumbnail(Path("x.png")).size(), QSize(40, 30));
+  EXPECT_EQ(form.PhotoSheet().Model()->Thumbnail(psd).size(), QSize(96, 64));
+  EXPECT_EQ(form.PhotoSheet().Model()->rowCount(), 3) << "an unreadable photo stays in the list";
 }
 
 TEST_F(ProjectTest, SaveAsksForANameThenOpenRestoresTheProject) {
   MakeCanvas();
   form.Settings().rows = 4;
-  form.PhotoModel()->Append({Path("x.png"), Path("y.png")});
-  form.Modified = true;
+  form.PhotoSheet().Model()->Append({Path("x.png"), Path("y.png")});
+  form.Document().Modified = true;
   dialogs.saveAnswers = {Path("Holiday")};
-  ASSERT_TRUE(form.SaveCollage(form.CurrentProjectFile));
+  ASSERT_TRUE(form.Project().SaveCollage(form.Document().CurrentProjectFile));
   EXPECT_EQ(dialogs.saved, 1);
-  EXPECT_EQ(form.CurrentProjectFile, Path("Holiday.tslo"));
-  EXPECT_EQ(form.ProjectName, "Holiday");
+  EXPECT_EQ(form.Document().CurrentProjectFile, Path("Holiday.tslo"));
+  EXPECT_EQ(form.Document().ProjectName, "Holiday");
   EXPECT_EQ(form.windowTitle(), "Holiday - ТЕССЕЛЛО");
-  EXPECT_FALSE(form.Modified);
-  EXPECT_EQ(form.Recent().Items(), QStringList{Path("Holiday.tslo")});
+  EXPECT_FALSE(form.Document().Modified);
+  EXPECT_EQ(form.Project().Recent().Items(), QStringList{Path("Holiday.tslo")});
   EXPECT_EQ(store.ReadString("Prg0"), Path("Holiday.tslo"));
 
   // A second window opens it fitted, with the settings and photos.
   TMainForm other(ScriptedServices(&ui, &dialogs, &store));
   other.resize(1000, 700);
   other.show();
-  ASSERT_TRUE(other.LoadCollage(Path("Holiday.tslo")));
+  ASSERT_TRUE(other.Project().LoadCollage(Path("Holiday.tslo")));
   EXPECT_EQ(other.Settings().rows, 4);
   EXPECT_EQ(other.Settings().W, 800);
   EXPECT_EQ(other.Photos(), (QStringList{Path("x.png"), Path("y.png")}));
   EXPECT_TRUE(other.HasCanvas());
   EXPECT_TRUE(other.ZoomBar()->FitMode());
-  EXPECT_FALSE(other.Modified);
+  EXPECT_FALSE(other.Document().Modified);
   EXPECT_FALSE(other.findChild<QWidget*>("ActionPanel")->isVisible());
 }
 
@@ -162,17 +165,17 @@ TEST_F(ProjectTest, OpeningASavedProjectShowsItsLayersFitted) {
   form.Settings().ofsx = form.Settings().ofsy = 0;
   form.Settings().doubled = false;
   form.Settings().backgroungGRType = 3;
-  form.PhotoModel()->Append({Path("x.png"), Path("y.png"), Path("a.png"), Path("b.png")});
+  form.PhotoSheet().Model()->Append({Path("x.png"), Path("y.png"), Path("a.png"), Path("b.png")});
   form.findChild<QAbstractButton*>("RadioButton2")->click();  // a gradient background
-  form.BuildCollageItemClick();
+  form.CollageMenu().BuildCollageItemClick();
   ASSERT_EQ(form.Layers().Count(), 4);
-  ASSERT_TRUE(form.SaveCollage(Path("grid.tslo")));
-  EXPECT_FALSE(form.Modified);
+  ASSERT_TRUE(form.Project().SaveCollage(Path("grid.tslo")));
+  EXPECT_FALSE(form.Document().Modified);
 
   TMainForm other(ScriptedServices(&ui, &dialogs, &store));
   other.resize(1000, 700);
   other.show();
-  ASSERT_TRUE(other.LoadCollage(Path("grid.tslo")));
+  ASSERT_TRUE(other.Project().LoadCollage(Path("grid.tslo")));
   ASSERT_EQ(other.Layers().Count(), 4);
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
@@ -182,7 +185,7 @@ TEST_F(ProjectTest, OpeningASavedProjectShowsItsLayersFitted) {
   EXPECT_EQ(other.windowTitle(), "grid - ТЕССЕЛЛО");
   EXPECT_EQ(other.StatusPanel(0), "Размер холста: 800x600");
   EXPECT_EQ(other.StatusPanel(1), "Количество изображений: 4");
-  EXPECT_FALSE(other.Modified);
+  EXPECT_FALSE(other.Document().Modified);
   // The background page shows the loaded kind and gradient style.
   EXPECT_TRUE(other.findChild<QAbstractButton*>("RadioButton2")->isChecked());
   EXPECT_EQ(other.findChild<QComboBox*>("ComboBox1")->currentIndex(), 3);
@@ -203,9 +206,9 @@ TEST_F(ProjectTest, PhotoshopItemWritesTheLayeredFile) {
   MakeCanvas();
   form.Settings().rows = 2;
   form.Settings().cols = 1;
-  form.PhotoModel()->Append({Path("x.png"), Path("y.png")});
-  form.BuildCollageItemClick();
-  form.Modified = false;
+  form.PhotoSheet().Model()->Append({Path("x.png"), Path("y.png")});
+  form.CollageMenu().BuildCollageItemClick();
+  form.Document().Modified = false;
   dialogs.saveAnswers = {std::nullopt, Path("layers.psd")};
   QAction* item = form.findChild<QAction*>("SavePhotoshopItem");
   item->trigger();  // cancelled
@@ -215,59 +218,59 @@ TEST_F(ProjectTest, PhotoshopItemWritesTheLayeredFile) {
   ASSERT_TRUE(psd.open(QIODevice::ReadOnly));
   EXPECT_EQ(psd.read(4), QByteArray("8BPS"));
   EXPECT_EQ(dialogs.saved, 2);
-  EXPECT_FALSE(form.Modified) << "an export leaves the project as it was";
+  EXPECT_FALSE(form.Document().Modified) << "an export leaves the project as it was";
   EXPECT_TRUE(form.isEnabled());
 }
 
 TEST_F(ProjectTest, UnsavedChangesQuestionOnOpenAndClose) {
   MakeCanvas();
   dialogs.saveAnswers = {Path("p")};
-  ASSERT_TRUE(form.SaveCollage(QString()));
-  form.Modified = true;
+  ASSERT_TRUE(form.Project().SaveCollage(QString()));
+  form.Document().Modified = true;
   // Cancel abandons the open.
   ui.answers = {MsgResult::Cancel};
-  EXPECT_FALSE(form.LoadCollage(Path("p.tslo")));
-  EXPECT_TRUE(form.Modified);
+  EXPECT_FALSE(form.Project().LoadCollage(Path("p.tslo")));
+  EXPECT_TRUE(form.Document().Modified);
   // Choosing the recent entry of the open project does nothing, not even the question.
   const int asked = ui.asked.size();
-  form.OldProjectItemClick(0);
+  form.Project().OldProjectItemClick(0);
   EXPECT_EQ(ui.asked.size(), asked);
   // Closing: Yes then a cancelled save dialog keeps the window open and the project modified.
-  form.CurrentProjectFile.clear();
+  form.Document().CurrentProjectFile.clear();
   ui.answers = {MsgResult::Yes};
-  EXPECT_FALSE(form.FormCloseQuery());
-  EXPECT_TRUE(form.Modified);
+  EXPECT_FALSE(form.Project().FormCloseQuery());
+  EXPECT_TRUE(form.Document().Modified);
   ui.answers = {MsgResult::No};
-  EXPECT_TRUE(form.FormCloseQuery());
-  form.Modified = false;
-  EXPECT_TRUE(form.FormCloseQuery());
+  EXPECT_TRUE(form.Project().FormCloseQuery());
+  form.Document().Modified = false;
+  EXPECT_TRUE(form.Project().FormCloseQuery());
 }
 
 TEST_F(ProjectTest, AFailedSaveIsReportedAndKeepsTheProjectModified) {
   MakeCanvas();
-  form.Modified = true;
-  EXPECT_FALSE(form.SaveCollage(dir.filePath("no/such/folder/p.tslo")));
+  form.Document().Modified = true;
+  EXPECT_FALSE(form.Project().SaveCollage(dir.filePath("no/such/folder/p.tslo")));
   ASSERT_EQ(ui.asked.size(), 1);
   EXPECT_TRUE(ui.asked[0].startsWith("Ошибка при сохранении проекта: "));
-  EXPECT_TRUE(form.Modified);
-  EXPECT_TRUE(form.CurrentProjectFile.isEmpty());
-  EXPECT_EQ(form.ProjectName, "Проект1");
-  EXPECT_TRUE(form.Recent().Items().isEmpty());
+  EXPECT_TRUE(form.Document().Modified);
+  EXPECT_TRUE(form.Document().CurrentProjectFile.isEmpty());
+  EXPECT_EQ(form.Document().ProjectName, "Проект1");
+  EXPECT_TRUE(form.Project().Recent().Items().isEmpty());
 }
 
 TEST_F(ProjectTest, MissingRecentEntryIsDroppedWhenChosen) {
-  form.Recent().Add(Path("gone.tslo"));
+  form.Project().Recent().Add(Path("gone.tslo"));
   QFile(Path("kept.tslo")).open(QIODevice::WriteOnly);
-  form.Recent().Add(Path("kept.tslo"));
-  form.ShowRecentProjects();
+  form.Project().Recent().Add(Path("kept.tslo"));
+  form.Project().ShowRecentProjects();
   EXPECT_EQ(form.findChild<QLabel*>("OldProjectLabel1")->text(), "kept.tslo");
   EXPECT_FALSE(form.findChild<QLabel*>("OldProjectLabel2")->isEnabled());
-  form.OldProjectItemClick(1);
-  EXPECT_EQ(form.Recent().Items(), QStringList{Path("kept.tslo")});
+  form.Project().OldProjectItemClick(1);
+  EXPECT_EQ(form.Project().Recent().Items(), QStringList{Path("kept.tslo")});
 }
 
 TEST_F(ProjectTest, WindowValuesAreKeptInTheStore) {
-  form.Recent().Add(Path("a.tslo"));
+  form.Project().Recent().Add(Path("a.tslo"));
   form.SaveToReg();
   EXPECT_EQ(store.ReadInt("Projects"), 1);
   EXPECT_TRUE(store.Contains("WS"));

@@ -7,6 +7,7 @@
 #include "gui/canvas/canvas_view.h"
 #include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
+#include "gui/mainwindow/commands/edit_commands.h"
 #include "gui/mainwindow/main_form.h"
 
 namespace tessello {
@@ -37,7 +38,7 @@ class SelectionTest : public ::testing::Test {
     form.resize(1400, 1000);
     form.show();
     form.Image32()->SetZoom(1.0f);
-    form.Modified = false;
+    form.Document().Modified = false;
   }
   QPointF Screen(float x, float y) {
     const QRectF r = form.Image32()->ToScreen(FloatRect{x, y, x, y});
@@ -66,7 +67,7 @@ TEST_F(SelectionTest, PressSelectsTopmostHitLayerOrClears) {
   EXPECT_EQ(form.Selection(), nullptr);
   EXPECT_EQ(form.Image32()->FrameChild(), nullptr);
   EXPECT_EQ(form.StatusPanel(2), "");
-  EXPECT_FALSE(form.Modified) << "selecting does not modify the project";
+  EXPECT_FALSE(form.Document().Modified) << "selecting does not modify the project";
 }
 
 TEST_F(SelectionTest, PressInsideTheFrameKeepsTheSelection) {
@@ -83,7 +84,7 @@ TEST_F(SelectionTest, DraggingAnEdgeResizesWithTheAspectRule) {
   Mouse(QEvent::MouseButtonRelease, Screen(800, 300), Qt::NoButton);
   EXPECT_EQ(b->location, (FloatRect{200, 200, 800, 500}));  // 600 wide: round(300.5) = 300
   EXPECT_EQ(form.Image32()->resizeMark, 1);
-  EXPECT_TRUE(form.Modified);
+  EXPECT_TRUE(form.Document().Modified);
   // A move keeps the size and clears the resize mark.
   Mouse(QEvent::MouseButtonPress, Screen(500, 350));
   Mouse(QEvent::MouseMove, Screen(510, 330));
@@ -97,19 +98,19 @@ TEST_F(SelectionTest, ZOrderOperations) {
   form.RefreshEditCommands();
   EXPECT_FALSE(form.findChild<QAction*>("BottomAllItem1")->isEnabled());
   EXPECT_TRUE(form.findChild<QAction*>("TopAllItem2")->isEnabled());
-  form.TopAllItem1Click();  // directly under the frame
+  form.Edit().TopAllItem1Click();  // directly under the frame
   EXPECT_EQ(form.Layers().IndexOf(a), 2);
   EXPECT_EQ(form.Layers().IndexOf(b), 0);
   EXPECT_FALSE(form.findChild<QAction*>("TopAllItem1")->isEnabled());
-  form.BottomItem1Click();
+  form.Edit().BottomItem1Click();
   EXPECT_EQ(form.Layers().IndexOf(a), 1);
-  form.BottomAllItem1Click();
+  form.Edit().BottomAllItem1Click();
   EXPECT_EQ(form.Layers().IndexOf(a), 0);
-  form.TopItem1Click();
+  form.Edit().TopItem1Click();
   EXPECT_EQ(form.Layers().IndexOf(a), 1);
-  EXPECT_FALSE(form.Modified) << "z-order leaves Modified alone";
+  EXPECT_FALSE(form.Document().Modified) << "z-order leaves Modified alone";
   form.SetSelection(nullptr);
-  form.TopAllItem1Click();  // nothing selected: nothing moves
+  form.Edit().TopAllItem1Click();  // nothing selected: nothing moves
   EXPECT_EQ(form.Layers().IndexOf(a), 1);
 }
 

@@ -1,0 +1,96 @@
+#include "gui/mainwindow/canvas_area.h"
+
+#include <QFileInfo>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include "core/layers/image_layer.h"
+#include "core/layers/str_layer.h"
+#include "core/project/layer_photo.h"
+#include "gui/canvas/canvas_view.h"
+#include "gui/canvas/selection_rules.h"
+#include "gui/canvas/zoom_bar.h"
+#include "gui/mainwindow/document_signals.h"
+
+namespace tessello {
+
+CanvasArea::CanvasArea(DocumentSignals& doc, QMenu* contextMenu, QWidget* parent)
+    : QWidget(parent),
+      doc_(doc),
+      contextMenu_(contextMenu),
+      image32_(new TCanvasView(this)),
+      zoomBar_(new TZoomBar(image32_, this)) {
+  setObjectName("CanvasArea");
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(image32_, 1);
+  column->addWidget(zoomBar_);
+
+  CollageDocument& d = doc_.Document();
+  image32_->SetBackground(&d.canvas);
+  image32_->layerCount = [&d] { return d.layers.Count(); };
+  image32_->layerAt = [&d](int i) { return d.layers.At(i); };
+  image32_->hitTest = [&d](float x, float y) { return d.layers.HitTest(x, y); };
+  image32_->onMouseDown = [this](Layer* layer, Qt::MouseButton) { emit layerPressed(layer); };
+  image32_->onFrameResizing = [this](DragKind kind, const FloatRect& old, FloatRect& proposed) {
+    doc_.SetModified();
+    ApplyAspectRule(kind, old, proposed);
+  };
+  image32_->onFrameMouseUp = [this] { SelectionFrameMouseUp(); };
+  image32_->onDoubleClick = [this] {
+    Layer* selection = doc_.Document().Selection();
+    if (selection && selection->Kind() == LayerKind::Text) emit textLayerDoubleClicked();
+  };
+  image32_->onZoomWheel = [this](bool up) { zoomBar_->WheelZoom(up); };
+  image32_->onResize = [this] { zoomBar_->Image32Resize(); };
+
+  connect(image32_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    emit contextMenuAboutToPopUp();
+    contextMenu_->popup(image32_->mapToGlobal(pos));
+  });
+  image32_->addActions(contextMenu_->actions());
+
+  connect(&doc_, &DocumentSignals::canvasChanged, this, &CanvasArea::CanvasChanged);
+  connect(&doc_, &DocumentSignals::selectionChanged, this, [this](Layer* layer) {
+    image32_->SetFrameChild(nullptr);
+    if (layer) image32_->SetFrameChild(layer);
+  });
+}
+
+void CanvasArea::CanvasChanged() { image32_->SetBackground(&doc_.Document().canvas); }
+
+void CanvasArea::UpdateContextMenu() {
+  image32_->setContextMenuPolicy(doc_.HasCanvas() ? Qt::CustomContextMenu : Qt::NoContextMenu);
+}
+
+void CanvasArea::SelectionFrameMouseUp() {
+  Layer* selection = doc_.Document().Selection();
+  if (!selection || image32_->resizeMark != 1) return;
+  if (selection->Kind() == LayerKind::Text) {
+    auto* text = static_cast<TStrLayer*>(selection);
+    const FloatRect before = text->location;
+    text->offerh(double(text->location.bottom - text->location.top));
+    text->draw();
+    // The text takes its natural size at the same top-left corner.
+    text->location.right = text->location.left + float(text->bitmap.Width());
+    text->location.bottom = text->location.top + float(text->bitmap.Height());
+    image32_->UpdateCanvasRect(before);
+    image32_->SetFrameChild(text);
+  } else if (selection->Kind() == LayerKind::Image && doc_.Settings().INDEX != 2 &&
+             doc_.Settings().INDEX != 3) {
+    UpdateItem1Click();
+  }
+}
+
+void CanvasArea::UpdateItem1Click() {
+  auto* photo = dynamic_cast<TImageLayer*>(doc_.Document().Selection());
+  if (!photo || !QFileInfo(photo->FileName).isFile()) return;
+  const FloatRect before = photo->location;
+  // A photo that cannot be read again keeps its stretched bitmap.
+  (void)LoadPhotoIntoLayer(doc_.Document(), photo->FileName, *photo);
+  image32_->UpdateCanvasRect(before);
+  image32_->UpdateCanvasRect(photo->location);
+}
+
+}  // namespace tessello

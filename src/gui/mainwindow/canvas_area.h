@@ -1,0 +1,50 @@
+#pragma once
+// The canvas side of the main window: the canvas view with the layers and the selection frame,
+// and the zoom bar under it. It shows the document's canvas, follows the selection, and carries
+// out what a drag of the frame means for the layer under it.
+
+#include <QWidget>
+
+class QMenu;
+
+namespace tessello {
+
+class DocumentSignals;
+class Layer;
+class TCanvasView;
+class TZoomBar;
+
+class CanvasArea : public QWidget {
+  Q_OBJECT
+ public:
+  // contextMenu pops up on a right click while there is a canvas; its actions' shortcuts act
+  // while the view has the focus.
+  CanvasArea(DocumentSignals& doc, QMenu* contextMenu, QWidget* parent = nullptr);
+
+  TCanvasView* Image32() const { return image32_; }
+  TZoomBar* ZoomBar() const { return zoomBar_; }
+  // The view shows the canvas bitmap again (after a build, an open, a new background).
+  void CanvasChanged();
+  // The context menu is there only while a canvas is.
+  void UpdateContextMenu();
+  // Reloads the selected photo from its own file, at the size its layer has now.
+  void UpdateItem1Click();
+
+ signals:
+  // A press outside the selection frame, on this layer (none on empty canvas).
+  void layerPressed(Layer* layer);
+  // A double click on the selected text layer.
+  void textLayerDoubleClicked();
+  // The context menu is about to pop up.
+  void contextMenuAboutToPopUp();
+
+ private:
+  void SelectionFrameMouseUp();
+
+  DocumentSignals& doc_;
+  QMenu* contextMenu_;
+  TCanvasView* image32_;
+  TZoomBar* zoomBar_;
+};
+
+}  // namespace tessello

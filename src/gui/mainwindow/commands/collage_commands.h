@@ -1,0 +1,23 @@
+#pragma once
+// The "Коллаж" menu: the photo list commands and the build.
+
+namespace tessello {
+
+class TMainForm;
+
+class CollageCommands {
+ public:
+  explicit CollageCommands(TMainForm& frame);
+
+  // Rebuilds the collage behind the progress window (nothing without a canvas, or while a
+  // build runs).
+  void BuildCollageItemClick();
+  // Runs a build of the document and shows its result; a new project also takes the photo
+  // fractions of its style.
+  void RunDoCollage(bool newProject);
+
+ private:
+  TMainForm& frame_;
+};
+
+}  // namespace tessello

@@ -1,0 +1,78 @@
+#include "gui/mainwindow/commands/help_commands.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QStyle>
+#include <QToolBar>
+
+#include "core/support/shell.h"
+#include "gui/dialogs/about_form.h"
+#include "gui/mainwindow/commands/command_table.h"
+#include "gui/mainwindow/commands/menu_layout.h"
+#include "gui/mainwindow/main_form.h"
+#include "gui/support/help.h"
+#include "gui/support/texts.h"
+
+namespace tessello {
+
+HelpCommands::HelpCommands(TMainForm& frame) : frame_(frame) {
+  CommandTable& table = frame.Commands();
+  QStyle* style = frame.style();
+  auto help = [this] { HelpItemClick(); };
+  auto site = [this] { OpenInShellKey("WWW_MAIN"); };
+  table.Add({.name = "HelpItem",
+             .caption = "Справочная система",
+             .run = help,
+             .shortcut = QKeySequence(Qt::Key_F1)});
+  table.Add({.name = "HelpButton",
+             .caption = "Справка",
+             .run = help,
+             .icon = style->standardIcon(QStyle::SP_DialogHelpButton)});
+  // The web pages, each under its message-table key.
+  const std::pair<const char*, const char*> urls[] = {{"Сайт программы", "WWW_MAIN"},
+                                                      {"Техническая поддержка", "WWW_SUPPORT"},
+                                                      {"Он-лайн учебник", "WWW_HELP"},
+                                                      {"Примеры коллажей", "WWW_SAMPLES"}};
+  for (int i = 0; i < 4; ++i) {
+    const char* key = urls[i].second;
+    table.Add({.name = QString("UrlItem%1").arg(i + 1),
+               .caption = urls[i].first,
+               .run = [this, key] { OpenInShellKey(key); }});
+  }
+  table.Add({.name = "SiteButton",
+             .caption = "Сайт",
+             .run = site,
+             .hint = "Сайт программы",
+             .icon = style->standardIcon(QStyle::SP_DriveNetIcon)});
+  softButton_ = table.Add({.name = "SoftButton",
+                           .caption = "Программы",
+                           .run = [this] { SoftButtonClick(); },
+                           .hint = "Программы Varnholt Labs",
+                           .icon = style->standardIcon(QStyle::SP_ComputerIcon)});
+  for (int i = 1; i <= 4; ++i) {
+    const QByteArray key = QString("WWW_PROGRAMM_%1").arg(i).toLatin1();
+    table.Add({.name = QString("SoftItem%1").arg(i),
+               .caption = QString("Программа %1").arg(i),
+               .run = [this, key] { OpenInShellKey(key.constData()); }});
+  }
+  table.Add(
+      {.name = "AboutItem", .caption = "О программе...", .run = [this] { AboutItemClick(); }});
+}
+
+void HelpCommands::HelpItemClick() { OpenUserGuide(); }
+
+void HelpCommands::OpenInShellKey(const char* key) { OpenInShell(Msg(key)); }
+
+void HelpCommands::AboutItemClick() {
+  TAboutForm about(&frame_);
+  about.exec();
+}
+
+void HelpCommands::SoftButtonClick() {
+  // At the lower left corner of the button.
+  QWidget* button = frame_.CoolBar()->widgetForAction(softButton_);
+  if (!button) return;
+  frame_.Menu(menu_name::kSoft)->popup(button->mapToGlobal(QPoint(0, button->height())));
+}
+
+}  // namespace tessello

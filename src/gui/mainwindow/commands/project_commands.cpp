@@ -1,0 +1,175 @@
+#include "gui/mainwindow/commands/project_commands.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QStyle>
+
+#include "core/locale/messages.h"
+#include "core/project/collage_file.h"
+#include "core/project/project_io.h"
+#include "gui/canvas/zoom_bar.h"
+#include "gui/mainwindow/commands/command_table.h"
+#include "gui/mainwindow/commands/menu_layout.h"
+#include "gui/mainwindow/document_signals.h"
+#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/start_page.h"
+#include "gui/support/texts.h"
+
+namespace tessello {
+
+ProjectCommands::ProjectCommands(TMainForm& frame) : frame_(frame) {
+  CommandTable& table = frame.Commands();
+  auto canvas = [&frame] { return frame.HasCanvas(); };
+  auto open = [this] { LoadCollage(QString()); };
+  auto save = [this] { SaveCollage(frame_.Document().CurrentProjectFile); };
+  QStyle* style = frame.style();
+  table.Add({.name = "OpenProjectItem",
+             .caption = "Открыть проект",
+             .run = open,
+             .shortcut = QKeySequence("Ctrl+O")});
+  table.Add({.name = "OpenButton",
+             .caption = "Открыть",
+             .run = open,
+             .hint = "Открыть коллаж",
+             .icon = style->standardIcon(QStyle::SP_DialogOpenButton)});
+  for (int i = 0; i < 10; ++i) {
+    // Each item carries the index of its project in the recent list.
+    oldProjectItems_[i] =
+        table.Add({.name = QString("OldProjectItem%1").arg(i + 1),
+                   .caption = QString(),
+                   .run = [this, i] { OldProjectItemClick(oldProjectItems_[i]->data().toInt()); },
+                   .visible = false});
+  }
+  table.Add({.name = "SaveItem",
+             .caption = "Сохранить проект",
+             .run = save,
+             .shortcut = QKeySequence("Ctrl+S"),
+             .enabled = canvas});
+  table.Add({.name = "SaveAsItem",
+             .caption = "Сохранить проект как...",
+             .run = [this] { SaveCollage(QString()); },
+             .enabled = canvas});
+  table.Add({.name = "SaveButton",
+             .caption = "Сохранить",
+             .run = save,
+             .enabled = canvas,
+             .icon = style->standardIcon(QStyle::SP_DialogSaveButton)});
+  table.Add({.name = "ExitItem", .caption = "Выход", .run = [&frame] { frame.close(); }});
+}
+
+ProjectCommands::SaveAnswer ProjectCommands::QuerySave() {
+  CollageDocument& doc = frame_.Document();
+  if (!doc.Modified) return SaveAnswer::NothingToSave;
+  switch (frame_.Ui().ShowMessageBox(Msg("MSG_SAVE_PROJECT"), mb::IconQuestion | mb::YesNoCancel)) {
+    case MsgResult::Cancel:
+      return SaveAnswer::Cancelled;
+    case MsgResult::Yes:
+      return SaveCollage(doc.CurrentProjectFile) ? SaveAnswer::Saved : SaveAnswer::NotSaved;
+    default:
+      return SaveAnswer::Discarded;
+  }
+}
+
+bool ProjectCommands::AskSaveChanges() { return QuerySave() != SaveAnswer::Cancelled; }
+
+bool ProjectCommands::SaveCollage(const QString& fileName) {
+  if (frame_.Busy()) return false;
+  CollageDocument& doc = frame_.Document();
+  QString path = fileName;
+  if (path.isEmpty()) {
+    const std::optional<QString> chosen = frame_.Dialogs().SaveFile(
+        "Сохранить проект", Messages().ProjectFilter(), Msg("CAPTION_DEFAULT_TSLO"));
+    if (!chosen) return false;
+    path = WithProjectExtension(*chosen);
+  }
+  emit frame_.Signals().aboutToSave();
+  QString error;
+  bool saved = false;
+  frame_.WhileBusy([&] { saved = SaveCollageProject(doc, path, frame_.ExePath, &error); });
+  if (!saved) {
+    // The previous file is intact and the project stays modified; the user learns why.
+    frame_.Ui().ShowMessageBox(
+        Msg("MSG_ERR_SAVECOLLAGE") + (error.isEmpty() ? QString() : ": " + error), mb::IconError);
+    return false;
+  }
+  frame_.UpdateCaption();
+  saveRing_.Record(frame_.Store(), path);
+  recent_.Add(path);
+  ShowRecentProjects();
+  return true;
+}
+
+bool ProjectCommands::LoadCollage(const QString& fileName) {
+  if (frame_.Busy()) return false;
+  CollageDocument& doc = frame_.Document();
+  const SaveAnswer answer = QuerySave();
+  if (answer == SaveAnswer::Cancelled || answer == SaveAnswer::NotSaved) return false;
+  QString path = fileName;
+  if (path.isEmpty()) {
+    const std::optional<QStringList> chosen =
+        frame_.Dialogs().OpenFiles("Открыть файл коллажа", Messages().ProjectFilter(), false);
+    if (chosen && !chosen->isEmpty()) path = chosen->first();
+  }
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
+
+  // Opening replaces every layer: the frame must not stay around one that is gone.
+  frame_.SetSelection(nullptr);
+  frame_.SetStatusPanel(2, QString());
+  QString error;
+  bool loaded = false;
+  frame_.WhileBusy([&] { loaded = LoadCollageProject(doc, path, frame_.ExePath, &error); });
+  frame_.SetSelection(nullptr);
+  emit frame_.Signals().photosReplaced();
+  if (!loaded) {
+    // Whatever was read before the failure stays, and the window shows it.
+    frame_.CanvasChanged();
+    frame_.UpdateMainControls();
+    return false;
+  }
+  emit frame_.Signals().projectOpened();
+  frame_.UpdateCaption();
+  frame_.PanelPageItemClick(2);
+  frame_.CanvasChanged();
+  frame_.UpdateMainControls();
+  frame_.ZoomBar()->FitButtonClick();
+  emit frame_.Signals().collageTypeChanged();
+  doc.Modified = false;
+  recent_.Add(path);
+  ShowRecentProjects();
+  return true;
+}
+
+bool ProjectCommands::FormCloseQuery() {
+  const SaveAnswer answer = QuerySave();
+  return answer != SaveAnswer::Cancelled && answer != SaveAnswer::NotSaved;
+}
+
+void ProjectCommands::OldProjectItemClick(int listIndex) {
+  const QStringList& items = recent_.Items();
+  if (listIndex >= 0 && listIndex < items.size() &&
+      items[listIndex] != frame_.Document().CurrentProjectFile) {
+    const QString entry = items[listIndex];
+    if (!LoadCollage(entry) && !QFileInfo::exists(entry)) recent_.Remove(entry);
+  }
+  ShowRecentProjects();
+}
+
+void ProjectCommands::ShowRecentProjects() {
+  const RecentMenu menu = BuildRecentMenu(recent_.Items());
+  for (int j = 1; j <= 10; ++j) {
+    QAction* a = oldProjectItems_[j - 1];
+    if (j <= int(menu.menuItems.size())) {
+      const RecentMenuItem& item = menu.menuItems[size_t(j - 1)];
+      a->setText(item.caption);
+      a->setData(item.listIndex);
+      a->setVisible(true);
+    } else {
+      a->setVisible(false);
+    }
+  }
+  frame_.ActionPanel().ShowRecent(menu);
+  frame_.Menu(menu_name::kRecent)->setEnabled(menu.submenuEnabled);
+}
+
+}  // namespace tessello

@@ -1,0 +1,47 @@
+#pragma once
+// The project commands of the main window: open, the recent projects, save, save as, exit, and
+// the unsaved-changes question that guards them.
+
+#include <QString>
+
+#include "core/project/recent_projects.h"
+
+class QAction;
+
+namespace tessello {
+
+class TMainForm;
+
+class ProjectCommands {
+ public:
+  explicit ProjectCommands(TMainForm& frame);
+
+  // Saves the project under fileName, or under a name asked for when it is empty. False when
+  // cancelled or when the file could not be written (the user is told why).
+  bool SaveCollage(const QString& fileName);
+  // Opens a project, asking for it when fileName is empty, after the unsaved-changes question.
+  bool LoadCollage(const QString& fileName);
+  // The unsaved-changes question: false when the user cancels the command.
+  bool AskSaveChanges();
+  // Whether the window may close (the unsaved-changes question).
+  bool FormCloseQuery();
+  // Opens entry listIndex of the recent list; a chosen entry whose file is gone is dropped.
+  void OldProjectItemClick(int listIndex);
+  // The recent projects in the menu and on the start page.
+  void ShowRecentProjects();
+
+  RecentProjects& Recent() { return recent_; }
+  SaveRing& Ring() { return saveRing_; }
+
+ private:
+  enum class SaveAnswer { NothingToSave, Cancelled, Saved, NotSaved, Discarded };
+  // Asks whether to save a modified project, and saves it on Yes.
+  SaveAnswer QuerySave();
+
+  TMainForm& frame_;
+  RecentProjects recent_;
+  SaveRing saveRing_;
+  QAction* oldProjectItems_[10] = {};
+};
+
+}  // namespace tessello

@@ -1,0 +1,341 @@
+#include "gui/mainwindow/pages/background_page.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/background/draw_fon.h"
+#include "core/engine/ui_host.h"
+#include "core/locale/messages.h"
+#include "core/settings/settings_schema.h"
+#include "gui/background/texture_form.h"
+#include "gui/controls/slim_track_bar.h"
+#include "gui/controls/wz_shape.h"
+#include "gui/mainwindow/document_signals.h"
+#include "gui/mainwindow/pages/page_controls.h"
+
+namespace tessello {
+
+namespace {
+
+const char* const kGradientNames[] = {"Радиальный центральный",
+                                      "Радиальный верхний",
+                                      "Радиальный нижний",
+                                      "Радиальный левый",
+                                      "Радиальный правый",
+                                      "Радиальный угловой 1",
+                                      "Радиальный угловой 2",
+                                      "Радиальный угловой 3",
+                                      "Радиальный угловой 4",
+                                      "Горизонтальный",
+                                      "Вертикальный",
+                                      "Отражённый горизонтальный",
+                                      "Отражённый вертикальный",
+                                      "Диагональный линейный 1",
+                                      "Диагональный линейный 2",
+                                      "Диагональный отражённый 1",
+                                      "Диагональный отражённый 2",
+                                      "Стрела направо",
+                                      "Стрела налево",
+                                      "Стрела вверх",
+                                      "Стрела вниз",
+                                      "В форме алмаза",
+                                      "В форме бабочки"};
+
+const char* const kKindCaptions[] = {"Цвет", "Градиент", "Текстура", "Из файла"};
+
+}  // namespace
+
+// The contour and the shadow of the photos have the same controls.
+struct PhotoEffect {
+  const char *group, *title, *check, *checkCaption, *bar, *swatch;
+  controls::ControlRange range;
+  QColor startColor;
+  const char *on, *size, *color;  // fields of the settings schema
+  void (*sizeStore)(TCollageset&, int);
+  void (*colorStore)(TCollageset&, WinColor);
+};
+
+namespace {
+
+const PhotoEffect kContour{"ConturGroupBox",
+                           "Контур для изображений:",
+                           "ConturCheckBox",
+                           "Рисовать контур",
+                           "ConturSizeBar",
+                           "ConturColorShape",
+                           controls::kConturSizeBar,
+                           Qt::white,
+                           "ConturEnabled",
+                           "ConturW",
+                           "ConturColor",
+                           controls::ConturSizeBarChange,
+                           controls::ConturColorChosen};
+const PhotoEffect kShadow{"ShadowGroupBox",
+                          "Тень для изображений:",
+                          "ShadowCheckBox",
+                          "Рисовать тень",
+                          "ShadowSizeBar",
+                          "ShadowColorShape",
+                          controls::kShadowSizeBar,
+                          Qt::black,
+                          "ShadowEnabled",
+                          "ShadowW",
+                          "ShadowColor",
+                          controls::ShadowSizeBarChange,
+                          controls::ShadowColorChosen};
+
+}  // namespace
+
+BackgroundPage::BackgroundPage(DocumentSignals& doc, SettingsBinder& binder, FileDialogs& dialogs,
+                               TFormTEX& picker, RunPicker runPicker, QWidget* parent)
+    : QWidget(parent),
+      doc_(doc),
+      dialogs_(dialogs),
+      picker_(picker),
+      runPicker_(std::move(runPicker)),
+      shown_(doc) {
+  setObjectName("BackgroundSheet");
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(CreateKindGroup());
+  auto* bitBtn1 = new QPushButton("Применить настройки", this);
+  bitBtn1->setObjectName("BitBtn1");
+  connect(bitBtn1, &QPushButton::clicked, this, &BackgroundPage::buildRequested);
+  column->addWidget(CreateEffectGroup(kContour, binder, conturCheckBox_, conturColorShape_));
+  column->addWidget(CreateEffectGroup(kShadow, binder, shadowCheckBox_, shadowColorShape_));
+  column->addWidget(bitBtn1);
+  column->addStretch(1);
+
+  connect(&doc_, &DocumentSignals::projectOpened, this, &BackgroundPage::ShowLoadedBackground);
+  connect(&doc_, &DocumentSignals::aboutToSave, this, &BackgroundPage::StoreShownKind);
+  RadioButton1Click(1);
+}
+
+QGroupBox* BackgroundPage::CreateKindGroup() {
+  auto* group = new QGroupBox("Настройки фона", this);
+  group->setObjectName("BackgroundGroupBox");
+  backgroundKinds_ = new QButtonGroup(this);
+  QRadioButton* radios[4];
+  for (int k = 1; k <= 4; ++k) {
+    radios[k - 1] = new QRadioButton(kKindCaptions[k - 1], group);
+    radios[k - 1]->setObjectName(QString("RadioButton%1").arg(k));
+    radios[k - 1]->setProperty("Tag", k);
+    backgroundKinds_->addButton(radios[k - 1], k);
+  }
+  radios[0]->setChecked(true);
+  shape1_ = NewSwatch(group, "Shape1");
+  shape2_ = NewSwatch(group, "Shape2");
+  shape3_ = NewSwatch(group, "Shape3");
+  comboBox1_ = new QComboBox(group);
+  comboBox1_->setObjectName("ComboBox1");
+  for (const char* name : kGradientNames) comboBox1_->addItem(QString::fromUtf8(name));
+  textureButton_ = new QPushButton("Выбрать текстуру", group);
+  textureButton_->setObjectName("TextureButton");
+  fEdit1_ = new QLineEdit(group);
+  fEdit1_->setObjectName("FEdit1");
+  fEdit1_->setReadOnly(true);
+  fEdit1_->installEventFilter(this);
+  bkgndImageButton_ = new QToolButton(group);
+  bkgndImageButton_->setObjectName("BkgndImageButton");
+  bkgndImageButton_->setText("...");
+
+  auto* grid = new QGridLayout(group);
+  grid->addWidget(radios[0], 0, 0);
+  grid->addWidget(shape1_, 0, 1);
+  grid->addWidget(radios[1], 1, 0);
+  auto* gradientRow = new QHBoxLayout;
+  gradientRow->addWidget(shape2_);
+  gradientRow->addWidget(shape3_);
+  gradientRow->addStretch(1);
+  grid->addLayout(gradientRow, 1, 1);
+  grid->addWidget(comboBox1_, 2, 0, 1, 2);
+  grid->addWidget(radios[2], 3, 0);
+  grid->addWidget(textureButton_, 3, 1);
+  grid->addWidget(radios[3], 4, 0);
+  auto* fileRow = new QHBoxLayout;
+  fileRow->addWidget(fEdit1_, 1);
+  fileRow->addWidget(bkgndImageButton_);
+  grid->addLayout(fileRow, 5, 0, 1, 2);
+
+  connect(backgroundKinds_, &QButtonGroup::idClicked, this, &BackgroundPage::RadioButton1Click);
+  const std::pair<TWZShape*, const char*> swatches[] = {
+      {shape1_, "backgroundcolor1"}, {shape2_, "backgroundcolor2"}, {shape3_, "backgroundcolor3"}};
+  for (auto [shape, field] : swatches) {
+    const SettingField& f = SettingsBinder::Field(field);
+    connect(shape, &TWZShape::MouseDown, this, [this, shape, &f] { ShapeMouseDown(shape, f); });
+    shown_.ShowColor(shape, field);
+  }
+  shown_.Combo(
+      comboBox1_,
+      [this](TCollageset& s, int index) {
+        s.backgroungGRType = index;
+        DrawFon();
+      },
+      SettingsBinder::Shows("backgroungGRType"));
+  connect(textureButton_, &QPushButton::clicked, this, &BackgroundPage::TextureButtonClick);
+  connect(bkgndImageButton_, &QToolButton::clicked, this, &BackgroundPage::BkgndImageButtonClick);
+  // The path box stores what it shows, without marking the project modified by itself.
+  connect(fEdit1_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (!shown_.Showing()) doc_.Settings().BackgroundImage = text;
+  });
+  shown_.ShowText(fEdit1_, "BackgroundImage");
+  shown_.ShowWith([this](const TCollageset& s) {
+    picker_.SelectFile(s.BackgroundTexture);
+    picker_.SetSizeIndex(s.BackgroundTextureSize);
+  });
+  return group;
+}
+
+QGroupBox* BackgroundPage::CreateEffectGroup(const PhotoEffect& effect, SettingsBinder& binder,
+                                             QCheckBox*& check, TWZShape*& swatch) {
+  auto* group = new QGroupBox(effect.title, this);
+  group->setObjectName(effect.group);
+  check = NewCheck(group, effect.check, effect.checkCaption, false);
+  TSlimTrackBar* size = NewTrack(group, effect.bar, effect.range);
+  swatch = NewSwatch(group, effect.swatch);
+  swatch->SetBrushColor(effect.startColor);
+  auto* rows = new QFormLayout(group);
+  rows->addRow(check);
+  rows->addRow("Размер:", size);
+  rows->addRow("Цвет:", swatch);
+
+  binder.Check(check, effect.on);
+  // Moving the size bar ticks the box, which runs the box's own handler.
+  binder.Track(
+      size,
+      [box = check, &effect](TCollageset& s, int p) {
+        box->setChecked(true);
+        effect.sizeStore(s, p);
+      },
+      SettingsBinder::Shows(effect.size));
+  binder.ShowColor(swatch, effect.color);
+  connect(swatch, &TWZShape::MouseDown, this, [this, box = check, shape = swatch, &effect] {
+    const std::optional<QColor> c = dialogs_.Color(shape->BrushColor());
+    if (!c) return;
+    box->setChecked(true);
+    shape->SetBrushColor(*c);
+    effect.colorStore(doc_.Settings(), ArgbToWinColor(c->rgb()));
+    doc_.SetModified();
+  });
+  return group;
+}
+
+bool BackgroundPage::eventFilter(QObject* watched, QEvent* event) {
+  // A click into the read-only path box acts as its "..." button.
+  if (watched == fEdit1_ && event->type() == QEvent::MouseButtonRelease) {
+    BkgndImageButtonClick();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void BackgroundPage::ShowBackgroundKind(int kind) {
+  if (QAbstractButton* b = backgroundKinds_->button(kind)) {
+    b->setChecked(true);
+  } else {
+    backgroundKinds_->setExclusive(false);
+    for (QAbstractButton* other : backgroundKinds_->buttons()) other->setChecked(false);
+    backgroundKinds_->setExclusive(true);
+  }
+  shape1_->setEnabled(kind == 1);
+  shape2_->setEnabled(kind == 2);
+  shape3_->setEnabled(kind == 2);
+  comboBox1_->setEnabled(kind == 2);
+  textureButton_->setEnabled(kind == 3);
+  fEdit1_->setEnabled(kind == 4);
+  bkgndImageButton_->setEnabled(kind == 4);
+}
+
+void BackgroundPage::ShowLoadedBackground() {
+  CollageDocument& doc = doc_.Document();
+  doc.Loading = true;
+  shown_.Show();
+  ShowBackgroundKind(doc.settings.backgroundIndex);
+  doc.Loading = false;
+}
+
+void BackgroundPage::StoreShownKind() {
+  if (const int kind = backgroundKinds_->checkedId(); kind >= 1 && kind <= 4)
+    doc_.Settings().backgroundIndex = kind;
+}
+
+void BackgroundPage::RadioButton1Click(int kind) {
+  TCollageset& s = doc_.Settings();
+  s.backgroundIndex = kind;
+  ShowBackgroundKind(kind);
+  if (kind == 1 || kind == 2) {
+    DrawFon();
+  } else if (kind == 3) {
+    if (doc_.Document().Loading) return;
+    if (QFileInfo::exists(s.BackgroundTexture)) {
+      DrawFon();
+    } else {
+      TextureButtonClick();
+    }
+  } else if (kind == 4) {
+    if (doc_.Document().Loading) return;
+    if (QFileInfo::exists(s.BackgroundImage)) {
+      DrawFon();
+    } else {
+      BkgndImageButtonClick();
+    }
+  }
+  doc_.SetModified();
+}
+
+void BackgroundPage::ShapeMouseDown(TWZShape* shape, const SettingField& field) {
+  const std::optional<QColor> c = dialogs_.Color(shape->BrushColor());
+  if (!c) return;
+  shape->SetBrushColor(*c);
+  field.SetColour(doc_.Settings(), ArgbToWinColor(c->rgb()));
+  DrawFon();
+  doc_.SetModified();
+}
+
+void BackgroundPage::TextureButtonClick() {
+  picker_.SetSizeListVisible(true);
+  TCollageset& s = doc_.Settings();
+  if (runPicker_(picker_)) {
+    const QString file = picker_.SelectedFile();
+    if (!file.isEmpty() && QFileInfo::exists(file)) {
+      s.BackgroundTexture = file;
+      s.BackgroundTextureSize = picker_.SizeIndex();
+      doc_.SetModified();
+    }
+  }
+  s.backgroundIndex = 3;
+  DrawFon();
+}
+
+void BackgroundPage::BkgndImageButtonClick() {
+  const std::optional<QStringList> files = dialogs_.OpenFiles(
+      "Открыть изображение для фона коллажа", Messages().BackgroundFilter(), false);
+  if (files && !files->isEmpty()) {
+    fEdit1_->setText(files->first());
+    doc_.SetModified();
+  }
+  doc_.Settings().backgroundIndex = 4;
+  DrawFon();
+}
+
+void BackgroundPage::DrawFon() {
+  // The canvas takes the collage size; the background renderer paints it.
+  CollageDocument& doc = doc_.Document();
+  if (doc.settings.W > 0 && doc.settings.H > 0) {
+    doc.canvas.SetSize(doc.settings.W, doc.settings.H, 0xFFFFFFFFu);
+    tessello::DrawFon(doc.canvas, doc.settings, doc.settings.backgroundIndex);
+    emit doc_.canvasChanged();
+  }
+}
+
+}  // namespace tessello

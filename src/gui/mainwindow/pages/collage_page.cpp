@@ -1,0 +1,109 @@
+#include "gui/mainwindow/pages/collage_page.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "gui/controls/slim_track_bar.h"
+#include "gui/controls/spin_edit.h"
+#include "gui/mainwindow/document_signals.h"
+#include "gui/mainwindow/pages/page_controls.h"
+#include "gui/mainwindow/pages/settings_binder.h"
+#include "gui/mainwindow/pages/styles/style_page.h"
+
+namespace tessello {
+
+CollagePage::CollagePage(DocumentSignals& doc, SettingsBinder& binder, QWidget* parent)
+    : QWidget(parent), doc_(doc), pageControlCollag_(new QStackedWidget(this)) {
+  setObjectName("CollageSheet");
+  pageControlCollag_->setObjectName("PageControlCollag");
+  // In the order of the collage type numbers, from 1.
+  haos_ = new HaosPage(binder);
+  for (QWidget* page : std::initializer_list<QWidget*>{
+           new EllipsePage(binder), new WayPage(binder), new RoomPage(binder), new SunPage(binder),
+           new SpiralPage(binder), haos_, new IndexPage(binder), new LeafPage(binder),
+           new SnakePage(binder), new SimplePage(binder)})
+    pageControlCollag_->addWidget(page);
+
+  sizeGroupBox_ = CreateSizeGroup(binder);
+
+  createCollagePanel2_ = new QWidget(this);
+  createCollagePanel2_->setObjectName("CreateCollagePanel2");
+  auto* panel = new QHBoxLayout(createCollagePanel2_);
+  auto* build = new QPushButton("Применить настройки", createCollagePanel2_);
+  build->setObjectName("BuildCollageButton");
+  panel->addWidget(build);
+  connect(build, &QPushButton::clicked, this, &CollagePage::buildRequested);
+
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(pageControlCollag_);
+  column->addWidget(sizeGroupBox_);
+  column->addWidget(createCollagePanel2_);
+  column->addStretch(1);
+  connect(&doc_, &DocumentSignals::collageTypeChanged, this, &CollagePage::ShowCollageSettings);
+}
+
+QGroupBox* CollagePage::CreateSizeGroup(SettingsBinder& binder) {
+  auto* group = new QGroupBox("Размер изображений:", this);
+  group->setObjectName("SizeGroupBox");
+  picSizeBar_ = NewTrack(group, "PicSizeBar", controls::kPicSizeBar);
+  picWEdit_ = NewSpin(group, "PicWEdit", controls::kPicWEdit);
+  picHEdit_ = NewSpin(group, "PicHEdit", controls::kPicHEdit);
+  auto* rows = new QFormLayout(group);
+  rows->addRow(picSizeBar_);
+  rows->addRow("Ширина:", picWEdit_);
+  rows->addRow("Высота:", picHEdit_);
+
+  // The bar sets both fractions and the boxes follow; a box sets its own fraction and the bar
+  // follows. Neither moves the other's handler.
+  binder.Track(
+      picSizeBar_,
+      [this](TCollageset& s, int p) {
+        const controls::PicEditValues v = controls::PicSizeBarChange(s, p);
+        const QSignalBlocker bw(picWEdit_), bh(picHEdit_);
+        picWEdit_->setText(QString::number(v.width));
+        picHEdit_->setText(QString::number(v.height));
+      },
+      controls::PicSizeBarPosition);
+  auto sideBox = [&](TSpinEdit* edit, int (*store)(TCollageset&, int),
+                     int (*show)(const TCollageset&), int TCollageset::*side) {
+    binder.Spin(
+        edit,
+        [this, store](TCollageset& s, int v) {
+          const int position = store(s, v);
+          const QSignalBlocker block(picSizeBar_);
+          picSizeBar_->setValue(position);
+        },
+        show, [side](const TCollageset& s) { return s.*side > 0; });
+  };
+  sideBox(picWEdit_, controls::PicWEditChange, controls::PicWEditValue, &TCollageset::W);
+  sideBox(picHEdit_, controls::PicHEditChange, controls::PicHEditValue, &TCollageset::H);
+  return group;
+}
+
+void CollagePage::ShowCollageSettings() {
+  const int type = doc_.Settings().INDEX;
+  // Type 0 (and any type without a page) shows no style page.
+  if (type >= 1 && type <= pageControlCollag_->count()) {
+    pageControlCollag_->setCurrentIndex(type - 1);
+    // The stack is as tall as its current page only, so the photo size group sits right under
+    // the style's controls instead of below the tallest page's height.
+    for (int i = 0; i < pageControlCollag_->count(); ++i)
+      pageControlCollag_->widget(i)->setSizePolicy(
+          QSizePolicy::Preferred, i == type - 1 ? QSizePolicy::Maximum : QSizePolicy::Ignored);
+    pageControlCollag_->adjustSize();
+    pageControlCollag_->currentWidget()->setVisible(true);
+    pageControlCollag_->setVisible(true);
+  } else {
+    pageControlCollag_->setVisible(false);
+  }
+  const bool hideSize =
+      type == collage_type::Way || type == collage_type::Room || type == collage_type::Index;
+  sizeGroupBox_->setVisible(!hideSize);
+}
+
+}  // namespace tessello

@@ -1,0 +1,100 @@
+#include "gui/mainwindow/pages/photo_page.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/engine/ui_host.h"
+#include "core/imageio/picture_format.h"
+#include "core/locale/messages.h"
+#include "gui/mainwindow/document_signals.h"
+#include "gui/photos/photo_list_model.h"
+#include "gui/photos/photo_list_view.h"
+#include "gui/support/texts.h"
+
+namespace tessello {
+
+PhotoPage::PhotoPage(DocumentSignals& doc, UiHost& ui, FileDialogs& dialogs, QWidget* parent)
+    : QWidget(parent),
+      doc_(doc),
+      ui_(ui),
+      dialogs_(dialogs),
+      model_(new PhotoListModel(&doc.Document().photos, this)),
+      view_(new PhotoListView(this)) {
+  setObjectName("PhotoSheet");
+  auto* column = new QVBoxLayout(this);
+  view_->setModel(model_);
+  column->addWidget(view_, 1);
+  connect(
+      view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+      [this](const QModelIndex& current) { emit photoHighlighted(model_->PathAt(current.row())); });
+  connect(view_, &QListView::clicked, this, [this] { view_->setFocus(); });
+
+  auto* buttons = new QHBoxLayout;
+  auto button = [&](const char* name, const QString& hint, QStyle::StandardPixmap icon,
+                    void (PhotoPage::*handler)()) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setIcon(style()->standardIcon(icon));
+    b->setIconSize(QSize(24, 24));
+    buttons->addWidget(b);
+    connect(b, &QToolButton::clicked, this, handler);
+  };
+  button("CollageMakeButton", "Создать коллаж", QStyle::SP_MediaPlay, &PhotoPage::buildRequested);
+  buttons->addStretch(1);
+  button("Add1PhotoButton", "Добавить папку", QStyle::SP_DirOpenIcon,
+         &PhotoPage::Add1PhotoButtonClick);
+  button("Add2PhotoButton", "Добавить фотографию", QStyle::SP_FileDialogNewFolder,
+         &PhotoPage::Add2PhotoButtonClick);
+  button("DeletePhotoButton", "Удалить фотографию", QStyle::SP_TrashIcon,
+         &PhotoPage::DeletePhotoButtonClick);
+  button("ClearPhotoButton", "Очистить", QStyle::SP_DialogResetButton,
+         &PhotoPage::ClearPhotoButtonClick);
+  column->addLayout(buttons);
+
+  connect(&doc_, &DocumentSignals::photosReplaced, model_, &PhotoListModel::Reset);
+}
+
+void PhotoPage::PhotosEdited(bool modified) {
+  if (modified) doc_.SetModified();
+  emit doc_.photosEdited();
+}
+
+void PhotoPage::Add1PhotoButtonClick() {
+  const std::optional<QString> folder = dialogs_.Folder("Добавить папку", QString());
+  QStringList files;
+  if (folder) {
+    files = PictureFilesIn(*folder, FolderOrder::ByName);
+    model_->Insert(0, files);
+  }
+  PhotosEdited(!files.isEmpty());
+}
+
+void PhotoPage::Add2PhotoButtonClick() {
+  const std::optional<QStringList> files =
+      dialogs_.OpenFiles("Добавить фотографии", Messages().PhotoFilter(), true);
+  if (!files) return;
+  QStringList paths;
+  for (const QString& f : *files) paths << QFileInfo(f).absoluteFilePath();
+  model_->Append(paths);
+  PhotosEdited(true);
+}
+
+void PhotoPage::DeletePhotoButtonClick() {
+  const int row = view_->SelectedRow();
+  if (row >= 0) model_->Remove(row);
+  PhotosEdited(true);
+}
+
+void PhotoPage::ClearPhotoButtonClick() {
+  if (ui_.ShowMessageBox(Msg("MSG_CLEAR_IMG_LIST"), mb::IconQuestion | mb::YesNo) != MsgResult::Yes)
+    return;
+  model_->Clear();
+  PhotosEdited(true);
+}
+
+}  // namespace tessello

@@ -1,0 +1,27 @@
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+
+#include "gui/controls/spin_edit.h"
+#include "gui/mainwindow/pages/styles/style_page.h"
+
+namespace tessello {
+
+using namespace controls;
+
+IndexPage::IndexPage(SettingsBinder& binder) : StylePage("IndexSheet", "index", binder) {
+  // The counts also set the photo fractions of the index grid.
+  Form()->addRow("Количество по горизонтали:",
+                 Spin("IndexUDrow", kIndexUDrow, IndexUDrowChange, SettingsBinder::Shows("rows")));
+  Form()->addRow("Количество по вертикали:",
+                 Spin("IndexUDcol", kIndexUDcol, IndexUDcolChange, SettingsBinder::Shows("cols")));
+  auto* gaps = new QGroupBox("Отступ (в %):", this);
+  auto* rows = new QFormLayout(gaps);
+  rows->addRow("По вертикали:", Spin("IndexUDofsy", "ofsy"));
+  rows->addRow("По горизонтали:", Spin("IndexUDofsx", "ofsx"));
+  Form()->addRow(gaps);
+  Form()->addRow(Check("IndexCBprop", "Сохранять пропорции фотографий", true, "doubled"));
+  Form()->addRow(Check("IndexCentralPhotoBox", "Центральное фото", true, "CenterPhoto"));
+}
+
+}  // namespace tessello

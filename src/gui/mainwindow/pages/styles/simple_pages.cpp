@@ -1,0 +1,30 @@
+// The pages of the styles without a generator. The main window's refresh does not show their
+// settings, so their controls keep what the user set.
+#include <QCheckBox>
+#include <QFormLayout>
+
+#include "gui/controls/slim_track_bar.h"
+#include "gui/mainwindow/pages/styles/style_page.h"
+
+namespace tessello {
+
+using namespace controls;
+
+LeafPage::LeafPage(SettingsBinder& binder) : StylePage("LeafSheet", "leaffault", binder) {
+  Form()->addRow("Размер:", Track("LeafTBsc", kLeafTBsc, LeafTBscChange, {}));
+  Form()->addRow("Наклон:",
+                 Track("LeafTBPart", kLeafTBPart,
+                       [](TCollageset& s, int p) { LeafTBPartChange(s, p, kLeafTBPart.max); }, {}));
+  Form()->addRow("Вращение:", Track("LeafTBug", kLeafTBug, LeafTBugChange, {}));
+}
+
+SnakePage::SnakePage(SettingsBinder& binder) : StylePage("SnakeSheet", "snake", binder) {}
+
+SimplePage::SimplePage(SettingsBinder& binder) : StylePage("SimpleSheet", "simple foto", binder) {
+  Form()->addRow("Размер:", Track("SimTBsize", kSimTBsize, SimTBsizeChange,
+                                  [](const TCollageset& s) { return int(s.sc); }));
+  // The box stores nothing, though ticking it marks the project modified.
+  Form()->addRow(Check("CheckBox6", "Сохранять пропорции", true, [](TCollageset&, bool) {}, {}));
+}
+
+}  // namespace tessello

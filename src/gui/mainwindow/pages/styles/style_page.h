@@ -1,0 +1,106 @@
+#pragma once
+// The pages of the collage tab's style stack, one per collage type in the order of the type
+// numbers: each holds the controls of its style, bound to their settings formulas, in a form of
+// labelled rows.
+
+#include <QWidget>
+
+#include "gui/mainwindow/pages/settings_binder.h"
+
+class QCheckBox;
+class QFormLayout;
+class QLineEdit;
+
+namespace tessello {
+
+class TSlimTrackBar;
+class TSpinEdit;
+
+class StylePage : public QWidget {
+  Q_OBJECT
+ public:
+  // caption names the style (the hidden tab caption of the stack).
+  StylePage(const char* name, const char* caption, SettingsBinder& binder);
+
+ protected:
+  using IntStore = SettingsBinder::IntStore;
+  using IntShow = SettingsBinder::IntShow;
+  using BoolStore = SettingsBinder::BoolStore;
+  using BoolShow = SettingsBinder::BoolShow;
+
+  // A control that edits exactly one field of the settings schema, with the range the schema
+  // gives its control.
+  TSlimTrackBar* Track(const char* name, const char* field);
+  TSpinEdit* Spin(const char* name, const char* field);
+  QCheckBox* Check(const char* name, const QString& caption, bool checked, const char* field);
+  // A control that stores by a formula of its own.
+  TSlimTrackBar* Track(const char* name, controls::ControlRange range, IntStore store,
+                       IntShow show);
+  TSpinEdit* Spin(const char* name, controls::ControlRange range, IntStore store, IntShow show);
+  QCheckBox* Check(const char* name, const QString& caption, bool checked, BoolStore store,
+                   BoolShow show);
+  QFormLayout* Form() const { return form_; }
+  SettingsBinder& Binder() const { return binder_; }
+
+ private:
+  SettingsBinder& binder_;
+  QFormLayout* form_;
+};
+
+class EllipsePage : public StylePage {
+ public:
+  explicit EllipsePage(SettingsBinder& binder);
+};
+
+class WayPage : public StylePage {
+ public:
+  explicit WayPage(SettingsBinder& binder);
+};
+
+class RoomPage : public StylePage {
+ public:
+  explicit RoomPage(SettingsBinder& binder);
+};
+
+class SunPage : public StylePage {
+ public:
+  explicit SunPage(SettingsBinder& binder);
+};
+
+class SpiralPage : public StylePage {
+ public:
+  explicit SpiralPage(SettingsBinder& binder);
+};
+
+class HaosPage : public StylePage {
+ public:
+  explicit HaosPage(SettingsBinder& binder);
+  // The hidden box with the chosen mask's path.
+  QLineEdit* HaosEdit1() const { return maskEdit_; }
+
+ private:
+  QLineEdit* maskEdit_;
+};
+
+class IndexPage : public StylePage {
+ public:
+  explicit IndexPage(SettingsBinder& binder);
+};
+
+// "leaffault", "snake" and "simple foto" have pages but no generator.
+class LeafPage : public StylePage {
+ public:
+  explicit LeafPage(SettingsBinder& binder);
+};
+
+class SnakePage : public StylePage {
+ public:
+  explicit SnakePage(SettingsBinder& binder);
+};
+
+class SimplePage : public StylePage {
+ public:
+  explicit SimplePage(SettingsBinder& binder);
+};
+
+}  // namespace tessello

@@ -1,0 +1,150 @@
+#include "gui/mainwindow/start_page.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QStyle>
+
+#include "core/project/recent_projects.h"
+#include "gui/controls/wz_button.h"
+#include "gui/mainwindow/commands/command_table.h"
+#include "gui/support/texts.h"
+
+namespace tessello {
+
+namespace {
+
+// The big buttons, top to bottom, each running a command of the window.
+struct StartButton {
+  const char* name;
+  const char* command;
+  const char* caption;
+  const char* caption2;
+  QStyle::StandardPixmap icon;
+};
+const StartButton kStartButtons[] = {
+    {"NewProjectButton", "NewProjectItem", "Новый проект",
+     "Создание коллажа из Ваших фотографий...", QStyle::SP_FileIcon},
+    {"OpenProjectButton", "OpenProjectItem", "Открыть файл проекта",
+     "Открытие ранее созданного проекта...", QStyle::SP_DialogOpenButton},
+};
+
+constexpr int kButtonTop = 72, kButtonStep = 74;
+
+void SetUnderlined(QLabel* label, bool underline) {
+  QFont f = label->font();
+  f.setUnderline(underline);
+  label->setFont(f);
+}
+
+}  // namespace
+
+StartPage::StartPage(CommandTable& commands, QWidget* parent)
+    : QFrame(parent),
+      captionLabel1_(new QLabel("Автоматический коллаж", this)),
+      captionLabel2_(new QLabel("Автоматический коллаж", this)) {
+  setObjectName("ActionPanel");
+  setFrameShape(QFrame::StyledPanel);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+  setFixedSize(480, 400);
+
+  // The caption is drawn twice, grey under blue, one pixel apart, as a shadow.
+  captionLabel1_->setObjectName("CaptionLabel1");
+  QFont big = captionLabel1_->font();
+  big.setPointSize(18);
+  big.setBold(true);
+  captionLabel1_->setFont(big);
+  captionLabel1_->setStyleSheet("color: #b0b0b0;");
+  captionLabel1_->setGeometry(25, 21, 440, 36);
+  captionLabel2_->setObjectName("CaptionLabel2");
+  captionLabel2_->setFont(big);
+  captionLabel2_->setStyleSheet("color: #1f4e9a;");
+  captionLabel2_->setCursor(Qt::PointingHandCursor);
+  captionLabel2_->setGeometry(24, 20, 440, 36);
+  captionLabel2_->installEventFilter(this);
+
+  AddCommandButtons(commands);
+
+  auto* recent = new QLabel("Недавние проекты:", this);
+  recent->setObjectName("RecentLabel");
+  QFont bold = recent->font();
+  bold.setBold(true);
+  recent->setFont(bold);
+  recent->setGeometry(24, 228, 300, 22);
+  for (int i = 1; i <= 4; ++i) {
+    auto* icon = new QLabel(this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16));
+    icon->setGeometry(30, 232 + i * 26, 16, 16);
+    auto* l = new QLabel(Msg("CAPTION_EMPTY"), this);
+    l->setObjectName(QString("OldProjectLabel%1").arg(i));
+    l->setEnabled(false);
+    l->setGeometry(52, 230 + i * 26, 400, 20);
+    l->setCursor(Qt::PointingHandCursor);
+    l->installEventFilter(this);
+    oldProjectLabels_[i - 1] = l;
+  }
+}
+
+void StartPage::AddCommandButtons(CommandTable& commands) {
+  int top = kButtonTop;
+  for (const StartButton& start : kStartButtons) {
+    QAction* action = commands.Find(start.command);
+    if (!action) continue;
+    auto* button = new TWZButton(this);
+    button->setObjectName(start.name);
+    button->setText(start.caption);
+    button->SetCaption2(start.caption2);
+    button->SetGlyph(style()->standardIcon(start.icon).pixmap(40, 40));
+    button->setGeometry(24, top, 432, 64);
+    connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    top += kButtonStep;
+  }
+}
+
+void StartPage::ShowRecent(const RecentMenu& menu) {
+  for (int j = 1; j <= 4; ++j) {
+    QLabel* l = oldProjectLabels_[j - 1];
+    if (j <= menu.labelCount) {
+      const RecentMenuItem& item = menu.menuItems[size_t(j - 1)];
+      l->setText(item.fileName);
+      l->setProperty("Tag", item.listIndex);
+      l->setEnabled(true);
+    } else {
+      l->setText(Msg("CAPTION_EMPTY"));
+      l->setProperty("Tag", -1);
+      l->setEnabled(false);
+    }
+  }
+}
+
+void StartPage::SetCaptionUnderlined(bool underline) {
+  SetUnderlined(captionLabel1_, underline);
+  SetUnderlined(captionLabel2_, underline);
+}
+
+bool StartPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == captionLabel2_) {
+    if (event->type() == QEvent::Enter) SetCaptionUnderlined(true);
+    if (event->type() == QEvent::Leave) SetCaptionUnderlined(false);
+    if (event->type() == QEvent::MouseButtonRelease) {
+      emit captionClicked();
+      return true;
+    }
+    return QFrame::eventFilter(watched, event);
+  }
+  for (QLabel* l : oldProjectLabels_) {
+    if (watched != l) continue;
+    if (event->type() == QEvent::Enter && l->isEnabled()) SetUnderlined(l, true);
+    if (event->type() == QEvent::Leave) SetUnderlined(l, false);
+    if (event->type() == QEvent::MouseButtonRelease && l->isEnabled()) {
+      emit recentChosen(l->property("Tag").toInt());
+      return true;
+    }
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+}  // namespace tessello

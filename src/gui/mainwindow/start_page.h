@@ -1,0 +1,43 @@
+#pragma once
+// The start page shown in the middle of the window while there is no canvas: the program's
+// caption (a link to its web site), a big button for each start command, and the four most
+// recent projects.
+
+#include <QFrame>
+
+class QLabel;
+
+namespace tessello {
+
+class CommandTable;
+struct RecentMenu;
+
+class StartPage : public QFrame {
+  Q_OBJECT
+ public:
+  // A button is made for each start command that the table has.
+  StartPage(CommandTable& commands, QWidget* parent);
+
+  // Fills the recent-project labels; labels without a project read CAPTION_EMPTY, disabled.
+  void ShowRecent(const RecentMenu& menu);
+  // The text of recent-project label i (1 to 4).
+  QLabel* OldProjectLabel(int i) const { return oldProjectLabels_[i - 1]; }
+
+ signals:
+  // A recent-project label was clicked: its index in the recent list.
+  void recentChosen(int listIndex);
+  void captionClicked();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void AddCommandButtons(CommandTable& commands);
+  void SetCaptionUnderlined(bool underline);
+
+  QLabel* captionLabel1_;
+  QLabel* captionLabel2_;
+  QLabel* oldProjectLabels_[4];
+};
+
+}  // namespace tessello
