@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "app/cli_options.h"
@@ -17,6 +18,7 @@
 #include "core/engine/flatten.h"
 #include "core/engine/ui_host.h"
 #include "core/imageio/picture_format.h"
+#include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_writer.h"
 #include "core/output/image_export.h"
 #include "core/output/pdf_export.h"
@@ -30,8 +32,15 @@
 namespace tessello {
 
 bool IsCliCommand(const char* arg) {
-  return std::strcmp(arg, "make") == 0 || std::strcmp(arg, "render") == 0 ||
-         std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
+  if (std::strcmp(arg, "make") == 0 || std::strcmp(arg, "render") == 0 ||
+      std::strcmp(arg, "-h") == 0)
+    return true;
+  // Long options are ours (Qt's own take one dash); a word that names no file and no project is
+  // a mistyped command, which must fail rather than open the editor.
+  if (std::strncmp(arg, "--", 2) == 0) return true;
+  const QString path = QString::fromLocal8Bit(arg);
+  return !path.startsWith(QLatin1Char('-')) && !QFileInfo::exists(path) &&
+         !path.endsWith(QLatin1String(".tslo"), Qt::CaseInsensitive);
 }
 
 namespace {
@@ -82,7 +91,9 @@ class TerminalHost : public UiHost {
   }
   void PumpMessages() override {}
 
-  int errors = 0;  // messages with the error icon shown so far
+  // Errors reported so far: a picture made after one would look finished without being so. A
+  // warning (a chaos collage without a shape) leaves the picture as the window would make it.
+  int errors = 0;
 
  private:
   void Draw() {
@@ -102,24 +113,37 @@ class TerminalHost : public UiHost {
   int max_ = 100, pos_ = 0, shown_ = -1;
 };
 
-void PrintHelp() {
-  QString text = QStringLiteral(
+QString UsageText() {
+  return QStringLiteral(
       "Usage: tessello                       open the editor\n"
       "       tessello PROJECT.tslo          open a project in the editor\n"
       "       tessello make --style STYLE --photos FILE_OR_DIR... --size WxH [OPTIONS] -o OUT\n"
       "       tessello make --template N.blank --photos FILE_OR_DIR... --size WxH [OPTIONS] -o "
       "OUT\n"
       "       tessello render PROJECT.tslo [--seed N] [--threads N] -o OUT\n"
-      "\n"
-      "make builds a collage without a window; render draws a saved project as it was arranged\n"
-      "(wave and room collages are built afresh from the project's photos, as the editor does on\n"
-      "opening; --seed then repeats a wave exactly).\n"
-      "OUT by extension: .jpg .png .gif .tif .bmp a flat picture, .pdf the flat picture on one\n"
-      "page of its print size (canvas pixels at 300 dpi), .psd a layered Photoshop file, .tslo\n"
-      "the project itself (settings, photo list and every layer).\n"
-      "Photos are used in the order given; a folder gives its pictures in name order.\n"
-      "\n"
-      "  --style STYLE          ");
+      "       tessello --help | --version\n");
+}
+
+void PrintUsage(FILE* f) { Print(f, UsageText()); }
+
+void PrintHelp() {
+  QString text =
+      UsageText() +
+      QStringLiteral(
+          "\n"
+          "make builds a collage without a window; render draws a saved project as it was "
+          "arranged\n"
+          "(wave and room collages are built afresh from the project's photos, as the editor does "
+          "on\n"
+          "opening; --seed then repeats a wave exactly).\n"
+          "OUT by extension: .jpg .png .gif .tif .bmp a flat picture, .pdf the flat picture on "
+          "one\n"
+          "page of its print size (canvas pixels at 300 dpi), .psd a layered Photoshop file, "
+          ".tslo\n"
+          "the project itself (settings, photo list and every layer).\n"
+          "Photos are used in the order given; a folder gives its pictures in name order.\n"
+          "\n"
+          "  --style STYLE          ");
   text += cli::StyleNames() + QStringLiteral("\n");
   text +=
       QStringLiteral(
@@ -134,8 +158,10 @@ void PrintHelp() {
           "                         --size, and options given here override the template\n"
           "  --save-template FOLDER also save the collage as the next numbered template of FOLDER\n"
           "                         (N.blank and its 320x240 preview N.bmp); -o is then optional\n"
-          "  --contour W[:RRGGBB]   frame of W percent of each photo's width (%2), colour (white)\n"
-          "  --shadow S[:RRGGBB]    soft shadow of S pixels (%3), colour (black)\n"
+          "  --contour W[:RRGGBB]   frame of W percent of each photo's width (%2), colour "
+          "(white);\n"
+          "                         0 no frame\n"
+          "  --shadow S[:RRGGBB]    soft shadow of S pixels (%3), colour (black); 0 no shadow\n"
           "  --background KIND      colour:RRGGBB (white when not given), "
           "gradient:PATTERN:RRGGBB:RRGGBB\n"
           "                         (PATTERN 0..22, start and end colour), texture:FILE[:SIZE] "
@@ -148,6 +174,7 @@ void PrintHelp() {
           "  --seed N               fixed seed for the styles that draw random numbers\n"
           "  --threads N            worker threads that load photos (default: one per core)\n"
           "  --help                 this text\n"
+          "  --version              the program's version\n"
           "\nSettings of the styles (unset fields take the defaults of a project file):\n")
           .arg(RangeText("W"), RangeText("ConturW"), RangeText("ShadowW"));
   text += cli::FieldOptionsHelp();
@@ -196,15 +223,19 @@ int ParseThreads(const QString& v) {
 }
 
 // --contour W[:RRGGBB] and --shadow S[:RRGGBB]: switch the frame on with its size (within the
-// range of sizeField) and colour.
+// range of sizeField) and colour; a size of 0 switches it off, as the window's check box does.
 void ParseFrameOption(const QString& option, const char* sizeName, const char* sizeField,
                       const QString& v, bool& enabled, std::int32_t& size, WinColor& colour) {
+  if (v.trimmed() == QLatin1String("0")) {
+    enabled = false;
+    return;
+  }
   const ValueRange range = RangeOfField(sizeField);
   const int min = static_cast<int>(range.min), max = static_cast<int>(range.max);
   uint32_t c = WinColorToArgb(colour);
   int w = 0;
   if (!ParseSizeColour(v, min, max, &w, &c))
-    throw MakeError{QStringLiteral("%1 expects %2[:RRGGBB] with %2 from %3 to %4: %5")
+    throw MakeError{QStringLiteral("%1 expects 0 (off) or %2[:RRGGBB] with %2 from %3 to %4: %5")
                         .arg(option, QLatin1String(sizeName))
                         .arg(min)
                         .arg(max)
@@ -212,6 +243,15 @@ void ParseFrameOption(const QString& option, const char* sizeName, const char* s
   enabled = true;
   size = w;
   colour = ArgbToWinColor(c);
+}
+
+// A picture an option names has to be one the reader takes; a silent white would hide the
+// mistake. Its header is enough to know.
+void RequireReadablePicture(const QString& option, const QString& file) {
+  DecodeOptions header;
+  header.headerOnly = true;
+  const Result<Picture> r = LoadPicture(file, header);
+  if (!r.ok()) throw MakeError{QStringLiteral("%1: %2").arg(option, r.text())};
 }
 
 // Pictures of a folder in name order (natural order: 2 before 10), files as given.
@@ -278,14 +318,14 @@ bool ParseBackground(const QString& v, TCollageset& s) {
         file = rest.left(last);
       }
     }
-    if (!QFileInfo(file).isFile()) return false;
+    RequireReadablePicture(QStringLiteral("--background texture"), file);
     s.backgroundIndex = 3;
     s.BackgroundTexture = QFileInfo(file).absoluteFilePath();
     s.BackgroundTextureSize = size;
     return true;
   }
   if (kind == QLatin1String("picture")) {
-    if (!QFileInfo(rest).isFile()) return false;
+    RequireReadablePicture(QStringLiteral("--background picture"), rest);
     s.backgroundIndex = 4;
     s.BackgroundImage = QFileInfo(rest).absoluteFilePath();
     return true;
@@ -358,8 +398,10 @@ int Make(const QStringList& args) {
     const QString file = args[i + 1];
     if (!QFileInfo(file).isFile())
       throw MakeError{QStringLiteral("template not found: %1").arg(file)};
-    if (const Status read = LoadCollageSettings(file, s, ProgramFolder()); !read.ok())
+    QStringList changed;
+    if (const Status read = LoadCollageSettings(file, s, ProgramFolder(), &changed); !read.ok())
       throw MakeError{QStringLiteral("cannot read the template %1: %2").arg(file, read.text())};
+    for (const QString& line : changed) Print(stderr, QStringLiteral("tessello: %1\n").arg(line));
     fromTemplate = true;
   }
   QString saveTemplate;
@@ -420,7 +462,9 @@ int Make(const QStringList& args) {
                            "texture:FILE[:SIZE] or picture:FILE: %1")
                 .arg(v)};
     } else if (a == QLatin1String("--mask")) {
-      s.maskname = QFileInfo(value(i, a)).absoluteFilePath();
+      const QString mask = value(i, a);
+      RequireReadablePicture(a, mask);
+      s.maskname = QFileInfo(mask).absoluteFilePath();
     } else if (a == QLatin1String("--seed")) {
       seed = ParseSeed(value(i, a));
     } else if (a == QLatin1String("--threads")) {
@@ -461,7 +505,8 @@ int Make(const QStringList& args) {
   doc.buildThreads = threads;
   DrawFon(doc.canvas, s, s.backgroundIndex);
   if (seed) ProgramRandom().Pin(*seed);
-  if (!doc.DoCollage(true).ok()) return 1;  // the reason has been printed
+  // The reason has been printed.
+  if (!doc.DoCollage(true).ok() || host.errors > 0) return 1;
 
   if (!saveTemplate.isEmpty()) {
     const Result<QString> written = SaveTemplateInFolder(doc, QDir(saveTemplate).absolutePath());
@@ -513,12 +558,14 @@ int Render(const QStringList& args) {
   doc.buildThreads = threads;
   if (seed) ProgramRandom().Pin(*seed);
   QString error;
-  if (!LoadCollageProject(doc, QFileInfo(project).absoluteFilePath(), ProgramFolder(), &error)) {
+  Status rebuilt;
+  if (!LoadCollageProject(doc, QFileInfo(project).absoluteFilePath(), ProgramFolder(), &error,
+                          &rebuilt)) {
     Print(stderr, QStringLiteral("tessello: cannot open %1: %2\n").arg(project, error));
     return 1;
   }
   // A photo that could not be read was reported; a picture without it would look finished.
-  if (host.errors > 0) return 1;
+  if (host.errors > 0 || !rebuilt.ok()) return 1;
   return WriteOutput(doc, out, outKind);
 }
 
@@ -539,13 +586,26 @@ int RunCli(int argc, char** argv) {
     PrintHelp();
     return 0;
   }
+  if (args[0] == QLatin1String("--version")) {
+    Print(stdout, QStringLiteral("tessello %1\n").arg(QLatin1String(TESSELLO_VERSION)));
+    return 0;
+  }
   try {
     if (args[0] == QLatin1String("make")) return Make(args.mid(1));
     if (args[0] == QLatin1String("render")) return Render(args.mid(1));
-    throw MakeError{QStringLiteral("unknown command: %1 (see tessello --help)").arg(args[0])};
+    if (args[0].startsWith(QLatin1Char('-')))
+      throw MakeError{QStringLiteral("unknown option: %1").arg(args[0])};
+    throw MakeError{QStringLiteral("unknown command: %1").arg(args[0])};
   } catch (const MakeError& e) {
     Print(stderr, QStringLiteral("tessello: %1\n").arg(e.text));
+    // A command or option that is not known at all gets the usage, so the user sees what is.
+    if (e.text.startsWith(QLatin1String("unknown command")) ||
+        e.text.startsWith(QLatin1String("unknown option")))
+      PrintUsage(stderr);
     return 2;
+  } catch (const std::bad_alloc&) {
+    Print(stderr, QStringLiteral("tessello: not enough memory\n"));
+    return 1;
   }
 }
 

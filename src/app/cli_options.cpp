@@ -1,5 +1,7 @@
 #include "app/cli_options.h"
 
+#include <cmath>
+
 #include <QStringList>
 
 namespace tessello::cli {
@@ -48,7 +50,7 @@ bool SetFieldOption(const SettingField& f, TCollageset& s, const QString& text, 
     case FieldType::Colour: {
       const bool whole = f.type == FieldType::Int || f.type == FieldType::Colour;
       const double v = whole ? t.toInt(&ok) : t.toDouble(&ok);
-      if (!ok || !f.range.Contains(v)) {
+      if (!ok || !std::isfinite(v) || !f.range.Contains(v)) {
         *error = QStringLiteral("expects %1 from %2 to %3")
                      .arg(whole ? QStringLiteral("a whole number") : QStringLiteral("a number"),
                           QString::number(f.range.min), QString::number(f.range.max));

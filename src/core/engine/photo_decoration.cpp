@@ -28,12 +28,17 @@ Result<Bitmap32> LoadPhotoToView(const QString& file, int sizeHint, int coverWid
 
 void DrawContour(Bitmap32& bitmap, int percent, Color32 color, int targetWidth, int targetHeight) {
   if (bitmap.Empty()) return;
+  percent = std::clamp(percent, 0, kMaxContourPercent);
   int newW, newH, d;
   if (targetWidth <= 0 || targetHeight <= 0) {
     d = RoundHalfEven(double(percent) * bitmap.Width() / 100) + 1;
+    if (!BitmapFits(bitmap.Width() + 2.0 * d, bitmap.Height() + 2.0 * d, kMaxDecoratedSide,
+                    kMaxDecoratedPixels))
+      return;
     newW = bitmap.Width() + 2 * d;
     newH = bitmap.Height() + 2 * d;
   } else {
+    if (!BitmapFits(targetWidth, targetHeight, kMaxDecoratedSide, kMaxDecoratedPixels)) return;
     newW = targetWidth;
     newH = targetHeight;
     d = RoundHalfEven(double(percent) * targetWidth / 100) + 1;
@@ -48,13 +53,15 @@ void DrawContour(Bitmap32& bitmap, int percent, Color32 color, int targetWidth, 
   bitmap = std::move(framed);
 }
 
-int SoftShadowGrowth(int size) { return size <= 0 ? 0 : 3 * size; }
+int SoftShadowGrowth(int size) { return size <= 0 ? 0 : 3 * std::min(size, kMaxShadowSize); }
 
 void DrawSoftShadow(Bitmap32& bitmap, int size, Color32 color) {
   if (bitmap.Empty()) return;
-  size = std::max(size, 0);
+  size = std::clamp(size, 0, kMaxShadowSize);
   const int grow = SoftShadowGrowth(size), offset = 2 * size;
   const int w = bitmap.Width(), h = bitmap.Height();
+  if (!BitmapFits(double(w) + grow, double(h) + grow, kMaxDecoratedSide, kMaxDecoratedPixels))
+    return;
   const int W = w + grow, H = h + grow;
   // The silhouette: the photo's alpha at the shadow's place, blurred.
   std::vector<uint8_t> alpha(size_t(W) * size_t(H), 0);

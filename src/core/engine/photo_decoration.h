@@ -19,6 +19,14 @@ namespace tessello {
 Result<Bitmap32> LoadPhotoToView(const QString& file, int sizeHint, int coverWidth = 0,
                                  int coverHeight = 0);
 
+// Bounds of the decorations, whatever a caller passes: a frame of at most its photo's width on
+// each side, a shadow of at most 1000 pixels, and a decorated bitmap within these limits (beyond
+// them the bitmap is left undecorated rather than allocating gigabytes).
+constexpr int kMaxContourPercent = 100;
+constexpr int kMaxShadowSize = 1000;
+constexpr double kMaxDecoratedSide = 65535;
+constexpr double kMaxDecoratedPixels = double(1 << 28);
+
 // Frames the bitmap with `percent` of its (target) width in `color` (opaque ARGB). With a target
 // size above 0 the result is exactly that size with the photo squeezed inside the frame;
 // otherwise the frame is added around the photo.

@@ -1,5 +1,12 @@
 #include "core/imageio/picture_reader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <QFile>
 #include <QFileInfo>
 #include <new>
@@ -130,19 +137,41 @@ Result<Picture> DecodePicture(const QByteArray& data, PictureFormat byExtension,
 }
 
 Result<Picture> LoadPicture(const QString& path, const DecodeOptions& options) {
-  const QFileInfo info(path);
-  if (!info.exists() || info.isDir())
+  // Devices, FIFOs and folders are refused before they are opened: /dev/zero never ends and a
+  // FIFO would block forever. The check is repeated on the open descriptor, in case the name
+  // was swapped in between.
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0)
     return Fail(ErrorKind::NotFound, QStringLiteral("File not found: %1").arg(path));
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    return Fail(file.error() == QFileDevice::PermissionsError ? ErrorKind::NoPermission
-                                                              : ErrorKind::IoError,
-                QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+  if (!S_ISREG(st.st_mode))
+    return Fail(ErrorKind::Invalid, QStringLiteral("Not a regular file: %1").arg(path));
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0)
+    return Fail(errno == EACCES ? ErrorKind::NoPermission : ErrorKind::IoError,
+                QStringLiteral("Cannot read %1: %2")
+                    .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+  QFile file;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return Fail(ErrorKind::Invalid, QStringLiteral("Not a regular file: %1").arg(path));
+  }
   // No compressed picture within the pixel limit needs more than a raw 32-bit one would.
   constexpr qint64 kMaxFileBytes = kMaxPicturePixels * 4 + (qint64(1) << 26);
   if (file.size() > kMaxFileBytes)
     return Fail(ErrorKind::TooLarge,
                 QStringLiteral("The file is too large: %1 bytes: %2").arg(file.size()).arg(path));
+  // A file whose first bytes match no decoder is refused before the rest is read: a sparse or
+  // zero-filled gigabyte would otherwise be read whole only to be found to be no picture.
+  const QByteArray head = file.peek(qint64(1) << 16);
+  const PictureFormat byName = FormatFromExtension(path);
+  const PictureFormat chosen = ChooseDecoder(reinterpret_cast<const uint8_t*>(head.constData()),
+                                             size_t(head.size()), byName);
+  if (head.size() < file.size() &&
+      (chosen == PictureFormat::Unknown || chosen == PictureFormat::Unsupported)) {
+    const Result<Picture> r = DecodePicture(head, byName, options);
+    return Fail(r.kind(), r.text() + QStringLiteral(": ") + path);
+  }
   QByteArray bytes;
   try {
     bytes = file.readAll();

@@ -102,7 +102,8 @@ int NormalizeTextAngle(int angle) {
 }
 
 void TStrLayer::draw() {
-  if (FontHeight > kMaxTextFontHeight) FontHeight = kMaxTextFontHeight;
+  // A negative height (a character height without leading) is kept, within the same bound.
+  FontHeight = std::clamp(FontHeight, -kMaxTextFontHeight, kMaxTextFontHeight);
   bitmap.drawMode = DrawMode::Blend;
 
   TextOutlineParams params;
@@ -151,6 +152,11 @@ void TStrLayer::draw() {
     }
   }
 
+  if (!BitmapFits(Wd, Hd, kMaxTextLayerSide, double(kMaxTextLayerPixels))) {
+    w = h = 0;
+    bitmap.SetSize(0, 0);
+    return;
+  }
   h = RoundHalfEven(Hd);
   w = RoundHalfEven(Wd);
   bitmap.SetSize(w, h, 0);

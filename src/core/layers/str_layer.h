@@ -25,6 +25,10 @@ constexpr int fsItalic = 2;
 
 // The largest font height a text layer renders; larger heights are stored back as this.
 constexpr int kMaxTextFontHeight = 2000;
+// The largest bitmap a text layer draws. A longer caption keeps its text but draws nothing:
+// filling tens of thousands of glyph outlines would take minutes and gigabytes.
+constexpr int kMaxTextLayerSide = 16384;
+constexpr std::int64_t kMaxTextLayerPixels = std::int64_t(1) << 25;
 
 class TStrLayer : public Layer {
  public:

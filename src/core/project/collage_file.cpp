@@ -1,7 +1,12 @@
 #include "core/project/collage_file.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
+#include <optional>
+#include <string_view>
 
 namespace tessello {
 
@@ -48,22 +53,74 @@ void WriteField(IniFile& ini, const SettingField& f, const TCollageset& s,
   }
 }
 
-// A value that is missing or cannot be read takes def.
+// The value a file gives for a numeric field, or nothing when it names none it can read.
+std::optional<double> StoredNumber(const IniFile& ini, const SettingField& f,
+                                   const QString& section, const QString& key) {
+  const QString text = ini.ReadString(section, key, QString());
+  if (text.isEmpty()) return std::nullopt;
+  if (f.type == FieldType::Float || f.type == FieldType::Double) {
+    double v = 0;
+    if (ParseIniFloat(text, &v) && std::isfinite(v)) return v;
+    return std::nullopt;
+  }
+  int v = 0;
+  if (ParseIniInteger(text, &v)) return double(v);
+  return std::nullopt;
+}
+
+// Whether the build reads the field for these settings: its layout must, and a frame or shadow
+// width counts only when the frame or shadow is on (its switch comes first in the file, so it
+// has been read already).
+bool BuildReads(const SettingField& f, const TCollageset& s) {
+  if (!f.styles.Has(s.INDEX)) return false;
+  const std::string_view name = f.name;
+  if (name == "ConturW") return s.ConturEnabled;
+  if (name == "ShadowW") return s.ShadowEnabled;
+  return true;
+}
+
+// Every stored number that the collage's layout reads is held to its field's range, so nothing
+// the engine derives from it can overflow or ask for absurd memory. Clamping rather than
+// refusing opens a damaged or foreign file as near to what it meant as the window could show; a
+// value that is not a number at all takes the field's default, and the reader is told which key
+// was changed. A field the layout does not read keeps what the file says (the program's own
+// files hold start values such as 0 there), within what its member can hold.
+double CheckedNumber(const SettingField& f, bool read, const QString& text, std::optional<double> v,
+                     double def, QStringList* warnings) {
+  if (!v) {
+    if (warnings && read && !text.isEmpty())
+      warnings->append(QStringLiteral("%1=%2 is not a number; %3 used")
+                           .arg(QLatin1String(f.key), text, QString::number(def)));
+    return def;
+  }
+  const double floatMax = std::numeric_limits<float>::max();
+  const ValueRange range = read ? f.range : ValueRange{};
+  const double min = std::max(range.min, -floatMax), max = std::min(range.max, floatMax);
+  const double clamped = std::clamp(*v, min, max);
+  if (clamped != *v && warnings && read)
+    warnings->append(QStringLiteral("%1=%2 is outside %3..%4; %5 used")
+                         .arg(QLatin1String(f.key), text, QString::number(f.range.min),
+                              QString::number(f.range.max), QString::number(clamped)));
+  return clamped;
+}
+
 void ReadField(const IniFile& ini, const SettingField& f, TCollageset& s,
-               const QString& programFolder, double def) {
+               const QString& programFolder, double def, QStringList* warnings) {
   const QString section = SectionOf(f, s);
   const QString key = QLatin1String(f.key);
+  if (f.type == FieldType::Text)
+    return f.SetFileText(s, ini.ReadString(section, key, QString()), programFolder);
+  const QString text = ini.ReadString(section, key, QString());
+  // A flag is true for any number but 0, as it always was.
+  if (f.type == FieldType::Bool) return f.SetBool(s, ini.ReadBool(section, key, def != 0));
+  const double v =
+      CheckedNumber(f, BuildReads(f, s), text, StoredNumber(ini, f, section, key), def, warnings);
   switch (f.type) {
-    case FieldType::Int:
-    case FieldType::Colour:
-      return f.SetInt(s, ini.ReadInteger(section, key, static_cast<int>(def)));
-    case FieldType::Bool:
-      return f.SetBool(s, ini.ReadBool(section, key, def != 0));
     case FieldType::Float:
     case FieldType::Double:
-      return f.SetDouble(s, ini.ReadFloat(section, key, def));
-    case FieldType::Text:
-      return f.SetFileText(s, ini.ReadString(section, key, QString()), programFolder);
+      return f.SetDouble(s, v);
+    default:
+      return f.SetInt(s, static_cast<int>(v));
   }
 }
 
@@ -86,13 +143,14 @@ void WriteCollageSettings(IniFile& ini, const TCollageset& s, const QString& pro
 }
 
 void ReadCollageSettings(const IniFile& ini, TCollageset& s, const QString& programFolder,
-                         SettingsSource source) {
+                         SettingsSource source, QStringList* warnings) {
   // The rows come in file order, so the type is read before the section it names.
   for (const SettingField& f : SettingFields()) {
     if (source == SettingsSource::Template && f.place == FieldPlace::CanvasSize) continue;
     const bool templateType =
         source == SettingsSource::Template && f.place == FieldPlace::CollageSection;
-    ReadField(ini, f, s, programFolder, templateType ? kTemplateTypeDefault : f.defaultValue);
+    ReadField(ini, f, s, programFolder, templateType ? kTemplateTypeDefault : f.defaultValue,
+              warnings);
   }
 }
 
@@ -163,7 +221,24 @@ bool LoadCollageFile(const QString& path, const TCollageset& current, const QStr
   LoadedCollage result;
   if (!result.file.Load(path, error)) return false;
   result.settings = current;
-  ReadCollageSettings(result.file, result.settings, programFolder);
+  ReadCollageSettings(result.file, result.settings, programFolder, SettingsSource::Project,
+                      &result.warnings);
+  // The canvas size is refused rather than clamped: a side beyond the window's range is a
+  // damaged file, and clamping it would ask for a canvas of gigabytes.
+  const QString section = SettingsSectionName(result.settings.INDEX);
+  for (const SettingField& f : SettingFields()) {
+    if (f.place != FieldPlace::CanvasSize) continue;
+    const QString key = QLatin1String(f.key);
+    const std::optional<double> v = StoredNumber(result.file, f, section, key);
+    if (v && !f.range.Contains(*v)) {
+      if (error)
+        *error = QStringLiteral("%1: %2=%3 is outside %4..%5")
+                     .arg(path, key, result.file.ReadString(section, key, QString()))
+                     .arg(f.range.min)
+                     .arg(f.range.max);
+      return false;
+    }
+  }
   result.photos = ReadPhotoList(result.file, result.settings.INDEX, exists);
   *out = std::move(result);
   return true;

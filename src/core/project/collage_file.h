@@ -34,10 +34,12 @@ enum class SettingsSource { Project, Template };
 inline constexpr int kTemplateTypeDefault = collage_type::Ellipse;
 
 // Reads "type" and every settings key, each with its default, into s (the fields a file does
-// not store keep their values). maskname becomes the shipped mask's full path when the program's
-// "Masks/" folder holds a file of the stored name.
+// not store keep their values). A number outside its field's range is clamped into it, and one
+// that cannot be read takes the default; each such key adds a line to *warnings. maskname becomes
+// the shipped mask's full path when the program's "Masks/" folder holds a file of the stored name.
 void ReadCollageSettings(const IniFile& ini, TCollageset& s, const QString& programFolder,
-                         SettingsSource source = SettingsSource::Project);
+                         SettingsSource source = SettingsSource::Project,
+                         QStringList* warnings = nullptr);
 
 // Writes "imagecount" and "im0".."imN-1" to the settings section of the type.
 void WritePhotoList(IniFile& ini, int type, const QStringList& photos);
@@ -71,7 +73,8 @@ bool SaveTemplateFile(const QString& path, const TCollageset& s, const QString& 
 struct LoadedCollage {
   TCollageset settings;
   QStringList photos;
-  IniFile file;  // for the layer sections
+  IniFile file;          // for the layer sections
+  QStringList warnings;  // the keys whose values were changed on reading
 };
 bool LoadCollageFile(const QString& path, const TCollageset& current, const QString& programFolder,
                      LoadedCollage* out, QString* error, const FileExists& exists = {});

@@ -22,6 +22,11 @@ Status LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, T
     return Fail(ErrorKind::Invalid, QStringLiteral("The photo size of the collage is zero"));
   // The photo takes the cell's proportions at the layer's current width.
   const double k = double(Layer.location.Width()) / cellW;
+  if (!BitmapFits(cellW * k, cellH * k, kMaxPhotoLayerSide, kMaxPhotoLayerPixels))
+    return Fail(ErrorKind::TooLarge, QStringLiteral("The photo layer is too large (%1 x %2): %3")
+                                         .arg(cellW * k, 0, 'f', 0)
+                                         .arg(cellH * k, 0, 'f', 0)
+                                         .arg(FileName));
   const int width = RoundHalfEven(cellW * k);
   const int height = RoundHalfEven(cellH * k);
   if (width <= 0 || height <= 0)

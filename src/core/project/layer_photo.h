@@ -11,10 +11,15 @@ namespace tessello {
 class CollageDocument;
 class TImageLayer;
 
+// The largest photo layer a project may ask for; a file asking for more is damaged, and its
+// layer is refused before its bitmap is allocated.
+constexpr int kMaxPhotoLayerSide = 65535;
+constexpr double kMaxPhotoLayerPixels = double(1 << 28);
+
 // The layer takes the file name, and a bitmap made from the photo at the photo-cell proportions
 // of the document's settings and the layer's current width, with the document's contour and
 // shadow, turned by the layer's tag. The location stays (the bitmap is stretched to it).
-// On failure the bitmap stays.
+// On failure (the photo cannot be read, the layer would exceed the limits above) the bitmap stays.
 Status LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, TImageLayer& Layer);
 
 // The editing commands' form: a photo that cannot be used leaves the layer as it was, its file

@@ -36,6 +36,13 @@ int LayerSectionNumber(const QString& name) {
 int ColorToInt(Color32 c) { return static_cast<int>(c); }
 Color32 IntToColor(int v) { return static_cast<Color32>(v); }
 
+// A layer's float key (a coordinate, a skew, a line width): beyond a billion a file is damaged,
+// and its value might not even fit the float the layer keeps.
+float ReadLayerFloat(const IniFile& ini, const QString& s, const QString& key, double def) {
+  constexpr double kFar = 1e9;
+  return float(std::clamp(ini.ReadFloat(s, key, def), -kFar, kFar));
+}
+
 bool IsTypeWithHiddenLayers(int type) { return type == 2 || type == 3; }
 
 // Merging the photo layers clears the whole stack; text layers read so far are put back on top,
@@ -97,7 +104,7 @@ void ReadTextLayerKeys(const IniFile& ini, const QString& s, TStrLayer& l, int c
   l.Text = ini.ReadString(s, QStringLiteral("Text"), QStringLiteral("text"));
   l.FontName = ini.ReadString(s, QStringLiteral("Font"), QStringLiteral("Arial"));
   l.FontHeight = ini.ReadInteger(s, QStringLiteral("FontSize"), RoundHalfEven(canvasHeight * 0.1));
-  l.skewX = float(ini.ReadFloat(s, QStringLiteral("Skew"), 0));
+  l.skewX = ReadLayerFloat(ini, s, QStringLiteral("Skew"), 0);
   l.isshadow = ini.ReadBool(s, QStringLiteral("Shadow"), true);
   if (ini.ReadBool(s, QStringLiteral("Bold"), false))
     l.style |= fsBold;
@@ -118,7 +125,7 @@ void ReadTextLayerKeys(const IniFile& ini, const QString& s, TStrLayer& l, int c
   }
   l.SetTextureName(ini.ReadString(s, QStringLiteral("Texture"), QString()));
   l.Iscontur = ini.ReadBool(s, QStringLiteral("Contur"), false);
-  l.cnThick = float(ini.ReadFloat(s, QStringLiteral("ConturW"), 0));
+  l.cnThick = ReadLayerFloat(ini, s, QStringLiteral("ConturW"), 0);
   l.CnColor = IntToColor(ini.ReadInteger(s, QStringLiteral("ConturColor"), -16777216));
   l.Angle = ini.ReadInteger(s, QStringLiteral("Angle"), 0);
 }
@@ -176,15 +183,20 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini) {
   bool rebuild = false;
 
   const int n = ini.ReadInteger(kCollage, kLayers, 0);
-  // A count beyond the last section present only names sections that create nothing.
-  int last = -1;
-  for (const QString& s : ini.Sections()) last = std::max(last, LayerSectionNumber(s));
-  const int end = std::min(n, last + 1);
+  // Only sections present below the count can make a layer, so a count of a billion, or one
+  // far section, costs nothing: walk the numbers present, in order.
+  std::vector<int> present;
+  for (const QString& s : ini.Sections()) {
+    const int k = LayerSectionNumber(s);
+    if (k >= 0 && k < n) present.push_back(k);
+  }
+  std::sort(present.begin(), present.end());
+  present.erase(std::unique(present.begin(), present.end()), present.end());
   const bool hidden = IsTypeWithHiddenLayers(doc.settings.INDEX);
 
   QString error;
   try {
-    for (int k = 0; k < end; ++k) {
+    for (const int k : present) {
       ui->SetProgress(RoundHalfEven(100.0 * k / n));
       ui->PumpMessages();
       if (doc.layers.Count() > kMaxLayers)
@@ -197,10 +209,10 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini) {
         auto owned = std::make_unique<TImageLayer>();
         TImageLayer* layer = doc.layers.Add(std::move(owned));
         layer->visible = !hidden;
-        layer->location.left = float(ini.ReadFloat(s, QStringLiteral("L"), 0));
-        layer->location.top = float(ini.ReadFloat(s, QStringLiteral("T"), 0));
-        layer->location.right = float(ini.ReadFloat(s, QStringLiteral("R"), 100));
-        layer->location.bottom = float(ini.ReadFloat(s, QStringLiteral("B"), 100));
+        layer->location.left = ReadLayerFloat(ini, s, QStringLiteral("L"), 0);
+        layer->location.top = ReadLayerFloat(ini, s, QStringLiteral("T"), 0);
+        layer->location.right = ReadLayerFloat(ini, s, QStringLiteral("R"), 100);
+        layer->location.bottom = ReadLayerFloat(ini, s, QStringLiteral("B"), 100);
         layer->tag = ini.ReadInteger(s, QStringLiteral("Rotate"), 0);
         layer->FileName = ini.ReadString(s, QStringLiteral("FileName"), QString());
         layer->bitmap.resampler = Resampler::Draft;
@@ -224,8 +236,8 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini) {
         layer->visible = !hidden;
         ReadTextLayerKeys(ini, s, *layer, doc.canvas.Height());
         layer->draw();
-        const float left = float(ini.ReadFloat(s, QStringLiteral("L"), 0));
-        const float top = float(ini.ReadFloat(s, QStringLiteral("T"), 0));
+        const float left = ReadLayerFloat(ini, s, QStringLiteral("L"), 0);
+        const float top = ReadLayerFloat(ini, s, QStringLiteral("T"), 0);
         layer->location = {left, top, left + float(layer->w), top + float(layer->h)};
       }
     }

@@ -4,6 +4,7 @@
 
 #include "core/background/draw_fon.h"
 #include "core/engine/collage_document.h"
+#include "core/engine/ui_host.h"
 #include "core/ini/ini_file.h"
 #include "core/layers/layer.h"
 #include "core/locale/messages.h"
@@ -38,7 +39,7 @@ bool SaveCollageProject(CollageDocument& doc, const QString& path, const QString
 }
 
 bool LoadCollageProject(CollageDocument& doc, const QString& path, const QString& programFolder,
-                        QString* error) {
+                        QString* error, Status* rebuilt) {
   if (path.isEmpty() || !QFileInfo(path).isFile()) {
     SetError(error, QStringLiteral("no such project file: %1").arg(path));
     return false;
@@ -50,6 +51,9 @@ bool LoadCollageProject(CollageDocument& doc, const QString& path, const QString
     SetError(error, why.isEmpty() ? QStringLiteral("cannot read %1").arg(path) : why);
     return false;
   }
+  if (!loaded.warnings.isEmpty())
+    doc.ui()->ShowMessageBox(path + QStringLiteral(":\n") + loaded.warnings.join(u'\n'),
+                             mb::Ok | mb::IconInformation);
   doc.Loading = true;
   doc.ClearLayers(true);
   doc.settings = loaded.settings;
@@ -58,7 +62,8 @@ bool LoadCollageProject(CollageDocument& doc, const QString& path, const QString
   LoadLayers(doc, loaded.file);
   // Wave and room layers are read hidden and replaced by a fresh build; text layers stay.
   if (doc.settings.INDEX == 2 || doc.settings.INDEX == 3) {
-    (void)doc.DoCollage(false);  // a failure has been shown
+    Status built = doc.DoCollage(false);  // a failure has been shown
+    if (rebuilt) *rebuilt = std::move(built);
     for (int i = 0; i < doc.layers.Count(); ++i)
       if (doc.layers.At(i)->Kind() == LayerKind::Text) doc.layers.At(i)->visible = true;
   }

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "core/settings/collage_settings.h"
+#include "core/support/status.h"
 
 namespace tessello {
 
@@ -28,9 +29,10 @@ bool SaveCollageProject(CollageDocument& doc, const QString& path, const QString
 // ProjectName name the file and Modified is cleared at the end. A file in the program folder (a
 // shipped template) opens as an untitled project: CurrentProjectFile stays empty and ProjectName
 // is the default name. False with nothing changed (and *error set) when the file does not exist
-// or cannot be read.
+// or cannot be read. A rebuild that fails has shown its reason; its status goes to *rebuilt (the
+// project is open all the same).
 bool LoadCollageProject(CollageDocument& doc, const QString& path, const QString& programFolder,
-                        QString* error);
+                        QString* error, Status* rebuilt = nullptr);
 
 // A new project from the wizard's settings and photos: both taken over, the project untitled
 // (the default name, no file), every layer gone and the canvas painted by the new background.

@@ -84,13 +84,17 @@ QStringList ListTemplatePreviews(int kind, const QString& programFolder,
   return out;
 }
 
-Status LoadCollageSettings(const QString& fileName, TCollageset& s, const QString& programFolder) {
+Status LoadCollageSettings(const QString& fileName, TCollageset& s, const QString& programFolder,
+                           QStringList* warnings) {
   if (!QFileInfo(fileName).isFile())
     return Fail(ErrorKind::NotFound, QStringLiteral("File not found: %1").arg(fileName));
   IniFile ini;
   QString why;
   if (!ini.Load(fileName, &why)) return Fail(ErrorKind::IoError, why);
-  ReadCollageSettings(ini, s, programFolder, SettingsSource::Template);
+  QStringList changed;
+  ReadCollageSettings(ini, s, programFolder, SettingsSource::Template, &changed);
+  if (warnings)
+    for (const QString& w : changed) warnings->append(fileName + QStringLiteral(": ") + w);
   return {};
 }
 

@@ -40,8 +40,10 @@ QStringList ListTemplatePreviews(int kind, const QString& programFolder,
 
 // Reads a template's (or a project's) settings into s: "Type" (default 1) and every settings key
 // with its default, except "w" and "h": s keeps its canvas size. A missing or unreadable file
-// leaves s as it is and fails.
-Status LoadCollageSettings(const QString& fileName, TCollageset& s, const QString& programFolder);
+// leaves s as it is and fails. Each value that had to be clamped or defaulted adds a line
+// naming the file, the key and the value to *warnings.
+Status LoadCollageSettings(const QString& fileName, TCollageset& s, const QString& programFolder,
+                           QStringList* warnings = nullptr);
 
 // The canvas with its visible layers squeezed into 320 × 240 (the aspect ratio is not kept).
 Bitmap32 RenderTemplatePreview(const Bitmap32& canvas, const LayerStack& layers);

@@ -30,6 +30,12 @@ enum class Resampler { Draft, Linear, Nearest };
 // pixels (so enlarged and warped pictures fade out over their outermost pixel).
 enum class EdgeMode { Clamp, Transparent };
 
+// Whether a bitmap of w x h (computed in double, so no product overflows; NaN fails) keeps within
+// a side and a pixel count, checked before anything is allocated.
+inline bool BitmapFits(double w, double h, double maxSide, double maxPixels) {
+  return w >= 0 && h >= 0 && w <= maxSide && h <= maxSide && w * h <= maxPixels;
+}
+
 class Bitmap32 {
  public:
   Bitmap32() = default;

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <cctype>
 #include <cerrno>
 
 #include "core/support/app_folders.h"
@@ -31,6 +33,22 @@ bool WriteAll(int fd, const char* data, qsizetype size, int* err) {
     size -= n;
   }
   return true;
+}
+
+// Temporaries of this target that an earlier run left behind when it was killed mid-write. Only
+// those older than a minute go: a younger one may belong to a save still running elsewhere.
+void RemoveStaleTemporaries(const QString& dir, const QString& fileName) {
+  const QString prefix = QLatin1Char('.') + fileName + QLatin1Char('.');
+  const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
+  const QFileInfoList entries = QDir(dir).entryInfoList({prefix + QStringLiteral("*.tmp")},
+                                                        QDir::Files | QDir::Hidden | QDir::System);
+  for (const QFileInfo& e : entries) {
+    const QString middle = e.fileName().mid(prefix.size(), e.fileName().size() - prefix.size() - 4);
+    bool hex = middle.size() == 8;
+    for (const QChar c : middle) hex = hex && std::isxdigit(c.unicode() < 128 ? c.toLatin1() : 'x');
+    if (hex && !e.isSymLink() && e.lastModified().toUTC() < before)
+      QFile::remove(e.absoluteFilePath());
+  }
 }
 
 }  // namespace
@@ -94,6 +112,7 @@ Status WriteFileAtomically(const QString& path, const QByteArray& data) {
     ::fsync(dfd);
     ::close(dfd);
   }
+  RemoveStaleTemporaries(dir, targetInfo.fileName());
   return {};
 }
 

@@ -170,12 +170,70 @@ TEST_F(Cli, BadInputExitsWithStatusTwoAndSaysWhy) {
        "unknown style"},
       {{"render", File("none.tslo"), "-o", out}, "project not found"},
       {{"render", "-o", out}, "missing"},
+      {{"makee", "--style", "index"}, "Usage:"},
+      {{"--bogus"}, "Usage:"},
+      {{"make", "--style", "index", "--photos", Photos(), "--size", "10x10", "--mask", "/dev/zero",
+        "-o", out},
+       "--mask"},
+      {{"make", "--style", "index", "--photos", Photos(), "--size", "10x10", "--background",
+        "picture:" + File("none.png"), "-o", out},
+       "--background"},
+      {{"make", "--style", "index", "--photos", Photos(), "--size", "10x10", "--background",
+        "texture:" + Photos(), "-o", out},
+       "--background"},
+      {{"make", "--style", "haos", "--dpos", "inf", "--photos", Photos(), "--size", "10x10", "-o",
+        out},
+       "--dpos"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
     const ProcessResult r = Tessello(c.args);
     EXPECT_EQ(r.exitCode, 2) << Explain(r);
     EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+  }
+}
+
+// A size of 0 turns the frame and the shadow off again, as the window's check boxes do.
+TEST_F(Cli, ContourAndShadowZeroTurnThemOff) {
+  const QStringList index = {"--style", "index", "--seed", "1"};
+  ASSERT_EQ(Make(index, File("plain.png")).exitCode, 0);
+  const ProcessResult r = Make(index + QStringList{"--contour", "5:FF0000", "--shadow", "4",
+                                                   "--contour", "0", "--shadow", "0"},
+                               File("off.png"));
+  ASSERT_EQ(r.exitCode, 0) << Explain(r);
+  EXPECT_EQ(QImage(File("off.png")), QImage(File("plain.png")));
+  ASSERT_EQ(Make(index + QStringList{"--contour", "5:FF0000"}, File("on.png")).exitCode, 0);
+  EXPECT_NE(QImage(File("on.png")), QImage(File("plain.png")));
+}
+
+TEST_F(Cli, VersionIsPrinted) {
+  const ProcessResult r = Tessello({"--version"});
+  EXPECT_EQ(r.exitCode, 0) << Explain(r);
+  EXPECT_TRUE(r.out.startsWith("tessello ")) << r.out.toStdString();
+}
+
+// A project whose rebuild fails (its only photo is not a picture) must not give a picture and
+// exit 0; nor may a damaged canvas size.
+TEST_F(Cli, RenderFailsWhenTheBuildOrTheFileFails) {
+  QFile bad(File("broken.jpg"));
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("not a picture at all");
+  bad.close();
+  const QString project = File("broken.tslo");
+  for (const QByteArray& size :
+       {QByteArray("w=160\r\nh=120"), QByteArray("w=2147483647\r\nh=120")}) {
+    SCOPED_TRACE(size.toStdString());
+    QFile f(project);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Collage]\r\ntype=2\r\n[2]\r\n" + size +
+            "\r\nimagecount=1\r\nim0=" + QFile::encodeName(bad.fileName()) + "\r\n");
+    f.close();
+    const QString out = File("broken.png");
+    QFile::remove(out);
+    const ProcessResult r = Tessello({"render", project, "-o", out});
+    EXPECT_NE(r.exitCode, 0) << Explain(r);
+    EXPECT_FALSE(r.err.isEmpty());
     EXPECT_FALSE(QFile::exists(out));
   }
 }

@@ -1,8 +1,10 @@
 // Bad files of every kind end in a clear error, never in a crash, an abort or a huge allocation;
 // and the loader's own texts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "core/imageio/picture_reader.h"
@@ -128,6 +130,28 @@ TEST(LoadPictureToBitmap32, ReportsWithItsOwnTexts) {
   EXPECT_EQ(b.drawMode, DrawMode::Blend);
   EXPECT_EQ(b.masterAlpha, 77);
   EXPECT_EQ(b.Pixel(4, 3), testing::MakePattern(5, 4, true).Pixel(4, 3));  // alpha kept
+}
+
+}  // namespace
+}  // namespace tessello
+
+namespace tessello {
+namespace {
+
+// Devices, FIFOs and folders are refused before they are read: /dev/zero would never end and a
+// FIFO with no writer would block forever (this test would hang).
+TEST(PictureBadInput, SpecialFilesAreRefusedBeforeReading) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("fifo.png");
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString link = dir.filePath("zero.png");
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), link));
+  for (const QString& path : {QStringLiteral("/dev/zero"), fifo, link, dir.path()}) {
+    SCOPED_TRACE(path.toStdString());
+    const Result<Picture> r = LoadPicture(path);
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.text().contains(path)) << r.text().toStdString();
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -96,7 +98,9 @@ TEST(CollageFile, EverySettingSurvivesSaveAndLoad) {
   TCollageset expected = saved;
   expected.tp = 5;
   expected.dpi = 300;
+  expected.cols = 1;  // the index grid reads it, and its control starts at 1
   EXPECT_TRUE(loaded.settings == expected);
+  EXPECT_EQ(loaded.warnings, QStringList{"cols=-2 is outside 1..25; 1 used"});
   EXPECT_EQ(loaded.settings.cy, 1e20);
   EXPECT_EQ(loaded.settings.picW, 0.3f);
   EXPECT_EQ(loaded.settings.BackgroundImage, saved.BackgroundImage);
@@ -294,8 +298,24 @@ TEST(CollageFile, SettingsTextStaysAsEarlierVersionsWroteIt) {
     IniFile stored;
     stored.LoadFromBytes(expected);
     TCollageset back;
-    ReadCollageSettings(stored, back, program);
-    EXPECT_TRUE(back == f.settings);
+    QStringList warnings;
+    ReadCollageSettings(stored, back, program, SettingsSource::Project, &warnings);
+    // Each field reads back as written, but for a value out of range that the layout reads: that
+    // one is clamped into the range and named.
+    int clamped = 0;
+    for (const SettingField& field : SettingFields()) {
+      SCOPED_TRACE(field.name);
+      if (field.type == FieldType::Text) {
+        EXPECT_EQ(field.Text(back), field.Text(f.settings));
+        continue;
+      }
+      if (field.Double(back) == field.Double(f.settings)) continue;
+      ASSERT_TRUE(field.styles.Has(f.settings.INDEX));
+      const double v = field.Double(f.settings);
+      EXPECT_NEAR(field.Double(back), std::clamp(v, field.range.min, field.range.max), 1e-6);
+      ++clamped;
+    }
+    EXPECT_EQ(warnings.size(), clamped) << warnings.join('|').toStdString();
   }
 }
 
