@@ -18,11 +18,6 @@ PhotoListModel::PhotoListModel(QStringList* photos, QObject* parent)
 
 PhotoListModel::~PhotoListModel() { ThumbnailSource::Shared().Cancel(this); }
 
-Qt::ItemFlags PhotoListModel::flags(const QModelIndex& index) const {
-  if (!index.isValid()) return Qt::NoItemFlags;
-  return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
-}
-
 int PhotoListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(photos_->size());
 }

@@ -27,7 +27,6 @@ class PhotoListModel : public QAbstractListModel {
   QStringList mimeTypes() const override;
   QMimeData* mimeData(const QModelIndexList& indexes) const override;
   QVariant data(const QModelIndex& index, int role) const override;
-  Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   int Count() const { return int(photos_->size()); }
   // The path of photo i, empty for an index outside the list.
