@@ -366,7 +366,7 @@ int WriteOutput(CollageDocument& doc, const QString& out, OutputKind kind) {
   QString error;
   switch (kind) {
     case OutputKind::Project:
-      SaveCollageProject(doc, QFileInfo(out).absoluteFilePath(), ProgramFolder(), &error);
+      error = SaveCollageProject(doc, QFileInfo(out).absoluteFilePath(), ProgramFolder()).text();
       break;
     case OutputKind::Psd:
       error = SaveCollagePsd(doc, out).text();
@@ -559,11 +559,11 @@ int Render(const QStringList& args) {
   CollageDocument doc(&host);
   doc.buildThreads = threads;
   if (seed) ProgramRandom().Pin(*seed);
-  QString error;
   Status rebuilt;
-  if (!LoadCollageProject(doc, QFileInfo(project).absoluteFilePath(), ProgramFolder(), &error,
-                          &rebuilt)) {
-    Print(stderr, QStringLiteral("tessello: cannot open %1: %2\n").arg(project, error));
+  const Status opened =
+      LoadCollageProject(doc, QFileInfo(project).absoluteFilePath(), ProgramFolder(), &rebuilt);
+  if (!opened.ok()) {
+    Print(stderr, QStringLiteral("tessello: cannot open %1: %2\n").arg(project, opened.text()));
     return 1;
   }
   // A photo that could not be read was reported; a picture without it would look finished.

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   services.args = QApplication::arguments().mid(1);
   tessello::TMainForm form(services);
   // Project files open with this program from now on; a failure here is not worth a word.
-  tessello::RegisterFileAssociation(tessello::ProgramAssociation());
+  (void)tessello::RegisterFileAssociation(tessello::ProgramAssociation());
   form.show();
   // TESSELLO_SHOT=FILE.png[:MS] saves a picture of the window after MS milliseconds (default
   // 2000) and quits: a way to look at the editor on a display without a screenshot tool.

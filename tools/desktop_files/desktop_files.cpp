@@ -31,9 +31,9 @@ int main(int argc, char** argv) {
   info.programFolder = QDir(args[3]).absolutePath() + u'/';
   info.appName = texts.Text(QStringLiteral("CAPTION_MAIN"));
   info.typeText = texts.Text(QStringLiteral("CAPTION_TSLO"));
-  QString error;
-  if (!tessello::WriteFileAssociation(args[2], info, args.size() == 5, &error)) {
-    std::fprintf(stderr, "tessello_desktop_files: %s\n", qPrintable(error));
+  const tessello::Status written = tessello::WriteFileAssociation(args[2], info, args.size() == 5);
+  if (!written.ok()) {
+    std::fprintf(stderr, "tessello_desktop_files: %s\n", qPrintable(written.text()));
     return 1;
   }
   return 0;

@@ -1,6 +1,7 @@
 #include "core/ini/ini_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -143,24 +144,22 @@ bool ParseIniInteger(const QString& text, int* value) {
   return true;
 }
 
-bool IniFile::Load(const QString& path, QString* error) {
+Status IniFile::Load(const QString& path) {
   Clear();
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("%1: %2").arg(path, f.errorString());
-    return false;
+    const ErrorKind kind = !QFileInfo::exists(path)                     ? ErrorKind::NotFound
+                           : f.error() == QFileDevice::PermissionsError ? ErrorKind::NoPermission
+                                                                        : ErrorKind::IoError;
+    return Fail(kind, QStringLiteral("%1: %2").arg(path, f.errorString()));
   }
-  if (f.size() > kMaxIniFileSize) {
-    if (error) *error = QStringLiteral("%1: file too large").arg(path);
-    return false;
-  }
+  if (f.size() > kMaxIniFileSize)
+    return Fail(ErrorKind::TooLarge, QStringLiteral("%1: file too large").arg(path));
   const QByteArray bytes = f.readAll();
-  if (f.error() != QFileDevice::NoError) {
-    if (error) *error = QStringLiteral("%1: %2").arg(path, f.errorString());
-    return false;
-  }
+  if (f.error() != QFileDevice::NoError)
+    return Fail(ErrorKind::IoError, QStringLiteral("%1: %2").arg(path, f.errorString()));
   LoadFromBytes(bytes);
-  return true;
+  return {};
 }
 
 void IniFile::LoadFromBytes(const QByteArray& bytes) { LoadFromText(DecodeIniText(bytes)); }
@@ -205,11 +204,7 @@ QByteArray IniFile::ToBytes() const {
   return text.toUtf8();
 }
 
-bool IniFile::Save(const QString& path, QString* error) const {
-  const Status written = WriteFileAtomically(path, ToBytes());
-  if (!written.ok() && error) *error = written.text();
-  return written.ok();
-}
+Status IniFile::Save(const QString& path) const { return WriteFileAtomically(path, ToBytes()); }
 
 void IniFile::Clear() {
   sections_.clear();

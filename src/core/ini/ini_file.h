@@ -19,6 +19,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/support/status.h"
+
 namespace tessello {
 
 enum class IniDialect { Profile, Language };
@@ -39,17 +41,17 @@ class IniFile {
 
   explicit IniFile(IniDialect dialect = IniDialect::Profile) : dialect_(dialect) {}
 
-  // Reads a file; false with the reason in *error when it cannot be read (the content is then
-  // empty).
-  bool Load(const QString& path, QString* error = nullptr);
+  // Reads a file; when it cannot be read the status names the file and the reason, and the
+  // content is empty.
+  Status Load(const QString& path);
   // Parses file bytes (see DecodeIniText for the encodings).
   void LoadFromBytes(const QByteArray& bytes);
   void LoadFromText(const QString& text);
 
   // The file bytes, UTF-8 with CR LF line ends.
   QByteArray ToBytes() const;
-  // Replaces the file at path atomically; on failure the old file stays and *error says why.
-  bool Save(const QString& path, QString* error = nullptr) const;
+  // Replaces the file at path atomically; on failure the old file stays.
+  Status Save(const QString& path) const;
 
   void Clear();
   IniDialect Dialect() const { return dialect_; }

@@ -75,7 +75,7 @@ int StartLanguage(const QString& programFolder, const SettingsStore* settings) {
   const QString setting = qEnvironmentVariable("TESSELLO_LANG");
   if (!setting.isEmpty() && !LanguageIdOfSetting(setting) && QFileInfo(setting).isFile()) {
     auto file = std::make_unique<IniFile>(IniDialect::Language);
-    if (file->Load(setting)) {
+    if (file->Load(setting).ok()) {
       SetLanguageFile(std::move(file));
       g_languageId = LanguageIdOfSetting(QFileInfo(setting).fileName()).value_or(0);
       return g_languageId;
@@ -111,7 +111,7 @@ std::unique_ptr<IniFile> OpenLanguageFile(int id, const QString& programFolder) 
   const QString path = QDir(programFolder).filePath(LanguageFileName(id));
   if (!QFileInfo(path).isFile()) return nullptr;
   auto file = std::make_unique<IniFile>(IniDialect::Language);
-  if (!file->Load(path)) return nullptr;
+  if (!file->Load(path).ok()) return nullptr;
   return file;
 }
 
@@ -193,19 +193,19 @@ void AddLanguageTemplate(IniFile& file, const std::vector<WindowTexts>& windows)
   }
 }
 
-bool ExportLanguageTemplate(const QString& programFolder, const std::vector<WindowTexts>& windows,
-                            QString* error) {
-  return WriteLanguageTemplate(QDir(programFolder).filePath(LanguageFileName(999)), windows, error);
+Status ExportLanguageTemplate(const QString& programFolder,
+                              const std::vector<WindowTexts>& windows) {
+  return WriteLanguageTemplate(QDir(programFolder).filePath(LanguageFileName(999)), windows);
 }
 
-bool WriteLanguageTemplate(const QString& path, const std::vector<WindowTexts>& windows,
-                           QString* error) {
+Status WriteLanguageTemplate(const QString& path, const std::vector<WindowTexts>& windows) {
   IniFile file(IniDialect::Language);
-  if (QFileInfo(path).isFile() && !file.Load(path, error)) return false;
+  if (QFileInfo(path).isFile())
+    if (Status read = file.Load(path); !read.ok()) return read;
   AddLanguageTemplate(file, windows);
-  if (file.Save(path, error)) return true;
-  if (error && !error->contains(path)) *error = path + QStringLiteral(": ") + *error;
-  return false;
+  Status saved = file.Save(path);
+  if (saved.ok() || saved.text().contains(path)) return saved;
+  return saved.Prefixed(path + QStringLiteral(": "));
 }
 
 }  // namespace tessello

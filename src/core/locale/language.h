@@ -98,14 +98,12 @@ struct WindowTexts {
 // out, memo lines stop before the first line equal to the memo's name.
 void AddLanguageTemplate(IniFile& file, const std::vector<WindowTexts>& windows);
 
-// Writes the template to path (keeping entries already in the file): false with *error when it
-// cannot be read or written.
-bool WriteLanguageTemplate(const QString& path, const std::vector<WindowTexts>& windows,
-                           QString* error);
+// Writes the template to path (keeping entries already in the file); fails when it cannot be
+// read or written.
+Status WriteLanguageTemplate(const QString& path, const std::vector<WindowTexts>& windows);
 
-// Writes "Custom.ini" in the folder (keeping entries already in it): false with *error when it
-// cannot be written.
-bool ExportLanguageTemplate(const QString& programFolder, const std::vector<WindowTexts>& windows,
-                            QString* error);
+// Writes "Custom.ini" in the folder (keeping entries already in it).
+Status ExportLanguageTemplate(const QString& programFolder,
+                              const std::vector<WindowTexts>& windows);
 
 }  // namespace tessello

@@ -67,6 +67,7 @@ const std::vector<MessageKey>& MessageKeys() {
        "Вы можете создать коллаж заново, выбрав пункт меню \"Коллаж - Генерировать коллаж\""},
       {"MESSAGES", "MSG_NOT_DRAG_3", "Перетаскивание на этот слой невозможно."},
       {"MESSAGES", "MSG_ERR_SAVECOLLAGE", "Ошибка при сохранении проекта"},
+      {"MESSAGES", "MSG_ERR_OPENCOLLAGE", "Не удалось открыть проект"},
       {"MESSAGES", "MSG_NO_MKDIR_TEMP",
        "Не удается создать папку шаблонов, сохранение невозможно."},
       {"MESSAGES", "MSG_TEMPLATE_SAVE", "Сохранение шаблона завешено."},

@@ -16,8 +16,8 @@ QString NextUserMaskPath(const QString& folder) {
 }
 
 Result<QString> SaveNewUserMask(const Bitmap32& drawing) {
-  QString folder = EnsureUserDataFolder(QStringLiteral("Masks"));
-  if (folder.isEmpty()) folder = GetSpecialFolder(kCsidlAppData);
+  const Result<QString> masks = EnsureUserDataFolder(QStringLiteral("Masks"));
+  QString folder = masks.ok() ? *masks : GetSpecialFolder(kCsidlAppData);
   if (folder.isEmpty())
     return Fail(ErrorKind::NotFound,
                 QStringLiteral("No application data folder to keep the mask in"));

@@ -199,27 +199,26 @@ QString ProjectNameOf(const QString& fileName, const QString& defaultName) {
   return name.left(name.size() - 5);
 }
 
-bool SaveProjectFile(const QString& path, const TCollageset& s, const QStringList& photos,
-                     const QString& programFolder, const std::function<void(IniFile&)>& writeLayers,
-                     QString* error) {
+Status SaveProjectFile(const QString& path, const TCollageset& s, const QStringList& photos,
+                       const QString& programFolder,
+                       const std::function<void(IniFile&)>& writeLayers) {
   IniFile ini;
   WriteCollageSettings(ini, s, programFolder);
   WritePhotoList(ini, s.INDEX, photos);
   if (writeLayers) writeLayers(ini);
-  return ini.Save(path, error);
+  return ini.Save(path);
 }
 
-bool SaveTemplateFile(const QString& path, const TCollageset& s, const QString& programFolder,
-                      QString* error) {
+Status SaveTemplateFile(const QString& path, const TCollageset& s, const QString& programFolder) {
   IniFile ini;
   WriteCollageSettings(ini, s, programFolder);
-  return ini.Save(path, error);
+  return ini.Save(path);
 }
 
-bool LoadCollageFile(const QString& path, const TCollageset& current, const QString& programFolder,
-                     LoadedCollage* out, QString* error, const FileExists& exists) {
+Result<LoadedCollage> LoadCollageFile(const QString& path, const TCollageset& current,
+                                      const QString& programFolder, const FileExists& exists) {
   LoadedCollage result;
-  if (!result.file.Load(path, error)) return false;
+  if (Status read = result.file.Load(path); !read.ok()) return read;
   result.settings = current;
   ReadCollageSettings(result.file, result.settings, programFolder, SettingsSource::Project,
                       &result.warnings);
@@ -230,18 +229,15 @@ bool LoadCollageFile(const QString& path, const TCollageset& current, const QStr
     if (f.place != FieldPlace::CanvasSize) continue;
     const QString key = QLatin1String(f.key);
     const std::optional<double> v = StoredNumber(result.file, f, section, key);
-    if (v && !f.range.Contains(*v)) {
-      if (error)
-        *error = QStringLiteral("%1: %2=%3 is outside %4..%5")
-                     .arg(path, key, result.file.ReadString(section, key, QString()))
-                     .arg(f.range.min)
-                     .arg(f.range.max);
-      return false;
-    }
+    if (v && !f.range.Contains(*v))
+      return Fail(ErrorKind::Corrupt,
+                  QStringLiteral("%1: %2=%3 is outside %4..%5")
+                      .arg(path, key, result.file.ReadString(section, key, QString()))
+                      .arg(f.range.min)
+                      .arg(f.range.max));
   }
   result.photos = ReadPhotoList(result.file, result.settings.INDEX, exists);
-  *out = std::move(result);
-  return true;
+  return result;
 }
 
 }  // namespace tessello

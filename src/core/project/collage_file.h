@@ -59,24 +59,23 @@ QString ProjectNameOf(const QString& fileName, const QString& defaultName);
 
 // Builds a whole project in memory (settings, photo list, then the layer sections by
 // writeLayers, which may be empty) and replaces the file atomically: on failure the previous
-// file is intact and *error says why.
-bool SaveProjectFile(const QString& path, const TCollageset& s, const QStringList& photos,
-                     const QString& programFolder, const std::function<void(IniFile&)>& writeLayers,
-                     QString* error);
+// file is intact.
+Status SaveProjectFile(const QString& path, const TCollageset& s, const QStringList& photos,
+                       const QString& programFolder,
+                       const std::function<void(IniFile&)>& writeLayers);
 
 // A template: the settings without photo list and layers, written atomically.
-bool SaveTemplateFile(const QString& path, const TCollageset& s, const QString& programFolder,
-                      QString* error);
+Status SaveTemplateFile(const QString& path, const TCollageset& s, const QString& programFolder);
 
 // What a project or template file gives: its settings (over a copy of current) and its photo
-// list. False with *error when the file cannot be read.
+// list, or why the file cannot be read.
 struct LoadedCollage {
   TCollageset settings;
   QStringList photos;
   IniFile file;          // for the layer sections
   QStringList warnings;  // the keys whose values were changed on reading
 };
-bool LoadCollageFile(const QString& path, const TCollageset& current, const QString& programFolder,
-                     LoadedCollage* out, QString* error, const FileExists& exists = {});
+Result<LoadedCollage> LoadCollageFile(const QString& path, const TCollageset& current,
+                                      const QString& programFolder, const FileExists& exists = {});
 
 }  // namespace tessello

@@ -58,19 +58,14 @@ std::optional<QByteArray> ReadSmallFile(const QString& path) {
   return bytes;
 }
 
-bool WriteIfChanged(const QString& path, const QByteArray& bytes, bool* changed, QString* error) {
-  if (ReadSmallFile(path) == bytes) return true;
+Status WriteIfChanged(const QString& path, const QByteArray& bytes, bool* changed) {
+  if (ReadSmallFile(path) == bytes) return {};
   const QString folder = QFileInfo(path).absolutePath();
-  if (!QDir().mkpath(folder)) {
-    if (error) *error = QStringLiteral("%1: cannot create the folder").arg(folder);
-    return false;
-  }
-  if (const Status written = WriteFileAtomically(path, bytes); !written.ok()) {
-    if (error) *error = written.text();
-    return false;
-  }
+  if (!QDir().mkpath(folder))
+    return Fail(ErrorKind::IoError, QStringLiteral("%1: cannot create the folder").arg(folder));
+  if (Status written = WriteFileAtomically(path, bytes); !written.ok()) return written;
   *changed = true;
-  return true;
+  return {};
 }
 
 // Starts a tool on its own, its output dropped; a tool that is not installed is skipped.
@@ -156,8 +151,8 @@ QString MimePackageText(const AssociationInfo& info) {
       .arg(QLatin1String(kProjectMimeType), info.typeText.toHtmlEscaped());
 }
 
-bool WriteFileAssociation(const QString& dataRoot, const AssociationInfo& info, bool runTools,
-                          QString* error, bool* changed) {
+Status WriteFileAssociation(const QString& dataRoot, const AssociationInfo& info, bool runTools,
+                            bool* changed) {
   const QDir root(dataRoot);
   AssociationFile files[] = {
       {kDesktopEntryFile, DesktopEntryText(info).toUtf8()},
@@ -165,9 +160,10 @@ bool WriteFileAssociation(const QString& dataRoot, const AssociationInfo& info, 
       {kAppIconFile, ReadSmallFile(info.programFolder + QStringLiteral("tessello.svg"))},
       {kDocIconFile, ReadSmallFile(info.programFolder + QStringLiteral("doc.svg"))},
   };
-  bool ok = true;
+  Status written;
   for (AssociationFile& f : files) {
-    if (ok && f.bytes) ok = WriteIfChanged(root.filePath(f.path), *f.bytes, &f.changed, error);
+    if (written.ok() && f.bytes)
+      written = WriteIfChanged(root.filePath(f.path), *f.bytes, &f.changed);
   }
   const auto [desktop, mime, appIcon, docIcon] = files;
   if (changed) *changed = desktop.changed || mime.changed || appIcon.changed || docIcon.changed;
@@ -181,20 +177,21 @@ bool WriteFileAssociation(const QString& dataRoot, const AssociationInfo& info, 
         QFileInfo::exists(hicolor + QStringLiteral("/icon-theme.cache")))
       RunTool(QStringLiteral("gtk-update-icon-cache"), {"-q", "-t", "-f", hicolor});
   }
-  return ok;
+  return written;
 }
 
-bool RegisterFileAssociation(const AssociationInfo& info) {
-  bool ok = true;
+Status RegisterFileAssociation(const AssociationInfo& info) {
   const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  if (user.isEmpty() || !WriteFileAssociation(user, info, true)) ok = false;
+  Status result = user.isEmpty() ? Fail(ErrorKind::NotFound, QStringLiteral("No user data folder"))
+                                 : WriteFileAssociation(user, info, true);
   // The installation wrote the same files with the same code, so a program started with the
   // rights to write there finds them as they should be and leaves them alone.
   const QString system = SystemDataRoot(user);
-  if (!system.isEmpty() && QFileInfo(system).isWritable() &&
-      !WriteFileAssociation(system, info, true))
-    ok = false;
-  return ok;
+  if (!system.isEmpty() && QFileInfo(system).isWritable()) {
+    Status atSystem = WriteFileAssociation(system, info, true);
+    if (result.ok()) result = std::move(atSystem);
+  }
+  return result;
 }
 
 }  // namespace tessello

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "core/support/status.h"
+
 namespace tessello {
 
 inline constexpr const char* kProjectMimeType = "application/x-tessello-project";
@@ -37,14 +39,14 @@ inline constexpr const char* kDocIconFile =
 // a missing icon is skipped) below dataRoot, each only when its content differs from what is
 // there, so repeated starts leave the files alone. When runTools is set, the desktop, MIME and
 // (when the root already has one) icon caches are refreshed for what changed, by their tools
-// when installed. False with *error naming the file and the reason when a file cannot be
-// written; *changed tells whether anything was written.
-bool WriteFileAssociation(const QString& dataRoot, const AssociationInfo& info, bool runTools,
-                          QString* error = nullptr, bool* changed = nullptr);
+// when installed. Fails, naming the file and the reason, when a file cannot be written;
+// *changed tells whether anything was written.
+Status WriteFileAssociation(const QString& dataRoot, const AssociationInfo& info, bool runTools,
+                            bool* changed = nullptr);
 
 // The association at start: under the user's data root first, then under the installation's
 // data root when the program runs from a system-wide installation and may write there. A
-// failure under one root does not stop the other; false when any write failed. Shows nothing.
-bool RegisterFileAssociation(const AssociationInfo& info);
+// failure under one root does not stop the other; the first failure is returned. Shows nothing.
+Status RegisterFileAssociation(const AssociationInfo& info);
 
 }  // namespace tessello

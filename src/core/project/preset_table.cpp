@@ -20,7 +20,8 @@ Tformats DefaultPreset() {
 std::vector<Tformats> LoadPresets(const QString& path) {
   if (!QFileInfo(path).isFile()) return {DefaultPreset()};
   IniFile ini;
-  if (!ini.Load(path)) return {DefaultPreset()};
+  // An unreadable table is no reason to refuse a new project: the built-in format serves.
+  if (!ini.Load(path).ok()) return {DefaultPreset()};
   // A file without a count (or with a silly one) would ask for no presets at all; the wizard
   // always needs one to start from.
   const int n = ini.ReadInteger(QStringLiteral("count"), QStringLiteral("n"), -1);

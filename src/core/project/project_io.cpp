@@ -14,43 +14,24 @@
 
 namespace tessello {
 
-namespace {
-
-void SetError(QString* error, const QString& text) {
-  if (error) *error = text;
-}
-
-}  // namespace
-
-bool SaveCollageProject(CollageDocument& doc, const QString& path, const QString& programFolder,
-                        QString* error) {
-  QString why;
-  const bool saved = SaveProjectFile(
-      path, doc.settings, doc.photos, programFolder, [&doc](IniFile& ini) { SaveLayers(doc, ini); },
-      &why);
-  if (!saved) {
-    SetError(error, why.isEmpty() ? QStringLiteral("cannot write %1").arg(path) : why);
-    return false;
-  }
+Status SaveCollageProject(CollageDocument& doc, const QString& path, const QString& programFolder) {
+  const Status saved = SaveProjectFile(path, doc.settings, doc.photos, programFolder,
+                                       [&doc](IniFile& ini) { SaveLayers(doc, ini); });
+  if (!saved.ok()) return saved;
   doc.CurrentProjectFile = path;
   doc.ProjectName = ProjectNameOf(path, MessageText("CAPTION_DEFAULT_TSLO"));
   doc.Modified = false;
-  return true;
+  return {};
 }
 
-bool LoadCollageProject(CollageDocument& doc, const QString& path, const QString& programFolder,
-                        QString* error, Status* rebuilt) {
-  if (path.isEmpty() || !QFileInfo(path).isFile()) {
-    SetError(error, QStringLiteral("no such project file: %1").arg(path));
-    return false;
-  }
+Status LoadCollageProject(CollageDocument& doc, const QString& path, const QString& programFolder,
+                          Status* rebuilt) {
+  if (path.isEmpty() || !QFileInfo(path).isFile())
+    return Fail(ErrorKind::NotFound, QStringLiteral("no such project file: %1").arg(path));
   // The whole text is read before the document is touched, so an unreadable file changes nothing.
-  LoadedCollage loaded;
-  QString why;
-  if (!LoadCollageFile(path, doc.settings, programFolder, &loaded, &why)) {
-    SetError(error, why.isEmpty() ? QStringLiteral("cannot read %1").arg(path) : why);
-    return false;
-  }
+  Result<LoadedCollage> read = LoadCollageFile(path, doc.settings, programFolder);
+  if (!read.ok()) return read.status();
+  LoadedCollage& loaded = *read;
   if (!loaded.warnings.isEmpty())
     doc.ui()->ShowMessageBox(path + QStringLiteral(":\n") + loaded.warnings.join(u'\n'),
                              mb::Ok | mb::IconInformation);
@@ -78,7 +59,7 @@ bool LoadCollageProject(CollageDocument& doc, const QString& path, const QString
   }
   doc.Modified = false;
   doc.Loading = false;
-  return true;
+  return {};
 }
 
 void BeginNewProject(CollageDocument& doc, const TCollageset& settings, const QStringList& photos) {

@@ -74,7 +74,7 @@ void SaveRing::Record(SettingsStore& store, const QString& savedPath) {
   if (slot_ > 3) slot_ = 0;
   store.WriteInt(QStringLiteral("SPIndex"), slot_);
   store.WriteString(name, savedPath);
-  store.Sync();  // a settings failure never troubles a save
+  (void)store.Sync();  // a settings failure never troubles a save
 }
 
 MainWindowValues LoadMainWindowValues(const SettingsStore& store, RecentProjects* recent) {
@@ -103,8 +103,8 @@ MainWindowValues LoadMainWindowValues(const SettingsStore& store, RecentProjects
   return v;
 }
 
-bool SaveMainWindowValues(SettingsStore& store, const RecentProjects& recent,
-                          const MainWindowGeometry& g, QString* error) {
+Status SaveMainWindowValues(SettingsStore& store, const RecentProjects& recent,
+                            const MainWindowGeometry& g) {
   recent.Save(store);
   store.WriteInt(QStringLiteral("W"), g.width);
   store.WriteInt(QStringLiteral("H"), g.height);
@@ -113,7 +113,7 @@ bool SaveMainWindowValues(SettingsStore& store, const RecentProjects& recent,
   store.WriteInt(QStringLiteral("T"), g.top);
   store.WriteBool(QStringLiteral("MainPanel"), g.toolbarVisible);
   store.WriteBool(QStringLiteral("StatusBar"), g.statusBarVisible);
-  return store.Sync(error);
+  return store.Sync();
 }
 
 PickerValues LoadPickerValues(const SettingsStore& store) {
@@ -127,13 +127,13 @@ PickerValues LoadPickerValues(const SettingsStore& store) {
   return v;
 }
 
-bool SavePickerValues(SettingsStore& store, int state, int width, int height, const QString& folder,
-                      QString* error) {
+Status SavePickerValues(SettingsStore& store, int state, int width, int height,
+                        const QString& folder) {
   store.WriteInt(QStringLiteral("opWS"), state);
   store.WriteInt(QStringLiteral("opW"), width);
   store.WriteInt(QStringLiteral("opH"), height);
   store.WriteString(QStringLiteral("Path"), folder);
-  return store.Sync(error);
+  return store.Sync();
 }
 
 }  // namespace tessello

@@ -85,8 +85,8 @@ struct MainWindowGeometry {
   bool toolbarVisible = true, statusBarVisible = true;
 };
 // Writes the recent list, then "W", "H", "WS", "L", "T", "MainPanel", "StatusBar", and syncs.
-bool SaveMainWindowValues(SettingsStore& store, const RecentProjects& recent,
-                          const MainWindowGeometry& g, QString* error = nullptr);
+Status SaveMainWindowValues(SettingsStore& store, const RecentProjects& recent,
+                            const MainWindowGeometry& g);
 
 // The photo picker's remembered window and folder.
 struct PickerValues {
@@ -94,7 +94,7 @@ struct PickerValues {
   std::optional<QString> folder;            // "Path"
 };
 PickerValues LoadPickerValues(const SettingsStore& store);
-bool SavePickerValues(SettingsStore& store, int state, int width, int height, const QString& folder,
-                      QString* error = nullptr);
+Status SavePickerValues(SettingsStore& store, int state, int width, int height,
+                        const QString& folder);
 
 }  // namespace tessello

@@ -91,12 +91,15 @@ void MemorySettingsStore::WriteString(const QString& name, const QString& value)
 
 void MemorySettingsStore::Remove(const QString& name) { values_.remove(Fold(name)); }
 
-bool MemorySettingsStore::Sync(QString*) { return true; }
+Status MemorySettingsStore::Sync() { return {}; }
 
-FileSettingsStore::FileSettingsStore(const QString& path) : path_(path) { Reload(); }
+FileSettingsStore::FileSettingsStore(const QString& path) : path_(path) {
+  // An unreadable settings file leaves the defaults; the window still opens.
+  (void)Reload();
+}
 
 FileSettingsStore::~FileSettingsStore() {
-  if (!changed_.isEmpty()) Sync();
+  if (!changed_.isEmpty()) (void)Sync();
 }
 
 QString FileSettingsStore::DefaultPath() {
@@ -104,11 +107,11 @@ QString FileSettingsStore::DefaultPath() {
          QStringLiteral("/Varnholt Labs/Tessello.conf");
 }
 
-bool FileSettingsStore::ReadFile(const QString& path, QHash<QString, Named>* out, QString* error) {
+Status FileSettingsStore::ReadFile(const QString& path, QHash<QString, Named>* out) {
   out->clear();
-  if (!QFileInfo::exists(path)) return true;
+  if (!QFileInfo::exists(path)) return {};
   IniFile ini(IniDialect::Language);  // values as written: the quotes tell texts from numbers
-  if (!ini.Load(path, error)) return false;
+  if (Status read = ini.Load(path); !read.ok()) return read;
   for (const QString& key : ini.Keys(QString::fromLatin1(kSection))) {
     const QString raw = ini.ReadString(QString::fromLatin1(kSection), key, QString());
     int number = 0;
@@ -118,12 +121,12 @@ bool FileSettingsStore::ReadFile(const QString& path, QHash<QString, Named>* out
       out->insert(Fold(key), Named{key, number});
     }
   }
-  return true;
+  return {};
 }
 
-bool FileSettingsStore::Reload(QString* error) {
+Status FileSettingsStore::Reload() {
   changed_.clear();
-  return ReadFile(path_, &values_, error);
+  return ReadFile(path_, &values_);
 }
 
 void FileSettingsStore::WriteInt(const QString& name, int value) {
@@ -141,11 +144,11 @@ void FileSettingsStore::Remove(const QString& name) {
   changed_.insert(Fold(name));
 }
 
-bool FileSettingsStore::Sync(QString* error) {
-  if (changed_.isEmpty()) return true;
+Status FileSettingsStore::Sync() {
+  if (changed_.isEmpty()) return {};
   // Put this run's changes over what is in the file now.
   QHash<QString, Named> merged;
-  if (!ReadFile(path_, &merged, nullptr)) merged.clear();
+  if (!ReadFile(path_, &merged).ok()) merged.clear();
   for (const QString& f : changed_) {
     const auto it = values_.constFind(f);
     if (it == values_.constEnd())
@@ -165,17 +168,13 @@ bool FileSettingsStore::Sync(QString* error) {
     text += QLatin1String("\r\n");
   }
   const QFileInfo info(path_);
-  if (!QDir().mkpath(info.absolutePath())) {
-    if (error) *error = QStringLiteral("%1: cannot create the folder").arg(info.absolutePath());
-    return false;
-  }
-  if (const Status written = WriteFileAtomically(path_, text.toUtf8()); !written.ok()) {
-    if (error) *error = written.text();
-    return false;
-  }
+  if (!QDir().mkpath(info.absolutePath()))
+    return Fail(ErrorKind::IoError,
+                QStringLiteral("%1: cannot create the folder").arg(info.absolutePath()));
+  if (Status written = WriteFileAtomically(path_, text.toUtf8()); !written.ok()) return written;
   values_ = merged;
   changed_.clear();
-  return true;
+  return {};
 }
 
 }  // namespace tessello

@@ -9,6 +9,8 @@
 #include <optional>
 #include <variant>
 
+#include "core/support/status.h"
+
 namespace tessello {
 
 class SettingsStore {
@@ -26,8 +28,8 @@ class SettingsStore {
   void WriteBool(const QString& name, bool value) { WriteInt(name, value ? 1 : 0); }
   virtual void Remove(const QString& name) = 0;
 
-  // Makes the values written so far durable; false with *error when that failed.
-  virtual bool Sync(QString* error = nullptr) = 0;
+  // Makes the values written so far durable.
+  virtual Status Sync() = 0;
 };
 
 // Values in memory; names match without regard to letter case.
@@ -41,7 +43,7 @@ class MemorySettingsStore : public SettingsStore {
   void WriteInt(const QString& name, int value) override;
   void WriteString(const QString& name, const QString& value) override;
   void Remove(const QString& name) override;
-  bool Sync(QString* error = nullptr) override;
+  Status Sync() override;
 
   int Count() const { return static_cast<int>(values_.size()); }
 
@@ -68,17 +70,17 @@ class FileSettingsStore : public MemorySettingsStore {
   static QString DefaultPath();
 
   const QString& Path() const { return path_; }
-  // Reads the file again (values not yet synced are lost); false when it exists but cannot be
+  // Reads the file again (values not yet synced are lost); fails when it exists but cannot be
   // read.
-  bool Reload(QString* error = nullptr);
+  Status Reload();
 
   void WriteInt(const QString& name, int value) override;
   void WriteString(const QString& name, const QString& value) override;
   void Remove(const QString& name) override;
-  bool Sync(QString* error = nullptr) override;
+  Status Sync() override;
 
  private:
-  static bool ReadFile(const QString& path, QHash<QString, Named>* out, QString* error);
+  static Status ReadFile(const QString& path, QHash<QString, Named>* out);
 
   QString path_;
   QSet<QString> changed_;  // folded names written or removed since the last sync

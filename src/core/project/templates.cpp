@@ -89,8 +89,7 @@ Status LoadCollageSettings(const QString& fileName, TCollageset& s, const QStrin
   if (!QFileInfo(fileName).isFile())
     return Fail(ErrorKind::NotFound, QStringLiteral("File not found: %1").arg(fileName));
   IniFile ini;
-  QString why;
-  if (!ini.Load(fileName, &why)) return Fail(ErrorKind::IoError, why);
+  if (Status read = ini.Load(fileName); !read.ok()) return read;
   QStringList changed;
   ReadCollageSettings(ini, s, programFolder, SettingsSource::Template, &changed);
   if (warnings)
@@ -118,10 +117,9 @@ Result<QString> SaveTemplateInFolder(const CollageDocument& doc, const QString& 
   // pair is written whole or not at all.
   const Status preview = SaveMaskBitmap(RenderTemplatePreview(doc.canvas, doc.layers), previewFile);
   if (!preview.ok()) return preview;
-  QString why;
-  if (!SaveTemplateFile(settingsFile, doc.settings, ProgramFolder(), &why)) {
+  if (Status saved = SaveTemplateFile(settingsFile, doc.settings, ProgramFolder()); !saved.ok()) {
     QFile::remove(previewFile);
-    return Fail(ErrorKind::IoError, why);
+    return saved;
   }
   return settingsFile;
 }
@@ -129,15 +127,14 @@ Result<QString> SaveTemplateInFolder(const CollageDocument& doc, const QString& 
 QString SaveCollageAsTemplate(CollageDocument& doc) {
   if (doc.canvas.Width() <= 0) return {};
   UiHost* ui = doc.ui();
-  QString error;
-  const QString folder = EnsureUserDataFolder(
-      QStringLiteral("Collages/") + TemplateKindFolder(doc.settings.INDEX), &error);
-  if (folder.isEmpty()) {
-    ui->ShowMessageBox(MessageText("MSG_NO_MKDIR_TEMP") + QStringLiteral("\r\n") + error,
+  const Result<QString> folder =
+      EnsureUserDataFolder(QStringLiteral("Collages/") + TemplateKindFolder(doc.settings.INDEX));
+  if (!folder.ok()) {
+    ui->ShowMessageBox(MessageText("MSG_NO_MKDIR_TEMP") + QStringLiteral("\r\n") + folder.text(),
                        mb::Ok | mb::IconWarning);
     return {};
   }
-  const Result<QString> settingsFile = SaveTemplateInFolder(doc, folder);
+  const Result<QString> settingsFile = SaveTemplateInFolder(doc, *folder);
   if (!settingsFile.ok()) {
     ui->ShowMessageBox(
         MessageText("MSG_ERR_SAVECOLLAGE") + QStringLiteral(": ") + settingsFile.text(),

@@ -100,27 +100,29 @@ QString UserDataFolder() {
   return appData + QStringLiteral("Varnholt Labs/Tessello/");
 }
 
-QString CreateFolderLevels(const QString& base, const QString& sub, QString* error) {
+Result<QString> CreateFolderLevels(const QString& base, const QString& sub) {
   QString path = WithSlash(base);
   for (const QString& part : sub.split(u'/', Qt::SkipEmptyParts)) {
     path += part + u'/';
     const QFileInfo info(path);
     if (info.isDir()) continue;
-    if (info.exists() || !QDir().mkdir(path)) {
-      if (error) *error = QStringLiteral("%1: cannot create the folder").arg(path);
-      return QString();
+    if (info.exists())
+      return Fail(ErrorKind::Invalid,
+                  QStringLiteral("%1: cannot create the folder, a file has its name").arg(path));
+    if (!QDir().mkdir(path)) {
+      const QFileInfo parent(info.absolutePath());
+      return Fail(parent.isWritable() ? ErrorKind::IoError : ErrorKind::NoPermission,
+                  QStringLiteral("%1: cannot create the folder").arg(path));
     }
   }
   return path;
 }
 
-QString EnsureUserDataFolder(const QString& sub, QString* error) {
+Result<QString> EnsureUserDataFolder(const QString& sub) {
   const QString appData = GetSpecialFolder(kCsidlAppData);
-  if (appData.isEmpty()) {
-    if (error) *error = QStringLiteral("No application data folder");
-    return QString();
-  }
-  return CreateFolderLevels(appData, QStringLiteral("Varnholt Labs/Tessello/") + sub, error);
+  if (appData.isEmpty())
+    return Fail(ErrorKind::NotFound, QStringLiteral("No application data folder"));
+  return CreateFolderLevels(appData, QStringLiteral("Varnholt Labs/Tessello/") + sub);
 }
 
 }  // namespace tessello

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "core/support/status.h"
+
 namespace tessello {
 
 // Shell special-folder identifiers the program asks for.
@@ -44,11 +46,11 @@ QString UserDataFolder();
 
 // The user data folder + sub (for example "Masks" or "Collages/3d"), with a trailing "/". Each
 // level ("Varnholt Labs/", "Tessello/", then every part of sub) is created when it does not
-// exist. Empty, with the reason in *error, when a level cannot be created.
-QString EnsureUserDataFolder(const QString& sub, QString* error = nullptr);
+// exist. Fails, naming the folder, when a level cannot be created.
+Result<QString> EnsureUserDataFolder(const QString& sub);
 
 // Creates base + each "/"-separated part of sub in turn (base must exist); returns the full
-// path with a trailing "/" or empty with *error.
-QString CreateFolderLevels(const QString& base, const QString& sub, QString* error = nullptr);
+// path with a trailing "/".
+Result<QString> CreateFolderLevels(const QString& base, const QString& sub);
 
 }  // namespace tessello

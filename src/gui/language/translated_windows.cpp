@@ -60,9 +60,8 @@ int RunLanguageTemplate(const QStringList& args) {
   // The template carries the built-in texts, whatever language file lies beside the program.
   SetLanguageFile(nullptr);
   const auto windows = MakeTranslatedWindows();
-  QString error;
-  if (!ExportLanguageTemplate(windows->List(), path, &error)) {
-    std::fprintf(stderr, "tessello: %s\n", qPrintable(error));
+  if (const Status written = ExportLanguageTemplate(windows->List(), path); !written.ok()) {
+    std::fprintf(stderr, "tessello: %s\n", qPrintable(written.text()));
     return 1;
   }
   std::printf("%s\n", qPrintable(QDir::toNativeSeparators(path)));

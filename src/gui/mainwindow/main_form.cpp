@@ -411,7 +411,8 @@ void TMainForm::SaveToReg() {
                             : int(WindowState::Normal);
   g.toolbarVisible = !coolBar_->isHidden();
   g.statusBarVisible = !statusBar()->isHidden();
-  SaveMainWindowValues(*store_, project_->Recent(), g);
+  // The window is closing: a settings file that cannot be written costs only its placement.
+  (void)SaveMainWindowValues(*store_, project_->Recent(), g);
 }
 
 }  // namespace tessello

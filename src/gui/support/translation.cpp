@@ -209,11 +209,10 @@ WindowTexts WindowTextsOf(QWidget* window) {
   return texts;
 }
 
-bool ExportLanguageTemplate(const std::vector<QWidget*>& windows, const QString& path,
-                            QString* error) {
+Status ExportLanguageTemplate(const std::vector<QWidget*>& windows, const QString& path) {
   std::vector<WindowTexts> texts;
   for (QWidget* w : windows) texts.push_back(WindowTextsOf(w));
-  return WriteLanguageTemplate(path, texts, error);
+  return WriteLanguageTemplate(path, texts);
 }
 
 QStringList UntranslatedTexts(QWidget* window, const IniFile& file) {

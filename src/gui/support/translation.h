@@ -31,8 +31,7 @@ void TranslateComponents(const std::vector<QWidget*>& windows);
 WindowTexts WindowTextsOf(QWidget* window);
 
 // Writes the template of the windows to path (entries already in the file are kept).
-bool ExportLanguageTemplate(const std::vector<QWidget*>& windows, const QString& path,
-                            QString* error);
+Status ExportLanguageTemplate(const std::vector<QWidget*>& windows, const QString& path);
 
 // What keeps a window from being fully translated by the file: its template keys that the file
 // has no non-empty value for, and the texts shown by unnamed widgets (which no file can reach),

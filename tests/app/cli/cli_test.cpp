@@ -13,6 +13,7 @@
 #include "core/output/pdf_check.h"
 #include "core/output/psd_check.h"
 #include "core/settings/settings_schema.h"
+#include "support/status_check.h"
 
 namespace tessello {
 namespace {
@@ -292,8 +293,7 @@ TEST_F(Cli, RenderOfASavedProjectMatchesMake) {
     r = Make(opts, File("made.tslo"));
     ASSERT_EQ(r.exitCode, 0) << Explain(r);
     IniFile project;
-    QString error;
-    ASSERT_TRUE(project.Load(File("made.tslo"), &error)) << error.toStdString();
+    ASSERT_TRUE(Succeeded(project.Load(File("made.tslo"))));
     const int layers = project.ReadInteger("Collage", "Layers", 0);
     EXPECT_GT(layers, 0);
     r = Tessello({"render", File("made.tslo"), "--seed", "7", "-o", File("rendered.png")});
@@ -333,8 +333,7 @@ TEST_F(Cli, TemplatesSaveAndStartAMake) {
   const QImage preview(QDir(folder).filePath("1.bmp"));
   EXPECT_EQ(preview.size(), QSize(320, 240));
   IniFile blank;
-  QString error;
-  ASSERT_TRUE(blank.Load(QDir(folder).filePath("0.blank"), &error));
+  ASSERT_TRUE(Succeeded(blank.Load(QDir(folder).filePath("0.blank"))));
   EXPECT_FALSE(blank.KeyExists("6", "imagecount"));
   EXPECT_FALSE(blank.KeyExists("Collage", "Layers"));
 
@@ -342,7 +341,7 @@ TEST_F(Cli, TemplatesSaveAndStartAMake) {
       Make({"--template", QDir(folder).filePath("0.blank"), "--seed", "2"}, File("from.tslo"));
   ASSERT_EQ(r.exitCode, 0) << Explain(r);
   IniFile made;
-  ASSERT_TRUE(made.Load(File("from.tslo"), &error));
+  ASSERT_TRUE(Succeeded(made.Load(File("from.tslo"))));
   EXPECT_EQ(made.ReadInteger("Collage", "type", 0), 6);
   for (const QString& key : blank.Keys("6")) {
     SCOPED_TRACE(key.toStdString());
@@ -359,7 +358,7 @@ TEST_F(Cli, TemplatesSaveAndStartAMake) {
       Make({"--template", QDir(folder).filePath("0.blank"), "--dug", "45"}, File("over.tslo"));
   ASSERT_EQ(o.exitCode, 0) << Explain(o);
   IniFile over;
-  ASSERT_TRUE(over.Load(File("over.tslo"), &error));
+  ASSERT_TRUE(Succeeded(over.Load(File("over.tslo"))));
   EXPECT_EQ(over.ReadString("6", "dug", ""), "45");
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/ini/small_disk.h"
 #include "core/ini/text_codec.h"
+#include "support/status_check.h"
 
 namespace tessello {
 namespace {
@@ -247,16 +248,16 @@ TEST(IniFile, SaveWritesUtf8WithoutBomAndReplacesTheOldFile) {
   WriteBytes(path, "old");
   IniFile ini;
   ini.WriteString("S", "name", QString::fromUtf8("Ёлка"));
-  QString error;
-  ASSERT_TRUE(ini.Save(path, &error)) << error.toStdString();
+  ASSERT_TRUE(Succeeded(ini.Save(path)));
   EXPECT_EQ(ReadAll(path), QByteArray("[S]\r\nname=\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0\r\n"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.tslo"});
 
   IniFile back;
-  ASSERT_TRUE(back.Load(path, &error));
+  ASSERT_TRUE(Succeeded(back.Load(path)));
   EXPECT_EQ(back.ReadString("s", "NAME", ""), QString::fromUtf8("Ёлка"));
-  EXPECT_FALSE(back.Load(dir.filePath("missing.tslo"), &error));
-  EXPECT_FALSE(error.isEmpty());
+  const Status missing = back.Load(dir.filePath("missing.tslo"));
+  EXPECT_EQ(missing.kind(), ErrorKind::NotFound);
+  EXPECT_TRUE(missing.text().contains("missing.tslo")) << missing.text().toStdString();
 }
 
 TEST(IniFile, FailedSaveLeavesTheOldFile) {
@@ -268,12 +269,11 @@ TEST(IniFile, FailedSaveLeavesTheOldFile) {
   QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   IniFile ini;
   ini.WriteInteger("Collage", "type", 2);
-  QString error;
-  const bool saved = ini.Save(path, &error);
+  const Status saved = ini.Save(path);
   QFile::setPermissions(folder,
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  if (!saved) {
-    EXPECT_FALSE(error.isEmpty());
+  if (!saved.ok()) {
+    EXPECT_EQ(saved.kind(), ErrorKind::NoPermission) << saved.text().toStdString();
     EXPECT_EQ(ReadAll(path), QByteArray("[Collage]\r\ntype=1\r\n"));
     return;
   }
@@ -283,8 +283,8 @@ TEST(IniFile, FailedSaveLeavesTheOldFile) {
   const QString roPath = disk.FilePath("p.tslo");
   WriteBytes(roPath, "[Collage]\r\ntype=1\r\n");
   ASSERT_TRUE(disk.MakeReadOnly());
-  EXPECT_FALSE(ini.Save(roPath, &error));
-  EXPECT_FALSE(error.isEmpty());
+  const Status readOnly = ini.Save(roPath);
+  EXPECT_EQ(readOnly.kind(), ErrorKind::ReadOnly) << readOnly.text().toStdString();
   EXPECT_EQ(ReadAll(roPath), QByteArray("[Collage]\r\ntype=1\r\n"));
 }
 
@@ -294,14 +294,13 @@ TEST(IniFile, FullDiskLeavesTheOldFileAndNoTemporaryFile) {
   const QString path = disk.FilePath("p.tslo");
   IniFile small;
   small.WriteInteger("Collage", "type", 1);
-  QString error;
-  ASSERT_TRUE(small.Save(path, &error)) << error.toStdString();
+  ASSERT_TRUE(Succeeded(small.Save(path)));
   const QByteArray before = ReadAll(path);
 
   IniFile big;
   for (int i = 0; i < 4000; ++i) big.WriteString("7", QString("im%1").arg(i), QString(40, u'p'));
-  EXPECT_FALSE(big.Save(path, &error));
-  EXPECT_FALSE(error.isEmpty());
+  const Status full = big.Save(path);
+  EXPECT_EQ(full.kind(), ErrorKind::NoSpace) << full.text().toStdString();
   EXPECT_EQ(ReadAll(path), before);
   EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.tslo"});
 }

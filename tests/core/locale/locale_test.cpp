@@ -8,6 +8,7 @@
 #include "core/ini/ini_file.h"
 #include "core/locale/language.h"
 #include "core/locale/messages.h"
+#include "support/status_check.h"
 
 namespace tessello {
 namespace {
@@ -20,22 +21,22 @@ IniFile Lang(const QByteArray& text) {
 
 TEST(MessageTable, BuiltInTexts) {
   const auto& keys = MessageKeys();
-  ASSERT_EQ(keys.size(), 56u);
+  ASSERT_EQ(keys.size(), 57u);
   QSet<QString> names;
   for (const MessageKey& k : keys) names.insert(k.key);
-  EXPECT_EQ(names.size(), 56);
+  EXPECT_EQ(names.size(), 57);
   EXPECT_STREQ(keys.front().key, "WWW_MAIN");
   EXPECT_STREQ(keys[8].key, "CAPTION_MAIN");
   EXPECT_STREQ(keys[28].key, "CAPTION_PRINT");
   EXPECT_STREQ(keys[29].key, "CAPTION_FILTER_TSLO");
   EXPECT_STREQ(keys[39].key, "CAPTION_FILTER_PDF");
   EXPECT_STREQ(keys[40].key, "MSG_CLEAR_IMG_LIST");
-  EXPECT_STREQ(keys[54].key, "MSG_NOT_SAVE_IMAGE");
+  EXPECT_STREQ(keys[55].key, "MSG_NOT_SAVE_IMAGE");
   EXPECT_STREQ(keys.back().key, "MSG_LANGUAGE_NEXT_START");
   EXPECT_STREQ(keys.back().section, "MESSAGES");
 
   MessageTable t;
-  EXPECT_EQ(t.Count(), 56);
+  EXPECT_EQ(t.Count(), 57);
   EXPECT_EQ(t.Text("CAPTION_MAIN"), QString::fromUtf8("ТЕССЕЛЛО"));
   EXPECT_EQ(t.Text("CAPTION_TSLO"), QString::fromUtf8("Файл проекта"));
   EXPECT_EQ(t.Text("MSG_NOT_DRAG_2"),
@@ -158,10 +159,9 @@ TEST(Language, TemplateExportRulesAndReadBack) {
       {"Kind", {}, {}, {}, {}, QStringList{"a", "b"}},
   };
   QTemporaryDir dir;
-  QString error;
-  ASSERT_TRUE(ExportLanguageTemplate(dir.path(), {w}, &error)) << error.toStdString();
+  ASSERT_TRUE(Succeeded(ExportLanguageTemplate(dir.path(), {w})));
   IniFile out(IniDialect::Language);
-  ASSERT_TRUE(out.Load(dir.filePath("Custom.ini")));
+  ASSERT_TRUE(Succeeded(out.Load(dir.filePath("Custom.ini"))));
   EXPECT_EQ(out.Keys("MaskForm"),
             (QStringList{"MaskForm.Caption", "MaskForm.OkButton.Caption", "MaskForm.OkButton.Hint",
                          "MaskForm.Memo1.Lines[0]", "MaskForm.Memo1.Lines[1]",

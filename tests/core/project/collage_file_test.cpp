@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "core/ini/small_disk.h"
+#include "support/status_check.h"
 
 namespace tessello {
 namespace {
@@ -87,14 +88,14 @@ TEST(CollageFile, EverySettingSurvivesSaveAndLoad) {
   const QString program = dir.filePath("prog/");
   const QString path = dir.filePath("all.tslo");
   const TCollageset saved = Unusual();
-  QString error;
-  ASSERT_TRUE(SaveProjectFile(path, saved, {}, program, {}, &error)) << error.toStdString();
+  ASSERT_TRUE(Succeeded(SaveProjectFile(path, saved, {}, program, {})));
 
   TCollageset current;  // the fields a file does not store keep these
   current.tp = 5;
   current.dpi = 300;
-  LoadedCollage loaded;
-  ASSERT_TRUE(LoadCollageFile(path, current, program, &loaded, &error));
+  const Result<LoadedCollage> read = LoadCollageFile(path, current, program);
+  ASSERT_TRUE(Succeeded(read));
+  const LoadedCollage& loaded = *read;
   TCollageset expected = saved;
   expected.tp = 5;
   expected.dpi = 300;
@@ -242,18 +243,17 @@ TEST(CollageFile, TemplateHasNoPhotosOrLayers) {
   QTemporaryDir dir;
   const QString path = dir.filePath("3.blank");
   TCollageset s = Unusual();
-  QString error;
-  ASSERT_TRUE(SaveTemplateFile(path, s, "/prog/", &error));
+  ASSERT_TRUE(Succeeded(SaveTemplateFile(path, s, "/prog/")));
   IniFile ini;
-  ASSERT_TRUE(ini.Load(path));
+  ASSERT_TRUE(Succeeded(ini.Load(path)));
   EXPECT_FALSE(ini.KeyExists("7", "imagecount"));
   EXPECT_FALSE(ini.KeyExists("Collage", "Layers"));
-  LoadedCollage loaded;
-  ASSERT_TRUE(LoadCollageFile(path, TCollageset{}, "/prog/", &loaded, &error));
-  EXPECT_TRUE(loaded.photos.isEmpty());
-  EXPECT_EQ(loaded.settings.picsc, 0.85);
-  EXPECT_FALSE(
-      LoadCollageFile(dir.filePath("none.tslo"), TCollageset{}, "/prog/", &loaded, &error));
+  const Result<LoadedCollage> loaded = LoadCollageFile(path, TCollageset{}, "/prog/");
+  ASSERT_TRUE(Succeeded(loaded));
+  EXPECT_TRUE(loaded->photos.isEmpty());
+  EXPECT_EQ(loaded->settings.picsc, 0.85);
+  EXPECT_EQ(LoadCollageFile(dir.filePath("none.tslo"), TCollageset{}, "/prog/").kind(),
+            ErrorKind::NotFound);
 }
 
 // Settings records whose file text is kept under tests/data/collage_settings, as earlier
@@ -323,14 +323,13 @@ TEST(CollageFile, FailedSaveKeepsThePreviousProject) {
   testing::SmallDisk disk;
   if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here";
   const QString path = disk.FilePath("p.tslo");
-  QString error;
-  ASSERT_TRUE(SaveProjectFile(path, Unusual(), {"/p/a.jpg"}, "/prog/", {}, &error));
+  ASSERT_TRUE(Succeeded(SaveProjectFile(path, Unusual(), {"/p/a.jpg"}, "/prog/", {})));
   const QByteArray before = ReadAll(path);
   QStringList many;
   for (int i = 0; i < 3000; ++i)
     many << QString("/photos/holiday/%1.jpg").arg(i, 6, 10, QChar('0'));
-  EXPECT_FALSE(SaveProjectFile(path, Unusual(), many, "/prog/", {}, &error));
-  EXPECT_FALSE(error.isEmpty());
+  const Status full = SaveProjectFile(path, Unusual(), many, "/prog/", {});
+  EXPECT_EQ(full.kind(), ErrorKind::NoSpace) << full.text().toStdString();
   EXPECT_EQ(ReadAll(path), before);
   EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.tslo"});
 }

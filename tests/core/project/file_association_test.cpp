@@ -1,4 +1,5 @@
 #include "core/project/file_association.h"
+#include "support/status_check.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -98,8 +99,7 @@ TEST_F(FileAssociation, ExecQuotesAProgramPathThatNeedsIt) {
 
 TEST_F(FileAssociation, DesktopEntryPassesTheValidator) {
   info.programPath = "/opt/my apps/te\"st$/100%/tessello";
-  QString error;
-  ASSERT_TRUE(WriteFileAssociation(Root(), info, false, &error)) << error.toStdString();
+  ASSERT_TRUE(Succeeded(WriteFileAssociation(Root(), info, false)));
   const QString entry = File(kDesktopEntryFile);
   const QStringList lines = ReadText(entry).split('\n');
   for (const char* line : {"[Desktop Entry]", "Type=Application", "Icon=tessello",
@@ -113,8 +113,7 @@ TEST_F(FileAssociation, DesktopEntryPassesTheValidator) {
 
 TEST_F(FileAssociation, MimePackageIsWellFormedAndKnowsTheTypeByNameAndContent) {
   info.typeText = QString::fromUtf8("Файл <проекта> & \"Co\"");
-  QString error;
-  ASSERT_TRUE(WriteFileAssociation(Root(), info, false, &error)) << error.toStdString();
+  ASSERT_TRUE(Succeeded(WriteFileAssociation(Root(), info, false)));
   QXmlStreamReader xml(ReadText(File(kMimePackageFile)));
   QString type, comment, glob, magic, icon;
   while (!xml.atEnd()) {
@@ -146,9 +145,8 @@ TEST_F(FileAssociation, MimePackageIsWellFormedAndKnowsTheTypeByNameAndContent) 
 }
 
 TEST_F(FileAssociation, WritesOnlyWhatChanged) {
-  QString error;
   bool changed = false;
-  ASSERT_TRUE(WriteFileAssociation(Root(), info, false, &error, &changed));
+  ASSERT_TRUE(Succeeded(WriteFileAssociation(Root(), info, false, &changed)));
   EXPECT_TRUE(changed);
   EXPECT_EQ(ReadText(File(kAppIconFile)), "<svg>app</svg>\n");
   EXPECT_EQ(ReadText(File(kDocIconFile)), "<svg>doc</svg>\n");
@@ -157,14 +155,14 @@ TEST_F(FileAssociation, WritesOnlyWhatChanged) {
   for (const char* f : files) before.push_back(Inode(File(f)));
 
   // A second start: nothing is written again.
-  ASSERT_TRUE(WriteFileAssociation(Root(), info, false, &error, &changed));
+  ASSERT_TRUE(Succeeded(WriteFileAssociation(Root(), info, false, &changed)));
   EXPECT_FALSE(changed);
   for (size_t i = 0; i < std::size(files); ++i) EXPECT_EQ(Inode(File(files[i])), before[i]);
 
   // Another program path rewrites the entry only; a new icon replaces the old one.
   info.programPath = "/usr/bin/tessello";
   WriteText(info.programFolder + "doc.svg", "<svg>new doc</svg>\n");
-  ASSERT_TRUE(WriteFileAssociation(Root(), info, false, &error, &changed));
+  ASSERT_TRUE(Succeeded(WriteFileAssociation(Root(), info, false, &changed)));
   EXPECT_TRUE(changed);
   EXPECT_NE(Inode(File(kDesktopEntryFile)), before[0]);
   EXPECT_EQ(Inode(File(kMimePackageFile)), before[1]);
@@ -174,14 +172,14 @@ TEST_F(FileAssociation, WritesOnlyWhatChanged) {
 
 TEST_F(FileAssociation, MissingIconsAreSkippedAndAnUnwritableRootIsReported) {
   info.programFolder = dir.filePath("empty") + "/";
-  QString error;
-  ASSERT_TRUE(WriteFileAssociation(Root(), info, false, &error)) << error.toStdString();
+  ASSERT_TRUE(Succeeded(WriteFileAssociation(Root(), info, false)));
   EXPECT_TRUE(QFileInfo::exists(File(kDesktopEntryFile)));
   EXPECT_FALSE(QFileInfo::exists(File(kAppIconFile)));
 
   WriteText(dir.filePath("file"), "not a folder");
-  EXPECT_FALSE(WriteFileAssociation(dir.filePath("file"), info, false, &error));
-  EXPECT_TRUE(error.contains(dir.filePath("file"))) << error.toStdString();
+  const Status blocked = WriteFileAssociation(dir.filePath("file"), info, false);
+  EXPECT_FALSE(blocked.ok());
+  EXPECT_TRUE(blocked.text().contains(dir.filePath("file"))) << blocked.text().toStdString();
 }
 
 TEST_F(FileAssociation, EveryStartRegistersOnceUnderTheUsersDataFolder) {
@@ -189,12 +187,12 @@ TEST_F(FileAssociation, EveryStartRegistersOnceUnderTheUsersDataFolder) {
   qputenv("XDG_DATA_HOME", Root().toUtf8());
   // No cache tools: none may still be writing below the folder when the test removes it.
   qputenv("PATH", dir.path().toUtf8());
-  EXPECT_TRUE(RegisterFileAssociation(info));
+  EXPECT_TRUE(Succeeded(RegisterFileAssociation(info)));
   const ino_t entry = Inode(File(kDesktopEntryFile));
   const ino_t mime = Inode(File(kMimePackageFile));
   ASSERT_NE(entry, 0u);
   ASSERT_NE(mime, 0u);
-  for (int start = 0; start < 3; ++start) EXPECT_TRUE(RegisterFileAssociation(info));
+  for (int start = 0; start < 3; ++start) EXPECT_TRUE(Succeeded(RegisterFileAssociation(info)));
   EXPECT_EQ(Inode(File(kDesktopEntryFile)), entry);
   EXPECT_EQ(Inode(File(kMimePackageFile)), mime);
   // One entry and one package, whatever the number of starts.

@@ -13,6 +13,7 @@
 #include "core/project/collage_fixture.h"
 #include "core/project/project_io.h"
 #include "core/support/app_folders.h"
+#include "support/status_check.h"
 
 namespace tessello {
 namespace {
@@ -60,9 +61,9 @@ TEST(HostileFile, NumbersOutOfRangeAreClampedAndNamed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line.toStdString());
     const QString path = Write(dir, "p.tslo", Project(c.type, c.line));
-    LoadedCollage loaded;
-    QString error;
-    ASSERT_TRUE(LoadCollageFile(path, TCollageset{}, "/prog/", &loaded, &error));
+    const Result<LoadedCollage> read = LoadCollageFile(path, TCollageset{}, "/prog/");
+    ASSERT_TRUE(Succeeded(read));
+    const LoadedCollage& loaded = *read;
     const SettingField* f = FindSettingField(QLatin1String(c.key));
     ASSERT_NE(f, nullptr);
     EXPECT_NEAR(f->Double(loaded.settings), c.expected, 1e-6);
@@ -82,11 +83,10 @@ TEST(HostileFile, CanvasSizeOutOfRangeRefusesTheFile) {
     SCOPED_TRACE(w);
     const QString path =
         Write(dir, "p.tslo", "[Collage]\r\ntype=7\r\n[7]\r\nw=" + QByteArray(w) + "\r\nh=240\r\n");
-    LoadedCollage loaded;
-    QString error;
-    EXPECT_FALSE(LoadCollageFile(path, TCollageset{}, "/prog/", &loaded, &error));
-    EXPECT_TRUE(error.contains(path) && error.contains(QLatin1String("w=") + w))
-        << error.toStdString();
+    const Result<LoadedCollage> read = LoadCollageFile(path, TCollageset{}, "/prog/");
+    EXPECT_EQ(read.kind(), ErrorKind::Corrupt);
+    EXPECT_TRUE(read.text().contains(path) && read.text().contains(QLatin1String("w=") + w))
+        << read.text().toStdString();
   }
 }
 
@@ -107,8 +107,7 @@ TEST(HostileFile, LayerSectionsCannotAskForTimeOrMemory) {
           QFile::encodeName(dir.filePath("none.png")) + "\r\n");
   RecordingHost host;
   CollageDocument doc(&host);
-  QString error;
-  ASSERT_TRUE(LoadCollageProject(doc, path, ProgramFolder(), &error)) << error.toStdString();
+  ASSERT_TRUE(Succeeded(LoadCollageProject(doc, path, ProgramFolder())));
   ASSERT_GE(doc.layers.Count(), 2);
   const auto* caption = static_cast<const TStrLayer*>(doc.layers.At(0));
   EXPECT_EQ(caption->Text.size(), longText.size());

@@ -14,6 +14,7 @@
 #include "core/output/image_export.h"
 #include "core/project/collage_fixture.h"
 #include "core/support/app_folders.h"
+#include "support/status_check.h"
 
 namespace tessello {
 namespace {
@@ -51,8 +52,7 @@ TEST(ProjectIo, TwentyPhotosAndTwoCaptionsSurviveSaveAndOpen) {
   FixtureCollage f;
   ASSERT_EQ(f.doc.layers.Count(), 22);
   const QString path = f.dir.filePath("Поездка.tslo");
-  QString error;
-  ASSERT_TRUE(SaveCollageProject(f.doc, path, ProgramFolder(), &error)) << error.toStdString();
+  ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, path, ProgramFolder())));
   EXPECT_FALSE(f.doc.Modified);
   EXPECT_EQ(f.doc.CurrentProjectFile, path);
   EXPECT_EQ(f.doc.ProjectName, "Поездка");
@@ -62,7 +62,7 @@ TEST(ProjectIo, TwentyPhotosAndTwoCaptionsSurviveSaveAndOpen) {
   back.Modified = true;
   bool loadingSeen = false;
   host.onPump = [&](int) { loadingSeen = loadingSeen || back.Loading; };
-  ASSERT_TRUE(LoadCollageProject(back, path, ProgramFolder(), &error)) << error.toStdString();
+  ASSERT_TRUE(Succeeded(LoadCollageProject(back, path, ProgramFolder())));
   EXPECT_TRUE(host.shown.empty()) << host.shown.front().first.toStdString();
   EXPECT_TRUE(loadingSeen);
   EXPECT_FALSE(back.Loading);
@@ -80,11 +80,10 @@ TEST(ProjectIo, TwentyPhotosAndTwoCaptionsSurviveSaveAndOpen) {
 TEST(ProjectIo, WaveCollageIsRebuiltKeepingCaptions) {
   FixtureCollage f(2);
   const QString path = f.dir.filePath("wave.tslo");
-  QString error;
-  ASSERT_TRUE(SaveCollageProject(f.doc, path, ProgramFolder(), &error)) << error.toStdString();
+  ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, path, ProgramFolder())));
   RecordingHost host;
   CollageDocument back(&host);
-  ASSERT_TRUE(LoadCollageProject(back, path, ProgramFolder(), &error));
+  ASSERT_TRUE(Succeeded(LoadCollageProject(back, path, ProgramFolder())));
   for (const auto& m : host.shown) ADD_FAILURE() << m.first.toStdString();
   EXPECT_FALSE(back.Modified);
   int texts = 0, visiblePhotos = 0;
@@ -108,11 +107,10 @@ TEST(ProjectIo, AFileInTheProgramFolderOpensUntitled) {
   const QString shipped = f.dir.filePath("program/Collages/Simple");
   ASSERT_TRUE(QDir().mkpath(shipped));
   const QString path = shipped + "/0.tslo";
-  QString error;
-  ASSERT_TRUE(SaveCollageProject(f.doc, path, ProgramFolder(), &error)) << error.toStdString();
+  ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, path, ProgramFolder())));
   RecordingHost host;
   CollageDocument back(&host);
-  ASSERT_TRUE(LoadCollageProject(back, path, f.dir.filePath("program/"), &error));
+  ASSERT_TRUE(Succeeded(LoadCollageProject(back, path, f.dir.filePath("program/"))));
   EXPECT_TRUE(back.CurrentProjectFile.isEmpty());
   EXPECT_EQ(back.ProjectName, "Проект1");
   EXPECT_FALSE(back.Modified);
@@ -123,8 +121,7 @@ TEST(ProjectIo, AFileInTheProgramFolderOpensUntitled) {
 TEST(ProjectIo, ANewProjectTakesTheWizardsSettingsAndPhotos) {
   FixtureCollage f;
   const QString path = f.dir.filePath("old.tslo");
-  QString error;
-  ASSERT_TRUE(SaveCollageProject(f.doc, path, ProgramFolder(), &error));
+  ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, path, ProgramFolder())));
   TCollageset s = f.doc.settings;
   s.W = 300;
   s.H = 200;
@@ -149,9 +146,8 @@ TEST(ProjectIo, ANewProjectTakesTheWizardsSettingsAndPhotos) {
 
 TEST(ProjectIo, OpeningAMissingFileChangesNothing) {
   FixtureCollage f;
-  QString error;
-  EXPECT_FALSE(LoadCollageProject(f.doc, f.dir.filePath("gone.tslo"), ProgramFolder(), &error));
-  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(LoadCollageProject(f.doc, f.dir.filePath("gone.tslo"), ProgramFolder()).kind(),
+            ErrorKind::NotFound);
   EXPECT_EQ(f.doc.layers.Count(), 22);
   EXPECT_TRUE(f.doc.Modified);
   EXPECT_TRUE(f.doc.CurrentProjectFile.isEmpty());
@@ -170,8 +166,7 @@ TEST(ProjectIo, FailedSaveKeepsThePreviousFileAndTheModifiedMark) {
     const QString folder = mounted ? disk.Path() : plain.path();
     FixtureCollage f;
     const QString path = QDir(folder).filePath("project.tslo");
-    QString error;
-    ASSERT_TRUE(SaveCollageProject(f.doc, path, ProgramFolder(), &error)) << error.toStdString();
+    ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, path, ProgramFolder())));
     const QByteArray before = ReadAll(path);
     ASSERT_FALSE(before.isEmpty());
 
@@ -188,9 +183,9 @@ TEST(ProjectIo, FailedSaveKeepsThePreviousFileAndTheModifiedMark) {
     }
     f.AddText("one more", 10, 10);
     f.doc.Modified = true;
-    error.clear();
-    EXPECT_FALSE(SaveCollageProject(f.doc, path, ProgramFolder(), &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Status failed = SaveCollageProject(f.doc, path, ProgramFolder());
+    EXPECT_FALSE(failed.ok());
+    EXPECT_FALSE(failed.text().isEmpty());
     EXPECT_TRUE(f.doc.Modified);
     EXPECT_EQ(ReadAll(path), before);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), readOnly ? 1 : 2)

@@ -117,7 +117,7 @@ TEST(MainWindowValues, ReadingRules) {
 
   MainWindowGeometry g{800, 600, 0, 20, 30, false, true};
   recent.Add("/x.tslo");
-  ASSERT_TRUE(SaveMainWindowValues(store, recent, g));
+  ASSERT_TRUE(SaveMainWindowValues(store, recent, g).ok());
   RecentProjects back;
   MainWindowValues v = LoadMainWindowValues(store, &back);
   EXPECT_EQ(v.width, 800);
@@ -128,7 +128,7 @@ TEST(MainWindowValues, ReadingRules) {
   EXPECT_EQ(v.statusBarVisible, true);
   EXPECT_EQ(back.Items(), QStringList{"/x.tslo"});
 
-  ASSERT_TRUE(SavePickerValues(store, 2, 640, 480, "/home/u/Pictures"));
+  ASSERT_TRUE(SavePickerValues(store, 2, 640, 480, "/home/u/Pictures").ok());
   const PickerValues picker = LoadPickerValues(store);
   EXPECT_EQ(picker.state, 2);
   EXPECT_FALSE(picker.width.has_value());
@@ -144,8 +144,8 @@ TEST(FileSettingsStore, ValuesKeepTheirKindAcrossRuns) {
     store.WriteString("Number", "123");
     store.WriteString("Odd", " \"a\\b\"\r\nc= [d] ");
     store.WriteString("Empty", "");
-    QString error;
-    ASSERT_TRUE(store.Sync(&error)) << error.toStdString();
+    const Status synced = store.Sync();
+    ASSERT_TRUE(synced.ok()) << synced.text().toStdString();
   }
   FileSettingsStore back(path);
   EXPECT_EQ(back.ReadInt("ws"), -5);
@@ -162,12 +162,12 @@ TEST(FileSettingsStore, TwoEditorsKeepEachOthersValues) {
   const QString path = dir.filePath("Tessello.conf");
   FileSettingsStore one(path), two(path);
   one.WriteInt("A", 1);
-  ASSERT_TRUE(one.Sync());
+  ASSERT_TRUE(one.Sync().ok());
   two.WriteInt("B", 2);
-  ASSERT_TRUE(two.Sync());
+  ASSERT_TRUE(two.Sync().ok());
   one.Remove("A");
   one.WriteInt("C", 3);
-  ASSERT_TRUE(one.Sync());
+  ASSERT_TRUE(one.Sync().ok());
   FileSettingsStore three(path);
   EXPECT_FALSE(three.Contains("A"));
   EXPECT_EQ(three.ReadInt("B"), 2);
@@ -181,15 +181,15 @@ TEST(FileSettingsStore, FullDiskKeepsTheGoodFile) {
   FileSettingsStore store(path);
   store.WriteInt("WS", 0);
   store.WriteString("Project0", "/a.tslo");
-  ASSERT_TRUE(store.Sync());
+  ASSERT_TRUE(store.Sync().ok());
   const QByteArray good = ReadAll(path);
   for (int i = 0; i < 2000; ++i) store.WriteString(QString("Big%1").arg(i), QString(60, u'x'));
-  QString error;
-  EXPECT_FALSE(store.Sync(&error));
-  EXPECT_FALSE(error.isEmpty());
+  const Status full = store.Sync();
+  EXPECT_EQ(full.kind(), ErrorKind::NoSpace) << full.text().toStdString();
+  EXPECT_TRUE(full.text().contains("Tessello.conf")) << full.text().toStdString();
   EXPECT_EQ(ReadAll(path), good);
   EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Tessello.conf"});
-  store.Reload();  // nothing of the failed write is kept behind the scenes
+  ASSERT_TRUE(store.Reload().ok());  // nothing of the failed write is kept behind the scenes
   EXPECT_FALSE(store.Contains("Big0"));
 }
 

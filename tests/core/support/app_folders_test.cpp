@@ -34,18 +34,21 @@ TEST(AppFolders, ApplicationDataFolderIsMadeAndEndsWithOneSlash) {
 
 TEST(AppFolders, UserFoldersAreCreatedLevelByLevel) {
   DataHome home;
-  QString error;
-  const QString templates = EnsureUserDataFolder("Collages/3d", &error);
-  EXPECT_EQ(templates, home.Path() + "/Varnholt Labs/Tessello/Collages/3d/");
-  EXPECT_TRUE(QFileInfo(templates).isDir());
-  EXPECT_EQ(EnsureUserDataFolder("Collages/3d", &error), templates);  // existing: fine
+  const Result<QString> templates = EnsureUserDataFolder("Collages/3d");
+  ASSERT_TRUE(templates.ok()) << templates.text().toStdString();
+  EXPECT_EQ(*templates, home.Path() + "/Varnholt Labs/Tessello/Collages/3d/");
+  EXPECT_TRUE(QFileInfo(*templates).isDir());
+  const Result<QString> again = EnsureUserDataFolder("Collages/3d");  // existing: fine
+  ASSERT_TRUE(again.ok());
+  EXPECT_EQ(*again, *templates);
 
   // A file where a folder should be: reported, nothing else made.
   QFile blocker(home.Path() + "/Varnholt Labs/Tessello/Masks");
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  EXPECT_EQ(EnsureUserDataFolder("Masks", &error), "");
-  EXPECT_FALSE(error.isEmpty());
+  const Result<QString> masks = EnsureUserDataFolder("Masks");
+  EXPECT_FALSE(masks.ok());
+  EXPECT_TRUE(masks.text().contains("Tessello/Masks")) << masks.text().toStdString();
 }
 
 TEST(AppFolders, ProgramFolderOfABuildIsTheExecutablesFolder) {

@@ -11,6 +11,7 @@
 #include "core/ini/ini_file.h"
 #include "core/layers/str_layer.h"
 #include "core/support/app_folders.h"
+#include "support/status_check.h"
 
 namespace tessello {
 namespace {
@@ -110,13 +111,13 @@ TEST(Templates, SavingWritesTheNextNumberWithItsPreview) {
 
   const QString first = SaveCollageAsTemplate(doc);
   ASSERT_FALSE(first.isEmpty());
-  EXPECT_EQ(first, EnsureUserDataFolder("Collages/Haos") + "0.blank");
+  EXPECT_EQ(first, *EnsureUserDataFolder("Collages/Haos") + "0.blank");
   EXPECT_EQ(ui.messages, QStringList{"Сохранение шаблона завешено."});
   EXPECT_EQ(ui.flagsSeen & mb::IconInformation, mb::IconInformation);
-  EXPECT_EQ(SaveCollageAsTemplate(doc), EnsureUserDataFolder("Collages/Haos") + "1.blank");
+  EXPECT_EQ(SaveCollageAsTemplate(doc), *EnsureUserDataFolder("Collages/Haos") + "1.blank");
 
   IniFile ini;
-  ASSERT_TRUE(ini.Load(first));
+  ASSERT_TRUE(Succeeded(ini.Load(first)));
   EXPECT_EQ(ini.ReadInteger("Collage", "type", 0), 6);
   EXPECT_FALSE(ini.KeyExists("Collage", "Layers"));
   EXPECT_FALSE(ini.KeyExists("6", "imagecount"));
@@ -138,7 +139,7 @@ TEST(Templates, APreviewThatCannotBeWrittenSavesNothingAndSaysWhy) {
   CollageDocument doc(&ui);
   doc.settings.INDEX = 4;
   doc.canvas.SetSize(64, 48, 0xFF00FF00);
-  const QString folder = EnsureUserDataFolder("Collages/Regular");
+  const QString folder = *EnsureUserDataFolder("Collages/Regular");
   ASSERT_TRUE(QDir(folder).mkpath("0.bmp"));  // a folder where the preview should go
 
   EXPECT_TRUE(SaveCollageAsTemplate(doc).isEmpty());

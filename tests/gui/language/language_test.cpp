@@ -22,6 +22,7 @@
 #include "gui/language/translated_windows.h"
 #include "gui/support/qt_translations.h"
 #include "gui/support/translation.h"
+#include "support/status_check.h"
 
 namespace tessello {
 namespace {
@@ -33,7 +34,7 @@ std::unique_ptr<IniFile> Lang(const QByteArray& text) {
   f.write("\xEF\xBB\xBF" + text);
   f.close();
   auto file = std::make_unique<IniFile>(IniDialect::Language);
-  file->Load(dir.filePath("l.ini"));
+  EXPECT_TRUE(Succeeded(file->Load(dir.filePath("l.ini"))));
   return file;
 }
 
@@ -129,10 +130,9 @@ TEST(LanguageTemplate, WrittenFromAWindowAndReadBackByTheTranslator) {
   Fixture f;
   QTemporaryDir dir;
   const QString path = dir.filePath("Custom.ini");
-  QString error;
-  ASSERT_TRUE(ExportLanguageTemplate({&f.window}, path, &error)) << error.toStdString();
+  ASSERT_TRUE(Succeeded(ExportLanguageTemplate({&f.window}, path)));
   IniFile out(IniDialect::Language);
-  ASSERT_TRUE(out.Load(path));
+  ASSERT_TRUE(Succeeded(out.Load(path)));
   EXPECT_EQ(out.Keys("MaskForm").join(", ").toStdString(),
             (QStringList{"MaskForm.Caption", "MaskForm.OkButton.Caption", "MaskForm.OkButton.Hint",
                          "MaskForm.StartButton.Caption", "MaskForm.StartButton.Caption2",
@@ -151,15 +151,16 @@ TEST(LanguageTemplate, WrittenFromAWindowAndReadBackByTheTranslator) {
             QStringList{QString::fromUtf8("unnamed QLabel: Без имени")});
 
   // A file that cannot be written is a failure that names it.
-  EXPECT_FALSE(ExportLanguageTemplate({&f.window}, dir.filePath("no/such/Custom.ini"), &error));
-  EXPECT_TRUE(error.contains("Custom.ini")) << error.toStdString();
+  const Status failed = ExportLanguageTemplate({&f.window}, dir.filePath("no/such/Custom.ini"));
+  EXPECT_FALSE(failed.ok());
+  EXPECT_TRUE(failed.text().contains("Custom.ini")) << failed.text().toStdString();
 }
 
 // The shipped English covers every text of every translated window and of the message table,
 // and names nothing that does not exist.
 TEST(EnglishLanguageFile, CoversEveryTextAndNamesOnlyWhatExists) {
   IniFile english(IniDialect::Language);
-  ASSERT_TRUE(english.Load(QDir(TESSELLO_DATA_DIR).filePath("English.ini")));
+  ASSERT_TRUE(Succeeded(english.Load(QDir(TESSELLO_DATA_DIR).filePath("English.ini"))));
   SetLanguageFile(nullptr);
   const auto windows = MakeTranslatedWindows();
   IniFile fresh(IniDialect::Language);

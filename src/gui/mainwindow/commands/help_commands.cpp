@@ -95,9 +95,8 @@ void HelpCommands::LanguageItemClick(int id) {
   } else {
     store.WriteInt(kLanguageSetting, id);
   }
-  QString error;
-  if (!store.Sync(&error)) {
-    frame_.Ui().ShowMessageBox(error, mb::IconError | mb::Ok);
+  if (const Status synced = store.Sync(); !synced.ok()) {
+    frame_.Ui().ShowMessageBox(synced.text(), mb::IconError | mb::Ok);
     return;
   }
   frame_.Ui().ShowMessageBox(Msg("MSG_LANGUAGE_NEXT_START"), mb::IconInformation | mb::Ok);

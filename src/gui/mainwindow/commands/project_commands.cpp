@@ -133,13 +133,11 @@ bool ProjectCommands::SaveCollage(const QString& fileName) {
     path = WithProjectExtension(*chosen);
   }
   emit frame_.Signals().aboutToSave();
-  QString error;
-  bool saved = false;
-  frame_.WhileBusy([&] { saved = SaveCollageProject(doc, path, frame_.ExePath, &error); });
-  if (!saved) {
+  Status saved;
+  frame_.WhileBusy([&] { saved = SaveCollageProject(doc, path, frame_.ExePath); });
+  if (!saved.ok()) {
     // The previous file is intact and the project stays modified; the user learns why.
-    frame_.Ui().ShowMessageBox(
-        Msg("MSG_ERR_SAVECOLLAGE") + (error.isEmpty() ? QString() : ": " + error), mb::IconError);
+    frame_.Ui().ShowMessageBox(Msg("MSG_ERR_SAVECOLLAGE") + ": " + saved.text(), mb::IconError);
     return false;
   }
   frame_.UpdateCaption();
@@ -165,15 +163,16 @@ bool ProjectCommands::LoadCollage(const QString& fileName) {
   // Opening replaces every layer: the frame must not stay around one that is gone.
   frame_.SetSelection(nullptr);
   frame_.SetStatusPanel(2, QString());
-  QString error;
-  bool loaded = false;
-  frame_.WhileBusy([&] { loaded = LoadCollageProject(doc, path, frame_.ExePath, &error); });
+  Status loaded;
+  frame_.WhileBusy([&] { loaded = LoadCollageProject(doc, path, frame_.ExePath); });
   frame_.SetSelection(nullptr);
   emit frame_.Signals().photosReplaced();
-  if (!loaded) {
-    // Whatever was read before the failure stays, and the window shows it.
+  if (!loaded.ok()) {
+    // The file is read whole before the document changes, so the open project stays as it was;
+    // a file chosen and then silently not opened would leave the user guessing why.
     frame_.CanvasChanged();
     frame_.UpdateMainControls();
+    frame_.Ui().ShowMessageBox(Msg("MSG_ERR_OPENCOLLAGE") + ":\n" + loaded.text(), mb::IconError);
     return false;
   }
   emit frame_.Signals().projectOpened();
