@@ -63,8 +63,9 @@ Figures OpenFolder(const QString& folder) {
   });
   QSet<QString> waiting;
   bool listed = false;
-  QObject::connect(&source, &ThumbnailSource::Ready,
-                   [&](const QString& path) { waiting.remove(path); });
+  // Disconnected before the figures' variables go.
+  const QMetaObject::Connection arrivals = QObject::connect(
+      &source, &ThumbnailSource::Ready, [&](const QString& path) { waiting.remove(path); });
   clock.start();
   turn.start();
   idle.start();
@@ -85,6 +86,7 @@ Figures OpenFolder(const QString& folder) {
   }
   f.firstScreenMs = clock.nsecsElapsed() / 1e6;
   idle.stop();
+  QObject::disconnect(arrivals);
   source.WaitForIdle();
   f.cached = int(QDir(ThumbnailCacheFolder() + "/normal").entryList(QDir::Files).size());
   return f;
