@@ -1,16 +1,21 @@
 // The mask editor's pen on its blank 800 x 600 canvas, as a hand moves it: for each zoom, a
 // stroke of pointer moves sent to the view, each followed by the repaint it asks for, and the
-// time from the move to the painted view (mean, 99th percentile, longest). A move every 8 ms is
-// what a fast hand with a 125 Hz mouse gives; a move that takes less never lags the pointer.
+// time from the move to the painted view (median, 99th percentile, longest; and the time the
+// UI thread itself ran, which other processes on a shared machine do not inflate). A move every 8
+// ms is what a fast hand with a 125 Hz mouse gives; a move that takes less never lags the pointer.
 // Usage: gui_mask_editor_bench [MOVES [PEN_WIDTH]]   (QT_QPA_PLATFORM=offscreen by default)
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/engine/ui_host.h"
@@ -35,8 +40,23 @@ class SilentUi : public UiHost {
 };
 
 struct Figures {
-  double meanMs = 0, p99Ms = 0, maxMs = 0;
+  double medianMs = 0, p99Ms = 0, maxMs = 0;
+  double cpuMedianMs = 0, cpuP99Ms = 0;
 };
+
+// The time this thread spent running: on a shared machine the wall clock also counts the time
+// other processes had the processor.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The median and the 99th percentile of a set of times, which it sorts.
+std::pair<double, double> MedianAndP99(std::vector<double>& ms) {
+  std::sort(ms.begin(), ms.end());
+  return {ms[ms.size() / 2], ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99))]};
+}
 
 void SendMouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
   QMouseEvent e(type, at, target->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
@@ -55,25 +75,26 @@ Figures Stroke(TMskForm& editor, int moves) {
   auto at = [&](int i) {
     return centre + QPointF(radius * std::cos(i * step), radius * std::sin(i * step));
   };
-  std::vector<double> ms;
+  std::vector<double> ms, cpu;
   ms.reserve(size_t(moves));
+  cpu.reserve(size_t(moves));
   SendMouse(port, QEvent::MouseButtonPress, at(0), Qt::LeftButton);
   port->repaint();
   QElapsedTimer clock;
   for (int i = 1; i <= moves; ++i) {
     clock.start();
+    const double cpuStart = ThreadCpuMs();
     SendMouse(port, QEvent::MouseMove, at(i), Qt::LeftButton);
     port->repaint();  // paints the region the move marked dirty
     ms.push_back(clock.nsecsElapsed() / 1e6);
+    cpu.push_back(ThreadCpuMs() - cpuStart);
   }
   SendMouse(port, QEvent::MouseButtonRelease, at(moves), Qt::NoButton);
   QCoreApplication::processEvents();
   Figures f;
-  for (double m : ms) f.meanMs += m;
-  f.meanMs /= double(ms.size());
-  std::sort(ms.begin(), ms.end());
-  f.p99Ms = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99))];
+  std::tie(f.medianMs, f.p99Ms) = MedianAndP99(ms);
   f.maxMs = ms.back();
+  std::tie(f.cpuMedianMs, f.cpuP99Ms) = MedianAndP99(cpu);
   return f;
 }
 
@@ -108,9 +129,10 @@ int main(int argc, char** argv) {
     Stroke(editor, 20);  // warm-up: fonts, caches, the first paint at this zoom
     const Figures f = Stroke(editor, moves);
     std::printf(
-        "zoom %-5s (%5.1f %%): per move mean %6.3f ms, 99th percentile %6.3f ms, "
-        "longest %6.3f ms\n",
-        z.name, editor.Image32()->Zoom() * 100.0, f.meanMs, f.p99Ms, f.maxMs);
+        "zoom %-5s (%5.1f %%): per move wall median %6.3f ms, 99th pct %6.3f ms, longest "
+        "%6.3f ms; CPU median %6.3f ms, 99th pct %6.3f ms\n",
+        z.name, editor.Image32()->Zoom() * 100.0, f.medianMs, f.p99Ms, f.maxMs, f.cpuMedianMs,
+        f.cpuP99Ms);
   }
   return 0;
 }
