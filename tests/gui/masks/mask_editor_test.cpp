@@ -13,6 +13,7 @@
 #include "core/locale/language.h"
 #include "core/locale/messages.h"
 #include "core/support/app_folders.h"
+#include "core/support/rounding.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
 #include "gui/controls/slim_track_bar.h"
@@ -204,6 +205,32 @@ TEST_F(MaskEditor, TextIsPlacedEditedAndDrawnIn) {
   EXPECT_GT(black, 1000);
   EXPECT_EQ(saved.pixelColor(5, 5), QColor(Qt::white));
   EXPECT_EQ(saved.pixelColor(int(placed.left) - 3, int(placed.top) - 3), QColor(Qt::white));
+}
+
+TEST_F(MaskEditor, DraggingTheCaptionFramesHandleKeepsItsProportionsAndFitsTheFont) {
+  Click("TextButton");
+  TStrLayer* text = form.EditedText();
+  ASSERT_NE(text, nullptr);
+  const FloatRect before = text->location;
+  const float w0 = before.right - before.left, h0 = before.bottom - before.top;
+  const QRectF frame = form.Image32()->ToScreen(before);
+  const QPoint handle(int(std::floor(frame.right())), int(std::floor(frame.center().y())));
+  ASSERT_EQ(form.Image32()->FrameHit(handle), DragKind::Right);
+  QTest::mousePress(Viewport(), Qt::LeftButton, {}, handle);
+  QTest::mouseMove(Viewport(), handle + QPoint(60, 0));
+  // While dragged, the height follows the width in the caption's proportions, top edge fixed.
+  EXPECT_FLOAT_EQ(text->location.right - text->location.left, w0 + 60);
+  EXPECT_FLOAT_EQ(text->location.bottom - text->location.top,
+                  float(RoundHalfEven((w0 + 60) * h0 / w0 + 0.5)));
+  EXPECT_FLOAT_EQ(text->location.top, before.top);
+  QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, handle + QPoint(60, 0));
+  // Released, the font grows to the frame's height and the frame takes the caption's new size.
+  EXPECT_GT(text->FontHeight, 120);
+  EXPECT_EQ(form.TextPanel()->TextSizeEdit()->text(), QString::number(text->FontHeight));
+  EXPECT_FLOAT_EQ(text->location.left, before.left);
+  EXPECT_FLOAT_EQ(text->location.right - text->location.left, float(text->bitmap.Width()));
+  EXPECT_GT(text->location.right - text->location.left, w0 + 30);
+  EXPECT_EQ(Count(kBlack), 0);  // still over the canvas, not in it
 }
 
 TEST_F(MaskEditor, TextCanBeDeletedOrCommittedByAClickBesideIt) {
