@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
@@ -317,6 +319,32 @@ TEST_F(MaskEditor, UndoReachesBackFiftyStrokesAndRedoForward) {
   Stroke({{5, 500}, {6, 500}});
   EXPECT_FALSE(form.History().CanRedo());
   EXPECT_FALSE(form.findChild<QAbstractButton*>("RedoButton")->isEnabled());
+}
+
+TEST_F(MaskEditor, EnterInATypedFieldDoesNotSaveTheDrawing) {
+  // Enter ends a typed zoom or caption; only away from the fields does it press "Сохранить".
+  QLineEdit* percent = form.ZoomBar()->ScaleEdit();
+  percent->setFocus();
+  percent->selectAll();
+  QTest::keyClicks(percent, "250");
+  QTest::keyClick(percent, Qt::Key_Return);
+  EXPECT_FLOAT_EQ(form.Image32()->Zoom(), 2.5f);
+  Click("TextButton");
+  for (QWidget* field : std::initializer_list<QWidget*>{form.TextPanel()->TextEdit(),
+                                                        form.TextPanel()->TextSizeEdit(),
+                                                        form.TextPanel()->TextFontBox()}) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Enter);
+    QTest::keyClick(field, Qt::Key_Return);
+  }
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.SavedFile(), QString());
+  EXPECT_FALSE(QFileInfo::exists(UserDataFolder() + "Masks/UserMask0.bmp"));
+
+  form.Image32()->setFocus();
+  QTest::keyClick(form.Image32(), Qt::Key_Return);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.SavedFile(), UserDataFolder() + "Masks/UserMask0.bmp");
 }
 
 TEST_F(MaskEditor, TypedZoomStaysWhileFitIsDown) {
