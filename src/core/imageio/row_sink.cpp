@@ -112,10 +112,31 @@ void RowSink::Accumulate(const Color32* row) {
     s[2] += w * (((p >> 16) & 0xFFu) * a);
     s[3] += w * a;
   };
+  // Most rows are opaque: their colours need no weighing by alpha, only scaling by 255 after.
+  Color32 all = 0xFFFFFFFFu;
+  for (int i = 0; i < srcW_; ++i) all &= row[i];
+  const bool opaque = (all >> 24) == 0xFF;
+  auto addOpaque = [](uint64_t* s, Color32 p, uint64_t w) {
+    s[0] += w * (p & 0xFFu);
+    s[1] += w * ((p >> 8) & 0xFFu);
+    s[2] += w * ((p >> 16) & 0xFFu);
+  };
   for (int d = 0; d < dstW_; ++d) {
     uint64_t* s = across_.data() + size_t(d) * 4;
     s[0] = s[1] = s[2] = s[3] = 0;
     const int i0 = first_[size_t(d)], i1 = last_[size_t(d)];
+    if (opaque) {
+      addOpaque(s, row[i0], firstWeight_[size_t(d)]);
+      if (i1 > i0) {
+        uint64_t mid[3] = {0, 0, 0};
+        for (int i = i0 + 1; i < i1; ++i) addOpaque(mid, row[i], 1);
+        for (int c = 0; c < 3; ++c) s[c] += mid[c] * D;
+        addOpaque(s, row[i1], lastWeight_[size_t(d)]);
+      }
+      for (int c = 0; c < 3; ++c) s[c] *= 255;
+      s[3] = uint64_t(srcW_) * 255;  // the weights of a column add up to the source width
+      continue;
+    }
     add(s, row[i0], firstWeight_[size_t(d)]);
     if (i1 == i0) continue;
     uint64_t mid[4] = {0, 0, 0, 0};
