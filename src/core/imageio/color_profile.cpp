@@ -2,6 +2,10 @@
 
 #include <lcms2.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <QCryptographicHash>
 #include <algorithm>
 #include <array>
@@ -54,6 +58,11 @@ Profile OpenProfile(const QByteArray& icc) {
 
 Profile SrgbProfile() { return Profile(cmsCreate_sRGBProfileTHR(Context())); }
 
+// Linear light in 15 bits: fine enough that the darkest step is a tenth of a level after
+// encoding, and small enough that a sum saturates in 16-bit lanes and the encoding table stays in
+// the first-level cache.
+constexpr int kLinearMax = 32767;
+
 // Grey read from the blue byte of each BGRA pixel, the other three bytes passed over; written back
 // as BGR with alpha untouched, so the conversion can run in place.
 constexpr cmsUInt32Number kGrayInBgra =
@@ -64,9 +73,10 @@ struct Conversion {
   ColorPath path = ColorPath::None;
   // Gray: the sRGB level for each grey level.
   std::array<uint8_t, 256> gray{};
-  // Matrix: for each input channel and level, its share of linear R, G and B (0..65535 scale).
-  std::array<std::array<std::array<int32_t, 4>, 256>, 3> share{};
-  // Matrix: sRGB level for each linear value 0..65535.
+  // Matrix: for each input channel and level, its share of linear R, G and B (0..kLinearMax
+  // scale; the fourth lane is unused, so one 16-byte load fetches a level's three shares).
+  alignas(16) std::array<std::array<std::array<int32_t, 4>, 256>, 3> share{};
+  // Matrix: sRGB level for each linear value 0..kLinearMax.
   std::vector<uint8_t> encode;
   // Lcms (and the reference path): the library's transform; without its one-pixel cache, so
   // threads can share it.
@@ -131,13 +141,13 @@ bool BuildMatrixTables(cmsHPROFILE in, cmsHPROFILE srgb, Conversion& c) {
       const double linear =
           std::clamp<double>(cmsEvalToneCurveFloat(inCurves[ch], v / 255.f), 0, 1);
       for (int out = 0; out < 3; ++out)
-        c.share[ch][v][out] = int32_t(std::lround(m[out][ch] * linear * 65535.0));
+        c.share[ch][v][out] = int32_t(std::lround(m[out][ch] * linear * kLinearMax));
     }
   cmsToneCurve* inverse = cmsReverseToneCurve(outCurves[1]);
   if (!inverse) return false;
-  c.encode.resize(65536);
-  for (int i = 0; i < 65536; ++i) {
-    const float e = cmsEvalToneCurveFloat(inverse, i / 65535.f);
+  c.encode.resize(kLinearMax + 1);
+  for (int i = 0; i <= kLinearMax; ++i) {
+    const float e = cmsEvalToneCurveFloat(inverse, float(i) / kLinearMax);
     c.encode[size_t(i)] = uint8_t(std::lround(std::clamp(e, 0.f, 1.f) * 255.f));
   }
   cmsFreeToneCurve(inverse);
@@ -157,24 +167,44 @@ bool BuildGrayTable(cmsHPROFILE in, cmsHPROFILE srgb, Conversion& c) {
   return true;
 }
 
-void ApplyMatrix(const Conversion& c, Bitmap32& b) {
+// One row: the three shares of a pixel's levels added (out-of-gamut sums clamped to the linear
+// range), then encoded. With SSE2 a pixel's three sums are one vector addition and the clamp one
+// saturating pack.
+void MatrixRow(const Conversion& c, Color32* row, int width) {
   const auto& s = c.share;
   const uint8_t* enc = c.encode.data();
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  auto load = [](const std::array<int32_t, 4>& v) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(v.data()));
+  };
+  for (int x = 0; x < width; ++x) {
+    const Color32 p = row[x];
+    const __m128i sum = _mm_add_epi32(_mm_add_epi32(load(s[0][RedOf(p)]), load(s[1][GreenOf(p)])),
+                                      load(s[2][BlueOf(p)]));
+    const __m128i linear = _mm_max_epi16(_mm_packs_epi32(sum, sum), zero);
+    row[x] = (p & 0xFF000000u) | (Color32(enc[_mm_extract_epi16(linear, 0)]) << 16) |
+             (Color32(enc[_mm_extract_epi16(linear, 1)]) << 8) |
+             Color32(enc[_mm_extract_epi16(linear, 2)]);
+  }
+#else
+  for (int x = 0; x < width; ++x) {
+    const Color32 p = row[x];
+    const auto& r = s[0][RedOf(p)];
+    const auto& g = s[1][GreenOf(p)];
+    const auto& bl = s[2][BlueOf(p)];
+    const int outR = std::clamp(r[0] + g[0] + bl[0], 0, kLinearMax);
+    const int outG = std::clamp(r[1] + g[1] + bl[1], 0, kLinearMax);
+    const int outB = std::clamp(r[2] + g[2] + bl[2], 0, kLinearMax);
+    row[x] = (p & 0xFF000000u) | (Color32(enc[outR]) << 16) | (Color32(enc[outG]) << 8) |
+             Color32(enc[outB]);
+  }
+#endif
+}
+
+void ApplyMatrix(const Conversion& c, Bitmap32& b) {
   ForEachBand(b.Height(), double(b.Width()) * b.Height(), [&](int from, int to) {
-    for (int y = from; y < to; ++y) {
-      Color32* row = b.ScanLine(y);
-      for (int x = 0, w = b.Width(); x < w; ++x) {
-        const Color32 p = row[x];
-        const auto& r = s[0][RedOf(p)];
-        const auto& g = s[1][GreenOf(p)];
-        const auto& bl = s[2][BlueOf(p)];
-        const int outR = std::clamp(r[0] + g[0] + bl[0], 0, 65535);
-        const int outG = std::clamp(r[1] + g[1] + bl[1], 0, 65535);
-        const int outB = std::clamp(r[2] + g[2] + bl[2], 0, 65535);
-        row[x] = (p & 0xFF000000u) | (Color32(enc[outR]) << 16) | (Color32(enc[outG]) << 8) |
-                 Color32(enc[outB]);
-      }
-    }
+    for (int y = from; y < to; ++y) MatrixRow(c, b.ScanLine(y), b.Width());
   });
 }
 
