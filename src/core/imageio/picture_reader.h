@@ -66,6 +66,8 @@ struct Picture {
   // The bitmap was reduced while decoding to exactly the options' cover size, so its sides give
   // the cover's proportions; width and height still give the picture's own.
   bool fittedToCover = false;
+  // The decoder converted the pixels to sRGB itself, row by row as it wrote them.
+  bool convertedToSrgb = false;
 };
 
 // Decodes bytes; byExtension is what the file name says (see ChooseDecoder for the rule).
