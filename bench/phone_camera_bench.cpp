@@ -186,5 +186,49 @@ BENCHMARK(BM_ColourConversion)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The JPEG with the profile in one APP2 chunk right after SOI, as cameras and phones write it.
+QByteArray WithIccProfile(const QByteArray& jpeg, const QByteArray& icc) {
+  QByteArray chunk = QByteArray("ICC_PROFILE", 12) + char(1) + char(1) + icc;
+  const int length = int(chunk.size()) + 2;
+  QByteArray app2;
+  app2 += char(0xFF), app2 += char(0xE2), app2 += char(length >> 8), app2 += char(length & 0xFF);
+  return jpeg.left(2) + app2 + chunk + jpeg.mid(2);
+}
+
+// The whole cost of a Display P3 photo: decoding it with its colours converted (argument 0 = 1)
+// or left as they are (0), at full size or for a cell (size hint), on one thread. The difference
+// between the two is what colour management costs a decode.
+void BM_DecodeP3Jpeg(benchmark::State& state) {
+  const Corpus& c = Photos();
+  if (c.jpeg.empty()) {
+    state.SkipWithError("no photos: run bench/corpus.sh first");
+    return;
+  }
+  const QByteArray p3 = P3Profile();
+  std::vector<QByteArray> files;
+  double mp = 0;
+  for (const Encoded& e : c.jpeg) {
+    files.push_back(WithIccProfile(e.bytes, p3));
+    mp += e.megapixels;
+  }
+  DecodeOptions o;
+  o.convertToSrgb = state.range(0) != 0;
+  o.sizeHint = int(state.range(1));
+  const int before = RasterThreads();
+  SetRasterThreads(1);
+  for (auto _ : state)
+    for (const QByteArray& f : files) {
+      const Result<Picture> r = DecodePicture(f, PictureFormat::Jpeg, o);
+      if (!r.ok() || r->color.icc.isEmpty()) state.SkipWithError("the profile was not read");
+      benchmark::DoNotOptimize(r->bitmap.Bits());
+    }
+  SetRasterThreads(before);
+  PerPhotoMegapixel(state, mp);
+}
+BENCHMARK(BM_DecodeP3Jpeg)
+    ->ArgsProduct({{0, 1}, {0, 768}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
 }  // namespace
 }  // namespace tessello

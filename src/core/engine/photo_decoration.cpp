@@ -12,8 +12,8 @@
 
 namespace tessello {
 
-Result<Bitmap32> LoadPhotoToView(const QString& file, int sizeHint, int coverWidth,
-                                 int coverHeight) {
+Result<Bitmap32> LoadPhotoToView(const QString& file, int sizeHint, int coverWidth, int coverHeight,
+                                 double* aspect) {
   DecodeOptions options;
   options.sizeHint = sizeHint;
   options.coverWidth = coverWidth;
@@ -23,6 +23,9 @@ Result<Bitmap32> LoadPhotoToView(const QString& file, int sizeHint, int coverWid
   if (r->bitmap.Empty())
     return Fail(ErrorKind::ZeroSize, QStringLiteral("Invalid image format: ") + file);
   r->bitmap.drawMode = DrawMode::Blend;
+  if (aspect)
+    *aspect = r->fittedToCover ? double(r->width) / r->height
+                               : double(r->bitmap.Width()) / r->bitmap.Height();
   return std::move(r->bitmap);
 }
 
@@ -141,9 +144,8 @@ Result<PreparedPhoto> PreparePhotoCell(const PhotoCell& c, const QString& file,
   PreparedPhoto out;
   const bool sized = c.width > 0 && c.height > 0;
   Result<Bitmap32> photo =
-      LoadPhotoToView(file, c.sizeHint, sized ? c.width : 0, sized ? c.height : 0);
+      LoadPhotoToView(file, c.sizeHint, sized ? c.width : 0, sized ? c.height : 0, &out.aspect);
   if (!photo.ok()) return photo.status();
-  out.aspect = double(photo->Width()) / photo->Height();
   Bitmap32 cell;
   if (sized) {
     // A copy into the cell, not a blend: the cell starts as the photo, transparency included.

@@ -15,9 +15,11 @@ namespace tessello {
 
 // A photo loaded for a cell: JPEG files decode already reduced by DCT scaling, to the smallest
 // scale whose picture still covers `coverWidth` x `coverHeight` (when given) or whose sides are
-// both at least `sizeHint`; other formats load at full size. A failure's text names the file.
+// both at least `sizeHint`; the formats read row by row reduce a larger picture to exactly the
+// cover size as they decode. *aspect (when given) receives the loaded picture's width / height,
+// its own proportions even when it was reduced to the cover's. A failure's text names the file.
 Result<Bitmap32> LoadPhotoToView(const QString& file, int sizeHint, int coverWidth = 0,
-                                 int coverHeight = 0);
+                                 int coverHeight = 0, double* aspect = nullptr);
 
 // Bounds of the decorations, whatever a caller passes: a frame of at most its photo's width on
 // each side, a shadow of at most 1000 pixels, and a decorated bitmap within these limits (beyond

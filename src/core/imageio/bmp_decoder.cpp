@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/imageio/decoders.h"
+#include "core/imageio/row_sink.h"
 
 namespace tessello::imageio {
 namespace {
@@ -37,13 +38,20 @@ Channel MakeChannel(uint32_t mask) {
   return c;
 }
 
-// Pixels of an RLE file that no run covers take the first palette colour.
-bool DecodeRle(Bytes in, size_t at, bool rle4, const std::array<Color32, 256>& pal, Bitmap32& b,
-               bool& truncated) {
-  const int w = b.Width(), h = b.Height();
+// Pixels of an RLE file that no run covers take the first palette colour (the sink's fill). Rows
+// go into the sink bottom row first, as they are stored.
+bool DecodeRle(Bytes in, size_t at, bool rle4, const std::array<Color32, 256>& pal, int w, int h,
+               RowSink& sink, bool& truncated) {
   int x = 0, y = h - 1;
+  Color32* row = sink.Row();
+  auto nextRow = [&]() {
+    sink.Commit();
+    row = sink.Row();
+    x = 0;
+    --y;
+  };
   auto put = [&](int index) {
-    if (x < w && y >= 0) b.ScanLine(y)[x] = pal[size_t(index)];
+    if (x < w && y >= 0) row[x] = pal[size_t(index)];
     ++x;
   };
   size_t p = at;
@@ -60,18 +68,19 @@ bool DecodeRle(Bytes in, size_t at, bool rle4, const std::array<Color32, 256>& p
       continue;
     }
     if (value == 0) {  // end of line
-      x = 0;
-      --y;
+      nextRow();
     } else if (value == 1) {  // end of bitmap
-      return true;
+      break;
     } else if (value == 2) {  // move right and up
       if (end - p < 2) {
         truncated = true;
         return false;
       }
-      x += in.data[p];
-      y -= in.data[p + 1];
+      const int dx = in.data[p], dy = in.data[p + 1];
       p += 2;
+      const int keepX = x + dx;
+      for (int i = 0; i < dy && y >= 0; ++i) nextRow();
+      x = keepX;
     } else {  // a literal run, padded to a 16-bit boundary
       const size_t bytes = rle4 ? (size_t(value) + 1) / 2 : size_t(value);
       const size_t padded = (bytes + 1) & ~size_t(1);
@@ -86,6 +95,7 @@ bool DecodeRle(Bytes in, size_t at, bool rle4, const std::array<Color32, 256>& p
       p += padded;
     }
   }
+  sink.Finish();
   return true;
 }
 
@@ -192,24 +202,36 @@ Result<Picture> DecodeBmp(Bytes in, const DecodeOptions& o) {
     return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file has no pixels"));
 
   const int w = int(width), ht = int(height);
+  const DecodeSize size = DecodeSizeFor(o, w, ht);
+  RowSink sink;
   if (rle) {
-    if (Status s = AllocateBitmap(r.bitmap, w, ht, palette[0]); !s.ok()) return s;
+    if (Status s = sink.Start(r.bitmap, w, ht, size, palette[0], true); !s.ok()) return s;
     bool truncated = false;
-    if (!DecodeRle(in, pixelOffset, compression == kRle4, palette, r.bitmap, truncated))
+    if (!DecodeRle(in, pixelOffset, compression == kRle4, palette, w, ht, sink, truncated))
       return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
     r.hasAlpha = false;
+    NoteDecodeSize(r, size);
     return r;
   }
 
   const uint64_t stride = ((uint64_t(width) * uint64_t(bpp) + 31) / 32) * 4;
   if (uint64_t(n - pixelOffset) < stride * uint64_t(height))
     return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
-  if (Status s = AllocateBitmap(r.bitmap, w, ht); !s.ok()) return s;
-
-  bool anyAlpha = false;
+  const uint8_t* pixels = d + pixelOffset;
+  // Many writers leave the fourth byte 0; an all-zero alpha means "no transparency". It is
+  // looked at first, so a reduced picture is averaged with the alpha that counts.
+  bool useAlpha = false;
+  if ((bpp == 16 || bpp == 32) && alpha.mask) {
+    for (int row = 0; row < ht && !useAlpha; ++row) {
+      const uint8_t* s = pixels + stride * uint64_t(row);
+      for (int x = 0; x < w && !useAlpha; ++x)
+        useAlpha = (bpp == 16 ? Le16(s + 2 * size_t(x)) : Le32(s + 4 * size_t(x))) & alpha.mask;
+    }
+  }
+  if (Status s = sink.Start(r.bitmap, w, ht, size, 0xFF000000u, !topDown); !s.ok()) return s;
   for (int row = 0; row < ht; ++row) {
-    const uint8_t* s = d + pixelOffset + stride * uint64_t(row);
-    Color32* out = r.bitmap.ScanLine(topDown ? row : ht - 1 - row);
+    const uint8_t* s = pixels + stride * uint64_t(row);
+    Color32* out = sink.Row();
     switch (bpp) {
       case 1:
       case 4:
@@ -228,19 +250,14 @@ Result<Picture> DecodeBmp(Bytes in, const DecodeOptions& o) {
       case 32:
         for (int x = 0; x < w; ++x) {
           const uint32_t v = bpp == 16 ? Le16(s + 2 * size_t(x)) : Le32(s + 4 * size_t(x));
-          const uint8_t a = alpha.Get(v);
-          anyAlpha |= a != 0;
-          out[x] = Argb(a, red.Get(v), green.Get(v), blue.Get(v));
+          out[x] = Argb(useAlpha ? alpha.Get(v) : 255, red.Get(v), green.Get(v), blue.Get(v));
         }
         break;
     }
+    sink.Commit();
   }
-  // Many writers leave the fourth byte 0; an all-zero alpha means "no transparency".
-  if ((bpp == 16 || bpp == 32) && !anyAlpha) {
-    Color32* p = r.bitmap.Bits();
-    for (size_t i = 0, count = size_t(w) * size_t(ht); i < count; ++i) p[i] |= 0xFF000000u;
-    r.hasAlpha = false;
-  }
+  if (bpp == 16 || bpp == 32) r.hasAlpha = useAlpha;
+  NoteDecodeSize(r, size);
   return r;
 }
 

@@ -2,6 +2,10 @@
 
 #include <lcms2.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <QCryptographicHash>
 #include <algorithm>
 #include <array>
@@ -54,25 +58,38 @@ Profile OpenProfile(const QByteArray& icc) {
 
 Profile SrgbProfile() { return Profile(cmsCreate_sRGBProfileTHR(Context())); }
 
+// Linear light in 14 bits: fine enough that the darkest step is a fifth of a level after
+// encoding, and small enough that the shares and their sums fit 16-bit lanes and every table
+// stays in the first-level cache.
+constexpr int kLinearMax = 16383;
+// A matrix row whose positive (or negative) coefficients add up to more than this could carry a
+// sum out of 16 bits; such profiles (far wider than sRGB) go through Little CMS instead.
+constexpr double kMaxRowWeight = 2.0;
+
 // Grey read from the blue byte of each BGRA pixel, the other three bytes passed over; written back
 // as BGR with alpha untouched, so the conversion can run in place.
 constexpr cmsUInt32Number kGrayInBgra =
     COLORSPACE_SH(PT_GRAY) | CHANNELS_SH(1) | BYTES_SH(1) | EXTRA_SH(3);
+
+}  // namespace
 
 // The conversion for one colour description, built once and then only read (by any thread).
 struct Conversion {
   ColorPath path = ColorPath::None;
   // Gray: the sRGB level for each grey level.
   std::array<uint8_t, 256> gray{};
-  // Matrix: for each input channel and level, its share of linear R, G and B (0..65535 scale).
-  std::array<std::array<std::array<int32_t, 4>, 256>, 3> share{};
-  // Matrix: sRGB level for each linear value 0..65535.
+  // Matrix: for each input channel and level, its share of linear R, G and B (0..kLinearMax
+  // scale; the fourth lane is unused, so one 16-byte load fetches a level's three shares).
+  alignas(8) std::array<std::array<std::array<int16_t, 4>, 256>, 3> share{};
+  // Matrix: sRGB level for each linear value 0..kLinearMax.
   std::vector<uint8_t> encode;
   // Lcms (and the reference path): the library's transform; without its one-pixel cache, so
   // threads can share it.
   Transform transform;
   Transform grayTransform;
 };
+
+namespace {
 
 bool IsPictureProfile(cmsHPROFILE p) {
   const cmsProfileClassSignature c = cmsGetDeviceClass(p);
@@ -126,18 +143,23 @@ bool BuildMatrixTables(cmsHPROFILE in, cmsHPROFILE srgb, Conversion& c) {
   for (int r = 0; r < 3; ++r)
     for (int k = 0; k < 3; ++k)
       m[r][k] = dstInv[r][0] * src[0][k] + dstInv[r][1] * src[1][k] + dstInv[r][2] * src[2][k];
+  for (int r = 0; r < 3; ++r) {
+    double positive = 0, negative = 0;
+    for (int k = 0; k < 3; ++k) (m[r][k] > 0 ? positive : negative) += m[r][k];
+    if (!(positive <= kMaxRowWeight && negative >= -kMaxRowWeight)) return false;
+  }
   for (int ch = 0; ch < 3; ++ch)
     for (int v = 0; v < 256; ++v) {
       const double linear =
           std::clamp<double>(cmsEvalToneCurveFloat(inCurves[ch], v / 255.f), 0, 1);
       for (int out = 0; out < 3; ++out)
-        c.share[ch][v][out] = int32_t(std::lround(m[out][ch] * linear * 65535.0));
+        c.share[ch][v][out] = int16_t(std::lround(m[out][ch] * linear * kLinearMax));
     }
   cmsToneCurve* inverse = cmsReverseToneCurve(outCurves[1]);
   if (!inverse) return false;
-  c.encode.resize(65536);
-  for (int i = 0; i < 65536; ++i) {
-    const float e = cmsEvalToneCurveFloat(inverse, i / 65535.f);
+  c.encode.resize(kLinearMax + 1);
+  for (int i = 0; i <= kLinearMax; ++i) {
+    const float e = cmsEvalToneCurveFloat(inverse, float(i) / kLinearMax);
     c.encode[size_t(i)] = uint8_t(std::lround(std::clamp(e, 0.f, 1.f) * 255.f));
   }
   cmsFreeToneCurve(inverse);
@@ -157,24 +179,43 @@ bool BuildGrayTable(cmsHPROFILE in, cmsHPROFILE srgb, Conversion& c) {
   return true;
 }
 
-void ApplyMatrix(const Conversion& c, Bitmap32& b) {
+// One row: the three shares of a pixel's levels added (out-of-gamut sums clamped to the linear
+// range), then encoded. With SSE2 a pixel's three sums are one vector addition.
+void MatrixRow(const Conversion& c, Color32* row, int width) {
   const auto& s = c.share;
   const uint8_t* enc = c.encode.data();
+#if defined(__SSE2__)
+  const __m128i low = _mm_setzero_si128(), high = _mm_set1_epi16(kLinearMax);
+  auto load = [](const std::array<int16_t, 4>& v) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v.data()));
+  };
+  for (int x = 0; x < width; ++x) {
+    const Color32 p = row[x];
+    const __m128i sum = _mm_add_epi16(_mm_add_epi16(load(s[0][RedOf(p)]), load(s[1][GreenOf(p)])),
+                                      load(s[2][BlueOf(p)]));
+    const __m128i linear = _mm_min_epi16(_mm_max_epi16(sum, low), high);
+    row[x] = (p & 0xFF000000u) | (Color32(enc[_mm_extract_epi16(linear, 0)]) << 16) |
+             (Color32(enc[_mm_extract_epi16(linear, 1)]) << 8) |
+             Color32(enc[_mm_extract_epi16(linear, 2)]);
+  }
+#else
+  for (int x = 0; x < width; ++x) {
+    const Color32 p = row[x];
+    const auto& r = s[0][RedOf(p)];
+    const auto& g = s[1][GreenOf(p)];
+    const auto& bl = s[2][BlueOf(p)];
+    const int outR = std::clamp(r[0] + g[0] + bl[0], 0, kLinearMax);
+    const int outG = std::clamp(r[1] + g[1] + bl[1], 0, kLinearMax);
+    const int outB = std::clamp(r[2] + g[2] + bl[2], 0, kLinearMax);
+    row[x] = (p & 0xFF000000u) | (Color32(enc[outR]) << 16) | (Color32(enc[outG]) << 8) |
+             Color32(enc[outB]);
+  }
+#endif
+}
+
+void ApplyMatrix(const Conversion& c, Bitmap32& b) {
   ForEachBand(b.Height(), double(b.Width()) * b.Height(), [&](int from, int to) {
-    for (int y = from; y < to; ++y) {
-      Color32* row = b.ScanLine(y);
-      for (int x = 0, w = b.Width(); x < w; ++x) {
-        const Color32 p = row[x];
-        const auto& r = s[0][RedOf(p)];
-        const auto& g = s[1][GreenOf(p)];
-        const auto& bl = s[2][BlueOf(p)];
-        const int outR = std::clamp(r[0] + g[0] + bl[0], 0, 65535);
-        const int outG = std::clamp(r[1] + g[1] + bl[1], 0, 65535);
-        const int outB = std::clamp(r[2] + g[2] + bl[2], 0, 65535);
-        row[x] = (p & 0xFF000000u) | (Color32(enc[outR]) << 16) | (Color32(enc[outG]) << 8) |
-                 Color32(enc[outB]);
-      }
-    }
+    for (int y = from; y < to; ++y) MatrixRow(c, b.ScanLine(y), b.Width());
   });
 }
 
@@ -400,6 +441,22 @@ bool ConvertToSrgb(Bitmap32& bitmap, const EmbeddedColor& color) {
       break;
   }
   return false;
+}
+
+RowConversion::RowConversion(const EmbeddedColor& color) {
+  if (color.Empty()) return;
+  conversion_ = ConversionFor(color);
+  active_ = conversion_->path == ColorPath::Matrix || conversion_->path == ColorPath::Lcms;
+}
+
+RowConversion::~RowConversion() = default;
+
+void RowConversion::Apply(Color32* row, int width) const {
+  if (!active_ || width <= 0) return;
+  if (conversion_->path == ColorPath::Matrix)
+    MatrixRow(*conversion_, row, width);
+  else
+    cmsDoTransform(conversion_->transform.get(), row, row, cmsUInt32Number(width));
 }
 
 bool ConvertToSrgbWithLcms(Bitmap32& bitmap, const EmbeddedColor& color) {

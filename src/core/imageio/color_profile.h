@@ -6,6 +6,7 @@
 // built once per distinct profile and shared by all threads.
 
 #include <cstdint>
+#include <memory>
 
 #include "core/imageio/picture_reader.h"
 
@@ -25,6 +26,24 @@ ColorPath ColorPathOf(const EmbeddedColor& color);
 // Converts the pixels to sRGB with perceptual intent; alpha is kept. Returns false when the pixels
 // stay as they were (sRGB already, no description, or one that was ignored).
 bool ConvertToSrgb(Bitmap32& bitmap, const EmbeddedColor& color);
+
+struct Conversion;
+
+// A conversion looked up once for a picture and applied a row at a time by its decoder, while the
+// rows it has just written are still in the cache. Only the paths that need no look at the whole
+// picture (Matrix, Lcms) run by rows; for the others Active() is false and the picture is
+// converted whole afterwards by ConvertToSrgb.
+class RowConversion {
+ public:
+  explicit RowConversion(const EmbeddedColor& color);
+  ~RowConversion();
+  bool Active() const { return active_; }
+  void Apply(Color32* row, int width) const;
+
+ private:
+  std::shared_ptr<const Conversion> conversion_;
+  bool active_ = false;
+};
 
 // The same conversion by Little CMS alone, for checking the fast paths against.
 bool ConvertToSrgbWithLcms(Bitmap32& bitmap, const EmbeddedColor& color);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/imageio/decoders.h"
+#include "core/imageio/row_sink.h"
 
 namespace tessello::imageio {
 namespace {
@@ -100,26 +101,32 @@ Result<Picture> DecodeGif(Bytes in, const DecodeOptions& o) {
   }
   if (transparent >= 0 && transparent < 256) colours[transparent] = 0;
 
-  if (Status s = AllocateBitmap(r.bitmap, int(w), int(h), covers ? 0xFF000000u : 0u); !s.ok())
-    return s;
+  const Color32 background = covers ? 0xFF000000u : 0u;
   std::vector<GifPixelType> line(size_t(f.Width));
-  auto putRow = [&](int row) {
-    Color32* out = r.bitmap.ScanLine(f.Top + row) + f.Left;
-    for (int x = 0; x < f.Width; ++x) out[x] = colours[line[size_t(x)]];
-  };
   if (f.Interlace) {
+    // Interlaced rows arrive in four passes over the frame, so the picture is decoded whole.
+    if (Status s = AllocateBitmap(r.bitmap, int(w), int(h), background); !s.ok()) return s;
     static const int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
     for (int pass = 0; pass < 4; ++pass)
       for (int row = start[pass]; row < f.Height; row += step[pass]) {
         if (DGifGetLine(g, line.data(), f.Width) == GIF_ERROR) return GifFailure(g->Error, src);
-        putRow(row);
+        Color32* out = r.bitmap.ScanLine(f.Top + row) + f.Left;
+        for (int x = 0; x < f.Width; ++x) out[x] = colours[line[size_t(x)]];
       }
-  } else {
-    for (int row = 0; row < f.Height; ++row) {
-      if (DGifGetLine(g, line.data(), f.Width) == GIF_ERROR) return GifFailure(g->Error, src);
-      putRow(row);
-    }
+    return r;
   }
+  const DecodeSize size = DecodeSizeFor(o, int(w), int(h));
+  RowSink sink;
+  if (Status s = sink.Start(r.bitmap, int(w), int(h), size, background); !s.ok()) return s;
+  for (int y = 0; y < f.Top; ++y) sink.Commit();
+  for (int row = 0; row < f.Height; ++row) {
+    if (DGifGetLine(g, line.data(), f.Width) == GIF_ERROR) return GifFailure(g->Error, src);
+    Color32* out = sink.Row() + f.Left;
+    for (int x = 0; x < f.Width; ++x) out[x] = colours[line[size_t(x)]];
+    sink.Commit();
+  }
+  sink.Finish();
+  NoteDecodeSize(r, size);
   return r;
 }
 

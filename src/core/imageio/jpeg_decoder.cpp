@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/imageio/color_profile.h"
 #include "core/imageio/decoders.h"
 
 namespace tessello::imageio {
@@ -86,6 +87,7 @@ struct JpegJob {
   unsigned char* rowBuffer;  // CMYK rows before conversion
   JOCTET* icc;               // the profile from the APP2 chunks, malloc'ed by libjpeg
   unsigned int iccLength;
+  const RowConversion* colour;  // to sRGB as the rows arrive, when it can run by rows
 };
 
 // Converts CMYK scanlines to BGRA. Adobe applications store the inks inverted (0 = full ink).
@@ -168,6 +170,7 @@ bool ReadJpegPixels(JpegJob& job, jpeg_decompress_struct& d, JpegError& err) {
     } else {
       JSAMPROW row = reinterpret_cast<JSAMPROW>(b.ScanLine(y));
       jpeg_read_scanlines(&d, &row, 1);
+      if (job.colour) job.colour->Apply(b.ScanLine(y), b.Width());
     }
   }
   jpeg_finish_decompress(&d);
@@ -188,7 +191,7 @@ Result<Picture> DecodeJpeg(Bytes in, const DecodeOptions& o) {
   d.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = OnError;
   err.mgr.emit_message = OnMessage;
-  JpegJob job{in, o, &r, &status, 1, false, false, nullptr, nullptr, 0};
+  JpegJob job{in, o, &r, &status, 1, false, false, nullptr, nullptr, 0, nullptr};
   // libjpeg's copy of the profile, freed on every way out.
   std::unique_ptr<JOCTET, decltype(&std::free)> icc(nullptr, &std::free);
 
@@ -214,9 +217,12 @@ Result<Picture> DecodeJpeg(Bytes in, const DecodeOptions& o) {
     cmykRow.resize(size_t(d.output_width) * 4);
     job.rowBuffer = cmykRow.data();
   }
+  const RowConversion colour(o.convertToSrgb && !job.cmyk ? r.color : EmbeddedColor{});
+  if (colour.Active()) job.colour = &colour;
   if (!ReadJpegPixels(job, d, err)) return failWithLibraryText();
   jpeg_destroy_decompress(&d);
   if (err.sawEof) return Fail(ErrorKind::Truncated, QStringLiteral("The JPEG file is truncated"));
+  r.convertedToSrgb = colour.Active();
   if (o.applyOrientation) ApplyOrientation(r.bitmap, job.orientation);
   return r;
 }

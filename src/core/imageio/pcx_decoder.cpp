@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/imageio/decoders.h"
+#include "core/imageio/row_sink.h"
 
 namespace tessello::imageio {
 
@@ -43,7 +44,9 @@ Result<Picture> DecodePcx(Bytes in, const DecodeOptions& o) {
     for (int i = 0; i < 256; ++i) palette[i] = Argb(255, p[3 * i], p[3 * i + 1], p[3 * i + 2]);
   }
 
-  if (Status s = AllocateBitmap(r.bitmap, int(w), int(h)); !s.ok()) return s;
+  const DecodeSize size = DecodeSizeFor(o, int(w), int(h));
+  RowSink sink;
+  if (Status s = sink.Start(r.bitmap, int(w), int(h), size); !s.ok()) return s;
   const size_t lineBytes = bytesPerLine * size_t(planes);
   std::vector<uint8_t> line(lineBytes);
   size_t p = 128;
@@ -72,7 +75,7 @@ Result<Picture> DecodePcx(Bytes in, const DecodeOptions& o) {
         line[i++] = c;
       }
     }
-    Color32* out = r.bitmap.ScanLine(y);
+    Color32* out = sink.Row();
     for (int x = 0; x < int(w); ++x) {
       if (rgb) {
         const uint8_t a = planes == 4 ? line[3 * bytesPerLine + size_t(x)] : 255;
@@ -90,7 +93,9 @@ Result<Picture> DecodePcx(Bytes in, const DecodeOptions& o) {
         out[x] = palette[index];
       }
     }
+    sink.Commit();
   }
+  NoteDecodeSize(r, size);
   return r;
 }
 

@@ -125,7 +125,8 @@ Result<Picture> DecodePicture(const uint8_t* data, size_t size, PictureFormat by
   }
   if (!r.ok()) return r;
   r->format = f;
-  if (!options.headerOnly && options.convertToSrgb) ConvertToSrgb(r->bitmap, r->color);
+  if (!options.headerOnly && options.convertToSrgb && !r->convertedToSrgb)
+    ConvertToSrgb(r->bitmap, r->color);
   if (!options.headerOnly) r->bitmap.drawMode = DrawMode::Blend;
   return r;
 }

@@ -20,11 +20,14 @@ struct DecodeOptions {
   // The smallest picture that will do: both sides at least this many pixels; 0 = full size. The
   // result may be larger (and is never smaller unless the picture itself is). JPEG decodes at the
   // smallest DCT scale (n/8) that satisfies it; camera RAW files give their embedded preview or a
-  // half-size picture, HEIF files their stored thumbnail, when that is large enough. Other
-  // formats decode at full size.
+  // half-size picture, HEIF files their stored thumbnail, when that is large enough. The formats
+  // read row by row (PNG, GIF, BMP, TIFF, PSD, PCX, TGA) decode at full size unless the picture
+  // is very large, when they reduce it as they decode, never below the hint.
   int sizeHint = 0;
   // When both are above 0 (instead of sizeHint): the upright picture must still cover
   // coverWidth x coverHeight, so a photo meant for a cell decodes no larger than the cell needs.
+  // The formats read row by row reduce a larger picture to exactly this size as they decode (the
+  // Draft resampler's area average), which sets Picture::fittedToCover.
   int coverWidth = 0, coverHeight = 0;
   // Stop after the header: only width, height, format and hasAlpha are filled.
   bool headerOnly = false;
@@ -60,6 +63,11 @@ struct Picture {
   // What the file says of its colours; the bitmap is already converted to sRGB when
   // DecodeOptions::convertToSrgb is set.
   EmbeddedColor color;
+  // The bitmap was reduced while decoding to exactly the options' cover size, so its sides give
+  // the cover's proportions; width and height still give the picture's own.
+  bool fittedToCover = false;
+  // The decoder converted the pixels to sRGB itself, row by row as it wrote them.
+  bool convertedToSrgb = false;
 };
 
 // Decodes bytes; byExtension is what the file name says (see ChooseDecoder for the rule).

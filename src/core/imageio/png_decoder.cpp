@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/imageio/decoders.h"
+#include "core/imageio/row_sink.h"
 
 namespace tessello::imageio {
 namespace {
@@ -42,6 +43,7 @@ struct PngJob {
   Picture* result;
   Status* status;
   png_uint_32 width, height;
+  bool interlaced;
   bool ready;  // header checked, pixels wanted
 };
 
@@ -72,6 +74,7 @@ bool ReadHeader(png_structp png, png_infop info, PngJob& job) {
   if (!(colorType & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
   png_set_bgr(png);
   if (!r.hasAlpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  job.interlaced = interlace != PNG_INTERLACE_NONE;
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != size_t(job.width) * 4) png_error(png, "unexpected row layout");
@@ -82,6 +85,17 @@ bool ReadHeader(png_structp png, png_infop info, PngJob& job) {
 bool ReadRows(png_structp png, png_infop info, png_bytepp rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_image(png, rows);
+  png_read_end(png, nullptr);
+  return true;
+}
+
+// A picture stored in one pass goes row by row into the sink, which may reduce it.
+bool ReadRowsInto(png_structp png, png_uint_32 height, RowSink& sink) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  for (png_uint_32 y = 0; y < height; ++y) {
+    png_read_row(png, reinterpret_cast<png_bytep>(sink.Row()), nullptr);
+    sink.Commit();
+  }
   png_read_end(png, nullptr);
   return true;
 }
@@ -105,7 +119,7 @@ Result<Picture> DecodePng(Bytes in, const DecodeOptions& o) {
 
   Picture r;
   Status status;
-  PngJob job{o, &r, &status, 0, 0, false};
+  PngJob job{o, &r, &status, 0, 0, false, false};
   auto failed = [&]() {
     png_destroy_read_struct(&png, &info, nullptr);
     const bool truncated = src.pos >= in.size;
@@ -116,10 +130,24 @@ Result<Picture> DecodePng(Bytes in, const DecodeOptions& o) {
             : QStringLiteral("Cannot read the PNG file: %1").arg(QString::fromUtf8(src.message)));
   };
   if (!ReadHeader(png, info, job)) return failed();
-  if (job.ready) status = AllocateBitmap(r.bitmap, int(job.width), int(job.height));
+  // Interlaced rows arrive in seven passes over the whole picture, so only a picture stored in
+  // one pass can be reduced as it decodes.
+  const DecodeSize size = job.interlaced ? DecodeSize{int(job.width), int(job.height), false, false}
+                                         : DecodeSizeFor(o, int(job.width), int(job.height));
+  RowSink sink;
+  if (job.ready && !job.interlaced)
+    status = sink.Start(r.bitmap, int(job.width), int(job.height), size);
+  else if (job.ready)
+    status = AllocateBitmap(r.bitmap, int(job.width), int(job.height));
   if (!job.ready || !status.ok()) {
     png_destroy_read_struct(&png, &info, nullptr);
     if (!status.ok()) return status;
+    return r;
+  }
+  if (!job.interlaced) {
+    if (!ReadRowsInto(png, job.height, sink)) return failed();
+    png_destroy_read_struct(&png, &info, nullptr);
+    NoteDecodeSize(r, size);
     return r;
   }
   std::vector<png_bytep> rows(job.height);

@@ -3,9 +3,11 @@
 // and 32 bits per channel; raw or PackBits.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "core/imageio/decoders.h"
+#include "core/imageio/row_sink.h"
 
 namespace tessello::imageio {
 namespace {
@@ -124,49 +126,61 @@ Result<Picture> DecodePsd(Bytes in, const DecodeOptions& o) {
 
   const uint64_t rowBytes = (uint64_t(w) * uint64_t(depth) + 7) / 8;
   const int used = colourChannels + (alpha ? 1 : 0);
-  // Where each channel's rows begin (raw) or the per-row byte counts (PackBits).
+  // Where each stored row begins, channel after channel: raw rows are all rowBytes long; packed
+  // ones follow their byte counts.
   const uint64_t rows = uint64_t(h) * uint64_t(channels);
   const size_t countBytes = psb ? 4 : 2;
   const size_t dataStart = rd.pos;
-  uint64_t packedAt = 0;  // PackBits: where the next row's bytes begin; rows follow in file order
+  std::vector<uint64_t> rowAt, rowLength;
+  try {
+    rowAt.resize(size_t(uint64_t(h) * uint64_t(used)));
+    rowLength.resize(rowAt.size());
+  } catch (const std::bad_alloc&) {
+    return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory for the PSD file's rows"));
+  }
   if (compression == 1) {
     if (!rd.Has(rows * countBytes))
       return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
-    packedAt = rd.pos + rows * countBytes;
-  } else if (!rd.Has(rowBytes * uint64_t(h) * uint64_t(used))) {
-    return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
+    uint64_t at = rd.pos + rows * countBytes;
+    for (uint64_t index = 0; index < rowAt.size(); ++index) {
+      const uint64_t length =
+          psb ? Be32(d + dataStart + index * 4) : Be16(d + dataStart + index * 2);
+      if (at > in.size || in.size - at < length)
+        return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
+      rowAt[index] = at;
+      rowLength[index] = length;
+      at += length;
+    }
+  } else {
+    if (!rd.Has(rowBytes * uint64_t(h) * uint64_t(used)))
+      return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
+    for (uint64_t index = 0; index < rowAt.size(); ++index) {
+      rowAt[index] = dataStart + index * rowBytes;
+      rowLength[index] = rowBytes;
+    }
   }
 
-  if (Status s = AllocateBitmap(r.bitmap, int(w), int(h)); !s.ok()) return s;
+  const DecodeSize size = DecodeSizeFor(o, int(w), int(h));
+  RowSink sink;
+  if (Status s = sink.Start(r.bitmap, int(w), int(h), size); !s.ok()) return s;
   std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
   std::vector<uint8_t> cmykAlpha;
-  if (mode == kCmyk && alpha) cmykAlpha.resize(size_t(w) * size_t(h));
-  uint8_t* bytes = reinterpret_cast<uint8_t*>(r.bitmap.Bits());
-  for (int c = 0; c < used; ++c) {
-    // Byte of the pixel this channel fills: B,G,R,A in memory; CMYK keeps K in the alpha byte
-    // until the conversion below.
-    int slot;
-    if (mode == kRgb)
-      slot = c < 3 ? 2 - c : 3;
-    else if (mode == kCmyk)
-      slot = c < 3 ? 2 - c : 3;
-    else
-      slot = c == 0 ? 0 : 3;
-    for (int y = 0; y < int(h); ++y) {
+  if (mode == kCmyk && alpha) cmykAlpha.resize(size_t(w));
+  for (int y = 0; y < int(h); ++y) {
+    Color32* px = sink.Row();
+    uint8_t* target = reinterpret_cast<uint8_t*>(px);
+    for (int c = 0; c < used; ++c) {
+      // Byte of the pixel this channel fills: B,G,R,A in memory; CMYK keeps K in the alpha byte
+      // until the conversion below.
+      const int slot = (mode == kRgb || mode == kCmyk) ? (c < 3 ? 2 - c : 3) : (c == 0 ? 0 : 3);
       const uint64_t index = uint64_t(c) * uint64_t(h) + uint64_t(y);
       if (compression == 1) {
-        const uint64_t length =
-            psb ? Be32(d + dataStart + index * 4) : Be16(d + dataStart + index * 2);
-        if (packedAt > in.size || in.size - packedAt < length)
-          return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
-        if (!UnpackBits(d + packedAt, size_t(length), row))
+        if (!UnpackBits(d + rowAt[index], size_t(rowLength[index]), row))
           return Fail(ErrorKind::Corrupt,
                       QStringLiteral("The PSD file has a broken compressed row"));
-        packedAt += length;
       } else {
-        std::memcpy(row.data(), d + dataStart + index * rowBytes, size_t(rowBytes));
+        std::memcpy(row.data(), d + rowAt[index], size_t(rowBytes));
       }
-      uint8_t* target = bytes + size_t(y) * size_t(w) * 4;
       for (int x = 0; x < int(w); ++x) {
         uint8_t v;
         switch (depth) {
@@ -187,34 +201,33 @@ Result<Picture> DecodePsd(Bytes in, const DecodeOptions& o) {
             v = row[size_t(x)];
         }
         if (mode == kCmyk && c == 4)
-          cmykAlpha[size_t(y) * size_t(w) + size_t(x)] = v;
+          cmykAlpha[size_t(x)] = v;
         else
           target[size_t(x) * 4 + size_t(slot)] = v;
       }
     }
-  }
-
-  const size_t count = size_t(w) * size_t(h);
-  Color32* px = r.bitmap.Bits();
-  for (size_t i = 0; i < count; ++i) {
-    const Color32 p = px[i];
-    if (mode == kCmyk) {
-      // Photoshop stores CMYK as the paper left: 255 = no ink.
-      const uint32_t k = AlphaOf(p);
-      const uint8_t a = alpha ? cmykAlpha[i] : 255;
-      px[i] = Argb(a, uint8_t((RedOf(p) * k + 127) / 255), uint8_t((GreenOf(p) * k + 127) / 255),
-                   uint8_t((BlueOf(p) * k + 127) / 255));
-    } else if (mode == kRgb) {
-      if (!alpha) px[i] = p | 0xFF000000u;
-    } else {
-      const uint8_t v = BlueOf(p);
-      const uint8_t a = alpha ? AlphaOf(p) : 255;
-      if (mode == kIndexed && paletteData)
-        px[i] = Argb(255, paletteData[v], paletteData[256 + v], paletteData[512 + v]);
-      else
-        px[i] = Argb(a, v, v, v);
+    for (size_t i = 0; i < size_t(w); ++i) {
+      const Color32 p = px[i];
+      if (mode == kCmyk) {
+        // Photoshop stores CMYK as the paper left: 255 = no ink.
+        const uint32_t k = AlphaOf(p);
+        const uint8_t a = alpha ? cmykAlpha[i] : 255;
+        px[i] = Argb(a, uint8_t((RedOf(p) * k + 127) / 255), uint8_t((GreenOf(p) * k + 127) / 255),
+                     uint8_t((BlueOf(p) * k + 127) / 255));
+      } else if (mode == kRgb) {
+        if (!alpha) px[i] = p | 0xFF000000u;
+      } else {
+        const uint8_t v = BlueOf(p);
+        const uint8_t a = alpha ? AlphaOf(p) : 255;
+        if (mode == kIndexed && paletteData)
+          px[i] = Argb(255, paletteData[v], paletteData[256 + v], paletteData[512 + v]);
+        else
+          px[i] = Argb(a, v, v, v);
+      }
     }
+    sink.Commit();
   }
+  NoteDecodeSize(r, size);
   return r;
 }
 

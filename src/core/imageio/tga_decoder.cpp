@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/imageio/decoders.h"
+#include "core/imageio/row_sink.h"
 
 namespace tessello::imageio {
 namespace {
@@ -78,47 +79,56 @@ Result<Picture> DecodeTga(Bytes in, const DecodeOptions& o) {
     }
   };
 
-  if (Status s = AllocateBitmap(r.bitmap, int(w), int(h)); !s.ok()) return s;
   const bool topDown = descriptor & 0x20, rightToLeft = descriptor & 0x10;
   const uint64_t total = uint64_t(w) * uint64_t(h);
-  Color32* bits = r.bitmap.Bits();
-  auto put = [&](uint64_t i, Color32 c) {
-    const uint64_t row = i / uint64_t(w), col = i % uint64_t(w);
-    const uint64_t y = topDown ? row : uint64_t(h) - 1 - row,
-                   x = rightToLeft ? uint64_t(w) - 1 - col : col;
-    bits[y * uint64_t(w) + x] = c;
-  };
-  if (!rle) {
-    if (uint64_t(n - std::min(n, p)) < total * uint64_t(bytes))
-      return Fail(ErrorKind::Truncated, QStringLiteral("The TGA file is truncated"));
-    for (uint64_t i = 0; i < total; ++i, p += size_t(bytes)) put(i, toColour(d + p));
-  } else {
+  // Runs every pixel through put(i, colour) in stored order; false when the file ends early.
+  auto decode = [&](auto put) {
+    size_t q = p;
+    if (!rle) {
+      if (uint64_t(n - std::min(n, q)) < total * uint64_t(bytes)) return false;
+      for (uint64_t i = 0; i < total; ++i, q += size_t(bytes)) put(i, toColour(d + q));
+      return true;
+    }
     for (uint64_t i = 0; i < total;) {
-      if (p >= n) return Fail(ErrorKind::Truncated, QStringLiteral("The TGA file is truncated"));
-      const int packet = d[p++];
+      if (q >= n) return false;
+      const int packet = d[q++];
       const uint64_t count = std::min<uint64_t>(uint64_t(packet & 0x7F) + 1, total - i);
       if (packet & 0x80) {
-        if (n - p < size_t(bytes))
-          return Fail(ErrorKind::Truncated, QStringLiteral("The TGA file is truncated"));
-        const Color32 c = toColour(d + p);
-        p += size_t(bytes);
+        if (n - q < size_t(bytes)) return false;
+        const Color32 c = toColour(d + q);
+        q += size_t(bytes);
         for (uint64_t k = 0; k < count; ++k) put(i++, c);
       } else {
-        if ((n - p) / size_t(bytes) < count)
-          return Fail(ErrorKind::Truncated, QStringLiteral("The TGA file is truncated"));
-        for (uint64_t k = 0; k < count; ++k, p += size_t(bytes)) put(i++, toColour(d + p));
+        if ((n - q) / size_t(bytes) < count) return false;
+        for (uint64_t k = 0; k < count; ++k, q += size_t(bytes)) put(i++, toColour(d + q));
       }
     }
-  }
-  // Writers that do not use the alpha byte often leave it 0: no alpha at all means opaque.
+    return true;
+  };
+  // Writers that do not use the alpha byte often leave it 0: no alpha at all means opaque. That
+  // is known before the pixels are placed, so a reduced picture averages the alpha that counts.
   if (r.hasAlpha) {
     bool any = false;
-    for (uint64_t i = 0; i < total && !any; ++i) any = AlphaOf(bits[i]) != 0;
-    if (!any) {
-      for (uint64_t i = 0; i < total; ++i) bits[i] |= 0xFF000000u;
-      r.hasAlpha = false;
-    }
+    if (!decode([&](uint64_t, Color32 c) { any = any || AlphaOf(c) != 0; }))
+      return Fail(ErrorKind::Truncated, QStringLiteral("The TGA file is truncated"));
+    r.hasAlpha = any;
   }
+  const Color32 opaque = r.hasAlpha ? 0u : 0xFF000000u;
+  const DecodeSize size = DecodeSizeFor(o, int(w), int(h));
+  RowSink sink;
+  if (Status s = sink.Start(r.bitmap, int(w), int(h), size, 0xFF000000u, !topDown); !s.ok())
+    return s;
+  Color32* row = sink.Row();
+  const bool placed = decode([&](uint64_t i, Color32 c) {
+    const uint64_t col = i % uint64_t(w);
+    row[rightToLeft ? uint64_t(w) - 1 - col : col] = c | opaque;
+    if (col + 1 == uint64_t(w)) {
+      sink.Commit();
+      row = sink.Row();
+    }
+  });
+  if (!placed) return Fail(ErrorKind::Truncated, QStringLiteral("The TGA file is truncated"));
+  NoteDecodeSize(r, size);
   return r;
 }
 

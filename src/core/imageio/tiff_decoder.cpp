@@ -6,9 +6,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "core/imageio/decoders.h"
+#include "core/imageio/row_sink.h"
 
 namespace tessello::imageio {
 namespace {
@@ -102,10 +104,13 @@ Result<Picture> DecodeTiff(Bytes in, const DecodeOptions& o) {
     return Fail(ErrorKind::Unsupported,
                 QStringLiteral("Unsupported TIFF variant: %1").arg(QString::fromLocal8Bit(why)));
   }
-  if (Status s = AllocateBitmap(r.bitmap, int(w), int(h)); !s.ok()) {
+  const DecodeSize size = DecodeSizeFor(o, int(w), int(h), quarterTurn);
+  RowSink sink;
+  if (Status s = sink.Start(r.bitmap, int(w), int(h), size); !s.ok()) {
     TIFFClose(t);
     return s;
   }
+  NoteDecodeSize(r, size);
   uint32_t iccLength = 0;
   void* icc = nullptr;
   if (TIFFGetField(t, TIFFTAG_ICCPROFILE, &iccLength, &icc) && icc && iccLength > 0 &&
@@ -134,12 +139,13 @@ Result<Picture> DecodeTiff(Bytes in, const DecodeOptions& o) {
         TIFFClose(t);
         return TiffFailure(src, "the pixels cannot be read");
       }
-      Color32* out = r.bitmap.ScanLine(int(y));
+      Color32* out = sink.Row();
       const uint8_t* p = line.data();
       for (uint32_t x = 0; x < w; ++x, p += samples) {
         const uint8_t a = samples > colours ? p[colours] : 255;
         out[x] = colours == 3 ? Argb(a, p[0], p[1], p[2]) : Argb(a, p[0], p[0], p[0]);
       }
+      sink.Commit();
     }
     TIFFClose(t);
     r.hasAlpha = samples > colours;
@@ -147,31 +153,66 @@ Result<Picture> DecodeTiff(Bytes in, const DecodeOptions& o) {
     return r;
   }
 
-  // The stored order is read as it is; the orientation is applied afterwards like EXIF's.
+  // The stored order is read as it is; the orientation is applied afterwards like EXIF's. The
+  // rows come a strip or a tile high at a time, so a large picture never lies whole in memory.
   TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-  auto* raster = reinterpret_cast<uint32_t*>(r.bitmap.Bits());
-  const int ok = TIFFReadRGBAImageOriented(t, w, h, raster, ORIENTATION_TOPLEFT, 1);
-  TIFFClose(t);
-  if (!ok) return TiffFailure(src, "the pixels cannot be read");
-
-  // libtiff gives R in the low byte and premultiplied colour; we keep ARGB, not premultiplied.
-  bool anyAlpha = false;
-  for (size_t i = 0, n = size_t(w) * size_t(h); i < n; ++i) {
-    const uint32_t p = raster[i];
-    const uint32_t a = TIFFGetA(p);
-    uint32_t red = TIFFGetR(p), green = TIFFGetG(p), blue = TIFFGetB(p);
-    if (a < 255) {
-      anyAlpha = true;
-      if (a == 0) {
-        red = green = blue = 0;
-      } else {
-        red = std::min<uint32_t>(255, (red * 255 + a / 2) / a);
-        green = std::min<uint32_t>(255, (green * 255 + a / 2) / a);
-        blue = std::min<uint32_t>(255, (blue * 255 + a / 2) / a);
-      }
-    }
-    raster[i] = Argb(uint8_t(a), uint8_t(red), uint8_t(green), uint8_t(blue));
+  uint32_t chunkRows = 0;
+  if (TIFFIsTiled(t))
+    TIFFGetField(t, TIFFTAG_TILELENGTH, &chunkRows);
+  else
+    TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &chunkRows);
+  constexpr uint64_t kBandPixels = uint64_t(1) << 24;
+  const uint32_t band = uint32_t(std::clamp<uint64_t>(
+      std::min<uint64_t>(chunkRows ? chunkRows : h, std::max<uint64_t>(1, kBandPixels / w)), 1, h));
+  std::vector<uint32_t> raster;
+  TIFFRGBAImage img;
+  try {
+    raster.resize(size_t(w) * band);
+  } catch (const std::bad_alloc&) {
+    TIFFClose(t);
+    return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory for the TIFF file's rows"));
   }
+  if (!TIFFRGBAImageBegin(&img, t, 1, why)) {
+    TIFFClose(t);
+    return Fail(ErrorKind::Unsupported,
+                QStringLiteral("Unsupported TIFF variant: %1").arg(QString::fromLocal8Bit(why)));
+  }
+  img.req_orientation = ORIENTATION_TOPLEFT;
+  bool anyAlpha = false;
+  for (uint32_t y = 0; y < h; y += band) {
+    const uint32_t rowsHere = std::min(band, h - y);
+    img.row_offset = int(y);
+    img.col_offset = 0;
+    if (!TIFFRGBAImageGet(&img, raster.data(), w, rowsHere)) {
+      TIFFRGBAImageEnd(&img);
+      TIFFClose(t);
+      return TiffFailure(src, "the pixels cannot be read");
+    }
+    // libtiff gives R in the low byte and premultiplied colour; we keep ARGB, not premultiplied.
+    for (uint32_t k = 0; k < rowsHere; ++k) {
+      const uint32_t* in = raster.data() + size_t(k) * w;
+      Color32* out = sink.Row();
+      for (uint32_t x = 0; x < w; ++x) {
+        const uint32_t p = in[x];
+        const uint32_t a = TIFFGetA(p);
+        uint32_t red = TIFFGetR(p), green = TIFFGetG(p), blue = TIFFGetB(p);
+        if (a < 255) {
+          anyAlpha = true;
+          if (a == 0) {
+            red = green = blue = 0;
+          } else {
+            red = std::min<uint32_t>(255, (red * 255 + a / 2) / a);
+            green = std::min<uint32_t>(255, (green * 255 + a / 2) / a);
+            blue = std::min<uint32_t>(255, (blue * 255 + a / 2) / a);
+          }
+        }
+        out[x] = Argb(uint8_t(a), uint8_t(red), uint8_t(green), uint8_t(blue));
+      }
+      sink.Commit();
+    }
+  }
+  TIFFRGBAImageEnd(&img);
+  TIFFClose(t);
   r.hasAlpha = r.hasAlpha && anyAlpha;
   ApplyOrientation(r.bitmap, orientation);
   return r;

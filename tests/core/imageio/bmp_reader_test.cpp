@@ -183,6 +183,7 @@ TEST(BmpReader, EveryLayoutGivesTheBuiltPixelsAndAgreesWithQt) {
     ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
     EXPECT_EQ(MaxDifference(r->bitmap, expected), 0) << c.name;
     EXPECT_EQ(r->hasAlpha, c.alpha) << c.name;
+    testing::ExpectReducedLikeWhole(bytes, PictureFormat::Bmp, expected, 8, 5, c.name);
     // Qt reads the colours of all of these (it ignores alpha without a version 4 header).
     testing::ExpectClose(r->bitmap, testing::ReadWithQt(bytes, "bmp"), c.bpp == 16 ? 8 : 0, c.name,
                          false);

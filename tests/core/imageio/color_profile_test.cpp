@@ -182,6 +182,8 @@ TEST_F(ColourProfiles, FastTablesAgreeWithLittleCms) {
       for (int b = 0; b < 52; ++b)
         cube.SetPixel(r * 52 + g, b, Argb(255, uint8_t(r * 5), uint8_t(g * 5), uint8_t(b * 5)));
   const double bt2020[6] = {0.708, 0.292, 0.170, 0.797, 0.131, 0.046};
+  // Primaries so wide that the matrix to sRGB outgrows our 16-bit sums: Little CMS converts.
+  const double prophoto[6] = {0.7347, 0.2653, 0.1596, 0.8404, 0.0366, 0.0001};
   struct Case {
     const char* name;
     EmbeddedColor color;
@@ -194,6 +196,9 @@ TEST_F(ColourProfiles, FastTablesAgreeWithLittleCms) {
        {testing::RgbProfile(bt2020, cmsBuildGamma(nullptr, 1.8)), 0, 0},
        ColorPath::Matrix},
       {"cicp bt2020/bt709", {QByteArray(), 9, 1}, ColorPath::Matrix},
+      {"prophoto gamma 1.8",
+       {testing::RgbProfile(prophoto, cmsBuildGamma(nullptr, 1.8)), 0, 0},
+       ColorPath::Lcms},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ColorPathOf(c.color), c.path) << c.name;

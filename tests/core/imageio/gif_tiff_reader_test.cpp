@@ -92,6 +92,8 @@ TEST(GifReader, FirstFrameWithTransparencyAndInterlace) {
     ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
     EXPECT_EQ(MaxDifference(r->bitmap, expected), 0) << c.name;
     EXPECT_EQ(r->hasAlpha, c.transparent >= 0 || c.left > 0) << c.name;
+    if (!c.interlace)
+      testing::ExpectReducedLikeWhole(bytes, PictureFormat::Gif, expected, 7, 4, c.name);
     if (c.left == 0) testing::ExpectClose(r->bitmap, ReadWithQt(bytes, "gif"), 0, c.name);
   }
 }
@@ -174,6 +176,7 @@ TEST(TiffReader, QtWrittenVariantsMatchQt) {
     // Both go through premultiplied alpha, so faint pixels may round differently.
     testing::ExpectClose(r->bitmap, ReadWithQt(bytes, "tiff"), c.image.hasAlphaChannel() ? 3 : 0,
                          c.name);
+    testing::ExpectReducedLikeWhole(bytes, PictureFormat::Tiff, r->bitmap, 11, 6, c.name);
   }
 }
 
@@ -185,6 +188,9 @@ TEST(TiffReader, OrientationTagTurnsThePictureLikeQt) {
     ASSERT_TRUE(r.ok()) << o;
     testing::ExpectClose(r->bitmap, ReadWithQt(bytes, "tiff", true), 0,
                          "tiff-orientation-" + std::to_string(o));
+    // The cover is upright; the stored picture is reduced to its turned sides.
+    testing::ExpectReducedLikeWhole(bytes, PictureFormat::Tiff, r->bitmap, 5, 3,
+                                    "tiff-orientation-" + std::to_string(o));
   }
 }
 

@@ -100,6 +100,7 @@ TEST(PcxReader, LayoutsDecodeToTheBuiltPixels) {
     const Result<Picture> r = DecodePicture(bytes, PictureFormat::Pcx);
     ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
     EXPECT_EQ(MaxDifference(r->bitmap, expected), 0) << c.name;
+    testing::ExpectReducedLikeWhole(bytes, PictureFormat::Pcx, expected, 10, 4, c.name);
   }
   // The first page of a DCX is a PCX.
   Bitmap32 expected;
@@ -205,6 +206,7 @@ TEST(TgaReader, TypesDepthsAndOriginsDecodeToTheBuiltPixels) {
     const Result<Picture> r = DecodePicture(bytes, PictureFormat::Tga);
     ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
     EXPECT_EQ(MaxDifference(r->bitmap, expected), 0) << c.name;
+    testing::ExpectReducedLikeWhole(bytes, PictureFormat::Tga, expected, 5, 4, c.name);
     if (c.qtReads) testing::ExpectClose(r->bitmap, testing::ReadWithQt(bytes, "tga"), 0, c.name);
   }
 }
@@ -347,6 +349,7 @@ TEST(PsdReader, MergedPictureOfEachModeDecodesToTheBuiltPixels) {
     ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
     EXPECT_EQ(MaxDifference(r->bitmap, expected), 0) << c.name;
     EXPECT_EQ(r->hasAlpha, c.mergedAlpha) << c.name;
+    testing::ExpectReducedLikeWhole(bytes, PictureFormat::Psd, expected, 8, 3, c.name);
     EXPECT_EQ(int(DecodePicture(bytes.left(bytes.size() / 2), PictureFormat::Psd).kind()),
               int(ErrorKind::Truncated))
         << c.name;

@@ -15,7 +15,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/imageio/picture_reader.h"
 #include "core/raster/bitmap32.h"
+#include "core/raster/resample.h"
 
 namespace tessello::testing {
 
@@ -133,6 +135,24 @@ inline void ExpectClose(const Bitmap32& actual, const QImage& expected, int tole
     actual.ToImage().save(base + "-actual.png");
     expected.save(base + "-expected.png");
   }
+}
+
+// Decoding for a cover smaller than the picture gives exactly the cover size, within a level of
+// decoding whole and scaling with the Draft resampler (what a collage cell did before the
+// decoders reduced as they read). `whole` is the full decode.
+inline void ExpectReducedLikeWhole(const QByteArray& bytes, PictureFormat format,
+                                   const Bitmap32& whole, int coverW, int coverH,
+                                   const std::string& what) {
+  DecodeOptions o;
+  o.coverWidth = coverW;
+  o.coverHeight = coverH;
+  const Result<Picture> r = DecodePicture(bytes, format, o);
+  ASSERT_TRUE(r.ok()) << what << ": " << r.text().toStdString();
+  EXPECT_TRUE(r->fittedToCover) << what;
+  EXPECT_EQ(r->width, whole.Width()) << what;
+  const Bitmap32 scaled = Scaled(whole, coverW, coverH, Resampler::Draft);
+  EXPECT_LE(MaxDifference(r->bitmap, scaled), 1)
+      << what << " reduced to " << coverW << "x" << coverH;
 }
 
 }  // namespace tessello::testing

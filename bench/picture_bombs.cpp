@@ -1,0 +1,216 @@
+// Writes "picture bombs": files of a few megabytes that decode to SIDE × SIDE pixels (default
+// 20000, 400 megapixels) as PNG, GIF, BMP (RLE8), TIFF (deflate strips) and PSD (PackBits),
+// streamed row by row so making them costs no more memory than reading them should.
+// Usage: picture_bombs FOLDER [SIDE]
+#include <gif_lib.h>
+#include <png.h>
+#include <tiffio.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Blocks of one colour from a 256-colour palette, so every format compresses the picture well
+// and a reduced picture still shows a pattern.
+constexpr int kBlock = 625;
+int IndexAt(int x, int y) { return ((x / kBlock) * 7 + (y / kBlock) * 13) & 255; }
+void ColourOf(int i, unsigned char rgb[3]) {
+  rgb[0] = static_cast<unsigned char>(i * 37);
+  rgb[1] = static_cast<unsigned char>(255 - i);
+  rgb[2] = static_cast<unsigned char>((i * 91) >> 1);
+}
+
+void RgbRow(int y, int side, std::vector<unsigned char>& row) {
+  row.resize(size_t(side) * 3);
+  for (int x = 0; x < side; ++x) ColourOf(IndexAt(x, y), &row[size_t(x) * 3]);
+}
+
+bool WritePng(const std::string& path, int side) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_compression_level(png, 6);
+  png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<unsigned char> row;
+  for (int y = 0; y < side; ++y) {
+    RgbRow(y, side, row);
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+bool WriteGif(const std::string& path, int side) {
+  int error = 0;
+  GifFileType* g = EGifOpenFileName(path.c_str(), false, &error);
+  if (!g) return false;
+  GifColorType colours[256];
+  for (int i = 0; i < 256; ++i) {
+    unsigned char rgb[3];
+    ColourOf(i, rgb);
+    colours[i] = {rgb[0], rgb[1], rgb[2]};
+  }
+  ColorMapObject* map = GifMakeMapObject(256, colours);
+  bool ok = EGifPutScreenDesc(g, side, side, 8, 0, map) != GIF_ERROR &&
+            EGifPutImageDesc(g, 0, 0, side, side, false, nullptr) != GIF_ERROR;
+  std::vector<GifPixelType> line(static_cast<size_t>(side));
+  for (int y = 0; ok && y < side; ++y) {
+    for (int x = 0; x < side; ++x) line[size_t(x)] = GifPixelType(IndexAt(x, y));
+    ok = EGifPutLine(g, line.data(), side) != GIF_ERROR;
+  }
+  GifFreeMapObject(map);
+  return EGifCloseFile(g, &error) != GIF_ERROR && ok;
+}
+
+void Le(std::string& s, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) s += char((v >> (8 * i)) & 0xFF);
+}
+void Be(std::string& s, uint32_t v, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) s += char((v >> (8 * i)) & 0xFF);
+}
+
+bool WriteBmp(const std::string& path, int side) {
+  std::string pixels;
+  for (int y = side - 1; y >= 0; --y) {  // bottom row first
+    for (int x = 0; x < side;) {
+      const int index = IndexAt(x, y);
+      int run = 1;
+      while (x + run < side && run < 255 && IndexAt(x + run, y) == index) ++run;
+      pixels += char(run);
+      pixels += char(index);
+      x += run;
+    }
+    pixels += std::string("\0\0", 2);  // end of line
+  }
+  pixels += std::string("\0\1", 2);  // end of bitmap
+  std::string f = "BM";
+  const uint32_t offset = 14 + 40 + 256 * 4;
+  Le(f, uint32_t(offset + pixels.size()), 4);
+  Le(f, 0, 4);
+  Le(f, offset, 4);
+  Le(f, 40, 4);
+  Le(f, uint32_t(side), 4);
+  Le(f, uint32_t(side), 4);
+  Le(f, 1, 2);
+  Le(f, 8, 2);
+  Le(f, 1, 4);  // RLE8
+  Le(f, uint32_t(pixels.size()), 4);
+  Le(f, 2835, 4);
+  Le(f, 2835, 4);
+  Le(f, 256, 4);
+  Le(f, 0, 4);
+  for (int i = 0; i < 256; ++i) {
+    unsigned char rgb[3];
+    ColourOf(i, rgb);
+    f += char(rgb[2]), f += char(rgb[1]), f += char(rgb[0]), f += char(0);
+  }
+  std::ofstream out(path, std::ios::binary);
+  out << f << pixels;
+  return bool(out.flush());
+}
+
+bool WriteTiff(const std::string& path, int side) {
+  TIFF* t = TIFFOpen(path.c_str(), "w");
+  if (!t) return false;
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(side));
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(side));
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 16);
+  std::vector<unsigned char> row;
+  bool ok = true;
+  for (int y = 0; ok && y < side; ++y) {
+    RgbRow(y, side, row);
+    ok = TIFFWriteScanline(t, row.data(), uint32_t(y), 0) >= 0;
+  }
+  TIFFClose(t);
+  return ok;
+}
+
+// One channel row as PackBits runs (of at most 128 bytes each).
+std::string PackRow(int y, int side, int channel) {
+  std::string s;
+  for (int x = 0; x < side;) {
+    unsigned char rgb[3];
+    ColourOf(IndexAt(x, y), rgb);
+    int run = 1;
+    while (x + run < side && run < 128 && IndexAt(x + run, y) == IndexAt(x, y)) ++run;
+    s += char(1 - run);  // a repeat of `run` bytes; a run of one is the same as a literal
+    s += char(rgb[channel]);
+    x += run;
+  }
+  return s;
+}
+
+bool WritePsd(const std::string& path, int side) {
+  std::string f = "8BPS";
+  Be(f, 1, 2);
+  f += std::string(6, '\0');
+  Be(f, 3, 2);  // channels
+  Be(f, uint32_t(side), 4);
+  Be(f, uint32_t(side), 4);
+  Be(f, 8, 2);
+  Be(f, 3, 2);  // RGB
+  Be(f, 0, 4);  // colour mode data
+  Be(f, 0, 4);  // resources
+  Be(f, 0, 4);  // layers
+  Be(f, 1, 2);  // PackBits
+  std::string rows, counts;
+  for (int c = 0; c < 3; ++c)
+    for (int y = 0; y < side; ++y) {
+      const std::string r = PackRow(y, side, c);
+      Be(counts, uint32_t(r.size()), 2);
+      rows += r;
+    }
+  std::ofstream out(path, std::ios::binary);
+  out << f << counts << rows;
+  return bool(out.flush());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s FOLDER [SIDE]\n", argv[0]);
+    return 2;
+  }
+  const std::string dir = argv[1];
+  const int side = argc > 2 ? std::atoi(argv[2]) : 20000;
+  if (side < 1 || side > 30000) {
+    std::fprintf(stderr, "SIDE must be 1..30000\n");
+    return 2;
+  }
+  struct Job {
+    const char* name;
+    bool (*write)(const std::string&, int);
+  };
+  const Job jobs[] = {{"bomb.png", WritePng},
+                      {"bomb.gif", WriteGif},
+                      {"bomb.bmp", WriteBmp},
+                      {"bomb.tif", WriteTiff},
+                      {"bomb.psd", WritePsd}};
+  for (const Job& j : jobs) {
+    const std::string path = dir + "/" + j.name;
+    if (!j.write(path, side)) {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
