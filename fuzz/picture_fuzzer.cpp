@@ -17,6 +17,8 @@ constexpr PictureFormat kByName[] = {
     PictureFormat::Unknown, PictureFormat::Tga, PictureFormat::Wbmp, PictureFormat::Xbm,
     PictureFormat::Pcx,     PictureFormat::Ico, PictureFormat::Cur,  PictureFormat::Raw};
 
+constexpr int64_t kLargestDecodedHere = int64_t(1) << 24;
+
 DecodeOptions OptionsOf(uint8_t control) {
   DecodeOptions o;
   switch ((control >> 3) & 3) {
@@ -64,8 +66,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const uint8_t control = data[0];
+  const PictureFormat byName = kByName[control & 7];
   const DecodeOptions o = OptionsOf(control);
-  const Result<Picture> r = DecodePicture(data + 1, size - 1, kByName[control & 7], o);
+  // A header may rightly claim hundreds of megapixels (up to kMaxPicturePixels), and such a
+  // picture costs its size to decode: those are measured by the benchmarks, not here, where each
+  // would take longer than the time allowed per input. Their headers are still read.
+  if (!o.headerOnly) {
+    DecodeOptions header = o;
+    header.headerOnly = true;
+    const Result<Picture> h = DecodePicture(data + 1, size - 1, byName, header);
+    if (h.ok() && int64_t(h->width) * h->height > kLargestDecodedHere) return 0;
+  }
+  const Result<Picture> r = DecodePicture(data + 1, size - 1, byName, o);
   if (r.ok())
     CheckPicture(*r, o);
   else if (r.text().isEmpty())

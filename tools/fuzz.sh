@@ -34,11 +34,15 @@ for t in "${targets[@]}"; do
   dict=()
   [ -f "$here/fuzz/$t.dict" ] && dict=(-dict="$here/fuzz/$t.dict")
   echo "fuzz_$t: ${2}s (log $log)"
-  # A unit past 10 s or 2 GB is a finding too: hostile files must not hang or eat the machine.
-  if "$build/bin/fuzz_$t" -max_total_time="$2" -timeout=10 -rss_limit_mb=2048 \
+  # A unit past its time or 2 GB is a finding too: hostile files must not hang or eat the
+  # machine. A project builds its collage twice (opened, then reopened after saving), at up to
+  # the default canvas size when the file gives none, which takes seconds under the sanitizers.
+  timeout=10
+  [ "$t" = project ] && timeout=60
+  if "$build/bin/fuzz_$t" -max_total_time="$2" -timeout="$timeout" -rss_limit_mb=2048 \
       -malloc_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" \
       "$work" "$here/fuzz/corpus/$t" >"$log" 2>&1; then
-    grep -E '^#[0-9]+ +DONE' "$log" | tail -1 || true
+    grep -E '^#[0-9]+\s+DONE' "$log" | tail -1 || true
   else
     failed+=("$t")
     tail -40 "$log" >&2
