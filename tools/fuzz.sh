@@ -3,8 +3,9 @@
 # build/fuzz and runs each for the given time on its corpus in fuzz/corpus/NAME. Every input kept
 # there (the seeds and the regression inputs of earlier findings) is replayed first.
 # Usage: tools/fuzz.sh TARGET|all SECONDS        targets: the NAME of each fuzz/NAME_fuzzer.cpp
-# New interesting inputs go to build/fuzz/corpus/NAME, findings to build/fuzz/findings/NAME, the
-# log to build/fuzz/logs/NAME.log. Exits non-zero when a target found a fault.
+# New interesting inputs go to build/fuzz/corpus/NAME (or $TESSELLO_FUZZ_WORK/NAME), findings to
+# build/fuzz/findings/NAME, the log to build/fuzz/logs/NAME.log. Exits non-zero when a target
+# found a fault.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 if [ $# -ne 2 ] || ! [[ $2 =~ ^[0-9]+$ ]]; then
@@ -29,7 +30,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions="$here/fuzz/lsan.supp"
 failed=()
 for t in "${targets[@]}"; do
-  work="$build/corpus/$t" findings="$build/findings/$t" log="$build/logs/$t.log"
+  work="${TESSELLO_FUZZ_WORK:-$build/corpus}/$t" findings="$build/findings/$t"
+  log="$build/logs/$t.log"
   mkdir -p "$work" "$findings" "$(dirname "$log")"
   dict=()
   [ -f "$here/fuzz/$t.dict" ] && dict=(-dict="$here/fuzz/$t.dict")
