@@ -185,7 +185,14 @@ Result<Picture> DecodeHeif(Bytes in, const DecodeOptions& o) {
       return t;
     }
   }
-  return DecodeHandle(primary.get(), r.hasAlpha, r);
+  Result<Picture> full = DecodeHandle(primary.get(), r.hasAlpha, r);
+  // A damaged grid can decode to another size than its header declares; the pixels are what the
+  // program draws, so their size is the picture's.
+  if (full.ok()) {
+    full->width = full->bitmap.Width();
+    full->height = full->bitmap.Height();
+  }
+  return full;
 }
 
 }  // namespace tessello::imageio

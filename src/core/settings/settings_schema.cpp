@@ -37,15 +37,19 @@ constexpr ValueRange RangeOf() {
 struct Row {
   SettingField f;
 
+  // The member pointer is built in place: switching a variant's alternative by assignment is not
+  // a constant expression to clang 14 with this standard library, and the fuzz build uses clang.
   template <typename T>
-  constexpr Row(const char* name, const char* key, T CS::*member, double def = 0) : f{} {
-    f.name = name;
-    f.key = key;
-    f.type = TypeOf<T>();
-    f.member = member;
-    f.defaultValue = def;
-    f.range = RangeOf<T>();
-  }
+  constexpr Row(const char* name, const char* key, T CS::*member, double def = 0)
+      : f{.name = name,
+          .key = key,
+          .type = TypeOf<T>(),
+          .member = member,
+          .defaultValue = def,
+          .range = RangeOf<T>(),
+          .control = std::nullopt,
+          .styles = {},
+          .textForm = {}} {}
 
   constexpr Row Colour() const {
     Row r = *this;

@@ -393,5 +393,23 @@ TEST_F(PhoneCameraFormats, DamagedAndGiantFilesGiveClearErrors) {
   EXPECT_TRUE(loaded.text().contains(Path("broken.heic"))) << loaded.text().toStdString();
 }
 
+// A grid whose tiles make 12 x 8 pixels while its header declares 40 x 8 (found by fuzzing): the
+// picture's size is the one of the pixels it gives.
+TEST(HeifDamage, GridSizeDisagreeingWithItsHeaderTakesThePixelsSize) {
+  const QByteArray bytes =
+      ReadBytes(QStringLiteral(TESSELLO_TEST_DATA "/pictures/heif-grid-larger-than-header.heic"));
+  ASSERT_FALSE(bytes.isEmpty());
+  DecodeOptions header;
+  header.headerOnly = true;
+  const Result<Picture> declared = DecodePicture(bytes, PictureFormat::Heif, header);
+  ASSERT_TRUE(declared.ok()) << declared.text().toStdString();
+  EXPECT_EQ(declared->width, 40);
+  const Result<Picture> r = DecodePicture(bytes, PictureFormat::Heif);
+  ASSERT_TRUE(r.ok()) << r.text().toStdString();
+  EXPECT_EQ(r->bitmap.Width(), 12);
+  EXPECT_EQ(r->width, r->bitmap.Width());
+  EXPECT_EQ(r->height, r->bitmap.Height());
+}
+
 }  // namespace
 }  // namespace tessello
