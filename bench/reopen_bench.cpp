@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "core/engine/collage_document.h"
@@ -87,7 +88,7 @@ void BM_DecodeLayerPhotosOnAllCores(benchmark::State& state) {
     std::unique_lock lock(m);
     cv.wait(lock, [&] { return running == 0; });
   }
-  state.counters["photos"] = double(photos.size());
+  state.SetLabel(std::to_string(photos.size()) + " photos");
 }
 
 BENCHMARK(BM_ReopenProject)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
@@ -98,6 +99,7 @@ BENCHMARK(BM_DecodeLayerPhotosOnAllCores)->Unit(benchmark::kMillisecond)->UseRea
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);  // text layers and backgrounds draw with Qt's fonts
+  const tessello::PoolTasksFinishFirst poolTasksFinishFirst;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -52,7 +52,7 @@ if [ -n "$benchdir" ] && [ -x "$benchdir/reopen_bench" ]; then
   "$bin" make --style index --rows 20 --cols 20 --size 3840x2160 --contour 3:FFFFFF --shadow 8 \
     --photos "${photos[@]}" -o "$out/reopen.tslo" >/dev/null 2>&1
   TESSELLO_BENCH_PROJECT="$out/reopen.tslo" "$benchdir/reopen_bench" \
-    --benchmark_format=csv 2>/dev/null >"$out/reopen.csv"
+    --benchmark_format=csv 2>"$out/reopen.err" >"$out/reopen.csv" || tail -3 "$out/reopen.err" >&2
   reopen=$(awk -F, '/BM_ReopenProject/ {print $3}' "$out/reopen.csv")
   decode=$(awk -F, '/BM_DecodeLayerPhotos/ {print $3}' "$out/reopen.csv")
   row "reopen 400-photo project (ms)" "$reopen" - - \
