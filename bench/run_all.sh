@@ -3,7 +3,7 @@
 #   grid      "make --style index" of 100 photos (10 x 10 tiles of 384 x 216) against the decode
 #             floor (djpeg at the tile's DCT scale) and the peers, when PEERS names the peers script
 #   reopen    opening a saved 400-photo grid against decoding its layers' photos on every core
-#   ellipse   "make --style ellipse" at 3840 x 2160 of N photos: time per photo and peak memory,
+#   ellipse   "make --style ellipse" at 3840 x 2160 of N photos: CPU time per photo and peak memory,
 #             to a flat JPEG and to a layered PSD
 # Usage: bench/run_all.sh TESSELLO_BINARY PHOTO_FOLDER [BENCH_FOLDER]
 #   BENCH_FOLDER holds the benchmark programs (cmake -DTESSELLO_BENCH=ON), for the reopen rows.
@@ -66,9 +66,10 @@ for n in ${ELLIPSE_COUNTS:-100 1000}; do
   printf "%s\n" "${photos[@]}" >"$out/list.txt"
   for ext in jpg psd; do
     r=$(timed "$bin" make --style ellipse --size 3840x2160 --photos "${photos[@]}" -o "$out/e.$ext")
-    read -r w _ p <<<"$r"
-    per=$(awk -v w="$w" -v n="$n" 'BEGIN{printf "%.1f", 1000 * w / n}')
+    # CPU time per photo: on a shared machine the steadier figure.
+    read -r _ c _ <<<"$r"
+    per=$(awk -v c="$c" -v n="$n" 'BEGIN{printf "%.1f", 1000 * c / n}')
     [ -z "$base" ] && [ "$ext" = jpg ] && base=$per
-    row "ellipse $n photos -> $ext" $r "$per ms/photo$([ "$ext" = jpg ] && awk -v a="$per" -v b="$base" 'BEGIN{printf " (%.2f x the first count)", a / b}')"
+    row "ellipse $n photos -> $ext" $r "$per CPU ms/photo$([ "$ext" = jpg ] && awk -v a="$per" -v b="$base" 'BEGIN{printf " (%.2f x the first count)", a / b}')"
   done
 done
