@@ -145,8 +145,8 @@ Status CollageDocument::DoCollage(bool NewProject) {
 
 namespace {
 
-void AddPhotoLayer(LayerStack& layers, const PlanItem& item, PreparedPhoto&& photo,
-                   const QString& file) {
+const Layer& AddPhotoLayer(LayerStack& layers, const PlanItem& item, PreparedPhoto&& photo,
+                           const QString& file) {
   auto layer = std::make_unique<TImageLayer>();
   layer->bitmap = std::move(photo.bitmap);
   layer->bitmap.drawMode = DrawMode::Blend;
@@ -164,7 +164,7 @@ void AddPhotoLayer(LayerStack& layers, const PlanItem& item, PreparedPhoto&& pho
   } else {
     layer->location = item.location;
   }
-  layers.Add(std::move(layer));
+  return *layers.Add(std::move(layer));
 }
 
 }  // namespace
@@ -233,7 +233,7 @@ Status CollageDocument::RunPlan(const Plan& plan, const StopToken& stop) {
       layer->bitmap.masterAlpha = item.masterAlpha;
       layer->cropped = item.cropped;
       layer->location = item.location;
-      layers.Add(std::move(layer));
+      ui_->LayerArrived(layers.Add(std::move(layer))->location.ToQRectF());
       continue;
     }
 
@@ -245,7 +245,7 @@ Status CollageDocument::RunPlan(const Plan& plan, const StopToken& stop) {
     const QString file = GetPhotoFileName(item.cell.photo);
     Result<PreparedPhoto> photo = pipeline.Take(next++, pump);
     if (!photo.ok()) return photo.status();
-    AddPhotoLayer(layers, item, std::move(*photo), file);
+    ui_->LayerArrived(AddPhotoLayer(layers, item, std::move(*photo), file).location.ToQRectF());
   }
   if (plan.checkLimitAtEnd) CheckLayersCount(stop);
   return {};

@@ -3,6 +3,7 @@
 // them, the command line answers without asking, and tests script them.
 
 #include <QColor>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -26,6 +27,9 @@ class UiHost {
   virtual void EndProgress() = 0;
   // Lets pending window events run (the Stop button among them).
   virtual void PumpMessages() = 0;
+  // A layer of the canvas appeared or got its pixels while an operation runs (canvas
+  // coordinates): a window shows that area at its next pump, a headless host ignores it.
+  virtual void LayerArrived(const QRectF& area) { (void)area; }
 };
 
 class FileDialogs {

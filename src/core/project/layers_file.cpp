@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "core/engine/collage_document.h"
+#include "core/engine/photo_pipeline.h"
 #include "core/engine/ui_host.h"
 #include "core/ini/ini_file.h"
 #include "core/layers/image_layer.h"
@@ -174,6 +176,68 @@ bool SaveLayers(CollageDocument& doc, IniFile& ini) {
   return true;
 }
 
+namespace {
+
+// A photo layer in the stack, waiting for its photo, and a copy of it made before it was shown:
+// a worker loads the photo into the copy, so the shown layer is only touched on this thread.
+struct PendingPhoto {
+  TImageLayer* layer;
+  std::unique_ptr<TImageLayer> copy;
+  int section;
+};
+
+std::unique_ptr<TImageLayer> CopyOf(const TImageLayer& layer) {
+  return std::unique_ptr<TImageLayer>(static_cast<TImageLayer*>(layer.Clone().release()));
+}
+
+// Reads the photos of the pending layers on every core, in order, behind the progress window;
+// each layer shows its photo as it arrives. Ends at the first failure (its text returned) or
+// at Stop; the layers still waiting then are taken out, the failing one stays as made.
+QString LoadPendingPhotos(CollageDocument& doc, std::vector<PendingPhoto>& pending, int n,
+                          const StopToken& stop) {
+  UiHost* ui = doc.ui();
+  const CollageDocument& reader = doc;
+  const int threads = doc.buildThreads > 0 ? doc.buildThreads : DefaultBuildThreads();
+  QString error;
+  size_t i = 0;
+  {
+    PhotoPipeline pipeline(
+        pending.size(),
+        [&](size_t j) -> Result<PreparedPhoto> {
+          TImageLayer& copy = *pending[j].copy;
+          try {
+            const Status loaded = LoadPhotoIntoLayer(reader, copy.FileName, copy);
+            if (!loaded.ok()) return loaded;
+          } catch (const std::bad_alloc&) {
+            return NotEnoughMemoryFor(copy.FileName);
+          }
+          PreparedPhoto photo;
+          photo.bitmap = std::move(copy.bitmap);
+          return photo;
+        },
+        threads, 2 * threads + 2, stop);
+    auto pump = [ui] { ui->PumpMessages(); };
+    for (; i < pending.size(); ++i) {
+      ui->SetProgress(RoundHalfEven(100.0 * pending[i].section / n));
+      pump();
+      if (stop.StopRequested()) break;
+      Result<PreparedPhoto> photo = pipeline.Take(i, pump);
+      if (!photo.ok()) {
+        error = photo.status().text();
+        ++i;  // the failing layer stays, as it was made
+        break;
+      }
+      pending[i].layer->bitmap = std::move(photo->bitmap);
+      ui->LayerArrived(pending[i].layer->location.ToQRectF());
+    }
+  }
+  for (size_t j = i; j < pending.size(); ++j) doc.layers.Take(doc.layers.IndexOf(pending[j].layer));
+  pending.clear();
+  return error;
+}
+
+}  // namespace
+
 void LoadLayers(CollageDocument& doc, const IniFile& ini) {
   UiHost* ui = doc.ui();
   const StopToken stop;
@@ -194,13 +258,20 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini) {
   present.erase(std::unique(present.begin(), present.end()), present.end());
   const bool hidden = IsTypeWithHiddenLayers(doc.settings.INDEX);
 
+  // Every layer is made at once, the captions drawn, and the photos then arrive from the workers.
+  // Only the layer limit interrupts that: the photos made so far are read before it is tested,
+  // since merging them needs their pixels.
+  std::vector<PendingPhoto> pending;
   QString error;
   try {
     for (const int k : present) {
-      ui->SetProgress(RoundHalfEven(100.0 * k / n));
-      ui->PumpMessages();
-      if (doc.layers.Count() > kMaxLayers)
+      if (doc.layers.Count() > kMaxLayers) {
+        error = LoadPendingPhotos(doc, pending, n, stop);
+        if (!error.isNull() || stop.StopRequested()) break;
+        ui->SetProgress(RoundHalfEven(100.0 * k / n));
+        ui->PumpMessages();
         KeepingTextLayers(doc, [&] { doc.CheckLayersCount(stop); });
+      }
       if (stop.StopRequested()) break;
       const QString s = LayerSection(k);
       if (ini.Keys(s).isEmpty()) continue;
@@ -225,11 +296,7 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini) {
         // replaces them, so their photos are not read (a far, tiny one cannot be, and its
         // failure would end the reading before the captions).
         if (hidden) continue;
-        const Status loaded = LoadPhotoIntoLayer(doc, layer->FileName, *layer);
-        if (!loaded.ok()) {
-          error = loaded.text();
-          break;
-        }
+        pending.push_back({layer, CopyOf(*layer), k});
       } else if (id == QLatin1String("SL")) {
         auto owned = std::make_unique<TStrLayer>();
         TStrLayer* layer = doc.layers.Add(std::move(owned));
@@ -239,8 +306,10 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini) {
         const float left = ReadLayerFloat(ini, s, QStringLiteral("L"), 0);
         const float top = ReadLayerFloat(ini, s, QStringLiteral("T"), 0);
         layer->location = {left, top, left + float(layer->w), top + float(layer->h)};
+        ui->LayerArrived(layer->location.ToQRectF());
       }
     }
+    if (error.isNull()) error = LoadPendingPhotos(doc, pending, n, stop);
   } catch (const std::exception& e) {
     error = QString::fromLocal8Bit(e.what());
   }

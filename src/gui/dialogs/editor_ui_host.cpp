@@ -101,6 +101,7 @@ void EditorUiHost::SetProgress(int position) {
 }
 
 void EditorUiHost::EndProgress() {
+  FlushRepaint();
   if (main_) main_->setEnabled(true);
   if (progress_) {
     progress_->hide();
@@ -111,6 +112,19 @@ void EditorUiHost::EndProgress() {
   if (main_ && main_->isVisible()) main_->activateWindow();
 }
 
-void EditorUiHost::PumpMessages() { QCoreApplication::processEvents(); }
+void EditorUiHost::PumpMessages() {
+  if (!damaged_.isEmpty() &&
+      (!sinceRepaint_.isValid() || sinceRepaint_.elapsed() >= kRepaintInterval))
+    FlushRepaint();
+  QCoreApplication::processEvents();
+}
+
+void EditorUiHost::LayerArrived(const QRectF& area) { damaged_ |= area; }
+
+void EditorUiHost::FlushRepaint() {
+  if (repaintCanvas && !damaged_.isEmpty()) repaintCanvas(damaged_);
+  damaged_ = QRectF();
+  sinceRepaint_.start();
+}
 
 }  // namespace tessello

@@ -2,7 +2,9 @@
 // What the core asks of a person, answered by the editor's windows: message boxes, the progress
 // window with its Stop button, and letting window events run between items.
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QRectF>
 #include <QWidget>
 #include <functional>
 
@@ -24,6 +26,13 @@ class EditorUiHost : public UiHost {
   void SetProgress(int position) override;
   void EndProgress() override;
   void PumpMessages() override;
+  void LayerArrived(const QRectF& area) override;
+
+  // Repaints a canvas area (canvas coordinates). Layers arriving during an operation are
+  // gathered and handed here at most every kRepaintInterval ms, and once more when it ends, so
+  // a build of thousands of photos repaints what changed a few times a second, not per photo.
+  std::function<void(const QRectF&)> repaintCanvas;
+  static constexpr int kRepaintInterval = 100;
 
   TProgressForm* Progress() const { return progress_; }
   // The window disabled while a progress window is up (for a host made before its window).
@@ -33,6 +42,10 @@ class EditorUiHost : public UiHost {
   QWidget* main_;
   std::function<QString()> title_;
   QPointer<TProgressForm> progress_;
+  QRectF damaged_;
+  QElapsedTimer sinceRepaint_;
+
+  void FlushRepaint();
 };
 
 }  // namespace tessello

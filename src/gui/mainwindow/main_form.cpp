@@ -93,6 +93,11 @@ TMainForm::TMainForm(Services services, QWidget* parent)
   row->setSpacing(0);
   canvasArea_ = new CanvasArea(*signals_, Menu(menu_name::kImagePopup), central);
   row->addWidget(canvasArea_, 1);
+  if (ownUi_)
+    ownUi_->repaintCanvas = [this](const QRectF& r) {
+      Image32()->UpdateCanvasRect(
+          FloatRect{float(r.left()), float(r.top()), float(r.right()), float(r.bottom())});
+    };
   leftPanel_ = CreateSidePanel(central, services.runTexturePicker);
   row->addWidget(leftPanel_);
   setCentralWidget(central);

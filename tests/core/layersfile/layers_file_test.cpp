@@ -40,8 +40,10 @@ class ScriptedUi : public UiHost {
     if (pumps == stopAtPump) shownStop.Stop();
     if (pumps == failAtPump) throw std::runtime_error("disk gone");
   }
+  void LayerArrived(const QRectF& area) override { arrived << area; }
 
   QStringList messages, captions;
+  QList<QRectF> arrived;
   StopToken shownStop;
   int lastFlags = 0, open = 0, pumps = 0, stopAtPump = -1, failAtPump = -1;
 };
@@ -320,9 +322,68 @@ TEST(LayersFile, UnreadablePhotoEndsTheLoadKeepingEarlierLayers) {
                            "[Layer2]\nID=SL\nText=after\n")
                        .arg(red, f.dir.filePath("gone.jpg")));
   LoadLayers(f.doc, ini);
-  EXPECT_EQ(f.doc.layers.Count(), 2);  // the failing layer stays, as made so far
+  // The failing layer stays, as made so far; the caption was shown before the photos came.
+  ASSERT_EQ(f.doc.layers.Count(), 3);
+  EXPECT_FALSE(f.doc.layers.At(0)->bitmap.Empty());
+  EXPECT_TRUE(f.doc.layers.At(1)->bitmap.Empty());
+  EXPECT_EQ(f.doc.layers.At(2)->Kind(), LayerKind::Text);
   ASSERT_EQ(f.ui.messages.size(), 1);
   EXPECT_TRUE(f.ui.messages[0].startsWith("Ошибка загрузки фотографий: "));
+  EXPECT_TRUE(f.ui.messages[0].contains("gone.jpg"));
+  EXPECT_EQ(f.ui.open, 0);
+}
+
+// Many photo layers arrive from the workers in stack order, each exactly as a one-by-one load
+// makes it, after the captions have been shown; Stop keeps the captions and the photos that
+// arrived, and takes out the layers still waiting.
+TEST(LayersFile, PhotosArriveInOrderAfterTheCaptionsAndStopDropsTheWaitingOnes) {
+  Fixture f;
+  const QString red = WritePhoto(f.dir, "red.png", 0xFFFF0000, 40, 30);
+  const QString blue = WritePhoto(f.dir, "blue.jpg", 0xFF0000FF, 64, 48);
+  constexpr int kPhotos = 24;
+  QString text = QString("[Collage]\ntype=7\nLayers=%1\n").arg(kPhotos + 1);
+  for (int k = 0; k < kPhotos; ++k)
+    text += QString("[Layer%1]\nID=IL\nL=%2\nR=%3\nB=%4\nRotate=%5\nFileName=%6\n")
+                .arg(k)
+                .arg(k)
+                .arg(100 + 4 * k)
+                .arg(75 + 3 * k)
+                .arg(k % 3 == 0 ? 20 : 0)
+                .arg(k % 2 ? red : blue);
+  text += QString("[Layer%1]\nID=SL\nText=top\nL=7\nT=9\n").arg(kPhotos);
+  IniFile ini;
+  ini.LoadFromText(text);
+
+  for (int threads : {0, 1, 4}) {
+    SCOPED_TRACE(threads);
+    Fixture g;
+    g.doc.buildThreads = threads;
+    LoadLayers(g.doc, ini);
+    EXPECT_TRUE(g.ui.messages.isEmpty()) << g.ui.messages.join("\n").toStdString();
+    ASSERT_EQ(g.doc.layers.Count(), kPhotos + 1);
+    // The caption's area is announced first, then each photo's in stack order.
+    ASSERT_EQ(g.ui.arrived.size(), kPhotos + 1);
+    EXPECT_EQ(g.ui.arrived[0], g.doc.layers.At(kPhotos)->location.ToQRectF());
+    for (int k = 0; k < kPhotos; ++k) {
+      SCOPED_TRACE(k);
+      const auto* got = static_cast<const TImageLayer*>(g.doc.layers.At(k));
+      EXPECT_EQ(g.ui.arrived[k + 1], got->location.ToQRectF());
+      TImageLayer alone;
+      alone.location = got->location;
+      alone.tag = got->tag;
+      ASSERT_TRUE(LoadPhotoIntoLayer(g.doc, got->FileName, alone).ok());
+      EXPECT_EQ(got->bitmap, alone.bitmap);
+    }
+  }
+
+  f.ui.stopAtPump = 6;
+  LoadLayers(f.doc, ini);
+  EXPECT_TRUE(f.ui.messages.isEmpty());
+  ASSERT_GE(f.doc.layers.Count(), 2);
+  ASSERT_LT(f.doc.layers.Count(), kPhotos + 1);
+  EXPECT_EQ(f.doc.layers.At(f.doc.layers.Count() - 1)->Kind(), LayerKind::Text);
+  for (int i = 0; i + 1 < f.doc.layers.Count(); ++i)
+    EXPECT_FALSE(f.doc.layers.At(i)->bitmap.Empty()) << i;
   EXPECT_EQ(f.ui.open, 0);
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -63,6 +64,34 @@ TEST(EditorUiHost, ProgressDisablesMainWindowButLeavesStopWorking) {
   host.EndProgress();
   EXPECT_TRUE(main.isEnabled());
   EXPECT_EQ(host.Progress(), nullptr);
+}
+
+// Layers arriving during an operation repaint their areas together, at most once an interval,
+// and whatever is left when the operation ends.
+TEST(EditorUiHost, ArrivingLayersRepaintTogetherAtABoundedRate) {
+  QMainWindow main;
+  EditorUiHost host(&main, [] { return QString("T"); });
+  QList<QRectF> repainted;
+  host.repaintCanvas = [&](const QRectF& r) { repainted << r; };
+  host.BeginProgress("Загрузка проекта...", StopToken());
+  host.LayerArrived(QRectF(0, 0, 10, 10));
+  host.PumpMessages();
+  ASSERT_EQ(repainted.size(), 1);
+  QElapsedTimer t;
+  t.start();
+  for (int i = 1; i <= 50; ++i) {
+    host.LayerArrived(QRectF(10 * i, 0, 10, 10));
+    host.PumpMessages();
+  }
+  // Fifty pumps in far less than the interval: nothing more yet, unless the machine stalled.
+  EXPECT_LE(repainted.size(), 1 + int(t.elapsed() / EditorUiHost::kRepaintInterval) + 1);
+  host.EndProgress();
+  ASSERT_GE(repainted.size(), 2);
+  EXPECT_EQ(repainted.back().right(), 510);  // the last layer's area went out with the end
+  host.PumpMessages();
+  const int after = int(repainted.size());
+  host.PumpMessages();
+  EXPECT_EQ(repainted.size(), after) << "nothing arrived, nothing repainted";
 }
 
 TEST(ExceptionForm, HoldsTheReportText) {

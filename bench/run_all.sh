@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The speed benchmarks on the photo corpus, side by side in one run, printed as one table:
+#   grid      "make --style index" of 100 photos (10 x 10 tiles of 384 x 216) against the decode
+#             floor (djpeg at the tile's DCT scale) and the peers, when PEERS names the peers script
+#   reopen    opening a saved 400-photo grid against decoding its layers' photos on every core
+#   ellipse   "make --style ellipse" at 3840 x 2160 of N photos: CPU time per photo and peak memory,
+#             to a flat JPEG and to a layered PSD
+# Usage: bench/run_all.sh TESSELLO_BINARY PHOTO_FOLDER [BENCH_FOLDER]
+#   BENCH_FOLDER holds the benchmark programs (cmake -DTESSELLO_BENCH=ON), for the reopen rows.
+#   ELLIPSE_COUNTS (default "100 1000") chooses the ellipse sizes; RUNS (3) the repeats (medians).
+set -euo pipefail
+bin=$(readlink -f "${1:?tessello binary}")
+folder=$(readlink -f "${2:?photo folder (bench/corpus.sh makes one)}")
+benchdir=${3:-}
+runs=${RUNS:-3}
+here=$(dirname "$(readlink -f "$0")")
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+export QT_QPA_PLATFORM=offscreen
+. "$here/photo_list.sh"
+
+# Median of the numbers on standard input.
+median() { sort -g | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+# Runs a command RUNS times; prints the medians of wall seconds, CPU seconds and peak MB.
+timed() {
+  local i
+  : >"$out/times"
+  for ((i = 0; i < runs; i++)); do
+    /usr/bin/time -f "%e %U %S %M" -o "$out/t" "$@" >/dev/null 2>"$out/err" ||
+      { cat "$out/err" >&2; echo "failed: $*" >&2; exit 1; }
+    cat "$out/t" >>"$out/times"
+  done
+  local wall cpu peak
+  wall=$(awk '{print $1}' "$out/times" | median)
+  cpu=$(awk '{print $2 + $3}' "$out/times" | median)
+  peak=$(awk '{print $4 / 1024}' "$out/times" | median)
+  echo "$wall $cpu $peak"
+}
+row() { printf "%-34s %9s %9s %9s  %s\n" "$@"; }
+
+row case wall_s cpu_s peak_MB note
+# -- grid against the decode floor and the peers: the shared peers script (PEERS=path) times the
+# command line beside ImageMagick, GraphicsMagick, libvips and djpeg in the same run.
+if [ -n "${PEERS:-}" ]; then
+  TESSELLO="$bin" RUNS="$runs" bash "$PEERS" table "${PEER_CASES:-(tessello_w1|djpeg_tile2?|vips_w1|gm_w1) 100x?$}" |
+    sed 's/^/  /'
+fi
+
+# -- reopening a saved 400-photo project
+if [ -n "$benchdir" ] && [ -x "$benchdir/reopen_bench" ]; then
+  pick_photos "$folder" 400
+  "$bin" make --style index --rows 20 --cols 20 --size 3840x2160 --contour 3:FFFFFF --shadow 8 \
+    --photos "${photos[@]}" -o "$out/reopen.tslo" >/dev/null 2>&1
+  TESSELLO_BENCH_PROJECT="$out/reopen.tslo" "$benchdir/reopen_bench" \
+    --benchmark_format=csv 2>"$out/reopen.err" >"$out/reopen.csv" || tail -3 "$out/reopen.err" >&2
+  reopen=$(awk -F, '/BM_ReopenProject/ {print $3}' "$out/reopen.csv")
+  decode=$(awk -F, '/BM_DecodeLayerPhotos/ {print $3}' "$out/reopen.csv")
+  row "reopen 400-photo project (ms)" "$reopen" - - \
+    "$(awk -v a="$reopen" -v b="$decode" 'BEGIN{printf "%.2f x decoding its layers on all cores (%.0f ms)", a / b, b}')"
+fi
+
+# -- ellipse: per-photo time and memory as the count grows
+base=""
+for n in ${ELLIPSE_COUNTS:-100 1000}; do
+  pick_photos "$folder" "$n"
+  printf "%s\n" "${photos[@]}" >"$out/list.txt"
+  for ext in jpg psd; do
+    r=$(timed "$bin" make --style ellipse --size 3840x2160 --photos "${photos[@]}" -o "$out/e.$ext")
+    # CPU time per photo: on a shared machine the steadier figure.
+    read -r _ c _ <<<"$r"
+    per=$(awk -v c="$c" -v n="$n" 'BEGIN{printf "%.1f", 1000 * c / n}')
+    [ -z "$base" ] && [ "$ext" = jpg ] && base=$per
+    row "ellipse $n photos -> $ext" $r "$per CPU ms/photo$([ "$ext" = jpg ] && awk -v a="$per" -v b="$base" 'BEGIN{printf " (%.2f x the first count)", a / b}')"
+  done
+done
