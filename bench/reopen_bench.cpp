@@ -38,8 +38,7 @@ class SilentHost : public UiHost {
 QString ProjectPath() { return QString::fromLocal8Bit(qgetenv("TESSELLO_BENCH_PROJECT")); }
 
 bool Reopen(CollageDocument& doc, SilentHost& host) {
-  QString error;
-  return LoadCollageProject(doc, ProjectPath(), ProgramFolder(), &error) && host.failures.isEmpty();
+  return LoadCollageProject(doc, ProjectPath(), ProgramFolder()).ok() && host.failures.isEmpty();
 }
 
 void BM_ReopenProject(benchmark::State& state) {

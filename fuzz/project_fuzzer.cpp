@@ -56,12 +56,10 @@ void WriteSeeds(const QString& out) {
   while (it.hasNext()) templates << it.next();
   templates.sort();
   for (const QString& blank : templates) {
-    LoadedCollage loaded;
-    QString error;
-    if (!LoadCollageFile(blank, TCollageset{}, ProgramFolder(), &loaded, &error,
-                         [](const QString&) { return false; }) ||
-        !written.insert(loaded.settings.INDEX).second)
-      continue;
+    const Result<LoadedCollage> read = LoadCollageFile(blank, TCollageset{}, ProgramFolder(),
+                                                       [](const QString&) { return false; });
+    if (!read.ok() || !written.insert(read->settings.INDEX).second) continue;
+    const LoadedCollage& loaded = *read;
     CollageDocument doc(&host);
     doc.buildThreads = 1;
     doc.photos = Photos();
@@ -77,8 +75,8 @@ void WriteSeeds(const QString& out) {
     caption->location = {10, 10, 10 + float(caption->w), 10 + float(caption->h)};
     const QString path =
         QDir(out).filePath(QStringLiteral("style%1.tslo").arg(loaded.settings.INDEX));
-    if (!SaveCollageProject(doc, path, ProgramFolder(), &error))
-      std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (const Status saved = SaveCollageProject(doc, path, ProgramFolder()); !saved.ok())
+      std::fprintf(stderr, "%s\n", qPrintable(saved.text()));
   }
 }
 
@@ -107,16 +105,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::SilentHost host;
   CollageDocument doc(&host);
   doc.buildThreads = 1;
-  QString error;
-  if (!LoadCollageProject(doc, path, ProgramFolder(), &error)) {
-    if (error.isEmpty()) fuzz::Fail("a project refused without a reason");
+  if (const Status opened = LoadCollageProject(doc, path, ProgramFolder()); !opened.ok()) {
+    if (opened.text().isEmpty()) fuzz::Fail("a project refused without a reason");
     return 0;
   }
-  if (!SaveCollageProject(doc, QStringLiteral("out.tslo"), ProgramFolder(), &error))
+  if (!SaveCollageProject(doc, QStringLiteral("out.tslo"), ProgramFolder()).ok())
     fuzz::Fail("an opened project cannot be saved");
   CollageDocument again(&host);
   again.buildThreads = 1;
-  if (!LoadCollageProject(again, QStringLiteral("out.tslo"), ProgramFolder(), &error))
+  if (!LoadCollageProject(again, QStringLiteral("out.tslo"), ProgramFolder()).ok())
     fuzz::Fail("a saved project does not reopen");
   return 0;
 }
