@@ -113,6 +113,7 @@ void ProjectCommands::NewProjectItemClick() {
   frame_.PanelPageItemClick(2);
   frame_.CollageMenu().RunDoCollage(true);
   doc.Modified = true;
+  frame_.Signals().History().Clear();
   frame_.UpdateMainControls();
 }
 
@@ -142,6 +143,7 @@ bool ProjectCommands::SaveCollage(const QString& fileName) {
         Msg("MSG_ERR_SAVECOLLAGE") + (error.isEmpty() ? QString() : ": " + error), mb::IconError);
     return false;
   }
+  frame_.Signals().History().MarkSaved();
   frame_.UpdateCaption();
   saveRing_.Record(frame_.Store(), path);
   recent_.Add(path);
@@ -169,6 +171,8 @@ bool ProjectCommands::LoadCollage(const QString& fileName) {
   bool loaded = false;
   frame_.WhileBusy([&] { loaded = LoadCollageProject(doc, path, frame_.ExePath, &error); });
   frame_.SetSelection(nullptr);
+  // The layers the history held are gone with the old project.
+  frame_.Signals().History().Clear();
   emit frame_.Signals().photosReplaced();
   if (!loaded) {
     // Whatever was read before the failure stays, and the window shows it.
@@ -184,6 +188,7 @@ bool ProjectCommands::LoadCollage(const QString& fileName) {
   frame_.ZoomBar()->FitButtonClick();
   emit frame_.Signals().collageTypeChanged();
   doc.Modified = false;
+  frame_.UpdateCaption();
   // A shipped template opens untitled and stays out of the recent list.
   if (!doc.CurrentProjectFile.isEmpty()) recent_.Add(path);
   ShowRecentProjects();
