@@ -271,8 +271,7 @@ void TMainForm::ConnectHistory() {
       SetStatusPanel(1, Msg("CAPTION_COUNT_IMAGES") + ": " + doc_.GetImageLayersCount());
     RefreshEditCommands();
   });
-  connect(&history, &UndoHistory::modifiedChanged, this,
-          [this] { setWindowModified(doc_.Modified); });
+  connect(&history, &UndoHistory::modifiedChanged, this, &TMainForm::ShowModified);
 }
 
 TCanvasView* TMainForm::Image32() const { return canvasArea_->Image32(); }
@@ -290,8 +289,13 @@ void TMainForm::UpdateCaption() {
   QString name = doc_.ProjectName;
   name.replace("[*]", "[*][*]");
   setWindowTitle("[*]" + name + " - " + Msg("CAPTION_MAIN"));
-  setWindowModified(doc_.Modified);
+  ShowModified();
   QGuiApplication::setApplicationDisplayName(QString());
+}
+
+void TMainForm::ShowModified() {
+  // Before a project has a name the caption has no place for the mark.
+  if (windowTitle().contains("[*]")) setWindowModified(doc_.Modified);
 }
 
 QString TMainForm::ShownTitle() const {
@@ -301,7 +305,7 @@ QString TMainForm::ShownTitle() const {
 
 void TMainForm::UpdateMainControls() {
   RefreshEditCommands();
-  setWindowModified(doc_.Modified);
+  ShowModified();
   const bool canvas = HasCanvas();
   startPage_->setVisible(!canvas);
   if (!canvas) startPage_->raise();

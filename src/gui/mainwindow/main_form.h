@@ -120,6 +120,8 @@ class TMainForm : public QMainWindow {
   void UpdateCaption();
   // The caption as the window shows it (the mark in place of Qt's placeholder).
   QString ShownTitle() const;
+  // The caption's mark follows `Modified`.
+  void ShowModified();
   QString StatusPanel(int index) const;
   void SetStatusPanel(int index, const QString& text);
   // Brings a side page to the front: 0 photos, 1 background, 2 collage, 3 text.

@@ -14,7 +14,10 @@ UndoHistory::UndoHistory(CollageDocument& doc, QObject* parent)
   stack_.setUndoLimit(kDepth);
 }
 
-UndoHistory::~UndoHistory() = default;
+UndoHistory::~UndoHistory() {
+  // The stack empties itself as it goes and says so; nobody is left to hear it.
+  QObject::disconnect(&stack_, nullptr, nullptr, nullptr);
+}
 
 void UndoHistory::Push(QUndoCommand* step) {
   stack_.push(step);
