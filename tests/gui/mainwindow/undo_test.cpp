@@ -27,6 +27,7 @@
 #include "gui/mainwindow/main_form.h"
 #include "gui/mainwindow/pages/photo_page.h"
 #include "gui/mainwindow/pages/text_page.h"
+#include "gui/mainwindow/undo/layer_edits.h"
 #include "gui/photos/photo_list_model.h"
 
 namespace tessello {
@@ -320,6 +321,26 @@ TEST_F(UndoTest, StepsFollowEachOtherAndOpeningAProjectForgetsThem) {
   ASSERT_TRUE(form.Project().LoadCollage(dir.filePath("p.tslo")));
   EXPECT_FALSE(CanUndo());
   EXPECT_FALSE(form.findChild<QAction*>("RedoItem")->isEnabled());
+}
+
+// A rebuild step keeps the photos it can read again as file, place and turn only, and the
+// captions whole; a move keeps no pixels at all.
+TEST_F(UndoTest, StepsKeepNoPhotoThatCanBeReadAgain) {
+  Click(300, 200);
+  Drag({300, 200}, {310, 200});
+  const QUndoStack& stack = form.Signals().History().Stack();
+  ASSERT_EQ(stack.count(), 1);
+  EXPECT_TRUE(static_cast<const LayerStateEdit*>(stack.command(0))->Kept().bitmap.Empty());
+
+  upper->FileName = dir.filePath("gone.png");  // a photo that cannot be read again
+  form.findChild<QAction*>("BuildCollageItem")->trigger();
+  ASSERT_EQ(stack.count(), 2);
+  const auto* rebuild = dynamic_cast<const RebuildEdit*>(stack.command(1));
+  ASSERT_NE(rebuild, nullptr);
+  ASSERT_EQ(rebuild->Kept().size(), 3u);
+  EXPECT_TRUE(rebuild->Kept()[0]->bitmap.Empty()) << "the red photo is read again on undo";
+  EXPECT_FALSE(rebuild->Kept()[1]->bitmap.Empty()) << "the missing photo keeps its pixels";
+  EXPECT_FALSE(rebuild->Kept()[2]->bitmap.Empty()) << "the caption";
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ class LayerStateEdit : public LayerEdit {
   LayerStateEdit(UndoHistory& history, bool modifiedBefore, Layer* layer,
                  std::unique_ptr<Layer> kept, bool withBitmap);
   Layer* layer() const { return layer_; }
+  const Layer& Kept() const { return *kept_; }
   // A later change of the same layer joins this step (the caption redrawn after its resize).
   void Absorb(std::unique_ptr<Layer> keptBitmapSource, bool withBitmap, bool modified);
 
