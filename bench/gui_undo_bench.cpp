@@ -8,9 +8,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -87,7 +87,11 @@ void TypingLatency(TMainForm& form, int keys) {
   for (int i = 0; i < keys; ++i) {
     QElapsedTimer clock;
     clock.start();
-    QTest::keyClick(edit, Qt::Key(Qt::Key_A + i % 26));
+    const int key = Qt::Key_A + i % 26;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar('a' + i % 26)));
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(QChar('a' + i % 26)));
+    QCoreApplication::sendEvent(edit, &press);
+    QCoreApplication::sendEvent(edit, &release);
     while (page.UpdateTextTimer().isActive())
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QElapsedTimer after;
