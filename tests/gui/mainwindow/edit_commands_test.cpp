@@ -16,6 +16,7 @@
 #include "core/layers/image_layer.h"
 #include "core/layers/str_layer.h"
 #include "gui/canvas/canvas_view.h"
+#include "gui/fakes/canvas_input.h"
 #include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/commands/command_table.h"
@@ -85,14 +86,7 @@ class EditCommandsTest : public ::testing::Test {
     Drop(data, x, y);
   }
   void Drop(QMimeData& data, float x, float y) {
-    const QPointF at = form.Image32()->ToScreen(FloatRect{x, y, x, y}).topLeft();
-    // The application hands moves and the drop only to the widget that took the drag's entry.
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form.Image32()->viewport(), &enter);
-    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form.Image32()->viewport(), &move);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form.Image32()->viewport(), &drop);
+    testing::DropOnCanvas(*form.Image32(), data, x, y);
   }
 
   QTemporaryDir dir;

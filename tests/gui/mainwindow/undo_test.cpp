@@ -20,6 +20,7 @@
 #include "core/layers/str_layer.h"
 #include "core/project/layer_photo.h"
 #include "gui/canvas/canvas_view.h"
+#include "gui/fakes/canvas_input.h"
 #include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/commands/project_commands.h"
@@ -120,13 +121,9 @@ class UndoTest : public ::testing::Test {
     return s;
   }
 
-  QPointF Screen(float x, float y) {
-    return form.Image32()->ToScreen(FloatRect{x, y, x, y}).topLeft();
-  }
+  QPointF Screen(float x, float y) { return testing::CanvasPoint(*form.Image32(), x, y); }
   void Mouse(QEvent::Type type, QPointF at, Qt::MouseButtons buttons = Qt::LeftButton) {
-    QMouseEvent e(type, at, form.Image32()->viewport()->mapToGlobal(at), Qt::LeftButton, buttons,
-                  Qt::NoModifier);
-    QCoreApplication::sendEvent(form.Image32()->viewport(), &e);
+    testing::SendMouse(*form.Image32(), type, at, buttons);
   }
   void Click(float x, float y) {
     Mouse(QEvent::MouseButtonPress, Screen(x, y));
@@ -149,13 +146,7 @@ class UndoTest : public ::testing::Test {
   void Drop(const QString& file, float x, float y) {
     QMimeData data;
     data.setData(PhotoListModel::kPhotoMimeType, file.toUtf8());
-    const QPoint at = Screen(x, y).toPoint();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form.Image32()->viewport(), &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form.Image32()->viewport(), &move);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form.Image32()->viewport(), &drop);
+    testing::DropOnCanvas(*form.Image32(), data, x, y);
   }
   QAbstractButton* Button(const char* name) {
     return form.TextSheet().findChild<QAbstractButton*>(name);
