@@ -28,7 +28,8 @@ class ProjectCommands {
   bool SaveCollage(const QString& fileName);
   // Opens a project, asking for it when fileName is empty, after the unsaved-changes question.
   bool LoadCollage(const QString& fileName);
-  // The unsaved-changes question: false when the user cancels the command.
+  // The unsaved-changes question: false when the command must not go on, because the user
+  // cancelled it or asked for a save that was cancelled or failed (the work would be lost).
   bool AskSaveChanges();
   // Whether the window may close (the unsaved-changes question).
   bool FormCloseQuery();
@@ -41,10 +42,6 @@ class ProjectCommands {
   SaveRing& Ring() { return saveRing_; }
 
  private:
-  enum class SaveAnswer { NothingToSave, Cancelled, Saved, NotSaved, Discarded };
-  // Asks whether to save a modified project, and saves it on Yes.
-  SaveAnswer QuerySave();
-
   TMainForm& frame_;
   RecentProjects recent_;
   SaveRing saveRing_;
