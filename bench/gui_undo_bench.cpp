@@ -146,7 +146,7 @@ void HistoryMemory(TMainForm& form) {
     withPixels += layer->bitmap.Empty() ? 0 : 1;
   }
   std::printf(
-      "rebuild of %d photos (%.0f ms): the step keeps %zu layers, %d with pixels, "
+      "rebuild of %d layers (%.0f ms): the step keeps %zu layers, %d with pixels, "
       "%.2f MB of pixels (the layers shown hold %.1f MB); RSS %+ld kB\n",
       stack.Count(), buildMs, rebuild->Kept().size(), withPixels, Mb(double(kept)),
       Mb(double(shown)), RssKb() - rss1);
