@@ -14,8 +14,11 @@
 namespace tessello {
 
 Status LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, TImageLayer& Layer) {
+  return LoadPhotoIntoLayer(doc.settings, FileName, Layer);
+}
+
+Status LoadPhotoIntoLayer(const TCollageset& s, const QString& FileName, TImageLayer& Layer) {
   Layer.FileName = FileName;
-  const TCollageset& s = doc.settings;
   const double cellW = double(s.W) * double(s.picW);
   const double cellH = double(s.H) * double(s.picH);
   if (!(cellW > 0) || !(cellH > 0))

@@ -9,6 +9,7 @@
 namespace tessello {
 
 class CollageDocument;
+struct TCollageset;
 class TImageLayer;
 
 // The largest photo layer a project may ask for; a file asking for more is damaged, and its
@@ -21,6 +22,9 @@ constexpr double kMaxPhotoLayerPixels = double(1 << 28);
 // shadow, turned by the layer's tag. The location stays (the bitmap is stretched to it).
 // On failure (the photo cannot be read, the layer would exceed the limits above) the bitmap stays.
 Status LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, TImageLayer& Layer);
+// The same under given settings: a layer kept aside (an undone rebuild) is read again as the
+// settings were when it was built.
+Status LoadPhotoIntoLayer(const TCollageset& settings, const QString& FileName, TImageLayer& Layer);
 
 // The editing commands' form: a photo that cannot be used leaves the layer as it was, its file
 // name included, and the document's UiHost tells the user which file failed and why. True when

@@ -34,7 +34,10 @@ CanvasArea::CanvasArea(DocumentSignals& doc, QMenu* contextMenu, QWidget* parent
   image32_->hitTest = [&d](float x, float y) { return d.layers.HitTest(x, y); };
   image32_->onMouseDown = [this](Layer* layer, Qt::MouseButton) { emit layerPressed(layer); };
   image32_->onFrameResizing = [this](DragKind kind, const FloatRect& old, FloatRect& proposed) {
-    doc_.SetModified();
+    // The first step of a drag keeps the layer's place for the undo of the whole drag.
+    Layer* selection = doc_.Document().Selection();
+    if (!drag_ && selection) drag_ = doc_.History().Begin(*selection, false);
+    doc_.SetLayersModified();
     ApplyAspectRule(kind, old, proposed);
   };
   image32_->onFrameMouseUp = [this] { SelectionFrameMouseUp(); };
@@ -65,8 +68,25 @@ void CanvasArea::UpdateContextMenu() {
 }
 
 void CanvasArea::SelectionFrameMouseUp() {
+  UndoHistory::Change drag = std::move(drag_);
+  drag_ = {};
   Layer* selection = doc_.Document().Selection();
-  if (!selection || image32_->resizeMark != 1) return;
+  if (!selection) return;
+  const bool resized = image32_->resizeMark == 1;
+  const bool dragged = drag.layer == selection;
+  const bool redraws = resized && (selection->Kind() == LayerKind::Text ||
+                                   (doc_.Settings().INDEX != 2 && doc_.Settings().INDEX != 3));
+  // The pixels are still those from before the drag (only stretched), and are about to change.
+  if (dragged && redraws) {
+    drag.kept->bitmap = selection->bitmap;
+    drag.withBitmap = true;
+  }
+  FinishDrag(selection, resized);
+  if (dragged) doc_.History().Commit(std::move(drag));
+}
+
+void CanvasArea::FinishDrag(Layer* selection, bool resized) {
+  if (!resized) return;
   if (selection->Kind() == LayerKind::Text) {
     auto* text = static_cast<TStrLayer*>(selection);
     const FloatRect before = text->location;
@@ -75,8 +95,7 @@ void CanvasArea::SelectionFrameMouseUp() {
     image32_->UpdateCanvasRect(before);
     image32_->SetFrameChild(text);
     emit doc_.textLayerResized();
-  } else if (selection->Kind() == LayerKind::Image && doc_.Settings().INDEX != 2 &&
-             doc_.Settings().INDEX != 3) {
+  } else if (doc_.Settings().INDEX != 2 && doc_.Settings().INDEX != 3) {
     UpdateItem1Click();
   }
 }

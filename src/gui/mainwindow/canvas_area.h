@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include "gui/mainwindow/undo/undo_history.h"
+
 class QMenu;
 
 namespace tessello {
@@ -40,11 +42,16 @@ class CanvasArea : public QWidget {
 
  private:
   void SelectionFrameMouseUp();
+  // What the end of a drag does to the layer: a resized caption takes the new height, a resized
+  // photo is read again at its new size.
+  void FinishDrag(Layer* selection, bool resized);
 
   DocumentSignals& doc_;
   QMenu* contextMenu_;
   TCanvasView* image32_;
   TZoomBar* zoomBar_;
+  // The layer's state when the current drag of the frame began.
+  UndoHistory::Change drag_;
 };
 
 }  // namespace tessello

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include "core/engine/collage_document.h"
+#include "gui/mainwindow/undo/undo_history.h"
 
 namespace tessello {
 
@@ -13,13 +14,24 @@ class DocumentSignals : public QObject {
   Q_OBJECT
  public:
   explicit DocumentSignals(CollageDocument& doc, QObject* parent = nullptr)
-      : QObject(parent), doc_(doc) {}
+      : QObject(parent), doc_(doc), history_(new UndoHistory(doc, this)) {}
 
   CollageDocument& Document() const { return doc_; }
   TCollageset& Settings() const { return doc_.settings; }
   bool HasCanvas() const { return doc_.canvas.Width() > 0; }
-  // A control changed the settings or the photo list: the project has unsaved changes.
-  void SetModified() const { doc_.Modified = true; }
+  // The layer edits that can be undone.
+  UndoHistory& History() const { return *history_; }
+  // A control changed the settings or the photo list: the project has unsaved changes, and no
+  // undo of a layer edit takes them back.
+  void SetModified() const {
+    doc_.Modified = true;
+    history_->NoteOutsideChange();
+  }
+  // A layer edit that goes into the history marks the project modified.
+  void SetLayersModified() const {
+    doc_.Modified = true;
+    emit history_->modifiedChanged();
+  }
 
  signals:
   // The project, its settings or its photo list changed: every view shows the document again
@@ -44,6 +56,7 @@ class DocumentSignals : public QObject {
 
  private:
   CollageDocument& doc_;
+  UndoHistory* history_;
 };
 
 }  // namespace tessello

@@ -42,6 +42,7 @@
 #include "gui/mainwindow/pages/settings_binder.h"
 #include "gui/mainwindow/pages/text_page.h"
 #include "gui/mainwindow/start_page.h"
+#include "gui/mainwindow/undo/history_commands.h"
 #include "gui/photos/open_picture_form.h"
 #include "gui/support/application.h"
 #include "gui/support/texts.h"
@@ -61,7 +62,7 @@ TMainForm::TMainForm(Services services, QWidget* parent)
     : QMainWindow(parent),
       ExePath(ProgramFolder()),
       ownUi_(services.ui ? nullptr
-                         : std::make_unique<EditorUiHost>(this, [this] { return windowTitle(); })),
+                         : std::make_unique<EditorUiHost>(this, [this] { return ShownTitle(); })),
       ui_(services.ui ? services.ui : ownUi_.get()),
       doc_(ui_),
       signals_(new DocumentSignals(doc_, this)) {
@@ -157,6 +158,7 @@ std::optional<QStringList> TMainForm::PickPhotos() {
 
 void TMainForm::CreateCommands() {
   commands_ = new CommandTable(this);
+  history_ = std::make_unique<HistoryCommands>(*this);
   project_ = std::make_unique<ProjectCommands>(*this);
   edit_ = std::make_unique<EditCommands>(*this);
   view_ = std::make_unique<ViewCommands>(*this);
@@ -224,6 +226,7 @@ void TMainForm::ConnectDocument() {
   connect(signals_, &DocumentSignals::photosEdited, this, &TMainForm::UpdateMainControls);
   connect(signals_, &DocumentSignals::selectionChanged, this, &TMainForm::RefreshEditCommands);
   connect(canvasArea_, &CanvasArea::layerPressed, this, &TMainForm::Image32MouseDown);
+  ConnectHistory();
   connect(textPage_, &TextPage::layerAdded, this, [this](Layer* layer) {
     Image32()->UpdateCanvasRect(layer->location);
     Image32MouseDown(layer);
@@ -259,6 +262,23 @@ void TMainForm::ConnectDocument() {
           [this] { help_->OpenInShellKey("WWW_MAIN"); });
 }
 
+void TMainForm::ConnectHistory() {
+  UndoHistory& history = signals_->History();
+  connect(&history, &UndoHistory::leaving, this, [this](Layer* layer) {
+    if (Selection() == layer) Image32MouseDown(nullptr);
+  });
+  // After an undo or redo the layer it concerns is selected, so the user sees what changed.
+  connect(&history, &UndoHistory::restored, this, [this](Layer* layer) {
+    SetSelection(nullptr);
+    Image32MouseDown(layer);
+    Image32()->viewport()->update();
+    if (HasCanvas())
+      SetStatusPanel(1, Msg("CAPTION_COUNT_IMAGES") + ": " + doc_.GetImageLayersCount());
+    RefreshEditCommands();
+  });
+  connect(&history, &UndoHistory::modifiedChanged, this, &TMainForm::ShowModified);
+}
+
 TCanvasView* TMainForm::Image32() const { return canvasArea_->Image32(); }
 
 TZoomBar* TMainForm::ZoomBar() const { return canvasArea_->ZoomBar(); }
@@ -270,12 +290,27 @@ void TMainForm::SetStatusPanel(int index, const QString& text) {
 }
 
 void TMainForm::UpdateCaption() {
-  setWindowTitle(doc_.ProjectName + " - " + Msg("CAPTION_MAIN"));
+  // Qt puts its unsaved-changes mark at "[*]"; a name that holds those characters is escaped.
+  QString name = doc_.ProjectName;
+  name.replace("[*]", "[*][*]");
+  setWindowTitle("[*]" + name + " - " + Msg("CAPTION_MAIN"));
+  ShowModified();
   QGuiApplication::setApplicationDisplayName(QString());
+}
+
+void TMainForm::ShowModified() {
+  // Before a project has a name the caption has no place for the mark.
+  if (windowTitle().contains("[*]")) setWindowModified(doc_.Modified);
+}
+
+QString TMainForm::ShownTitle() const {
+  if (!windowTitle().startsWith("[*]")) return windowTitle();
+  return (isWindowModified() ? "*" : "") + doc_.ProjectName + " - " + Msg("CAPTION_MAIN");
 }
 
 void TMainForm::UpdateMainControls() {
   RefreshEditCommands();
+  ShowModified();
   const bool canvas = HasCanvas();
   startPage_->setVisible(!canvas);
   if (!canvas) startPage_->raise();

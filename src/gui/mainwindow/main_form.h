@@ -31,6 +31,7 @@ class DocumentSignals;
 class EditCommands;
 class EditorUiHost;
 class HelpCommands;
+class HistoryCommands;
 class OutputCommands;
 class PhotoPage;
 class ProjectCommands;
@@ -115,7 +116,12 @@ class TMainForm : public QMainWindow {
   // Applies the enabled rules of every command, and gives the canvas its context menu only
   // while there is a canvas.
   void RefreshEditCommands();
+  // The caption names the project and marks unsaved changes with an asterisk before it.
   void UpdateCaption();
+  // The caption as the window shows it (the mark in place of Qt's placeholder).
+  QString ShownTitle() const;
+  // The caption's mark follows `Modified`.
+  void ShowModified();
   QString StatusPanel(int index) const;
   void SetStatusPanel(int index, const QString& text);
   // Brings a side page to the front: 0 photos, 1 background, 2 collage, 3 text.
@@ -152,6 +158,7 @@ class TMainForm : public QMainWindow {
   void CreateStartDialogs(const Services& services);
   QWidget* CreateSidePanel(QWidget* parent, std::function<bool(TFormTEX&)> runTexturePicker);
   void ConnectDocument();
+  void ConnectHistory();
   void LoadFromReg();
 
   // Declared before the document: the document asks its questions through ui_.
@@ -170,6 +177,7 @@ class TMainForm : public QMainWindow {
   bool busy_ = false;
 
   CommandTable* commands_ = nullptr;
+  std::unique_ptr<HistoryCommands> history_;
   std::unique_ptr<ProjectCommands> project_;
   std::unique_ptr<EditCommands> edit_;
   std::unique_ptr<ViewCommands> view_;

@@ -5,12 +5,20 @@
 
 #include "gui/photos/thumbnail_view.h"
 
+class QMimeData;
+
 namespace tessello {
 
 class PhotoListView : public ThumbnailView {
   Q_OBJECT
  public:
   explicit PhotoListView(QWidget* parent = nullptr);
+
+  // What a drag out of the list carries: the selected photo's path, which the canvas takes.
+  QMimeData* DragData() const;
+
+ protected:
+  void startDrag(Qt::DropActions supportedActions) override;
 };
 
 }  // namespace tessello

@@ -16,6 +16,7 @@
 #include "core/layers/image_layer.h"
 #include "core/layers/str_layer.h"
 #include "gui/canvas/canvas_view.h"
+#include "gui/fakes/canvas_input.h"
 #include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/commands/command_table.h"
@@ -82,14 +83,10 @@ class EditCommandsTest : public ::testing::Test {
   void Drop(const QString& file, float x, float y) {
     QMimeData data;
     data.setData(PhotoListModel::kPhotoMimeType, file.toUtf8());
-    const QPointF at = form.Image32()->ToScreen(FloatRect{x, y, x, y}).topLeft();
-    // The application hands moves and the drop only to the widget that took the drag's entry.
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form.Image32()->viewport(), &enter);
-    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form.Image32()->viewport(), &move);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form.Image32()->viewport(), &drop);
+    Drop(data, x, y);
+  }
+  void Drop(QMimeData& data, float x, float y) {
+    testing::DropOnCanvas(*form.Image32(), data, x, y);
   }
 
   QTemporaryDir dir;
@@ -273,6 +270,19 @@ TEST_F(EditCommandsTest, DropReplacesTheTopmostPhotoUnderThePointer) {
   Drop(portrait, 510, 410);
   EXPECT_EQ(form.Selection(), nullptr);
   EXPECT_EQ(text->Kind(), LayerKind::Text);
+}
+
+// The list's own drag carries what the canvas takes: the selected photo's path.
+TEST_F(EditCommandsTest, ThePhotoListDragsItsSelectedPhotoOntoTheCanvas) {
+  form.PhotoSheet().Model()->Append({landscape, portrait});
+  PhotoListView* list = form.PhotoSheet().View();
+  EXPECT_EQ(list->DragData(), nullptr) << "nothing selected, nothing dragged";
+  list->setCurrentIndex(list->model()->index(1, 0));
+  std::unique_ptr<QMimeData> data(list->DragData());
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(QString::fromUtf8(data->data(PhotoListModel::kPhotoMimeType)), portrait);
+  Drop(*data, 10, 10);
+  EXPECT_EQ(lower->FileName, portrait);
 }
 
 TEST_F(EditCommandsTest, WaveRoomAndMergedLayersRefuseTheDropWithTheMessage) {

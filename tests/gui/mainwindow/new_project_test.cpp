@@ -96,7 +96,7 @@ TEST_F(NewProjectTest, FinishBuildsTheChosenTemplateWithTheChosenPhotos) {
   EXPECT_GT(doc.layers.ImageLayerCount(), 0);
   // Untitled, modified, and shown: the collage page in front, no start page.
   EXPECT_TRUE(doc.CurrentProjectFile.isEmpty());
-  EXPECT_EQ(form->windowTitle(), "Проект1 - ТЕССЕЛЛО");
+  EXPECT_EQ(form->ShownTitle(), "*Проект1 - ТЕССЕЛЛО");
   EXPECT_TRUE(doc.Modified);
   EXPECT_EQ(form->PanelPage(), 2);
   EXPECT_FALSE(form->findChild<QWidget*>("ActionPanel")->isVisible());
@@ -236,7 +236,7 @@ TEST_F(NewProjectTest, ShippedContentIsNeverWrittenOver) {
   const QStringList recentBefore = form->Project().Recent().Items();
   ASSERT_TRUE(form->Project().LoadCollage(sample));
   EXPECT_TRUE(form->Document().CurrentProjectFile.isEmpty());
-  EXPECT_EQ(form->windowTitle(), "Проект1 - ТЕССЕЛЛО");
+  EXPECT_EQ(form->ShownTitle(), "Проект1 - ТЕССЕЛЛО");
   EXPECT_EQ(form->Project().Recent().Items(), recentBefore);
 
   // Save asks for a place; the program's folder is refused with the reason.

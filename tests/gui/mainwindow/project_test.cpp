@@ -151,7 +151,7 @@ TEST_F(ProjectTest, SaveAsksForANameThenOpenRestoresTheProject) {
   EXPECT_EQ(dialogs.saved, 1);
   EXPECT_EQ(form.Document().CurrentProjectFile, Path("Holiday.tslo"));
   EXPECT_EQ(form.Document().ProjectName, "Holiday");
-  EXPECT_EQ(form.windowTitle(), "Holiday - ТЕССЕЛЛО");
+  EXPECT_EQ(form.ShownTitle(), "Holiday - ТЕССЕЛЛО");
   EXPECT_FALSE(form.Document().Modified);
   EXPECT_EQ(form.Project().Recent().Items(), QStringList{Path("Holiday.tslo")});
   EXPECT_EQ(store.ReadString("Prg0"), Path("Holiday.tslo"));
@@ -194,7 +194,7 @@ TEST_F(ProjectTest, OpeningASavedProjectShowsItsLayersFitted) {
     EXPECT_EQ(other.Layers().At(i)->location, form.Layers().At(i)->location);
     EXPECT_EQ(other.Layers().At(i)->bitmap.Width(), form.Layers().At(i)->bitmap.Width());
   }
-  EXPECT_EQ(other.windowTitle(), "grid - ТЕССЕЛЛО");
+  EXPECT_EQ(other.ShownTitle(), "grid - ТЕССЕЛЛО");
   EXPECT_EQ(other.StatusPanel(0), "Размер холста: 800x600");
   EXPECT_EQ(other.StatusPanel(1), "Количество изображений: 4");
   EXPECT_FALSE(other.Document().Modified);

@@ -46,6 +46,10 @@ void CollageCommands::RunDoCollage(bool newProject) {
   emit frame_.Signals().collageTypeChanged();
   frame_.SetStatusPanel(1, Msg("CAPTION_COUNT_IMAGES") + ": ...");
   frame_.CanvasChanged();
+  UndoHistory& history = frame_.Signals().History();
+  // A rebuild is one step of the history; a new project starts the history again.
+  UndoHistory::Rebuild rebuild;
+  if (!newProject) rebuild = history.BeginRebuild();
   // The progress window comes up through the UiHost, which disables this window meanwhile.
   frame_.WhileBusy([&] {
     if (newProject) {
@@ -54,6 +58,10 @@ void CollageCommands::RunDoCollage(bool newProject) {
       doc.BuildCollageItemClick();
     }
   });
+  if (newProject)
+    history.Clear();
+  else
+    history.CommitRebuild(std::move(rebuild));
   frame_.SetSelection(nullptr);
   frame_.CanvasChanged();
   frame_.SetStatusPanel(1, doc.imagesStatus);

@@ -12,6 +12,7 @@
 #include "core/project/layer_photo.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/mainwindow/commands/command_table.h"
+#include "gui/mainwindow/document_signals.h"
 #include "gui/mainwindow/main_form.h"
 #include "gui/mainwindow/pages/photo_page.h"
 #include "gui/photos/photo_list_model.h"
@@ -154,8 +155,11 @@ void EditCommands::DeleteItem1Click() {
   Layer* selection = frame_.Selection();
   if (selection && HasFocus(frame_.Image32())) {
     const FloatRect where = selection->location;
+    const int index = frame_.Layers().IndexOf(selection);
     frame_.SetSelection(nullptr);
-    frame_.Layers().Take(frame_.Layers().IndexOf(selection));
+    // The history holds the layer, so the delete can be undone.
+    frame_.Signals().History().Removed(frame_.Layers().Take(index), index,
+                                       frame_.Document().Modified);
     frame_.Image32()->UpdateCanvasRect(where);
     frame_.SetStatusPanel(2, QString());
     frame_.RefreshEditCommands();
@@ -168,6 +172,7 @@ void EditCommands::AddAndSelect(std::unique_ptr<Layer> layer) {
   Layer* added = frame_.Layers().Add(std::move(layer));
   frame_.Image32()->UpdateCanvasRect(added->location);
   frame_.Image32MouseDown(added);
+  frame_.Signals().History().Added(added, frame_.Document().Modified);
   frame_.RefreshEditCommands();
 }
 
@@ -196,16 +201,23 @@ void EditCommands::ReplaceItem1Click() {
       frame_.Dialogs().OpenFiles(Msg("CAPTION_FILTER_IMG2"), Messages().PhotoFilter(), false);
   if (!files || files->isEmpty() || !QFileInfo(files->first()).isFile()) return;
   const FloatRect where = photo->location;
+  UndoHistory::Change change = frame_.Signals().History().Begin(*photo, true);
   if (LoadPhotoIntoLayerOrTell(frame_.Document(), QFileInfo(files->first()).absoluteFilePath(),
-                               *photo))
+                               *photo)) {
+    frame_.Signals().History().Commit(std::move(change));
     frame_.Image32MouseDown(photo);
+  }
   frame_.Image32()->UpdateCanvasRect(where);
 }
 
 void EditCommands::MoveSelection(bool (*move)(LayerStack&, const Layer*)) {
   Layer* selection = frame_.Selection();
-  if (selection && move(frame_.Layers(), selection))
+  const int from = SelectionIndex(frame_);
+  if (selection && move(frame_.Layers(), selection)) {
+    frame_.Signals().History().Reordered(selection, from, SelectionIndex(frame_),
+                                         frame_.Document().Modified);
     frame_.Image32()->UpdateCanvasRect(selection->location);
+  }
   frame_.RefreshEditCommands();
 }
 
@@ -251,8 +263,10 @@ void EditCommands::Image32DragDrop(const QMimeData* data, QPointF canvasPoint) {
   const QString file = QString::fromUtf8(data->data(PhotoListModel::kPhotoMimeType));
   if (!QFileInfo(file).isFile()) return;
   const FloatRect where = target->location;
+  UndoHistory::Change change = frame_.Signals().History().Begin(*target, true);
   if (LoadPhotoIntoLayerOrTell(frame_.Document(), file, *target)) {
-    frame_.Document().Modified = true;
+    frame_.Signals().SetLayersModified();
+    frame_.Signals().History().Commit(std::move(change));
     frame_.Image32MouseDown(target);
   }
   frame_.Image32()->UpdateCanvasRect(where);

@@ -111,6 +111,7 @@ void ProjectCommands::NewProjectItemClick() {
   frame_.PanelPageItemClick(2);
   frame_.CollageMenu().RunDoCollage(true);
   doc.Modified = true;
+  frame_.Signals().History().Clear();
   frame_.UpdateMainControls();
 }
 
@@ -138,6 +139,7 @@ bool ProjectCommands::SaveCollage(const QString& fileName) {
     frame_.Ui().ShowMessageBox(Msg("MSG_ERR_SAVECOLLAGE") + ": " + saved.text(), mb::IconError);
     return false;
   }
+  frame_.Signals().History().MarkSaved();
   frame_.UpdateCaption();
   saveRing_.Record(frame_.Store(), path);
   recent_.Add(path);
@@ -163,6 +165,8 @@ bool ProjectCommands::LoadCollage(const QString& fileName) {
   Status loaded;
   frame_.WhileBusy([&] { loaded = LoadCollageProject(doc, path, frame_.ExePath); });
   frame_.SetSelection(nullptr);
+  // The layers the history held are gone with the old project.
+  frame_.Signals().History().Clear();
   emit frame_.Signals().photosReplaced();
   if (!loaded.ok()) {
     // The file is read whole before the document changes, so the open project stays as it was;
@@ -180,6 +184,7 @@ bool ProjectCommands::LoadCollage(const QString& fileName) {
   frame_.ZoomBar()->FitButtonClick();
   emit frame_.Signals().collageTypeChanged();
   doc.Modified = false;
+  frame_.UpdateCaption();
   // A shipped template opens untitled and stays out of the recent list.
   if (!doc.CurrentProjectFile.isEmpty()) recent_.Add(path);
   ShowRecentProjects();

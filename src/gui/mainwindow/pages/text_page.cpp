@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <limits>
+#include <utility>
 
 #include "core/engine/ui_host.h"
 #include "core/layers/str_layer.h"
@@ -68,7 +69,11 @@ TextPage::TextPage(DocumentSignals& doc, FileDialogs& dialogs, TFormTEX& picker,
   connect(&doc_, &DocumentSignals::selectionChanged, this, &TextPage::ShowTextLayerInPanel);
   // The new height goes through the size box, whose change schedules the update.
   connect(&doc_, &DocumentSignals::textLayerResized, this, [this] {
-    if (TStrLayer* layer = SelectedText()) sizeEdit_->setValue(layer->FontHeight);
+    TStrLayer* layer = SelectedText();
+    if (!layer) return;
+    sizeEdit_->setValue(layer->FontHeight);
+    // The redraw this schedules completes the resize, and is undone with it.
+    joinNextUpdate_ = timer_.isActive();
   });
   ShowTextLayerInPanel();
 }
@@ -281,8 +286,14 @@ void TextPage::ShowTextLayerInPanel() {
 
 void TextPage::TextEditChange() {
   if (updating_) return;
+  // A series of changes is one step of the history, undone to how the project was before it.
+  if (!timer_.isActive()) modifiedBeforeChanges_ = doc_.Document().Modified;
   timer_.start();
-  doc_.SetModified();
+  doc_.SetLayersModified();
+}
+
+void TextPage::FlushPendingUpdate() {
+  if (timer_.isActive()) UpdateTextTimerTimer();
 }
 
 void TextPage::TextFillButton1Click(int kind) {
@@ -301,7 +312,7 @@ void TextPage::TextColorShape1MouseDown(TWZShape* swatch) {
   if (!c) return;
   swatch->SetBrushColor(*c);
   TextEditChange();
-  doc_.SetModified();
+  doc_.SetLayersModified();
 }
 
 void TextPage::TextTextureButtonClick() {
@@ -311,7 +322,7 @@ void TextPage::TextTextureButtonClick() {
     if (!file.isEmpty() && QFileInfo(file).isFile()) {
       textureEdit_->setText(file);
       TextEditChange();
-      doc_.SetModified();
+      doc_.SetLayersModified();
     }
   }
   picker_.SetSizeListVisible(true);
@@ -319,19 +330,23 @@ void TextPage::TextTextureButtonClick() {
 
 void TextPage::TextResetRotateButtonClick() {
   rotateBar_->setValue(0);
-  doc_.SetModified();
+  doc_.SetLayersModified();
 }
 
 void TextPage::UpdateTextTimerTimer() {
   timer_.stop();
+  const bool join = std::exchange(joinNextUpdate_, false);
   TStrLayer* layer = SelectedText();
   if (!layer) return;
   const FloatRect before = layer->location;
+  UndoHistory::Change change = doc_.History().Begin(*layer, true);
+  change.modifiedBefore = modifiedBeforeChanges_;
   ApplyTextPanel(Values(), *layer);
   layer->draw();
   // The caption shows at its natural size, anchored at its top-left corner.
   layer->location.right = layer->location.left + float(layer->w);
   layer->location.bottom = layer->location.top + float(layer->h);
+  doc_.History().Commit(std::move(change), join);
   emit layerRedrawn(layer, before);
 }
 
@@ -344,10 +359,12 @@ void TextPage::AddTextButtonClick() {
   const float left = float((doc.canvas.Width() - caption->w) / 2);
   const float top = float((doc.canvas.Height() - caption->h) / 2);
   caption->location = {left, top, left + float(caption->w), top + float(caption->h)};
+  const bool modifiedBefore = doc.Modified;
   Layer* added = doc.layers.Add(std::move(caption));
   emit layerAdded(added);
   textEdit_->setFocus();
-  doc_.SetModified();
+  doc_.SetLayersModified();
+  doc_.History().Added(added, modifiedBefore);
 }
 
 void TextPage::DeleteTextButtonClick() {

@@ -50,6 +50,8 @@ class TextPage : public QWidget {
   void TextResetRotateButtonClick();
   // Writes the panel into the selected caption and renders it at its natural size.
   void UpdateTextTimerTimer();
+  // Runs a scheduled update now (before an undo, so it cannot write over what the undo brings).
+  void FlushPendingUpdate();
   void AddTextButtonClick();
   void DeleteTextButtonClick();
 
@@ -83,6 +85,8 @@ class TextPage : public QWidget {
   RunPicker runPicker_;
   QTimer timer_;
   bool updating_ = false;
+  bool modifiedBeforeChanges_ = false;
+  bool joinNextUpdate_ = false;
 
   QPushButton* addButton_ = nullptr;
   QPushButton* deleteButton_ = nullptr;

@@ -1,0 +1,20 @@
+#pragma once
+// "Отменить" and "Повторить" at the top of "Правка": they step through the history of the
+// layer edits.
+
+namespace tessello {
+
+class TMainForm;
+
+class HistoryCommands {
+ public:
+  explicit HistoryCommands(TMainForm& frame);
+
+  void UndoItemClick();
+  void RedoItemClick();
+
+ private:
+  TMainForm& frame_;
+};
+
+}  // namespace tessello

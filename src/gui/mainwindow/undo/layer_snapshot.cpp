@@ -1,0 +1,78 @@
+#include "gui/mainwindow/undo/layer_snapshot.h"
+
+#include <QFileInfo>
+#include <utility>
+
+#include "core/layers/image_layer.h"
+#include "core/layers/str_layer.h"
+#include "core/project/layer_photo.h"
+#include "core/settings/collage_settings.h"
+
+namespace tessello {
+
+namespace {
+
+template <class T>
+void SwapAs(Layer& a, Layer& b) {
+  T& x = static_cast<T&>(a);
+  T& y = static_cast<T&>(b);
+  T held = x;
+  x = y;
+  y = held;
+}
+
+}  // namespace
+
+std::unique_ptr<Layer> CaptureLayer(Layer& layer, bool withBitmap) {
+  if (withBitmap) return layer.Clone();
+  // The pixels step aside while the rest is copied, so a move copies no picture.
+  Bitmap32 pixels = std::move(layer.bitmap);
+  layer.bitmap = Bitmap32();
+  std::unique_ptr<Layer> copy = layer.Clone();
+  layer.bitmap = std::move(pixels);
+  return copy;
+}
+
+void SwapLayerState(Layer& live, Layer& kept, bool withBitmap) {
+  // The pixels are exchanged by moving, never copied with the rest.
+  Bitmap32 livePixels = std::move(live.bitmap);
+  Bitmap32 keptPixels = std::move(kept.bitmap);
+  live.bitmap = Bitmap32();
+  kept.bitmap = Bitmap32();
+  if (live.Kind() == LayerKind::Text)
+    SwapAs<TStrLayer>(live, kept);
+  else
+    SwapAs<TImageLayer>(live, kept);
+  live.bitmap = std::move(withBitmap ? keptPixels : livePixels);
+  kept.bitmap = std::move(withBitmap ? livePixels : keptPixels);
+}
+
+bool CanReadAgain(const Layer& layer) {
+  if (layer.Kind() != LayerKind::Image) return false;
+  const QString& file = static_cast<const TImageLayer&>(layer).FileName;
+  return !file.isEmpty() && file != kMergedLayerName && QFileInfo(file).isFile();
+}
+
+void ReleaseRereadable(std::vector<std::unique_ptr<Layer>>& layers) {
+  for (std::unique_ptr<Layer>& layer : layers) {
+    if (!CanReadAgain(*layer)) continue;
+    const DrawMode mode = layer->bitmap.drawMode;
+    layer->bitmap = Bitmap32();
+    layer->bitmap.drawMode = mode;
+  }
+}
+
+QStringList ReadAgain(std::vector<std::unique_ptr<Layer>>& layers, const TCollageset& settings) {
+  QStringList failed;
+  for (std::unique_ptr<Layer>& layer : layers) {
+    if (layer->Kind() != LayerKind::Image || !layer->bitmap.Empty()) continue;
+    auto& photo = static_cast<TImageLayer&>(*layer);
+    if (photo.FileName.isEmpty() || photo.FileName == kMergedLayerName) continue;
+    const QString file = photo.FileName;
+    if (!LoadPhotoIntoLayer(settings, file, photo).ok()) failed << file;
+    photo.FileName = file;
+  }
+  return failed;
+}
+
+}  // namespace tessello

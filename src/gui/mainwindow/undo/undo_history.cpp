@@ -1,0 +1,128 @@
+#include "gui/mainwindow/undo/undo_history.h"
+
+#include "core/engine/collage_document.h"
+#include "core/engine/ui_host.h"
+#include "core/layers/image_layer.h"
+#include "core/locale/messages.h"
+#include "gui/mainwindow/undo/layer_edits.h"
+#include "gui/mainwindow/undo/layer_snapshot.h"
+
+namespace tessello {
+
+UndoHistory::UndoHistory(CollageDocument& doc, QObject* parent)
+    : QObject(parent), doc_(doc), builtSettings_(doc.settings) {
+  stack_.setUndoLimit(kDepth);
+}
+
+UndoHistory::~UndoHistory() {
+  // The stack empties itself as it goes and says so; nobody is left to hear it.
+  QObject::disconnect(&stack_, nullptr, nullptr, nullptr);
+}
+
+void UndoHistory::Push(QUndoCommand* step) {
+  stack_.push(step);
+  emit modifiedChanged();
+}
+
+UndoHistory::Change UndoHistory::Begin(Layer& layer, bool withBitmap) const {
+  return Change{&layer, CaptureLayer(layer, withBitmap), withBitmap, doc_.Modified};
+}
+
+void UndoHistory::Commit(Change change, bool joinLast) {
+  if (!change) return;
+  if (joinLast && stack_.index() == stack_.count() && stack_.count() > 0) {
+    auto* last = dynamic_cast<LayerStateEdit*>(
+        const_cast<QUndoCommand*>(stack_.command(stack_.index() - 1)));
+    if (last && last->layer() == change.layer) {
+      last->Absorb(std::move(change.kept), change.withBitmap, doc_.Modified);
+      emit modifiedChanged();
+      return;
+    }
+  }
+  if (!change.withBitmap && change.kept->location == change.layer->location) return;
+  Push(new LayerStateEdit(*this, change.modifiedBefore, change.layer, std::move(change.kept),
+                          change.withBitmap));
+}
+
+void UndoHistory::Added(Layer* layer, bool modifiedBefore) {
+  Push(new LayerPresenceEdit(*this, modifiedBefore, layer, doc_.layers.IndexOf(layer), nullptr));
+}
+
+void UndoHistory::Removed(std::unique_ptr<Layer> layer, int index, bool modifiedBefore) {
+  Layer* raw = layer.get();
+  Push(new LayerPresenceEdit(*this, modifiedBefore, raw, index, std::move(layer)));
+}
+
+void UndoHistory::Reordered(Layer* layer, int from, int to, bool modifiedBefore) {
+  if (from != to) Push(new LayerOrderEdit(*this, modifiedBefore, layer, from, to));
+}
+
+UndoHistory::Rebuild UndoHistory::BeginRebuild() {
+  Rebuild r;
+  r.modifiedBefore = doc_.Modified;
+  r.flating = doc_.Flating;
+  r.imagesStatus = doc_.imagesStatus;
+  Deselect(doc_.Selection());
+  // The build keeps the captions at their places and throws the photos away: the working copies
+  // are the captions whole and the photos without pixels.
+  for (int i = 0; i < doc_.layers.Count(); ++i) {
+    std::unique_ptr<Layer> original = doc_.layers.Take(i);
+    doc_.layers.Insert(i, CaptureLayer(*original, original->Kind() == LayerKind::Text));
+    r.kept.push_back(std::move(original));
+  }
+  ReleaseRereadable(r.kept);
+  return r;
+}
+
+void UndoHistory::CommitRebuild(Rebuild r) {
+  Push(new RebuildEdit(*this, r.modifiedBefore, std::move(r.kept), builtSettings_, r.flating,
+                       r.imagesStatus));
+  builtSettings_ = doc_.settings;
+}
+
+void UndoHistory::Clear() {
+  stack_.clear();
+  outsideChange_ = false;
+  builtSettings_ = doc_.settings;
+  emit modifiedChanged();
+}
+
+void UndoHistory::MarkSaved() {
+  outsideChange_ = false;
+  stack_.setClean();
+  // Every step now leads away from the saved state, except towards it.
+  const int clean = stack_.index();
+  for (int i = 0; i < stack_.count(); ++i) {
+    auto* step = static_cast<LayerEdit*>(const_cast<QUndoCommand*>(stack_.command(i)));
+    step->modifiedBefore = i != clean;
+    step->modifiedAfter = i != clean - 1;
+  }
+  emit modifiedChanged();
+}
+
+void UndoHistory::NoteOutsideChange() {
+  outsideChange_ = true;
+  emit modifiedChanged();
+}
+
+void UndoHistory::Deselect(Layer* layer) {
+  if (layer) emit leaving(layer);
+}
+
+void UndoHistory::Restored(Layer* layer, bool modified) {
+  doc_.Modified = modified || outsideChange_;
+  emit restored(layer);
+  emit modifiedChanged();
+}
+
+void UndoHistory::ReportUnreadable(const QStringList& files) {
+  if (files.isEmpty() || !doc_.ui()) return;
+  // One message for all of them; the first few name the files.
+  QStringList shown = files.mid(0, 5);
+  if (files.size() > shown.size()) shown << QStringLiteral("...");
+  doc_.ui()->ShowMessageBox(
+      MessageText("MSG_ERR_DOCOLLAGE") + QStringLiteral(":\n") + shown.join('\n'),
+      mb::Ok | mb::IconError);
+}
+
+}  // namespace tessello

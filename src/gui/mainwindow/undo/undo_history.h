@@ -1,0 +1,95 @@
+#pragma once
+// The history of the layer edits, on a QUndoStack: every edit of the canvas's layers (a move or
+// resize with the frame, z-order, cut, paste, delete, replace, a dropped photo, a caption added,
+// deleted or changed from the text panel, a rebuild) is pushed here after it was made. The
+// history is emptied when a project is made or opened, and remembers where it was saved, so that
+// undoing back to that point leaves the project unmodified.
+
+#include <QObject>
+#include <QUndoStack>
+#include <memory>
+#include <vector>
+
+#include "core/layers/layer.h"
+#include "core/settings/collage_settings.h"
+
+namespace tessello {
+
+class CollageDocument;
+class RebuildEdit;
+class UiHost;
+
+class UndoHistory : public QObject {
+  Q_OBJECT
+ public:
+  // Steps kept; older ones are forgotten.
+  static constexpr int kDepth = 100;
+
+  UndoHistory(CollageDocument& doc, QObject* parent = nullptr);
+  ~UndoHistory() override;
+
+  CollageDocument& Document() const { return doc_; }
+  QUndoStack& Stack() { return stack_; }
+
+  // An edit of one layer's own state, begun before the layer changes and committed after.
+  struct Change {
+    Layer* layer = nullptr;
+    std::unique_ptr<Layer> kept;
+    bool withBitmap = false;
+    bool modifiedBefore = false;
+    explicit operator bool() const { return layer != nullptr; }
+  };
+  // withBitmap: the edit may change the layer's pixels (otherwise only its place or caption).
+  Change Begin(Layer& layer, bool withBitmap) const;
+  // Pushes the step; nothing when the layer did not change its place and no pixels were kept.
+  // joinLast: the change completes the last step of the same layer (a caption redrawn after its
+  // resize) and joins it instead of making a step of its own.
+  void Commit(Change change, bool joinLast = false);
+  void Added(Layer* layer, bool modifiedBefore);
+  void Removed(std::unique_ptr<Layer> layer, int index, bool modifiedBefore);
+  void Reordered(Layer* layer, int from, int to, bool modifiedBefore);
+
+  // A rebuild: before it, the stack's layers go into keeping and working copies take their
+  // places (the build replaces them); after it, the step is pushed.
+  struct Rebuild {
+    std::vector<std::unique_ptr<Layer>> kept;
+    bool modifiedBefore = false;
+    bool flating = false;
+    QString imagesStatus;
+  };
+  Rebuild BeginRebuild();
+  void CommitRebuild(Rebuild rebuild);
+
+  // A project was made or opened: the history starts again from a saved state.
+  void Clear();
+  // The project was saved: undoing or redoing back to this point clears `Modified`.
+  void MarkSaved();
+  // Something the history does not hold changed the project (settings, background, photos):
+  // no undo makes it unmodified again until it is saved.
+  void NoteOutsideChange();
+
+  // For the steps: the layer leaves the stack (the window drops it from the selection), the
+  // stack was brought back (the window shows it), photos that could not be read again.
+  void Deselect(Layer* layer);
+  void Restored(Layer* layer, bool modified);
+  void ReportUnreadable(const QStringList& files);
+
+ signals:
+  // After an undo or redo: the stack changed; `layer` is the one to select, or none.
+  void restored(Layer* layer);
+  // A layer of the stack is about to leave it.
+  void leaving(Layer* layer);
+  // `Modified` may have changed.
+  void modifiedChanged();
+
+ private:
+  void Push(QUndoCommand* step);
+
+  CollageDocument& doc_;
+  QUndoStack stack_;
+  bool outsideChange_ = false;
+  // The settings the photo layers were last built or opened under.
+  TCollageset builtSettings_;
+};
+
+}  // namespace tessello
