@@ -6,10 +6,12 @@
 #include <QStyle>
 
 #include "core/locale/messages.h"
+#include "core/project/autosave.h"
 #include "core/project/collage_file.h"
 #include "core/project/project_io.h"
 #include "core/project/templates.h"
 #include "gui/canvas/zoom_bar.h"
+#include "gui/mainwindow/autosave_keeper.h"
 #include "gui/mainwindow/commands/collage_commands.h"
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/commands/menu_layout.h"
@@ -143,6 +145,7 @@ bool ProjectCommands::SaveCollage(const QString& fileName) {
     return false;
   }
   frame_.UpdateCaption();
+  frame_.Autosave().Discard();
   saveRing_.Record(frame_.Store(), path);
   recent_.Add(path);
   ShowRecentProjects();
@@ -162,12 +165,40 @@ bool ProjectCommands::LoadCollage(const QString& fileName) {
   }
   if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
 
+  if (!OpenInWindow(
+          [&](QString* error) { return LoadCollageProject(doc, path, frame_.ExePath, error); }))
+    return false;
+  doc.Modified = false;
+  // A shipped template opens untitled and stays out of the recent list.
+  if (!doc.CurrentProjectFile.isEmpty()) recent_.Add(path);
+  ShowRecentProjects();
+  return true;
+}
+
+bool ProjectCommands::RestoreAutosave(const QString& file) {
+  if (frame_.Busy()) return false;
+  CollageDocument& doc = frame_.Document();
+  QString error;
+  if (!OpenInWindow([&](QString* why) {
+        const bool ok = RestoreAutosavedProject(doc, file, frame_.ExePath, why);
+        error = *why;
+        return ok;
+      })) {
+    frame_.Ui().ShowMessageBox(Msg("MSG_ERR_DOCOLLAGE") + ": " + error, mb::IconError);
+    return false;
+  }
+  doc.Modified = true;
+  frame_.UpdateMainControls();
+  return true;
+}
+
+bool ProjectCommands::OpenInWindow(const std::function<bool(QString*)>& open) {
   // Opening replaces every layer: the frame must not stay around one that is gone.
   frame_.SetSelection(nullptr);
   frame_.SetStatusPanel(2, QString());
   QString error;
   bool loaded = false;
-  frame_.WhileBusy([&] { loaded = LoadCollageProject(doc, path, frame_.ExePath, &error); });
+  frame_.WhileBusy([&] { loaded = open(&error); });
   frame_.SetSelection(nullptr);
   emit frame_.Signals().photosReplaced();
   if (!loaded) {
@@ -183,10 +214,6 @@ bool ProjectCommands::LoadCollage(const QString& fileName) {
   frame_.UpdateMainControls();
   frame_.ZoomBar()->FitButtonClick();
   emit frame_.Signals().collageTypeChanged();
-  doc.Modified = false;
-  // A shipped template opens untitled and stays out of the recent list.
-  if (!doc.CurrentProjectFile.isEmpty()) recent_.Add(path);
-  ShowRecentProjects();
   return true;
 }
 

@@ -4,6 +4,7 @@
 // them.
 
 #include <QString>
+#include <functional>
 
 #include "core/project/recent_projects.h"
 
@@ -28,6 +29,9 @@ class ProjectCommands {
   bool SaveCollage(const QString& fileName);
   // Opens a project, asking for it when fileName is empty, after the unsaved-changes question.
   bool LoadCollage(const QString& fileName);
+  // Opens the work an editor left in an autosaved file, under the name of the project it came
+  // from and modified; a failure is told. No unsaved-changes question: it runs at start.
+  bool RestoreAutosave(const QString& file);
   // The unsaved-changes question: false when the user cancels the command.
   bool AskSaveChanges();
   // Whether the window may close (the unsaved-changes question).
@@ -44,6 +48,9 @@ class ProjectCommands {
   enum class SaveAnswer { NothingToSave, Cancelled, Saved, NotSaved, Discarded };
   // Asks whether to save a modified project, and saves it on Yes.
   SaveAnswer QuerySave();
+  // Runs open (a load into the document, false with the reason) behind the busy window and shows
+  // the result in the window: pages, caption, canvas, fitted view.
+  bool OpenInWindow(const std::function<bool(QString*)>& open);
 
   TMainForm& frame_;
   RecentProjects recent_;
