@@ -134,9 +134,10 @@ TEST_F(Cli, BackgroundsAndMask) {
   EXPECT_LT(qGray(grad.pixel(50, 60)), 100);
 
   // Photos of a chaos collage keep inside the disc: the corners stay white.
-  const ProcessResult m = Make({"--style", "haos", "--seed", "3", "--picw", "0.15", "--pich",
-                                "0.15", "--mask", File("mask.bmp")},
-                               File("mask.png"));
+  const ProcessResult m =
+      Make({"--style", "haos", "--seed", "3", "--picw", "0.15", "--pich", "0.15", "--mask",
+            File("mask.bmp"), "--background", "colour:FFFFFF"},
+           File("mask.png"));
   ASSERT_EQ(m.exitCode, 0) << Explain(m);
   const QImage masked(File("mask.png"));
   for (const QPoint corner : {QPoint(0, 0), QPoint(159, 0), QPoint(0, 119), QPoint(159, 119)})
@@ -199,7 +200,9 @@ TEST_F(Cli, BadInputExitsWithStatusTwoAndSaysWhy) {
 // A size of 0 turns the frame and the shadow off again, as the window's check boxes do.
 TEST_F(Cli, ContourAndShadowZeroTurnThemOff) {
   const QStringList index = {"--style", "index", "--seed", "1"};
-  ASSERT_EQ(Make(index, File("plain.png")).exitCode, 0);
+  // The shipped template the style starts from has both; the plain picture turns them off.
+  ASSERT_EQ(
+      Make(index + QStringList{"--contour", "0", "--shadow", "0"}, File("plain.png")).exitCode, 0);
   const ProcessResult r = Make(index + QStringList{"--contour", "5:FF0000", "--shadow", "4",
                                                    "--contour", "0", "--shadow", "0"},
                                File("off.png"));
