@@ -38,6 +38,8 @@ bool IsCliCommand(const char* arg) {
   // Long options are ours (Qt's own take one dash); a word that names no file and no project is
   // a mistyped command, which must fail rather than open the editor.
   if (std::strncmp(arg, "--", 2) == 0) return true;
+  // The translator's template needs the window classes, so the editor's side writes it.
+  if (std::strcmp(arg, "language-template") == 0) return false;
   const QString path = QString::fromLocal8Bit(arg);
   return !path.startsWith(QLatin1Char('-')) && !QFileInfo::exists(path) &&
          !path.endsWith(QLatin1String(".tslo"), Qt::CaseInsensitive);

@@ -7,6 +7,7 @@
 #include "core/project/file_association.h"
 #include "core/project/settings_store.h"
 #include "core/support/app_folders.h"
+#include "core/support/thread_pool.h"
 #include "gui/language/translated_windows.h"
 #include "gui/mainwindow/main_form.h"
 #include "gui/support/application.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     tessello::StartLanguage(tessello::ProgramFolder(), &settings);
   }
   tessello::TesselloApplication app(argc, argv);
+  const tessello::PoolTasksFinishFirst poolTasksFinishFirst;
   tessello::LoadQtTranslations(app);
   if (languageTemplate) return tessello::RunLanguageTemplate(QApplication::arguments().mid(2));
   QApplication::setApplicationName("Tessello");

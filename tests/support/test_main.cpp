@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include "core/support/thread_pool.h"
+
 #ifdef QT_WIDGETS_LIB
 #include <QApplication>
 using TestApp = QApplication;
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
   QFile::setPermissions(home.path() + "/run",
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   TestApp app(argc, argv);
+  const tessello::PoolTasksFinishFirst poolTasksFinishFirst;
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

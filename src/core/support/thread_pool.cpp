@@ -55,10 +55,19 @@ void ThreadPool::Work() {
     if (queue_.empty()) return;  // quitting, nothing left
     std::function<void()> task = std::move(const_cast<Entry&>(queue_.top()).task);
     queue_.pop();
+    ++running_;
     lock.unlock();
     task();
     lock.lock();
+    if (--running_ == 0 && queue_.empty()) idle_.notify_all();
   }
+}
+
+void ThreadPool::WaitIdle() {
+  std::unique_lock lock(mutex_);
+  // A pool thread waiting for its own pool would wait for itself.
+  if (t_inPool) return;
+  idle_.wait(lock, [&] { return running_ == 0 && queue_.empty(); });
 }
 
 }  // namespace tessello

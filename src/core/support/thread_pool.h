@@ -36,6 +36,9 @@ class ThreadPool {
   // Queues a task; higher priorities run first, equal ones in the order queued. A task must not
   // throw.
   void Submit(std::function<void()> task, int priority = 0);
+  // Blocks until nothing is queued or running. Tasks touch Qt's painting classes, which must not
+  // outlive the application object, so the application waits for them before it goes.
+  void WaitIdle();
 
  private:
   struct Entry {
@@ -51,10 +54,21 @@ class ThreadPool {
   const int size_;
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable idle_;
+  int running_ = 0;
   std::priority_queue<Entry> queue_;
   uint64_t submitted_ = 0;
   bool quit_ = false;
   std::vector<std::thread> threads_;
+};
+
+// Declared right after the application object: on leaving the scope it waits for the pool's
+// tasks, after the windows that queued them are gone and before the application is.
+struct PoolTasksFinishFirst {
+  PoolTasksFinishFirst() = default;
+  PoolTasksFinishFirst(const PoolTasksFinishFirst&) = delete;
+  PoolTasksFinishFirst& operator=(const PoolTasksFinishFirst&) = delete;
+  ~PoolTasksFinishFirst() { ThreadPool::Instance().WaitIdle(); }
 };
 
 }  // namespace tessello

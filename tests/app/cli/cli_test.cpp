@@ -218,6 +218,15 @@ TEST_F(Cli, VersionIsPrinted) {
   EXPECT_TRUE(r.out.startsWith("tessello ")) << r.out.toStdString();
 }
 
+TEST_F(Cli, LanguageTemplateIsACommandNotATypo) {
+  const QString out = File("Custom.ini");
+  const ProcessResult r = Tessello({"language-template", "-o", out});
+  EXPECT_EQ(r.exitCode, 0) << Explain(r);
+  QFile written(out);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << Explain(r);
+  EXPECT_TRUE(written.readAll().contains("[MainForm]"));
+}
+
 // A project whose rebuild fails (its only photo is not a picture) must not give a picture and
 // exit 0; nor may a damaged canvas size.
 TEST_F(Cli, RenderFailsWhenTheBuildOrTheFileFails) {

@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QFontDatabase>
+#include <QFontComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -89,10 +89,10 @@ void TextPage::BuildControls() {
   textEdit_->setObjectName("TextEdit");
   textRows->addWidget(textEdit_, 0, 0, 1, 3);
   auto* fontLabel = NewLabel(textGroup, "TextFontLabel", "Шрифт:");
-  fontBox_ = new QComboBox(textGroup);
+  // The installed families, as fontconfig gives them; names are data, not texts to translate.
+  fontBox_ = new QFontComboBox(textGroup);
   fontBox_->setObjectName("TextFontBox");
   fontBox_->setMaxVisibleItems(16);
-  fontBox_->addItems(QFontDatabase::families());
   textRows->addWidget(fontLabel, 1, 0);
   textRows->addWidget(fontBox_, 1, 1, 1, 2);
   auto* sizeLabel = NewLabel(textGroup, "TextSizeLabel", "Размер:");

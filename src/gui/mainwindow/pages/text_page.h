@@ -13,6 +13,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QFontComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -86,7 +87,7 @@ class TextPage : public QWidget {
   QPushButton* addButton_ = nullptr;
   QPushButton* deleteButton_ = nullptr;
   QLineEdit* textEdit_ = nullptr;
-  QComboBox* fontBox_ = nullptr;
+  QFontComboBox* fontBox_ = nullptr;
   QSpinBox* sizeEdit_ = nullptr;
   QToolButton* boldButton_ = nullptr;
   QToolButton* italicButton_ = nullptr;
