@@ -1,6 +1,8 @@
 // The photo picker opening a large folder: how long until the first screen of thumbnails shows,
-// with an empty thumbnail cache and with a filled one, and the longest time the UI thread went
-// without turning its event loop meanwhile (a zero-interval timer fires on every turn).
+// with an empty thumbnail cache and with a filled one, then how long the end of the folder takes
+// once the view jumps there, and the longest time the UI thread went without turning its event
+// loop meanwhile (a zero-interval timer fires on every turn). The thumbnails in the disk cache
+// afterwards show that what was scrolled past was not made.
 // Usage: gui_picker_bench FOLDER [RUNS [WIDTHxHEIGHT]]   (QT_QPA_PLATFORM=offscreen by default;
 // the window has its first-run size of 886 x 511 unless given)
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <ctime>
 
 #include "core/imageio/picture_format.h"
 #include "core/imageio/thumbnail_cache.h"
@@ -26,9 +29,20 @@ struct Figures {
   double listingMs = 0;  // choosing the folder: listing it and filling the browser
   double firstScreenMs = 0;
   double longestGapMs = 0;
+  // The most CPU time the UI thread spent in one turn: the gap without the time the machine gave
+  // to other threads (on a busy machine a gap is mostly waiting for a core).
+  double longestTurnCpuMs = 0;
   int visible = 0;
+  // Then the view jumps to the end of the folder: until its screen shows.
+  double lastScreenMs = 0;
   int cached = 0;  // thumbnails in the disk cache afterwards
 };
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 // The paths of the browser's items that lie in its visible area.
 QSet<QString> VisiblePaths(const TOpenPictureForm& form) {
@@ -55,16 +69,21 @@ Figures OpenFolder(const QString& folder) {
 
   Figures f;
   QElapsedTimer clock, turn;
+  double turnCpu = ThreadCpuMs();
   QTimer idle;
   idle.setInterval(0);
   QObject::connect(&idle, &QTimer::timeout, [&] {
     f.longestGapMs = std::max(f.longestGapMs, turn.nsecsElapsed() / 1e6);
+    const double cpu = ThreadCpuMs();
+    f.longestTurnCpuMs = std::max(f.longestTurnCpuMs, cpu - turnCpu);
+    turnCpu = cpu;
     turn.restart();
   });
   QSet<QString> waiting;
   bool listed = false;
-  QObject::connect(&source, &ThumbnailSource::Ready,
-                   [&](const QString& path) { waiting.remove(path); });
+  // Disconnected before the figures' variables go.
+  const QMetaObject::Connection arrivals = QObject::connect(
+      &source, &ThumbnailSource::Ready, [&](const QString& path) { waiting.remove(path); });
   clock.start();
   turn.start();
   idle.start();
@@ -84,7 +103,19 @@ Figures OpenFolder(const QString& folder) {
     if (clock.elapsed() > 300000) break;
   }
   f.firstScreenMs = clock.nsecsElapsed() / 1e6;
+  // The end of the folder, as the End key takes the user there: what lay between is not made.
+  QElapsedTimer jump;
+  jump.start();
+  form.ImageBrowser()->scrollToBottom();
+  form.ImageBrowser()->viewport()->repaint();
+  waiting = VisiblePaths(form);
+  while (!waiting.isEmpty()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (jump.elapsed() > 300000) break;
+  }
+  f.lastScreenMs = jump.nsecsElapsed() / 1e6;
   idle.stop();
+  QObject::disconnect(arrivals);
   source.WaitForIdle();
   f.cached = int(QDir(ThumbnailCacheFolder() + "/normal").entryList(QDir::Files).size());
   return f;
@@ -112,9 +143,11 @@ int main(int argc, char** argv) {
               qPrintable(cache.path()));
   auto report = [](const char* what, const Figures& f) {
     std::printf(
-        "%-6s listing %6.1f ms, first screen (%d thumbnails) %8.1f ms, longest UI-thread "
-        "gap %6.1f ms, thumbnails in the disk cache %d\n",
-        what, f.listingMs, f.visible, f.firstScreenMs, f.longestGapMs, f.cached);
+        "%-6s listing %6.1f ms, first screen (%d thumbnails) %8.1f ms, last screen %8.1f ms, "
+        "longest UI-thread gap %6.1f ms (its longest turn %5.1f ms of CPU), thumbnails in the "
+        "disk cache %d\n",
+        what, f.listingMs, f.visible, f.firstScreenMs, f.lastScreenMs, f.longestGapMs,
+        f.longestTurnCpuMs, f.cached);
   };
   // The first window a process paints loads its fonts and icons; the editor has done that long
   // before the picker opens, so it is kept out of the figures.

@@ -55,6 +55,8 @@ struct ThumbnailService::State {
   std::unordered_set<Ticket> waiting;
   // Made and posted to the UI thread but not yet delivered: a cancel in between must still win.
   std::unordered_set<Ticket> posted;
+  // Being made now.
+  std::unordered_set<Ticket> started;
   Ticket last = 0;
 };
 
@@ -82,11 +84,13 @@ ThumbnailService::Ticket ThumbnailService::Request(const QString& path, int prio
         {
           std::lock_guard lock(state->mutex);
           if (!state->waiting.count(ticket)) return;  // cancelled before it started
+          state->started.insert(ticket);
         }
         const Result<QImage> made = MakeThumbnail(path, size);
         const QImage image = made.ok() ? *made : QImage();
         const QString error = made.ok() ? QString() : made.text();
         std::lock_guard lock(state->mutex);
+        state->started.erase(ticket);
         if (state->waiting.erase(ticket) && state->owner) {
           ThumbnailService* service = state->owner;
           state->posted.insert(ticket);
@@ -113,6 +117,14 @@ void ThumbnailService::Cancel(Ticket ticket) {
   state_->waiting.erase(ticket);
   state_->posted.erase(ticket);
   if (state_->waiting.empty()) state_->idle.notify_all();
+}
+
+bool ThumbnailService::Withdraw(Ticket ticket) {
+  std::lock_guard lock(state_->mutex);
+  if (state_->started.count(ticket) || state_->posted.count(ticket)) return false;
+  state_->waiting.erase(ticket);
+  if (state_->waiting.empty()) state_->idle.notify_all();
+  return true;
 }
 
 void ThumbnailService::WaitForAll() {

@@ -34,6 +34,10 @@ class ThumbnailService : public QObject {
   Ticket Request(const QString& path, int priority = 0);
   // The request's Ready will not come (unless it was already on its way).
   void Cancel(Ticket ticket);
+  // Cancels the request only when it has not started: true then. A request being made or made
+  // already is left to deliver (false), so a picture is never decoded twice because its request was
+  // moved in the queue.
+  bool Withdraw(Ticket ticket);
   // Blocks until every request made so far is made or cancelled (tests and shutdown); Ready
   // signals still wait in the event queue.
   void WaitForAll();

@@ -59,6 +59,7 @@ const std::vector<MessageKey>& MessageKeys() {
       {"MESSAGES", "MSG_MASK_NOT_LOAD", "Не удалось загрузить файл формы коллажа"},
       {"MESSAGES", "MSG_MASK_FILL_1", "Очистить маску черным цветом?"},
       {"MESSAGES", "MSG_MASK_FILL_2", "Очистить маску белым цветом?"},
+      {"MESSAGES", "MSG_MASK_NOT_TRASH", "Не удалось переместить форму в корзину"},
       {"MESSAGES", "MSG_SAVE_PROJECT", "Файл проекта был изменен. Сохранить его?"},
       {"MESSAGES", "MSG_NOT_PRINT", "Печать невозможна."},
       {"MESSAGES", "MSG_ERR_DOCOLLAGE", "Ошибка загрузки фотографий"},

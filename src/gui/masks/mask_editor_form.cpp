@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -459,6 +461,18 @@ void TMskForm::Repaint(const QRect& rect) {
 void TMskForm::UpdateUndoButtons() {
   undo_->setEnabled(history_.CanUndo() || EditedText() != nullptr);
   redo_->setEnabled(history_.CanRedo());
+}
+
+void TMskForm::keyPressEvent(QKeyEvent* event) {
+  // Enter typed into the zoom percentage or the caption's fields ends that entry; it must not
+  // reach "Сохранить" and save a drawing that is not finished. Elsewhere it saves as usual.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const auto* combo = qobject_cast<QComboBox*>(focusWidget());
+  if (enter && (qobject_cast<QLineEdit*>(focusWidget()) || (combo && combo->isEditable()))) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 bool TMskForm::eventFilter(QObject* watched, QEvent* event) {

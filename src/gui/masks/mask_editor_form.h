@@ -73,6 +73,7 @@ class TMskForm : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   enum class Tool { Pen, Fill, Text };

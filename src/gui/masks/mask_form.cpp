@@ -89,8 +89,7 @@ void TMaskForm::DeleteMaskButtonClick() {
   const QString path = list_->SelectedFile();
   QFile file(path);
   if (!file.moveToTrash()) {
-    ui_->ShowMessageBox(QStringLiteral("Не удалось переместить форму в корзину: %1\r\n%2")
-                            .arg(path, file.errorString()),
+    ui_->ShowMessageBox(Msg("MSG_MASK_NOT_TRASH") + ": " + path + "\r\n" + file.errorString(),
                         mb::Ok | mb::IconWarning);
     return;
   }

@@ -99,6 +99,9 @@ QWidget* TOpenPictureForm::CreateTreePane() {
   places_ = new QListWidget(pane);
   places_->setObjectName("PlacesList");
   places_->setMaximumHeight(110);
+  // A long mount point is shortened in the middle rather than scrolled.
+  places_->setTextElideMode(Qt::ElideMiddle);
+  places_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FillPlaces();
   connect(places_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { SelectFolder(item->data(Qt::UserRole).toString()); });

@@ -86,6 +86,14 @@ void ThumbItemModel::SetItems(const QVector<ThumbItem>& items) {
   endResetModel();
 }
 
+void ThumbItemModel::WantThumbnails(const QList<int>& rows) {
+  QStringList paths;
+  paths.reserve(rows.size());
+  for (int row : rows)
+    if (row >= 0 && row < Count()) paths << items_[row].path;
+  source_->Want(this, paths);
+}
+
 void ThumbItemModel::ThumbnailReady(const QString& path) {
   for (int i = 0; i < Count(); ++i) {
     if (items_[i].path == path) {

@@ -47,6 +47,8 @@ class ThumbItemModel : public QAbstractListModel {
   void Clear();
   // The items of another folder: the old ones' pending thumbnails are cancelled.
   void SetItems(const QVector<ThumbItem>& items);
+  // The thumbnails of these rows are wanted in this order; those of other rows are not.
+  void WantThumbnails(const QList<int>& rows);
 
  private:
   void ThumbnailReady(const QString& path);

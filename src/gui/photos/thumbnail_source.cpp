@@ -45,26 +45,45 @@ QImage ThumbnailSource::Get(const QString& path, const void* requester) {
   if (const QImage* image = memory_.object(path)) return *image;
   if (broken_.contains(path)) return QImage();
   const auto it = pending_.constFind(path);
-  if (it == pending_.constEnd() || nextStamp_ - it->stamp > kFellBehind) Request(path, requester);
+  if (it == pending_.constEnd() || nextStamp_ - it->stamp > kFellBehind)
+    Request(path, requester, nextStamp_++);
   return QImage();
 }
 
-void ThumbnailSource::Request(const QString& path, const void* requester) {
-  if (const auto it = pending_.constFind(path); it != pending_.constEnd())
-    service_.Cancel(it->ticket);
-  const uint64_t stamp = nextStamp_++;
+void ThumbnailSource::Want(const void* requester, const QStringList& paths) {
+  const QSet<QString> wanted(paths.begin(), paths.end());
+  QStringList unwanted;
+  for (auto it = pending_.cbegin(); it != pending_.cend(); ++it)
+    if (it->requester == requester && !wanted.contains(it.key())) unwanted << it.key();
+  for (const QString& path : unwanted) Withdraw(path);
+  // The first path gets the newest stamp, so the highest priority.
+  const uint64_t base = nextStamp_;
+  nextStamp_ += uint64_t(paths.size());
+  for (qsizetype i = 0; i < paths.size(); ++i) {
+    const QString& path = paths[i];
+    if (path.isEmpty() || memory_.contains(path) || broken_.contains(path)) continue;
+    Request(path, requester, base + uint64_t(paths.size() - 1 - i));
+  }
+}
+
+void ThumbnailSource::Request(const QString& path, const void* requester, uint64_t stamp) {
+  if (pending_.contains(path) && !Withdraw(path)) return;  // being made: it comes anyway
   pending_.insert(path, Pending{service_.Request(path, PriorityOf(stamp)), stamp, requester});
 }
 
+bool ThumbnailSource::Withdraw(const QString& path) {
+  const auto it = pending_.constFind(path);
+  if (it == pending_.constEnd()) return true;
+  if (!service_.Withdraw(it->ticket)) return false;
+  pending_.erase(it);
+  return true;
+}
+
 void ThumbnailSource::Cancel(const void* requester) {
-  for (auto it = pending_.begin(); it != pending_.end();) {
-    if (it->requester == requester) {
-      service_.Cancel(it->ticket);
-      it = pending_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  QStringList mine;
+  for (auto it = pending_.cbegin(); it != pending_.cend(); ++it)
+    if (it->requester == requester) mine << it.key();
+  for (const QString& path : mine) Withdraw(path);
 }
 
 void ThumbnailSource::Deliver(ThumbnailService::Ticket ticket, const QString& path,

@@ -2,9 +2,11 @@
 // The thumbnails the thumbnail lists show: made by the core's thumbnail service (off the UI
 // thread, through the desktop's thumbnail cache), kept in memory while there is room and shared
 // by every list, so the photos picked in the picker arrive in the photo list with their
-// thumbnails. The latest request goes first (asking again for one that fell behind moves it to
-// the front), so the thumbnails a list is painting now come before those scrolled past; a list
-// that is emptied or refilled cancels what it still waits for.
+// thumbnails. A list says which pictures it wants, in the order it wants them (what it shows,
+// then what lies near); what it no longer wants is cancelled unless it is being made. The latest
+// request goes first, so the thumbnails a list is painting now come before those scrolled past.
+// A picture is decoded at most once in a run: a request is only ever moved in the queue while it
+// waits, and what is made is kept (here, or in the desktop's cache when memory runs short).
 
 #include <QCache>
 #include <QHash>
@@ -12,6 +14,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 #include "core/imageio/thumbnails.h"
@@ -32,6 +35,10 @@ class ThumbnailSource : public QObject {
   QImage Get(const QString& path, const void* requester);
   // True when the picture could not be read (the list shows a broken-picture mark).
   bool IsBroken(const QString& path) const { return broken_.contains(path); }
+  // The thumbnails requester wants now, the most wanted first: they are asked for in that order
+  // ahead of everything asked for before, and requester's requests for any other path are
+  // cancelled.
+  void Want(const void* requester, const QStringList& paths);
   // Drops the requests last made by requester.
   void Cancel(const void* requester);
   // Waits until every request is made or cancelled and delivers what arrived (tests, benchmarks).
@@ -49,7 +56,9 @@ class ThumbnailSource : public QObject {
     uint64_t stamp;
     const void* requester;
   };
-  void Request(const QString& path, const void* requester);
+  void Request(const QString& path, const void* requester, uint64_t stamp);
+  // Cancels a waiting request; false when it is being made (it will still arrive).
+  bool Withdraw(const QString& path);
   void Deliver(ThumbnailService::Ticket ticket, const QString& path, const QImage& image);
 
   ThumbnailService service_;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <algorithm>
 
 #include "gui/photos/thumb_item_model.h"
@@ -194,6 +195,75 @@ QLabel* ThumbnailView::AddHint(const QString& text, const char* name) {
   hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
   hint_->setGeometry(viewport()->geometry());
   return hint_;
+}
+
+QList<int> ThumbnailView::WantedRows(int first, int last, int count) {
+  QList<int> rows;
+  if (first < 0 || last < first || count <= 0) return rows;
+  last = std::min(last, count - 1);
+  const int screen = last - first + 1;
+  for (int r = first; r <= last; ++r) rows << r;
+  for (int r = last + 1; r < std::min(count, last + 1 + screen); ++r) rows << r;
+  for (int r = first - 1; r >= std::max(0, first - screen); --r) rows << r;
+  return rows;
+}
+
+std::pair<int, int> ThumbnailView::VisibleRows() const {
+  const int count = model() ? model()->rowCount() : 0;
+  const QRect area = viewport()->rect();
+  if (count == 0 || area.isEmpty()) return {-1, -1};
+  // The rows lie in reading order, so the edges of the view are found by halving.
+  auto rectOf = [&](int row) { return visualRect(model()->index(row, 0)); };
+  int lo = 0, hi = count;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (rectOf(mid).bottom() < area.top())
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  const int first = lo;
+  hi = count;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (rectOf(mid).top() <= area.bottom())
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  if (first >= count || lo - 1 < first) return {-1, -1};
+  return {first, lo - 1};
+}
+
+void ThumbnailView::ScheduleThumbnails() {
+  if (thumbnailsScheduled_) return;
+  thumbnailsScheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    thumbnailsScheduled_ = false;
+    RequestThumbnails();
+  });
+}
+
+void ThumbnailView::RequestThumbnails() {
+  auto* items = qobject_cast<ThumbItemModel*>(model());
+  if (!items || !isVisible()) return;
+  const auto [first, last] = VisibleRows();
+  items->WantThumbnails(WantedRows(first, last, items->Count()));
+}
+
+void ThumbnailView::updateGeometries() {
+  QListView::updateGeometries();
+  ScheduleThumbnails();
+}
+
+void ThumbnailView::scrollContentsBy(int dx, int dy) {
+  QListView::scrollContentsBy(dx, dy);
+  ScheduleThumbnails();
+}
+
+void ThumbnailView::showEvent(QShowEvent* event) {
+  QListView::showEvent(event);
+  ScheduleThumbnails();
 }
 
 void ThumbnailView::resizeEvent(QResizeEvent* event) {

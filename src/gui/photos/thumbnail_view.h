@@ -7,6 +7,7 @@
 
 #include <QListView>
 #include <QPersistentModelIndex>
+#include <utility>
 
 class QLabel;
 
@@ -52,6 +53,12 @@ class ThumbnailView : public QListView {
   // Drops are taken from these views only.
   void AcceptDropsFrom(QWidget* source);
 
+  // The rows whose thumbnails the view wants, in the order it wants them: the visible rows from
+  // the top, then the screenful below them, then the one above (nearest first).
+  static QList<int> WantedRows(int first, int last, int count);
+  // The first and last visible rows ({-1, -1} when none is).
+  std::pair<int, int> VisibleRows() const;
+
   // A text laid over the list, centred (shown or hidden by the owner). Clicks, double clicks and
   // drops pass through it to the list.
   QLabel* AddHint(const QString& text, const char* name);
@@ -73,9 +80,15 @@ class ThumbnailView : public QListView {
   void dropEvent(QDropEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void updateGeometries() override;
+  void scrollContentsBy(int dx, int dy) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   bool Accepts(const QDropEvent* event) const;
+  // Asks for the wanted thumbnails once the view has settled (after layout and scrolling).
+  void ScheduleThumbnails();
+  void RequestThumbnails();
 
   QSize thumb_;
   bool captions_;
@@ -84,6 +97,7 @@ class ThumbnailView : public QListView {
   QList<QPersistentModelIndex> order_;
   QList<QWidget*> dropSources_;
   QLabel* hint_ = nullptr;
+  bool thumbnailsScheduled_ = false;
 };
 
 }  // namespace tessello

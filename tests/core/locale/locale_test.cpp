@@ -20,23 +20,23 @@ IniFile Lang(const QByteArray& text) {
 
 TEST(MessageTable, BuiltInTexts) {
   const auto& keys = MessageKeys();
-  ASSERT_EQ(keys.size(), 57u);
+  ASSERT_EQ(keys.size(), 58u);
   QSet<QString> names;
   for (const MessageKey& k : keys) names.insert(k.key);
-  EXPECT_EQ(names.size(), 57);
+  EXPECT_EQ(names.size(), 58);
   EXPECT_STREQ(keys.front().key, "WWW_MAIN");
   EXPECT_STREQ(keys[8].key, "CAPTION_MAIN");
   EXPECT_STREQ(keys[28].key, "CAPTION_PRINT");
   EXPECT_STREQ(keys[29].key, "CAPTION_FILTER_TSLO");
   EXPECT_STREQ(keys[39].key, "CAPTION_FILTER_PDF");
   EXPECT_STREQ(keys[40].key, "MSG_CLEAR_IMG_LIST");
-  EXPECT_STREQ(keys[54].key, "MSG_NOT_SAVE_IMAGE");
-  EXPECT_STREQ(keys[55].key, "MSG_LANGUAGE_NEXT_START");
+  EXPECT_STREQ(keys[55].key, "MSG_NOT_SAVE_IMAGE");
+  EXPECT_STREQ(keys[56].key, "MSG_LANGUAGE_NEXT_START");
   EXPECT_STREQ(keys.back().key, "MSG_RESTORE_AUTOSAVE");
   EXPECT_STREQ(keys.back().section, "MESSAGES");
 
   MessageTable t;
-  EXPECT_EQ(t.Count(), 57);
+  EXPECT_EQ(t.Count(), 58);
   EXPECT_EQ(t.Text("CAPTION_MAIN"), QString::fromUtf8("ТЕССЕЛЛО"));
   EXPECT_EQ(t.Text("CAPTION_TSLO"), QString::fromUtf8("Файл проекта"));
   EXPECT_EQ(t.Text("MSG_NOT_DRAG_2"),

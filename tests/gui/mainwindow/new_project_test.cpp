@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -125,15 +126,44 @@ TEST_F(NewProjectTest, CancelAndTheUnsavedChangesQuestion) {
   EXPECT_EQ(form->Document().settings, before);
   EXPECT_EQ(form->Document().photos, photosBefore);
   EXPECT_TRUE(form->Document().Modified);
-  // Yes, then Cancel in the save dialog: the wizard still opens.
-  ui.answers = {MsgResult::Yes};
-  Command("NewProjectItem")->trigger();
-  EXPECT_EQ(dialogs.saved, 1);
-  EXPECT_EQ(wizardRuns, 3);
-  EXPECT_EQ(ui.asked.size(), 3);
+  EXPECT_EQ(ui.asked.size(), 2);
   EXPECT_EQ(ui.asked[0], "Файл проекта был изменен. Сохранить его?");
   // The keys and the start page reach the same command.
   EXPECT_EQ(Command("NewProjectItem")->shortcut(), QKeySequence("Ctrl+N"));
+}
+
+// Yes to the question and then no save (the dialog cancelled, or the file not written): New,
+// Open and closing all stop, and the changes stay to be saved.
+TEST_F(NewProjectTest, AnUnfinishedSaveKeepsTheWork) {
+  FinishWith(6, 0, 0);
+  Command("NewProjectItem")->trigger();
+  ASSERT_EQ(wizardRuns, 1);
+  const QString unwritable = photos.filePath("no-such-folder/p.tslo");
+  const QString other = photos.filePath("other.tslo");
+  QFile(other).open(QIODevice::WriteOnly);
+  struct Case {
+    const char* what;
+    std::optional<QString> saveAs;
+  };
+  for (const Case& c :
+       {Case{"save dialog cancelled", std::nullopt}, Case{"save failed", unwritable}}) {
+    SCOPED_TRACE(c.what);
+    form->Document().Modified = true;
+    const QStringList photosBefore = form->Document().photos;
+    ui.answers = {MsgResult::Yes};
+    dialogs.saveAnswers = {c.saveAs};
+    Command("NewProjectItem")->trigger();
+    EXPECT_EQ(wizardRuns, 1) << "the wizard must not open";
+    ui.answers = {MsgResult::Yes};
+    dialogs.saveAnswers = {c.saveAs};
+    EXPECT_FALSE(form->Project().LoadCollage(other));
+    ui.answers = {MsgResult::Yes};
+    dialogs.saveAnswers = {c.saveAs};
+    EXPECT_FALSE(form->Project().FormCloseQuery());
+    EXPECT_TRUE(form->Document().Modified);
+    EXPECT_EQ(form->Document().photos, photosBefore);
+    EXPECT_TRUE(form->Document().CurrentProjectFile.isEmpty());
+  }
 }
 
 TEST_F(NewProjectTest, SaveAsImageFromTheMenuTheToolBarAndTheKey) {

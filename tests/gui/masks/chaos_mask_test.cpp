@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QImage>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -131,6 +132,23 @@ TEST_F(ChaosMask, ADrawnShapeAndThenAShippedOneDecideWhereThePhotosGo) {
   const int inHeart = PhotosInside(heart);
   EXPECT_GT(inHeart, 20);
   EXPECT_LT(inHeart, 80);
+}
+
+TEST_F(ChaosMask, RebuildsKeepTheStylePageAsWideAsThePhotoSizeGroup) {
+  form.resize(1600, 1000);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QWidget* sheet = form.findChild<QWidget*>("CollageSheet");
+  for (QTabWidget* tabs : form.findChildren<QTabWidget*>())
+    if (tabs->indexOf(sheet) >= 0) tabs->setCurrentWidget(sheet);
+  QWidget* stack = form.findChild<QWidget*>("PageControlCollag");
+  QWidget* sizeGroup = form.findChild<QWidget*>("SizeGroupBox");
+  // The second build of the same style once left the page at its narrower size hint.
+  for (int build = 0; build < 2; ++build) {
+    Build();
+    QTest::qWait(50);
+    EXPECT_EQ(stack->width(), sizeGroup->width()) << "build " << build;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include "core/locale/language.h"
 #include "core/locale/messages.h"
 #include "core/support/app_folders.h"
+#include "core/support/rounding.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
 #include "gui/controls/slim_track_bar.h"
@@ -206,6 +209,32 @@ TEST_F(MaskEditor, TextIsPlacedEditedAndDrawnIn) {
   EXPECT_EQ(saved.pixelColor(int(placed.left) - 3, int(placed.top) - 3), QColor(Qt::white));
 }
 
+TEST_F(MaskEditor, DraggingTheCaptionFramesHandleKeepsItsProportionsAndFitsTheFont) {
+  Click("TextButton");
+  TStrLayer* text = form.EditedText();
+  ASSERT_NE(text, nullptr);
+  const FloatRect before = text->location;
+  const float w0 = before.right - before.left, h0 = before.bottom - before.top;
+  const QRectF frame = form.Image32()->ToScreen(before);
+  const QPoint handle(int(std::floor(frame.right())), int(std::floor(frame.center().y())));
+  ASSERT_EQ(form.Image32()->FrameHit(handle), DragKind::Right);
+  QTest::mousePress(Viewport(), Qt::LeftButton, {}, handle);
+  QTest::mouseMove(Viewport(), handle + QPoint(60, 0));
+  // While dragged, the height follows the width in the caption's proportions, top edge fixed.
+  EXPECT_FLOAT_EQ(text->location.right - text->location.left, w0 + 60);
+  EXPECT_FLOAT_EQ(text->location.bottom - text->location.top,
+                  float(RoundHalfEven((w0 + 60) * h0 / w0 + 0.5)));
+  EXPECT_FLOAT_EQ(text->location.top, before.top);
+  QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, handle + QPoint(60, 0));
+  // Released, the font grows to the frame's height and the frame takes the caption's new size.
+  EXPECT_GT(text->FontHeight, 120);
+  EXPECT_EQ(form.TextPanel()->TextSizeEdit()->text(), QString::number(text->FontHeight));
+  EXPECT_FLOAT_EQ(text->location.left, before.left);
+  EXPECT_FLOAT_EQ(text->location.right - text->location.left, float(text->bitmap.Width()));
+  EXPECT_GT(text->location.right - text->location.left, w0 + 30);
+  EXPECT_EQ(Count(kBlack), 0);  // still over the canvas, not in it
+}
+
 TEST_F(MaskEditor, TextCanBeDeletedOrCommittedByAClickBesideIt) {
   Click("TextButton");
   ASSERT_NE(form.EditedText(), nullptr);
@@ -290,6 +319,32 @@ TEST_F(MaskEditor, UndoReachesBackFiftyStrokesAndRedoForward) {
   Stroke({{5, 500}, {6, 500}});
   EXPECT_FALSE(form.History().CanRedo());
   EXPECT_FALSE(form.findChild<QAbstractButton*>("RedoButton")->isEnabled());
+}
+
+TEST_F(MaskEditor, EnterInATypedFieldDoesNotSaveTheDrawing) {
+  // Enter ends a typed zoom or caption; only away from the fields does it press "Сохранить".
+  QLineEdit* percent = form.ZoomBar()->ScaleEdit();
+  percent->setFocus();
+  percent->selectAll();
+  QTest::keyClicks(percent, "250");
+  QTest::keyClick(percent, Qt::Key_Return);
+  EXPECT_FLOAT_EQ(form.Image32()->Zoom(), 2.5f);
+  Click("TextButton");
+  for (QWidget* field : std::initializer_list<QWidget*>{form.TextPanel()->TextEdit(),
+                                                        form.TextPanel()->TextSizeEdit(),
+                                                        form.TextPanel()->TextFontBox()}) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Enter);
+    QTest::keyClick(field, Qt::Key_Return);
+  }
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.SavedFile(), QString());
+  EXPECT_FALSE(QFileInfo::exists(UserDataFolder() + "Masks/UserMask0.bmp"));
+
+  form.Image32()->setFocus();
+  QTest::keyClick(form.Image32(), Qt::Key_Return);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.SavedFile(), UserDataFolder() + "Masks/UserMask0.bmp");
 }
 
 TEST_F(MaskEditor, TypedZoomStaysWhileFitIsDown) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -106,6 +107,14 @@ TEST_F(MaskShape, ADrawingSavedFromHereBecomesTheMask) {
   EXPECT_EQ(doc.settings.maskname, UserDataFolder() + "Masks/UserMask0.bmp");
   EXPECT_EQ(group.HaosEdit1()->text(), doc.settings.maskname);
   EXPECT_TRUE(doc.Modified);
+  // Cleared to black, every pixel of the file as Qt's own reader sees it.
+  const QImage saved(doc.settings.maskname);
+  ASSERT_EQ(saved.size(), QSize(800, 600));
+  EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), [] {
+    QImage black(800, 600, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    return black;
+  }());
   QTRY_COMPARE(PreviewCentre(), QColor(Qt::black));  // the drawing, all black
 }
 

@@ -9,9 +9,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <condition_variable>
+#include <mutex>
 
 #include "core/imageio/picture_writer.h"
 #include "core/project/settings_store.h"
+#include "core/support/thread_pool.h"
 #include "gui/photos/thumbnail_source.h"
 #include "gui/photos/thumbnail_view.h"
 
@@ -219,6 +222,81 @@ TEST_F(PickerTest, ThumbnailsArriveAndABrokenPictureIsMarked) {
   }
   EXPECT_TRUE(model->data(model->index(5), Qt::DecorationRole).value<QImage>().isNull());
   EXPECT_TRUE(model->data(model->index(5), ThumbItemModel::BrokenRole).toBool());
+}
+
+TEST_F(PickerTest, WantedRowsAreTheVisibleThenTheScreenBelowThenTheScreenAbove) {
+  struct Case {
+    int first, last, count;
+    QList<int> rows;
+  } cases[] = {
+      {0, 2, 10, {0, 1, 2, 3, 4, 5}},
+      {4, 5, 10, {4, 5, 6, 7, 3, 2}},
+      {8, 9, 10, {8, 9, 7, 6}},
+      {2, 12, 5, {2, 3, 4, 1, 0}},  // a last row beyond the list
+      {-1, -1, 10, {}},             // nothing visible
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ThumbnailView::WantedRows(c.first, c.last, c.count), c.rows) << c.first;
+}
+
+// The pool is kept busy while the wishes change, then one worker makes the thumbnails: they come
+// in the order last wanted, what is no longer wanted never comes, and nothing comes twice.
+TEST_F(PickerTest, ThumbnailsComeAsWantedAndOnlyOnce) {
+  QTemporaryDir many;
+  QStringList paths;
+  for (int i = 0; i < 8; ++i) {
+    paths << many.filePath(QString("m%1.jpg").arg(i));
+    ASSERT_TRUE(SavePicture(Bitmap32(50, 30, 0xFF102030u * (i + 1)), paths.last()).ok());
+  }
+  ThreadPool& pool = ThreadPool::Instance();
+  std::mutex mutex;
+  std::condition_variable changed;
+  int running = 0;
+  bool releaseOne = false, releaseRest = false;
+  for (int i = 0; i < pool.Size(); ++i) {
+    pool.Submit(
+        [&, first = i == 0] {
+          std::unique_lock lock(mutex);
+          ++running;
+          changed.notify_all();
+          changed.wait(lock, [&] { return first ? releaseOne : releaseRest; });
+          --running;
+          changed.notify_all();
+        },
+        kBandPriority);
+  }
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return running == pool.Size(); });
+  }
+  ThumbnailSource source;
+  QStringList arrived;
+  QObject::connect(&source, &ThumbnailSource::Ready, [&](const QString& p) { arrived << p; });
+  const int a = 0, b = 0;
+  source.Want(&a, paths);                           // a whole screen
+  source.Want(&a, {paths[3], paths[2], paths[1]});  // scrolled: these, most wanted first
+  {
+    std::lock_guard lock(mutex);
+    releaseOne = true;
+  }
+  changed.notify_all();
+  source.WaitForIdle();
+  {
+    std::lock_guard lock(mutex);
+    releaseRest = true;
+  }
+  changed.notify_all();
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return running == 0; });
+  }
+  EXPECT_EQ(arrived, (QStringList{paths[3], paths[2], paths[1]}));
+  // Another list wanting the same pictures gets them at once; only the new one is made.
+  arrived.clear();
+  source.Want(&b, {paths[1], paths[2], paths[3], paths[0]});
+  source.WaitForIdle();
+  EXPECT_EQ(arrived, QStringList{paths[0]});
+  EXPECT_FALSE(source.Get(paths[3], &b).isNull());
 }
 
 }  // namespace

@@ -73,25 +73,23 @@ ProjectCommands::ProjectCommands(TMainForm& frame) : frame_(frame) {
   table.Add({.name = "ExitItem", .caption = "Выход", .run = [&frame] { frame.close(); }});
 }
 
-ProjectCommands::SaveAnswer ProjectCommands::QuerySave() {
+bool ProjectCommands::AskSaveChanges() {
   CollageDocument& doc = frame_.Document();
-  if (!doc.Modified) return SaveAnswer::NothingToSave;
+  if (!doc.Modified) return true;
   switch (frame_.Ui().ShowMessageBox(Msg("MSG_SAVE_PROJECT"), mb::IconQuestion | mb::YesNoCancel)) {
     case MsgResult::Cancel:
-      return SaveAnswer::Cancelled;
+      return false;
     case MsgResult::Yes:
-      return SaveCollage(doc.CurrentProjectFile) ? SaveAnswer::Saved : SaveAnswer::NotSaved;
+      return SaveCollage(doc.CurrentProjectFile);
     default:
-      return SaveAnswer::Discarded;
+      return true;
   }
 }
 
-bool ProjectCommands::AskSaveChanges() { return QuerySave() != SaveAnswer::Cancelled; }
-
 void ProjectCommands::NewProjectItemClick() {
   if (frame_.Busy()) return;
-  // After Yes the wizard opens even when the save was cancelled or failed.
-  if (QuerySave() == SaveAnswer::Cancelled) return;
+  // A save that was asked for but did not happen keeps the project: the wizard does not open.
+  if (!AskSaveChanges()) return;
   CollageDocument& doc = frame_.Document();
   TWizardForm& wizard = frame_.Wizard();
   wizard.TmpCLset = doc.settings;
@@ -155,8 +153,7 @@ bool ProjectCommands::SaveCollage(const QString& fileName) {
 bool ProjectCommands::LoadCollage(const QString& fileName) {
   if (frame_.Busy()) return false;
   CollageDocument& doc = frame_.Document();
-  const SaveAnswer answer = QuerySave();
-  if (answer == SaveAnswer::Cancelled || answer == SaveAnswer::NotSaved) return false;
+  if (!AskSaveChanges()) return false;
   QString path = fileName;
   if (path.isEmpty()) {
     const std::optional<QStringList> chosen =
@@ -217,10 +214,7 @@ bool ProjectCommands::OpenInWindow(const std::function<bool(QString*)>& open) {
   return true;
 }
 
-bool ProjectCommands::FormCloseQuery() {
-  const SaveAnswer answer = QuerySave();
-  return answer != SaveAnswer::Cancelled && answer != SaveAnswer::NotSaved;
-}
+bool ProjectCommands::FormCloseQuery() { return AskSaveChanges(); }
 
 void ProjectCommands::OldProjectItemClick(int listIndex) {
   const QStringList& items = recent_.Items();

@@ -32,7 +32,8 @@ class ProjectCommands {
   // Opens the work an editor left in an autosaved file, under the name of the project it came
   // from and modified; a failure is told. No unsaved-changes question: it runs at start.
   bool RestoreAutosave(const QString& file);
-  // The unsaved-changes question: false when the user cancels the command.
+  // The unsaved-changes question: false when the command must not go on, because the user
+  // cancelled it or asked for a save that was cancelled or failed (the work would be lost).
   bool AskSaveChanges();
   // Whether the window may close (the unsaved-changes question).
   bool FormCloseQuery();
@@ -45,9 +46,6 @@ class ProjectCommands {
   SaveRing& Ring() { return saveRing_; }
 
  private:
-  enum class SaveAnswer { NothingToSave, Cancelled, Saved, NotSaved, Discarded };
-  // Asks whether to save a modified project, and saves it on Yes.
-  SaveAnswer QuerySave();
   // Runs open (a load into the document, false with the reason) behind the busy window and shows
   // the result in the window: pages, caption, canvas, fitted view.
   bool OpenInWindow(const std::function<bool(QString*)>& open);

@@ -96,7 +96,9 @@ void CollagePage::ShowCollageSettings() {
     for (int i = 0; i < pageControlCollag_->count(); ++i)
       pageControlCollag_->widget(i)->setSizePolicy(
           QSizePolicy::Preferred, i == type - 1 ? QSizePolicy::Maximum : QSizePolicy::Ignored);
-    pageControlCollag_->adjustSize();
+    // The column lays the stack out again at its full width; resizing the stack to its own size
+    // hint here would leave it narrower than the column whenever the hint did not change.
+    pageControlCollag_->updateGeometry();
     pageControlCollag_->currentWidget()->setVisible(true);
     pageControlCollag_->setVisible(true);
   } else {
