@@ -147,6 +147,9 @@ void PrintHelp() {
           "\n"
           "  --style STYLE          ");
   text += cli::StyleNames() + QStringLiteral("\n");
+  text += QStringLiteral(
+      "                         without --template it starts from the settings of the style's\n"
+      "                         first shipped template, as a new project in the editor does\n");
   text +=
       QStringLiteral(
           "  --photos FILE_OR_DIR...  photo files and folders (at least one picture)\n"
@@ -164,7 +167,7 @@ void PrintHelp() {
           "(white);\n"
           "                         0 no frame\n"
           "  --shadow S[:RRGGBB]    soft shadow of S pixels (%3), colour (black); 0 no shadow\n"
-          "  --background KIND      colour:RRGGBB (white when not given), "
+          "  --background KIND      colour:RRGGBB (default: the template's), "
           "gradient:PATTERN:RRGGBB:RRGGBB\n"
           "                         (PATTERN 0..22, start and end colour), texture:FILE[:SIZE] "
           "(SIZE 0 "
@@ -388,6 +391,22 @@ int WriteOutput(CollageDocument& doc, const QString& out, OutputKind kind) {
   return 0;
 }
 
+// A style alone starts where a new project of that style starts in the window, from the first
+// shipped template of the style: the defaults of a project file alone make one photo in a corner
+// of a spiral and a pile for an ellipse. A style name that is not known fails later, with the
+// other options.
+void StartFromShippedTemplate(const QStringList& args, TCollageset& s) {
+  const int at = args.lastIndexOf(QStringLiteral("--style"));
+  const int style = at >= 0 && at + 1 < args.size() ? cli::StyleOfName(args[at + 1]) : 0;
+  if (style == 0) return;
+  const QString file = FirstShippedTemplateOf(style, ProgramFolder());
+  if (file.isEmpty()) return;
+  QStringList changed;
+  if (const Status read = LoadCollageSettings(file, s, ProgramFolder(), &changed); !read.ok())
+    throw MakeError{QStringLiteral("cannot read the template %1: %2").arg(file, read.text())};
+  for (const QString& line : changed) Print(stderr, QStringLiteral("tessello: %1\n").arg(line));
+}
+
 int Make(const QStringList& args) {
   TCollageset s = ReadDefaultCollageset();
   // The command line's own background default.
@@ -406,6 +425,7 @@ int Make(const QStringList& args) {
     for (const QString& line : changed) Print(stderr, QStringLiteral("tessello: %1\n").arg(line));
     fromTemplate = true;
   }
+  if (!fromTemplate) StartFromShippedTemplate(args, s);
   QString saveTemplate;
   std::optional<int> style;
   QStringList photoArgs;

@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", h + "/.config");
   qputenv("XDG_DATA_HOME", h + "/.local/share");
   qputenv("XDG_CACHE_HOME", h + "/.cache");
+  qputenv("XDG_STATE_HOME", h + "/.local/state");
   qputenv("XDG_RUNTIME_DIR", h + "/run");
   QDir().mkpath(home.path() + "/run");
   QFile::setPermissions(home.path() + "/run",

@@ -145,6 +145,15 @@ Status CollageDocument::DoCollage(bool NewProject) {
 
 namespace {
 
+// What a project keeps of the plan item: the photo's index and the turn's centre are held
+// elsewhere (the file name, the location).
+PhotoPlacement PlacementOf(const PlanItem& item) {
+  PhotoPlacement p{item.cell, item.rotation, item.masterAlpha};
+  p.cell.photo = 0;
+  if (p.rotation) p.rotation->centerX = p.rotation->centerY = 0;
+  return p;
+}
+
 const Layer& AddPhotoLayer(LayerStack& layers, const PlanItem& item, PreparedPhoto&& photo,
                            const QString& file) {
   auto layer = std::make_unique<TImageLayer>();
@@ -154,6 +163,7 @@ const Layer& AddPhotoLayer(LayerStack& layers, const PlanItem& item, PreparedPho
   layer->bitmap.masterAlpha = item.masterAlpha;
   layer->cropped = item.cropped;
   if (item.withFileName) layer->FileName = file;
+  layer->placement = PlacementOf(item);
   if (item.rotation) {
     const Rotation& r = *item.rotation;
     layer->tag = RoundHalfEven(r.degrees);

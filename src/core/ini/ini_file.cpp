@@ -37,13 +37,13 @@ QString OneLine(const QString& value) {
 
 }  // namespace
 
-QString FormatIniFloat(double value) {
+QString FormatIniFloat(double value, int digits) {
   if (std::isnan(value)) return QStringLiteral("NAN");
   if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
   if (value == 0) return QStringLiteral("0");
   char buf[64];
   // Locale-independent "%.15g".
-  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
   std::string text(buf, res.ptr);
   std::string out;
   out.reserve(text.size());

@@ -27,7 +27,8 @@ enum class IniDialect { Profile, Language };
 
 // Float text of the file: general format, at most 15 significant digits, trailing zeros
 // dropped, a comma as decimal separator, exponent form "1E20" / "1,5E-7" outside 1e-4 .. 1e15.
-QString FormatIniFloat(double value);
+// 17 digits give back the very double when read.
+QString FormatIniFloat(double value, int digits = 15);
 // Parses a float written with a comma and an optional exponent; false for anything else
 // (a full stop, blanks inside, infinities, an empty text).
 bool ParseIniFloat(const QString& text, double* value);

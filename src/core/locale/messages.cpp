@@ -76,6 +76,8 @@ const std::vector<MessageKey>& MessageKeys() {
        "Количество слоев слишком большое, необходимо соединить их. Продолжить?"},
       {"MESSAGES", "MSG_NOT_SAVE_IMAGE", "Сохранение изображения невозможно."},
       {"MESSAGES", "MSG_LANGUAGE_NEXT_START", "Язык программы изменится при следующем запуске."},
+      {"MESSAGES", "MSG_RESTORE_AUTOSAVE",
+       "Программа была закрыта, не сохранив изменения проекта. Восстановить их?"},
   };
   return keys;
 }

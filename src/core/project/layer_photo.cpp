@@ -49,6 +49,20 @@ Status LoadPhotoIntoLayer(const TCollageset& s, const QString& FileName, TImageL
   else
     Layer.bitmap = RotatePhoto(std::move(cell), Layer.tag, false);
   Layer.bitmap.drawMode = DrawMode::Blend;
+  Layer.placement.reset();
+  return {};
+}
+
+Status RestorePhotoIntoLayer(const CollageDocument& doc, TImageLayer& Layer) {
+  if (!Layer.placement) return LoadPhotoIntoLayer(doc, Layer.FileName, Layer);
+  const PhotoPlacement& p = *Layer.placement;
+  const Rotation* turn = p.rotation ? &*p.rotation : nullptr;
+  Result<PreparedPhoto> photo = PreparePhotoCell(p.cell, Layer.FileName, turn);
+  if (!photo.ok()) return photo.status();
+  Layer.bitmap = std::move(photo->bitmap);
+  Layer.bitmap.drawMode = DrawMode::Blend;
+  Layer.bitmap.resampler = Resampler::Draft;
+  Layer.bitmap.masterAlpha = p.masterAlpha;
   return {};
 }
 

@@ -20,11 +20,17 @@ constexpr double kMaxPhotoLayerPixels = double(1 << 28);
 // The layer takes the file name, and a bitmap made from the photo at the photo-cell proportions
 // of the document's settings and the layer's current width, with the document's contour and
 // shadow, turned by the layer's tag. The location stays (the bitmap is stretched to it).
-// On failure (the photo cannot be read, the layer would exceed the limits above) the bitmap stays.
+// The layer's placement is cleared: its bitmap is now the reload rule's. On failure (the photo
+// cannot be read, the layer would exceed the limits above) the bitmap stays.
 Status LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, TImageLayer& Layer);
 // The same under given settings: a layer kept aside (an undone rebuild) is read again as the
 // settings were when it was built.
 Status LoadPhotoIntoLayer(const TCollageset& settings, const QString& FileName, TImageLayer& Layer);
+
+// The project loader's form: a layer a build made (one with a placement) gets the very bitmap the
+// build made, from its cell, decoration and exact turn; any other layer is drawn by
+// LoadPhotoIntoLayer from its FileName. On failure the bitmap stays.
+Status RestorePhotoIntoLayer(const CollageDocument& doc, TImageLayer& Layer);
 
 // The editing commands' form: a photo that cannot be used leaves the layer as it was, its file
 // name included, and the document's UiHost tells the user which file failed and why. True when

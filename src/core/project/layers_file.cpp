@@ -2,12 +2,15 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "core/engine/collage_document.h"
+#include "core/engine/photo_decoration.h"
 #include "core/engine/photo_pipeline.h"
 #include "core/engine/ui_host.h"
 #include "core/ini/ini_file.h"
@@ -65,7 +68,122 @@ void KeepingTextLayers(CollageDocument& doc, Merge merge) {
   for (auto& t : texts) doc.layers.Add(std::move(t));
 }
 
+// The placement keys that follow "FileName". Readers that do not know them open the layer by the
+// reload rule; "CellW" marks a section that has them.
+const QString kCellW = QStringLiteral("CellW");
+
+// The bitmap a placement asks for, estimated before anything is read: the cell (or, for a photo at
+// its loaded size, its size hint), the frame, the shadow and the turn.
+bool PlacementFits(const PhotoPlacement& p) {
+  const PhotoCell& c = p.cell;
+  const Decoration& d = c.decoration;
+  double w = c.width > 0 ? c.width : c.sizeHint;
+  double h = c.height > 0 ? c.height : c.sizeHint;
+  if (d.contour && d.contourTargetW > 0 && d.contourTargetH > 0) {
+    w = d.contourTargetW;
+    h = d.contourTargetH;
+  } else if (d.contour) {
+    const double frame = 2 * (double(d.contourPercent) * w / 100 + 1);
+    w += frame;
+    h += frame;
+  }
+  if (d.shadow) w += SoftShadowGrowth(d.shadowSize), h += SoftShadowGrowth(d.shadowSize);
+  if (!BitmapFits(w, h, kMaxPhotoLayerSide, kMaxPhotoLayerPixels)) return false;
+  const QRectF turned = p.rotation ? RotatedBounds(w, h, p.rotation->degrees) : QRectF(0, 0, w, h);
+  return BitmapFits(turned.width(), turned.height(), kMaxPhotoLayerSide, kMaxPhotoLayerPixels);
+}
+
+// An integer placement key within [lo, hi]; a missing or damaged one makes the whole placement
+// unusable (the layer then opens by the reload rule).
+bool ReadBounded(const IniFile& ini, const QString& s, const char* key, int lo, int hi, int& out) {
+  const QString k = QLatin1String(key);
+  if (!ini.KeyExists(s, k)) return false;
+  const QString text = ini.ReadString(s, k, QString()).trimmed();
+  bool ok = false;
+  const qlonglong v = text.toLongLong(&ok);
+  if (!ok || v < lo || v > hi) return false;
+  out = int(v);
+  return true;
+}
+
+bool ReadPlacementCell(const IniFile& ini, const QString& s, PhotoCell& c) {
+  constexpr int kSide = kMaxPhotoLayerSide;
+  Decoration& d = c.decoration;
+  int contourColor = 0, shadowColor = 0;
+  const bool ok = ReadBounded(ini, s, "CellW", 0, kSide, c.width) &&
+                  ReadBounded(ini, s, "CellH", 0, kSide, c.height) &&
+                  ReadBounded(ini, s, "SizeHint", 0, kSide, c.sizeHint) &&
+                  ReadBounded(ini, s, "ConturW", 0, kMaxContourPercent, d.contourPercent) &&
+                  ReadBounded(ini, s, "ConturTW", 0, kSide, d.contourTargetW) &&
+                  ReadBounded(ini, s, "ConturTH", 0, kSide, d.contourTargetH) &&
+                  ReadBounded(ini, s, "ShadowW", 0, kMaxShadowSize, d.shadowSize) &&
+                  ReadBounded(ini, s, "ConturColor", INT_MIN, INT_MAX, contourColor) &&
+                  ReadBounded(ini, s, "ShadowColor", INT_MIN, INT_MAX, shadowColor);
+  if (!ok || (c.width == 0) != (c.height == 0)) return false;
+  c.opaque = ini.ReadBool(s, QStringLiteral("Opaque"), true);
+  c.clearFrame = ini.ReadBool(s, QStringLiteral("ClearFrame"), false);
+  d.contour = ini.ReadBool(s, QStringLiteral("Contur"), false);
+  d.shadow = ini.ReadBool(s, QStringLiteral("Shadow"), false);
+  d.contourColor = IntToColor(contourColor) | 0xFF000000u;
+  d.shadowColor = IntToColor(shadowColor) | 0xFF000000u;
+  return true;
+}
+
+// The exact turn, which must agree with "Rotate": a file whose "Rotate" another program changed
+// opens by that program's whole degrees.
+bool ReadPlacementTurn(const IniFile& ini, const QString& s, int rotate,
+                       std::optional<Rotation>& turn) {
+  const QString angle = QStringLiteral("Angle");
+  if (!ini.KeyExists(s, angle)) return rotate == 0;
+  constexpr double kFarTurn = 36000;
+  const double degrees = ini.ReadFloat(s, angle, NAN);
+  if (!(std::abs(degrees) <= kFarTurn) || RoundHalfEven(degrees) != rotate) return false;
+  turn = Rotation{};
+  turn->degrees = degrees;
+  turn->clearLayerFrame = ini.ReadBool(s, QStringLiteral("ClearLayerFrame"), false);
+  return true;
+}
+
 }  // namespace
+
+void WritePhotoPlacementKeys(IniFile& ini, const QString& s, const PhotoPlacement& p) {
+  const PhotoCell& c = p.cell;
+  const Decoration& d = c.decoration;
+  if (p.rotation) {
+    // Every digit: a turn that differs in the last one redraws the photo's edge differently.
+    constexpr int kExactDigits = 17;
+    ini.WriteString(s, QStringLiteral("Angle"), FormatIniFloat(p.rotation->degrees, kExactDigits));
+    ini.WriteBool(s, QStringLiteral("ClearLayerFrame"), p.rotation->clearLayerFrame);
+  }
+  ini.WriteInteger(s, kCellW, c.width);
+  ini.WriteInteger(s, QStringLiteral("CellH"), c.height);
+  ini.WriteInteger(s, QStringLiteral("SizeHint"), c.sizeHint);
+  ini.WriteBool(s, QStringLiteral("Opaque"), c.opaque);
+  ini.WriteBool(s, QStringLiteral("ClearFrame"), c.clearFrame);
+  ini.WriteBool(s, QStringLiteral("Contur"), d.contour);
+  ini.WriteInteger(s, QStringLiteral("ConturW"), d.contourPercent);
+  ini.WriteInteger(s, QStringLiteral("ConturColor"), ColorToInt(d.contourColor));
+  ini.WriteInteger(s, QStringLiteral("ConturTW"), d.contourTargetW);
+  ini.WriteInteger(s, QStringLiteral("ConturTH"), d.contourTargetH);
+  ini.WriteBool(s, QStringLiteral("Shadow"), d.shadow);
+  ini.WriteInteger(s, QStringLiteral("ShadowW"), d.shadowSize);
+  ini.WriteInteger(s, QStringLiteral("ShadowColor"), ColorToInt(d.shadowColor));
+  ini.WriteInteger(s, QStringLiteral("Alpha"), p.masterAlpha);
+}
+
+std::optional<PhotoPlacement> ReadPhotoPlacementKeys(const IniFile& ini, const QString& s,
+                                                     int rotate) {
+  if (!ini.KeyExists(s, kCellW)) return std::nullopt;
+  PhotoPlacement p;
+  int alpha = 255;
+  if (!ReadPlacementCell(ini, s, p.cell) || !ReadPlacementTurn(ini, s, rotate, p.rotation))
+    return std::nullopt;
+  if (ini.KeyExists(s, QStringLiteral("Alpha")) && !ReadBounded(ini, s, "Alpha", 0, 255, alpha))
+    return std::nullopt;
+  p.masterAlpha = uint8_t(alpha);
+  if (!PlacementFits(p)) return std::nullopt;
+  return p;
+}
 
 void WriteImageLayerSection(IniFile& ini, const QString& s, const TImageLayer& l) {
   ini.WriteString(s, QStringLiteral("ID"), QStringLiteral("IL"));
@@ -75,6 +193,7 @@ void WriteImageLayerSection(IniFile& ini, const QString& s, const TImageLayer& l
   ini.WriteFloat(s, QStringLiteral("B"), double(l.location.bottom));
   ini.WriteInteger(s, QStringLiteral("Rotate"), l.tag);
   ini.WriteString(s, QStringLiteral("FileName"), l.FileName);
+  if (l.placement) WritePhotoPlacementKeys(ini, s, *l.placement);
 }
 
 void WriteTextLayerSection(IniFile& ini, const QString& s, const TStrLayer& l) {
@@ -132,6 +251,18 @@ void ReadTextLayerKeys(const IniFile& ini, const QString& s, TStrLayer& l, int c
   l.Angle = ini.ReadInteger(s, QStringLiteral("Angle"), 0);
 }
 
+bool WriteLayerSection(IniFile& ini, int k, const Layer& layer) {
+  if (layer.Kind() == LayerKind::Image) {
+    WriteImageLayerSection(ini, LayerSection(k), static_cast<const TImageLayer&>(layer));
+    return true;
+  }
+  if (layer.Kind() == LayerKind::Text) {
+    WriteTextLayerSection(ini, LayerSection(k), static_cast<const TStrLayer&>(layer));
+    return true;
+  }
+  return false;
+}
+
 bool SaveLayers(CollageDocument& doc, IniFile& ini) {
   UiHost* ui = doc.ui();
   const StopToken stop;
@@ -151,14 +282,7 @@ bool SaveLayers(CollageDocument& doc, IniFile& ini) {
       ui->SetProgress(RoundHalfEven(100.0 * i / n));
       ui->PumpMessages();
       if (stop.StopRequested()) break;
-      const Layer* layer = doc.layers.At(i);
-      if (layer->Kind() == LayerKind::Image) {
-        WriteImageLayerSection(ini, LayerSection(k), static_cast<const TImageLayer&>(*layer));
-        ++k;
-      } else if (layer->Kind() == LayerKind::Text) {
-        WriteTextLayerSection(ini, LayerSection(k), static_cast<const TStrLayer&>(*layer));
-        ++k;
-      }
+      if (WriteLayerSection(ini, k, *doc.layers.At(i))) ++k;
     }
   } catch (const std::exception& e) {
     // A half-written section is taken out, so the count below covers whole layers only.
@@ -206,7 +330,7 @@ QString LoadPendingPhotos(CollageDocument& doc, std::vector<PendingPhoto>& pendi
         [&](size_t j) -> Result<PreparedPhoto> {
           TImageLayer& copy = *pending[j].copy;
           try {
-            const Status loaded = LoadPhotoIntoLayer(reader, copy.FileName, copy);
+            const Status loaded = RestorePhotoIntoLayer(reader, copy);
             if (!loaded.ok()) return loaded;
           } catch (const std::bad_alloc&) {
             return NotEnoughMemoryFor(copy.FileName);
@@ -286,6 +410,7 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini) {
         layer->location.bottom = ReadLayerFloat(ini, s, QStringLiteral("B"), 100);
         layer->tag = ini.ReadInteger(s, QStringLiteral("Rotate"), 0);
         layer->FileName = ini.ReadString(s, QStringLiteral("FileName"), QString());
+        layer->placement = ReadPhotoPlacementKeys(ini, s, layer->tag);
         layer->bitmap.resampler = Resampler::Draft;
         layer->cropped = true;
         if (layer->FileName == kMergedLayerName) {

@@ -5,13 +5,16 @@
 // read again when the project opens.
 
 #include <QString>
+#include <optional>
 
 namespace tessello {
 
 class CollageDocument;
 class IniFile;
+class Layer;
 class TImageLayer;
 class TStrLayer;
+struct PhotoPlacement;
 
 // Writes every layer section and then "Layers" into the project text, behind the progress window;
 // Stop ends the loop early. Earlier layer sections in the text are removed first. "Layers" always
@@ -26,8 +29,17 @@ bool SaveLayers(CollageDocument& doc, IniFile& ProjectFile);
 void LoadLayers(CollageDocument& doc, const IniFile& ProjectFile);
 
 // The pieces, one section each.
+// Section "Layer" + k for a photo or text layer; false (nothing written) for any other layer.
+bool WriteLayerSection(IniFile& ini, int k, const Layer& layer);
 void WriteImageLayerSection(IniFile& ini, const QString& section, const TImageLayer& layer);
 void WriteTextLayerSection(IniFile& ini, const QString& section, const TStrLayer& layer);
+// A photo layer a build made also keeps how its bitmap was made (cell, decoration, exact turn,
+// master alpha) in keys after "FileName". They are read only when every one is present and within
+// its range, the bitmap they ask for within the photo layer limits, and "Angle" rounds to
+// "Rotate"; otherwise the layer opens by the reload rule, as a file without them does.
+void WritePhotoPlacementKeys(IniFile& ini, const QString& section, const PhotoPlacement& p);
+std::optional<PhotoPlacement> ReadPhotoPlacementKeys(const IniFile& ini, const QString& section,
+                                                     int rotate);
 // The keys from "Text" to "Angle" into the layer (not rendered, location untouched).
 // canvasHeight gives the default font size, a tenth of it.
 void ReadTextLayerKeys(const IniFile& ini, const QString& section, TStrLayer& layer,

@@ -84,6 +84,19 @@ QStringList ListTemplatePreviews(int kind, const QString& programFolder,
   return out;
 }
 
+QString FirstShippedTemplateOf(int style, const QString& programFolder) {
+  const QString sub = QStringLiteral("Collages/") + TemplateKindFolder(style);
+  for (const QString& preview : PicturesInNumberOrder(QDir(programFolder).filePath(sub))) {
+    const QString file = TemplateSettingsFileFor(preview);
+    IniFile ini;
+    if (!QFileInfo(file).isFile() || !ini.Load(file).ok()) continue;
+    if (collage_type::BuiltAs(
+            ini.ReadInteger(QStringLiteral("Collage"), QStringLiteral("type"), 1)) == style)
+      return file;
+  }
+  return {};
+}
+
 Status LoadCollageSettings(const QString& fileName, TCollageset& s, const QString& programFolder,
                            QStringList* warnings) {
   if (!QFileInfo(fileName).isFile())

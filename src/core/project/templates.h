@@ -38,6 +38,10 @@ QString TemplateSettingsFileFor(const QString& previewPath);
 QStringList ListTemplatePreviews(int kind, const QString& programFolder,
                                  const QString& userDataFolder);
 
+// The settings file of the first shipped template that builds as `style` (a collage type 1..7):
+// its kind folder's templates in the order the wizard offers them. Empty when none is shipped.
+QString FirstShippedTemplateOf(int style, const QString& programFolder);
+
 // Reads a template's (or a project's) settings into s: "Type" (default 1) and every settings key
 // with its default, except "w" and "h": s keeps its canvas size. A missing or unreadable file
 // leaves s as it is and fails. Each value that had to be clamped or defaulted adds a line

@@ -26,6 +26,7 @@
 #include "gui/dialogs/exception_form.h"
 #include "gui/dialogs/progress_form.h"
 #include "gui/dialogs/qt_file_dialogs.h"
+#include "gui/mainwindow/autosave_keeper.h"
 #include "gui/mainwindow/canvas_area.h"
 #include "gui/mainwindow/commands/collage_commands.h"
 #include "gui/mainwindow/commands/command_table.h"
@@ -115,6 +116,7 @@ TMainForm::TMainForm(Services services, QWidget* parent)
   UpdateMainControls();
   doc_.Modified = false;
   LoadFromReg();
+  autosave_ = new AutosaveKeeper(*this);
 
   TesselloApplication::SetFailureHandler(
       [this](const std::exception& e) { ApplicationEvents1Exception(e); });
@@ -124,6 +126,8 @@ TMainForm::TMainForm(Services services, QWidget* parent)
 TMainForm::~TMainForm() {
   TesselloApplication::SetFailureHandler(nullptr);
   SaveToReg();
+  // A clean end: the autosaved work goes with the window.
+  delete autosave_;
   // The picker writes its remembered state as it goes, while the settings store is still here.
   delete wizard_;
   delete picker_;
@@ -349,6 +353,8 @@ void TMainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!shownOnce_) {
     shownOnce_ = true;
+    // Work a crashed editor left behind is offered first, once the window is there to show it.
+    QTimer::singleShot(0, this, [this] { autosave_->OfferRecovery(); });
     // A project named on the command line opens shortly after the window shows.
     const bool named = !args_.isEmpty() && QFileInfo(args_.first()).isFile();
     if (named) {

@@ -45,6 +45,8 @@ class TWizardForm;
 class TZoomBar;
 class ViewCommands;
 
+class AutosaveKeeper;
+
 class TMainForm : public QMainWindow {
   Q_OBJECT
  public:
@@ -97,6 +99,7 @@ class TMainForm : public QMainWindow {
   QMenu* Menu(const char* name) const;
   QToolBar* CoolBar() const { return coolBar_; }
   ProjectCommands& Project() const { return *project_; }
+  AutosaveKeeper& Autosave() const { return *autosave_; }
   EditCommands& Edit() const { return *edit_; }
   CollageCommands& CollageMenu() const { return *collage_; }
   OutputCommands& Output() const { return *output_; }
@@ -172,6 +175,7 @@ class TMainForm : public QMainWindow {
   SettingsStore* store_ = nullptr;
   std::unique_ptr<SettingsStore> ownStore_;
   QStringList args_;
+  AutosaveKeeper* autosave_ = nullptr;
   bool savedToReg_ = false;
   bool shownOnce_ = false;
   bool busy_ = false;

@@ -12,6 +12,8 @@
 #include "core/ini/ini_file.h"
 #include "core/output/pdf_check.h"
 #include "core/output/psd_check.h"
+#include "core/project/templates.h"
+#include "core/settings/collage_settings.h"
 #include "core/settings/settings_schema.h"
 #include "support/status_check.h"
 
@@ -133,9 +135,10 @@ TEST_F(Cli, BackgroundsAndMask) {
   EXPECT_LT(qGray(grad.pixel(50, 60)), 100);
 
   // Photos of a chaos collage keep inside the disc: the corners stay white.
-  const ProcessResult m = Make({"--style", "haos", "--seed", "3", "--picw", "0.15", "--pich",
-                                "0.15", "--mask", File("mask.bmp")},
-                               File("mask.png"));
+  const ProcessResult m =
+      Make({"--style", "haos", "--seed", "3", "--picw", "0.15", "--pich", "0.15", "--mask",
+            File("mask.bmp"), "--background", "colour:FFFFFF"},
+           File("mask.png"));
   ASSERT_EQ(m.exitCode, 0) << Explain(m);
   const QImage masked(File("mask.png"));
   for (const QPoint corner : {QPoint(0, 0), QPoint(159, 0), QPoint(0, 119), QPoint(159, 119)})
@@ -198,7 +201,9 @@ TEST_F(Cli, BadInputExitsWithStatusTwoAndSaysWhy) {
 // A size of 0 turns the frame and the shadow off again, as the window's check boxes do.
 TEST_F(Cli, ContourAndShadowZeroTurnThemOff) {
   const QStringList index = {"--style", "index", "--seed", "1"};
-  ASSERT_EQ(Make(index, File("plain.png")).exitCode, 0);
+  // The shipped template the style starts from has both; the plain picture turns them off.
+  ASSERT_EQ(
+      Make(index + QStringList{"--contour", "0", "--shadow", "0"}, File("plain.png")).exitCode, 0);
   const ProcessResult r = Make(index + QStringList{"--contour", "5:FF0000", "--shadow", "4",
                                                    "--contour", "0", "--shadow", "0"},
                                File("off.png"));
@@ -280,14 +285,43 @@ TEST_F(Cli, EverySettingsOptionIsListedOnceAndTaken) {
   EXPECT_TRUE(r.err.contains("--raycnt does not apply")) << r.err.toStdString();
 }
 
-// A project written by make draws, pixel for pixel, the picture make wrote (a wave and a room are
-// built afresh, a spiral is read layer by layer); as a PSD it holds the background and one layer
-// per photo, readable by ag-psd. Turned photos keep whole degrees in a project, so styles that
-// turn photos by fractions come back close but not exact, and are not among these.
+// The largest difference of one channel between two pictures of the same size (256 when the
+// sizes differ).
+int MaxChannelDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return 256;
+  const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+  const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+  int most = 0;
+  for (int row = 0; row < x.height(); ++row) {
+    const auto* p = reinterpret_cast<const uchar*>(x.constScanLine(row));
+    const auto* q = reinterpret_cast<const uchar*>(y.constScanLine(row));
+    for (int i = 0; i < x.width() * 4; ++i) most = std::max(most, std::abs(p[i] - q[i]));
+  }
+  return most;
+}
+
+// A project written by make draws the picture make wrote, within one level per channel: wave and
+// room are built afresh, every other style is read layer by layer, its photos turned by their
+// exact angles and cut to the cells the build gave them (fitted or stretched). As a PSD it holds
+// the background and one layer per photo, readable by ag-psd.
 TEST_F(Cli, RenderOfASavedProjectMatchesMake) {
-  for (const char* style : {"way", "room", "spiral"}) {
-    SCOPED_TRACE(style);
-    const QStringList opts = {"--style", style, "--seed", "7", "--contour", "4:FF8000"};
+  const struct {
+    const char* name;
+    QStringList options;
+  } runs[] = {
+      {"ellipse", {"--style", "ellipse", "--invdeep", "120"}},
+      {"way", {"--style", "way"}},
+      {"room", {"--style", "room"}},
+      {"sun turned", {"--style", "sun", "--isrot", "1", "--doubled", "1", "--ug", "7.3"}},
+      {"spiral", {"--style", "spiral", "--isrot", "1"}},
+      {"haos", {"--style", "haos", "--mask", File("mask.bmp"), "--dug", "40", "--picw", "0.3"}},
+      {"index keeping proportions", {"--style", "index", "--doubled", "1", "--centerphoto", "1"}},
+      {"index stretched", {"--style", "index", "--doubled", "0", "--rows", "3", "--cols", "2"}},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.name);
+    const QStringList opts =
+        run.options + QStringList{"--seed", "7", "--contour", "4:FF8000", "--shadow", "2"};
     ProcessResult r = Make(opts, File("made.png"));
     ASSERT_EQ(r.exitCode, 0) << Explain(r);
     r = Make(opts, File("made.tslo"));
@@ -300,7 +334,7 @@ TEST_F(Cli, RenderOfASavedProjectMatchesMake) {
     ASSERT_EQ(r.exitCode, 0) << Explain(r);
     const QImage made(File("made.png")), rendered(File("rendered.png"));
     ASSERT_FALSE(made.isNull());
-    EXPECT_TRUE(made == rendered);
+    EXPECT_LE(MaxChannelDifference(made, rendered), 1);
 
     r = Tessello({"render", File("made.tslo"), "--seed", "7", "-o", File("rendered.psd")});
     ASSERT_EQ(r.exitCode, 0) << Explain(r);
@@ -309,8 +343,9 @@ TEST_F(Cli, RenderOfASavedProjectMatchesMake) {
     EXPECT_EQ(psd.width, 160);
     EXPECT_EQ(psd.height, 120);
     EXPECT_EQ(int(psd.layers.size()), layers + 1);
-    EXPECT_EQ(psd.compositeSha1,
-              testing::RgbaSha1(Bitmap32::FromImage(made.convertToFormat(QImage::Format_ARGB32))));
+    EXPECT_EQ(
+        psd.compositeSha1,
+        testing::RgbaSha1(Bitmap32::FromImage(rendered.convertToFormat(QImage::Format_ARGB32))));
   }
 }
 
@@ -360,6 +395,41 @@ TEST_F(Cli, TemplatesSaveAndStartAMake) {
   IniFile over;
   ASSERT_TRUE(Succeeded(over.Load(File("over.tslo"))));
   EXPECT_EQ(over.ReadString("6", "dug", ""), "45");
+}
+
+// A style alone starts from its first shipped template, as a new project in the editor does: a
+// spiral turns round its middle rather than putting one photo in a corner.
+TEST_F(Cli, AStyleAloneStartsFromItsFirstShippedTemplate) {
+  const QString data = QStringLiteral(TESSELLO_DATA_DIR);
+  for (int style = collage_type::Ellipse; style <= collage_type::Index; ++style) {
+    const QString name = QString::fromLatin1(kCollageStyles[style - 1].name);
+    SCOPED_TRACE(name.toStdString());
+    const QString shipped = FirstShippedTemplateOf(style, data);
+    ASSERT_FALSE(shipped.isEmpty());
+    IniFile blank;
+    ASSERT_TRUE(Succeeded(blank.Load(shipped)));
+    EXPECT_EQ(collage_type::BuiltAs(blank.ReadInteger("Collage", "type", 0)), style);
+
+    const ProcessResult r = Make({"--style", name, "--seed", "3"}, File("styled.tslo"));
+    ASSERT_EQ(r.exitCode, 0) << Explain(r);
+    EXPECT_EQ(r.err, "");
+    IniFile made;
+    ASSERT_TRUE(Succeeded(made.Load(File("styled.tslo"))));
+    const QString section = made.ReadString("Collage", "type", "");
+    EXPECT_EQ(section, blank.ReadString("Collage", "type", ""));
+    for (const QString& key : blank.Keys(section)) {
+      SCOPED_TRACE(key.toStdString());
+      if (key != "w" && key != "h" && key != "picn") {
+        EXPECT_EQ(made.ReadString(section, key, "?"), blank.ReadString(section, key, ""));
+      }
+    }
+  }
+  // An option still overrides the template.
+  const ProcessResult r = Make({"--style", "spiral", "--isrot", "0"}, File("over.tslo"));
+  ASSERT_EQ(r.exitCode, 0) << Explain(r);
+  IniFile over;
+  ASSERT_TRUE(Succeeded(over.Load(File("over.tslo"))));
+  EXPECT_EQ(over.ReadString("5", "isrot", ""), "0");
 }
 
 // A PDF at print size: one page of canvas / 300 dpi inches (no dpi is stored in a project), and

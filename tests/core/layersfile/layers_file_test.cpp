@@ -197,6 +197,90 @@ TEST(LayersFile, BothLayerKindsSurviveSaveAndLoad) {
   EXPECT_EQ(back.imagesStatus, "Количество изображений: 2");
 }
 
+// A layer a build made keeps its cell, frame, shadow, exact turn and opacity after "FileName" and
+// comes back with the very bitmap; a damaged or contradicting key sets them all aside, and the
+// layer opens by the reload rule as a file without them does.
+TEST(LayersFile, PlacementKeysRestoreTheBuildsBitmapOrStandAside) {
+  Fixture f;
+  const QString photo = WritePhoto(f.dir, "wide.png", 0xFF3366CC, 90, 40);
+  auto* layer = f.doc.layers.Add(std::make_unique<TImageLayer>());
+  layer->FileName = photo;
+  layer->location = {30, 40, 130.5f, 120};
+  layer->tag = 12;
+  PhotoPlacement p;
+  p.cell.width = 50, p.cell.height = 60, p.cell.sizeHint = 60;
+  p.cell.decoration = {.contour = true,
+                       .contourPercent = 6,
+                       .contourColor = 0xFFFF8000,
+                       .contourTargetW = 70,
+                       .contourTargetH = 80,
+                       .shadow = true,
+                       .shadowSize = 3,
+                       .shadowColor = 0xFF102030};
+  p.rotation = Rotation{.degrees = 12.375, .clearLayerFrame = true};
+  p.masterAlpha = 200;
+  layer->placement = p;
+  ASSERT_TRUE(RestorePhotoIntoLayer(f.doc, *layer).ok());
+  EXPECT_EQ(layer->bitmap.masterAlpha, 200);
+
+  IniFile ini = ProjectText(7);
+  ASSERT_TRUE(SaveLayers(f.doc, ini));
+  EXPECT_TRUE(QString::fromUtf8(ini.ToBytes())
+                  .contains("Rotate=12\r\nFileName=" + photo +
+                            "\r\nAngle=12,375\r\nClearLayerFrame=1\r\nCellW=50\r\nCellH=60\r\n"
+                            "SizeHint=60\r\nOpaque=1\r\nClearFrame=0\r\nContur=1\r\nConturW=6\r\n"
+                            "ConturColor=-32768\r\nConturTW=70\r\nConturTH=80\r\nShadow=1\r\n"
+                            "ShadowW=3\r\nShadowColor=-15720400\r\nAlpha=200\r\n"));
+
+  auto reopen = [&](const IniFile& text) {
+    auto back = std::make_unique<CollageDocument>(&f.ui);
+    back->settings = f.doc.settings;
+    back->canvas = f.doc.canvas;
+    LoadLayers(*back, text);
+    return back;
+  };
+  {
+    const auto back = reopen(ini);
+    ASSERT_EQ(back->layers.Count(), 1);
+    const auto* b = static_cast<const TImageLayer*>(back->layers.At(0));
+    EXPECT_EQ(b->placement, layer->placement);
+    EXPECT_TRUE(b->bitmap == layer->bitmap);
+    EXPECT_EQ(b->bitmap.masterAlpha, 200);
+  }
+
+  // The reload rule's layer, for the cases that must fall back to it.
+  TImageLayer byRule = *layer;
+  ASSERT_TRUE(LoadPhotoIntoLayer(f.doc, photo, byRule).ok());
+  EXPECT_FALSE(byRule.placement);
+  const struct {
+    const char* key;
+    const char* value;  // nullptr: the key is taken out
+  } damaged[] = {
+      {"Rotate", "40"},    {"Angle", "NAN"},          {"Angle", "1E300"},    {"Angle", nullptr},
+      {"CellW", "-1"},     {"CellW", "70000"},        {"CellH", nullptr},    {"CellH", "0"},
+      {"ConturW", "101"},  {"ShadowW", "2147483647"}, {"ConturTW", "65535"}, {"Alpha", "300"},
+      {"SizeHint", "1E9"}, {"ShadowColor", "red"},
+  };
+  for (const auto& d : damaged) {
+    SCOPED_TRACE(std::string(d.key) + "=" + (d.value ? d.value : "(none)"));
+    IniFile bad;
+    bad.LoadFromBytes(ini.ToBytes());
+    if (d.value) {
+      bad.WriteString("Layer0", d.key, d.value);
+    } else {
+      bad.DeleteKey("Layer0", d.key);
+    }
+    const auto back = reopen(bad);
+    ASSERT_EQ(back->layers.Count(), 1);
+    const auto* b = static_cast<const TImageLayer*>(back->layers.At(0));
+    EXPECT_FALSE(b->placement);
+    if (QByteArray(d.key) != "Rotate") {
+      EXPECT_TRUE(b->bitmap == byRule.bitmap);
+    }
+  }
+  EXPECT_TRUE(f.ui.messages.isEmpty()) << f.ui.messages.join("\n").toStdString();
+}
+
 TEST(LayersFile, NumberingHasNoGapsAndEarlierSectionsGo) {
   Fixture f;
   f.AddText("a", 0, 0);

@@ -21,10 +21,10 @@ IniFile Lang(const QByteArray& text) {
 
 TEST(MessageTable, BuiltInTexts) {
   const auto& keys = MessageKeys();
-  ASSERT_EQ(keys.size(), 58u);
+  ASSERT_EQ(keys.size(), 59u);
   QSet<QString> names;
   for (const MessageKey& k : keys) names.insert(k.key);
-  EXPECT_EQ(names.size(), 58);
+  EXPECT_EQ(names.size(), 59);
   EXPECT_STREQ(keys.front().key, "WWW_MAIN");
   EXPECT_STREQ(keys[8].key, "CAPTION_MAIN");
   EXPECT_STREQ(keys[28].key, "CAPTION_PRINT");
@@ -32,11 +32,12 @@ TEST(MessageTable, BuiltInTexts) {
   EXPECT_STREQ(keys[39].key, "CAPTION_FILTER_PDF");
   EXPECT_STREQ(keys[40].key, "MSG_CLEAR_IMG_LIST");
   EXPECT_STREQ(keys[56].key, "MSG_NOT_SAVE_IMAGE");
-  EXPECT_STREQ(keys.back().key, "MSG_LANGUAGE_NEXT_START");
+  EXPECT_STREQ(keys[57].key, "MSG_LANGUAGE_NEXT_START");
+  EXPECT_STREQ(keys.back().key, "MSG_RESTORE_AUTOSAVE");
   EXPECT_STREQ(keys.back().section, "MESSAGES");
 
   MessageTable t;
-  EXPECT_EQ(t.Count(), 58);
+  EXPECT_EQ(t.Count(), 59);
   EXPECT_EQ(t.Text("CAPTION_MAIN"), QString::fromUtf8("ТЕССЕЛЛО"));
   EXPECT_EQ(t.Text("CAPTION_TSLO"), QString::fromUtf8("Файл проекта"));
   EXPECT_EQ(t.Text("MSG_NOT_DRAG_2"),

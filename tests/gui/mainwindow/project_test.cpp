@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "core/imageio/psd_writer.h"
+#include "core/layers/image_layer.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
 #include "gui/fakes/main_form_services.h"
@@ -212,6 +213,64 @@ TEST_F(ProjectTest, OpeningASavedProjectShowsItsLayersFitted) {
   const QImage shot = view->viewport()->grab().toImage();
   const QPoint centre = view->ToScreen(FloatRect{200, 150, 200, 150}).topLeft().toPoint();
   EXPECT_EQ(shot.pixel(centre) & 0xFFFFFFu, 0x0000FFu);
+}
+
+// Built in the window with turned, framed and shadowed photos of other proportions than their
+// cells, one moved by hand, then saved: another window opens every layer as it was, pixel for
+// pixel.
+TEST_F(ProjectTest, ASavedProjectReopensWithIdenticalLayers) {
+  QStringList photos;
+  for (int i = 0; i < 4; ++i) {
+    QImage img(50 + 20 * i, 70 - 10 * i, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, qRgb(x * 4, y * 3, 60 * i));
+    photos << Path(QStringLiteral("g%1.png").arg(i));
+    ASSERT_TRUE(img.save(photos.back()));
+  }
+  QImage everywhere(20, 20, QImage::Format_RGB32);
+  everywhere.fill(Qt::black);
+  ASSERT_TRUE(everywhere.save(Path("mask.bmp")));
+  const struct {
+    int type;
+    bool doubled;
+  } builds[] = {
+      {collage_type::Sun, true}, {collage_type::Index, true}, {collage_type::Haos, false}};
+  for (const auto& build : builds) {
+    SCOPED_TRACE(build.type);
+    MakeCanvas();
+    TCollageset& s = form.Settings();
+    s.INDEX = std::int16_t(build.type);
+    s.raycnt = 5, s.ringcnt = 2, s.isrot = true, s.ug = 7.3f;
+    s.rows = 2, s.cols = 3, s.doubled = build.doubled;
+    s.picW = 0.2f, s.picH = 0.15f, s.dug = 35, s.dpos = 0.1f;
+    s.ConturEnabled = s.ShadowEnabled = true;
+    s.ConturW = 4, s.ShadowW = 3;
+    s.maskname = Path("mask.bmp");
+    form.PhotoSheet().Model()->Clear();
+    form.PhotoSheet().Model()->Append(photos);
+    form.CollageMenu().BuildCollageItemClick();
+    ASSERT_GT(form.Layers().Count(), 3);
+    form.Layers().At(1)->location.left += 13.5f;
+    form.Layers().At(1)->location.right += 13.5f;
+    ASSERT_TRUE(form.Project().SaveCollage(Path("exact.tslo")));
+
+    TMainForm other(ScriptedServices(&ui, &dialogs, &store));
+    ASSERT_TRUE(other.Project().LoadCollage(Path("exact.tslo")));
+    EXPECT_TRUE(ui.asked.isEmpty()) << ui.asked.join("\n").toStdString();
+    ASSERT_EQ(other.Layers().Count(), form.Layers().Count());
+    for (int i = 0; i < form.Layers().Count(); ++i) {
+      SCOPED_TRACE(i);
+      const auto* a = dynamic_cast<const TImageLayer*>(form.Layers().At(i));
+      const auto* b = dynamic_cast<const TImageLayer*>(other.Layers().At(i));
+      ASSERT_TRUE(a && b);
+      EXPECT_EQ(a->FileName, b->FileName);
+      EXPECT_EQ(a->location, b->location);
+      EXPECT_EQ(a->tag, b->tag);
+      EXPECT_EQ(a->placement, b->placement);
+      EXPECT_EQ(a->bitmap.masterAlpha, b->bitmap.masterAlpha);
+      EXPECT_TRUE(a->bitmap == b->bitmap);
+    }
+  }
 }
 
 TEST_F(ProjectTest, PhotoshopItemWritesTheLayeredFile) {

@@ -6,10 +6,12 @@
 #include <QStyle>
 
 #include "core/locale/messages.h"
+#include "core/project/autosave.h"
 #include "core/project/collage_file.h"
 #include "core/project/project_io.h"
 #include "core/project/templates.h"
 #include "gui/canvas/zoom_bar.h"
+#include "gui/mainwindow/autosave_keeper.h"
 #include "gui/mainwindow/commands/collage_commands.h"
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/commands/menu_layout.h"
@@ -141,6 +143,7 @@ bool ProjectCommands::SaveCollage(const QString& fileName) {
   }
   frame_.Signals().History().MarkSaved();
   frame_.UpdateCaption();
+  frame_.Autosave().Discard();
   saveRing_.Record(frame_.Store(), path);
   recent_.Add(path);
   ShowRecentProjects();
@@ -159,11 +162,32 @@ bool ProjectCommands::LoadCollage(const QString& fileName) {
   }
   if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
 
+  if (!OpenInWindow([&] { return LoadCollageProject(doc, path, frame_.ExePath); })) return false;
+  doc.Modified = false;
+  frame_.UpdateCaption();
+  // A shipped template opens untitled and stays out of the recent list.
+  if (!doc.CurrentProjectFile.isEmpty()) recent_.Add(path);
+  ShowRecentProjects();
+  return true;
+}
+
+bool ProjectCommands::RestoreAutosave(const QString& file) {
+  if (frame_.Busy()) return false;
+  CollageDocument& doc = frame_.Document();
+  if (!OpenInWindow([&] { return RestoreAutosavedProject(doc, file, frame_.ExePath); }))
+    return false;
+  doc.Modified = true;
+  frame_.UpdateCaption();
+  frame_.UpdateMainControls();
+  return true;
+}
+
+bool ProjectCommands::OpenInWindow(const std::function<Status()>& open) {
   // Opening replaces every layer: the frame must not stay around one that is gone.
   frame_.SetSelection(nullptr);
   frame_.SetStatusPanel(2, QString());
   Status loaded;
-  frame_.WhileBusy([&] { loaded = LoadCollageProject(doc, path, frame_.ExePath); });
+  frame_.WhileBusy([&] { loaded = open(); });
   frame_.SetSelection(nullptr);
   // The layers the history held are gone with the old project.
   frame_.Signals().History().Clear();
@@ -183,11 +207,6 @@ bool ProjectCommands::LoadCollage(const QString& fileName) {
   frame_.UpdateMainControls();
   frame_.ZoomBar()->FitButtonClick();
   emit frame_.Signals().collageTypeChanged();
-  doc.Modified = false;
-  frame_.UpdateCaption();
-  // A shipped template opens untitled and stays out of the recent list.
-  if (!doc.CurrentProjectFile.isEmpty()) recent_.Add(path);
-  ShowRecentProjects();
   return true;
 }
 

@@ -4,6 +4,7 @@
 // them.
 
 #include <QString>
+#include <functional>
 
 #include "core/project/recent_projects.h"
 
@@ -28,6 +29,9 @@ class ProjectCommands {
   bool SaveCollage(const QString& fileName);
   // Opens a project, asking for it when fileName is empty, after the unsaved-changes question.
   bool LoadCollage(const QString& fileName);
+  // Opens the work an editor left in an autosaved file, under the name of the project it came
+  // from and modified; a failure is told. No unsaved-changes question: it runs at start.
+  bool RestoreAutosave(const QString& file);
   // The unsaved-changes question: false when the command must not go on, because the user
   // cancelled it or asked for a save that was cancelled or failed (the work would be lost).
   bool AskSaveChanges();
@@ -42,6 +46,10 @@ class ProjectCommands {
   SaveRing& Ring() { return saveRing_; }
 
  private:
+  // Runs open (a load into the document, false with the reason) behind the busy window and shows
+  // the result in the window: pages, caption, canvas, fitted view.
+  bool OpenInWindow(const std::function<Status()>& open);
+
   TMainForm& frame_;
   RecentProjects recent_;
   SaveRing saveRing_;
