@@ -118,7 +118,8 @@ TEST_F(AutosaveTest, TheNextWindowOffersWhatACrashedOneLeft) {
     EXPECT_EQ(next.Layers().At(i)->location, places[size_t(i)]);
   EXPECT_EQ(next.Document().CurrentProjectFile, dir.filePath("Trip.tslo"));
   EXPECT_TRUE(next.Document().Modified);
-  EXPECT_TRUE(next.windowTitle().startsWith("Trip")) << next.windowTitle().toStdString();
+  // Restored work is not in its file yet, so the caption marks it unsaved.
+  EXPECT_TRUE(next.ShownTitle().startsWith("*Trip - ")) << next.ShownTitle().toStdString();
   // The restored work is kept in the new window's own file; the old one is gone.
   EXPECT_EQ(Autosaved(), QStringList{QFileInfo(next.Autosave().Session().File()).fileName()});
 
