@@ -3,6 +3,8 @@
 # build/fuzz and runs each for the given time on its corpus in fuzz/corpus/NAME. Every input kept
 # there (the seeds and the regression inputs of earlier findings) is replayed first.
 # Usage: tools/fuzz.sh TARGET|all SECONDS        targets: the NAME of each fuzz/NAME_fuzzer.cpp
+# SECONDS 0 only replays the kept inputs once each, with no mutation: the same result on every
+# run, which is what a test suite needs (new findings come from the timed runs).
 # New interesting inputs go to build/fuzz/corpus/NAME (or $TESSELLO_FUZZ_WORK/NAME), findings to
 # build/fuzz/findings/NAME, the log to build/fuzz/logs/NAME.log. Exits non-zero when a target
 # found a fault.
@@ -41,9 +43,13 @@ for t in "${targets[@]}"; do
   # the default canvas size when the file gives none, which takes seconds under the sanitizers.
   timeout=10
   [ "$t" = project ] && timeout=60
-  if "$build/bin/fuzz_$t" -max_total_time="$2" -timeout="$timeout" -rss_limit_mb=2048 \
-      -malloc_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" \
-      "$work" "$here/fuzz/corpus/$t" >"$log" 2>&1; then
+  if [ "$2" -eq 0 ]; then
+    mode=(-runs=0 "$here/fuzz/corpus/$t")
+  else
+    mode=(-max_total_time="$2" "${dict[@]}" "$work" "$here/fuzz/corpus/$t")
+  fi
+  if "$build/bin/fuzz_$t" -timeout="$timeout" -rss_limit_mb=2048 -malloc_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$findings/" "${mode[@]}" >"$log" 2>&1; then
     grep -E '^#[0-9]+\s+DONE' "$log" | tail -1 || true
   else
     failed+=("$t")
