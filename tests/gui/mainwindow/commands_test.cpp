@@ -61,7 +61,7 @@ TEST_F(CommandsTest, EveryReachableItemIsARowWithAHandler) {
     EXPECT_TRUE(bool(row->run)) << row->name.toStdString();
     EXPECT_EQ(a->objectName(), row->name);
   }
-  // The names the spec gives the items are the names of their rows.
+  // Each menu item carries the name of the command row it runs.
   QSet<QString> names;
   for (QAction* a : actions) names << a->objectName();
   for (const char* name :

@@ -17,6 +17,7 @@
 #include "core/layers/str_layer.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/fakes/canvas_input.h"
+#include "gui/fakes/layer_fixtures.h"
 #include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/commands/command_table.h"
@@ -46,12 +47,7 @@ class EditCommandsTest : public ::testing::Test {
     landscape = Photo("landscape.jpg", 300, 200, Qt::blue);
     lower = AddPhoto(FloatRect{0, 0, 270, 180}, landscape);
     upper = AddPhoto(FloatRect{100, 50, 370, 230}, landscape);
-    auto caption = std::make_unique<TStrLayer>();
-    caption->Text = "Привет";
-    caption->FontHeight = 40;
-    caption->draw();
-    caption->location = FloatRect{500, 400, 500 + float(caption->w), 400 + float(caption->h)};
-    text = form.Layers().Add(std::move(caption));
+    text = testing::AddCaptionAt(form.Layers(), "Привет", 40, 500, 400);
     form.CanvasChanged();
     form.UpdateMainControls();
     form.resize(1400, 1000);
@@ -60,11 +56,7 @@ class EditCommandsTest : public ::testing::Test {
     form.Document().Modified = false;
   }
   QString Photo(const char* name, int w, int h, Qt::GlobalColor color) {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(color);
-    const QString path = dir.filePath(name);
-    EXPECT_TRUE(image.save(path));
-    return path;
+    return testing::WriteSolidPicture(dir, name, w, h, color);
   }
   TImageLayer* AddPhoto(FloatRect where, const QString& file) {
     auto layer = std::make_unique<TImageLayer>();

@@ -21,6 +21,7 @@
 #include "core/project/layer_photo.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/fakes/canvas_input.h"
+#include "gui/fakes/layer_fixtures.h"
 #include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/commands/project_commands.h"
@@ -79,12 +80,7 @@ class UndoTest : public ::testing::Test {
     form.PhotoSheet().Model()->Append({red, blue});
     lower = AddPhoto(FloatRect{0, 0, 270, 180}, red);
     upper = AddPhoto(FloatRect{100, 50, 370, 230}, blue);
-    auto caption = std::make_unique<TStrLayer>();
-    caption->Text = "Привет";
-    caption->FontHeight = 40;
-    caption->draw();
-    caption->location = FloatRect{500, 400, 500 + float(caption->w), 400 + float(caption->h)};
-    text = form.Layers().Add(std::move(caption));
+    text = testing::AddCaptionAt(form.Layers(), "Привет", 40, 500, 400);
     form.CanvasChanged();
     form.UpdateMainControls();
     form.resize(1400, 1000);
@@ -95,11 +91,7 @@ class UndoTest : public ::testing::Test {
     form.Signals().History().Clear();
   }
   QString Photo(const char* name, int w, int h, Qt::GlobalColor color) {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(color);
-    const QString path = dir.filePath(name);
-    EXPECT_TRUE(image.save(path));
-    return path;
+    return testing::WriteSolidPicture(dir, name, w, h, color);
   }
   TImageLayer* AddPhoto(FloatRect where, const QString& file) {
     auto layer = std::make_unique<TImageLayer>();

@@ -1,0 +1,36 @@
+#pragma once
+// Small pieces the layer-editing tests share: a solid picture on disk and a caption layer placed
+// on the canvas at its drawn size.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/layers/layer_stack.h"
+#include "core/layers/str_layer.h"
+
+namespace tessello::testing {
+
+inline QString WriteSolidPicture(const QTemporaryDir& dir, const char* name, int w, int h,
+                                 Qt::GlobalColor color) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(color);
+  const QString path = dir.filePath(name);
+  EXPECT_TRUE(image.save(path));
+  return path;
+}
+
+inline TStrLayer* AddCaptionAt(LayerStack& layers, const QString& text, int fontHeight, float left,
+                               float top) {
+  auto caption = std::make_unique<TStrLayer>();
+  caption->Text = text;
+  caption->FontHeight = fontHeight;
+  caption->draw();
+  caption->location = FloatRect{left, top, left + float(caption->w), top + float(caption->h)};
+  return layers.Add(std::move(caption));
+}
+
+}  // namespace tessello::testing
