@@ -51,6 +51,44 @@ void RemoveStaleTemporaries(const QString& dir, const QString& fileName) {
   }
 }
 
+QByteArray TemporaryName(const QString& dir, const QString& fileName) {
+  return QFile::encodeName(QDir(dir).filePath(
+      QStringLiteral(".%1.%2.tmp")
+          .arg(fileName)
+          .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
+}
+
+// A fresh name beside the target; the kernel applies the user's umask to the new file. -1 with
+// errno set when none can be made.
+int OpenNamedTemporary(const QString& dir, const QString& fileName, QByteArray* name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *name = TemporaryName(dir, fileName);
+    const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// The errors of a filesystem (or a kernel) that has no files without a name.
+bool UnnamedFilesUnsupported(int error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT;
+}
+
+// Gives the complete unnamed file fd a temporary name beside the target.
+bool LinkUnnamed(int fd, const QString& dir, const QString& fileName, QByteArray* name, int* err) {
+  const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *name = TemporaryName(dir, fileName);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name->constData(), AT_SYMLINK_FOLLOW) == 0)
+      return true;
+    if (errno != EEXIST) break;
+  }
+  *err = errno;
+  name->clear();
+  return false;
+}
+
 }  // namespace
 
 Status WriteFileAtomically(const QString& path, const QByteArray& data) {
@@ -70,19 +108,22 @@ Status WriteFileAtomically(const QString& path, const QByteArray& data) {
   const QString dir = targetInfo.absolutePath();
   const QByteArray targetName = QFile::encodeName(targetInfo.absoluteFilePath());
 
-  // A fresh name beside the target; the kernel applies the user's umask to the new file.
-  int fd = -1;
+  // The bytes go first to a file without a name in the target's folder, which a killed run
+  // cannot leave behind; it gets its temporary name only once it is complete, just before the
+  // rename. A filesystem without such files gets a named temporary file from the start.
+  // Naming it needs /proc.
+  const bool tryUnnamed = ::access("/proc/self/fd", X_OK) == 0;
+  int fd = tryUnnamed
+               ? ::open(QFile::encodeName(dir).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)
+               : -1;
+  const bool unnamed = fd >= 0;
+  if (tryUnnamed && !unnamed && !UnnamedFilesUnsupported(errno))
+    return FailFromErrno(errno, targetInfo.absoluteFilePath());
   QByteArray tempName;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tempName = QFile::encodeName(QDir(dir).filePath(
-        QStringLiteral(".%1.%2.tmp")
-            .arg(targetInfo.fileName())
-            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
-    fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return FailFromErrno(errno, dir);
+  if (!unnamed) {
+    fd = OpenNamedTemporary(dir, targetInfo.fileName(), &tempName);
+    if (fd < 0) return FailFromErrno(errno, targetInfo.absoluteFilePath());
   }
-  if (fd < 0)
-    return Fail(ErrorKind::IoError, QStringLiteral("%1: no temporary file name").arg(dir));
 
   int err = 0;
   bool ok = WriteAll(fd, data.constData(), data.size(), &err);
@@ -94,6 +135,7 @@ Status WriteFileAtomically(const QString& path, const QByteArray& data) {
       ok = false;
     }
   }
+  if (ok && unnamed && !LinkUnnamed(fd, dir, targetInfo.fileName(), &tempName, &err)) ok = false;
   if (::close(fd) != 0 && ok) {
     err = errno;
     ok = false;
@@ -103,7 +145,7 @@ Status WriteFileAtomically(const QString& path, const QByteArray& data) {
     ok = false;
   }
   if (!ok) {
-    ::unlink(tempName.constData());
+    if (!tempName.isEmpty()) ::unlink(tempName.constData());
     return FailFromErrno(err, targetInfo.absoluteFilePath());
   }
   // Make the rename itself durable.

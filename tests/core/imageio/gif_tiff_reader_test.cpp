@@ -84,6 +84,7 @@ TEST(GifReader, FirstFrameWithTransparencyAndInterlace) {
       {"transparent", 19, 11, 0, 0, 19, 11, false, 3, false},
       {"offset-frame", 30, 20, 5, 4, 19, 11, false, -1, false},
       {"frame-beyond-screen", 10, 10, 5, 4, 19, 11, false, 2, true},
+      {"interlaced-offset-transparent", 30, 33, 6, 3, 19, 23, true, 3, false},
   };
   for (const GifCase& c : cases) {
     Bitmap32 expected;
@@ -92,8 +93,7 @@ TEST(GifReader, FirstFrameWithTransparencyAndInterlace) {
     ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
     EXPECT_EQ(MaxDifference(r->bitmap, expected), 0) << c.name;
     EXPECT_EQ(r->hasAlpha, c.transparent >= 0 || c.left > 0) << c.name;
-    if (!c.interlace)
-      testing::ExpectReducedLikeWhole(bytes, PictureFormat::Gif, expected, 7, 4, c.name);
+    testing::ExpectReducedLikeWhole(bytes, PictureFormat::Gif, expected, 7, 4, c.name);
     if (c.left == 0) testing::ExpectClose(r->bitmap, ReadWithQt(bytes, "gif"), 0, c.name);
   }
 }

@@ -235,9 +235,9 @@ TEST(PngReader, EveryColourTypeDepthAndInterlaceMatchesQt) {
     const bool alpha = c.trns || (c.colorType & PNG_COLOR_MASK_ALPHA);
     EXPECT_EQ(r->hasAlpha, alpha) << c.name;
     testing::ExpectClose(r->bitmap, ReadWithQt(bytes, "png"), 1, c.name);
-    // Only a picture stored in one pass is reduced as it decodes.
-    if (!c.interlaced)
-      testing::ExpectReducedLikeWhole(bytes, PictureFormat::Png, r->bitmap, 9, 5, c.name);
+    // Seven passes reduce to the same area average as rows in order.
+    testing::ExpectReducedLikeWhole(bytes, PictureFormat::Png, r->bitmap, 9, 5, c.name);
+    testing::ExpectReducedLikeWhole(bytes, PictureFormat::Png, r->bitmap, 3, 16, c.name);
   }
 }
 
