@@ -1,7 +1,7 @@
 // Writes "picture bombs": files of a few megabytes that decode to SIDE × SIDE pixels (default
 // 20000, 400 megapixels) as PNG, GIF, BMP (RLE8), TIFF (deflate strips) and PSD (PackBits), and
-// as interlaced PNG and GIF, streamed row by row so making them costs no more memory than reading
-// them should.
+// as interlaced PNG and GIF and a palette TIFF in one strip, streamed row by row so making them
+// costs no more memory than reading them should.
 // Usage: picture_bombs FOLDER [SIDE]
 #include <gif_lib.h>
 #include <png.h>
@@ -139,26 +139,45 @@ bool WriteBmp(const std::string& path, int side) {
   return bool(out.flush());
 }
 
-bool WriteTiff(const std::string& path, int side) {
+// Deflated RGB in strips of 16 rows, or a palette picture in one strip, which libtiff turns into
+// colour itself.
+bool WriteTiffOf(const std::string& path, int side, bool oneStripPalette) {
   TIFF* t = TIFFOpen(path.c_str(), "w");
   if (!t) return false;
   TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(side));
   TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(side));
   TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
-  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, oneStripPalette ? 1 : 3);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, oneStripPalette ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_RGB);
   TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
-  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 16);
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, oneStripPalette ? uint32_t(side) : 16u);
+  if (oneStripPalette) {
+    std::vector<uint16_t> map[3];
+    for (auto& m : map) m.resize(256);
+    for (int i = 0; i < 256; ++i) {
+      unsigned char rgb[3];
+      ColourOf(i, rgb);
+      for (int c = 0; c < 3; ++c) map[c][size_t(i)] = uint16_t(rgb[c] * 257);
+    }
+    TIFFSetField(t, TIFFTAG_COLORMAP, map[0].data(), map[1].data(), map[2].data());
+  }
   std::vector<unsigned char> row;
   bool ok = true;
   for (int y = 0; ok && y < side; ++y) {
-    RgbRow(y, side, row);
+    if (oneStripPalette) {
+      row.resize(size_t(side));
+      for (int x = 0; x < side; ++x) row[size_t(x)] = static_cast<unsigned char>(IndexAt(x, y));
+    } else {
+      RgbRow(y, side, row);
+    }
     ok = TIFFWriteScanline(t, row.data(), uint32_t(y), 0) >= 0;
   }
   TIFFClose(t);
   return ok;
 }
+bool WriteTiff(const std::string& path, int side) { return WriteTiffOf(path, side, false); }
+bool WriteOneStripTiff(const std::string& path, int side) { return WriteTiffOf(path, side, true); }
 
 // One channel row as PackBits runs (of at most 128 bytes each).
 std::string PackRow(int y, int side, int channel) {
@@ -223,7 +242,8 @@ int main(int argc, char** argv) {
                       {"bomb.tif", WriteTiff},
                       {"bomb.psd", WritePsd},
                       {"interlaced.png", WriteInterlacedPng},
-                      {"interlaced.gif", WriteInterlacedGif}};
+                      {"interlaced.gif", WriteInterlacedGif},
+                      {"onestrip.tif", WriteOneStripTiff}};
   for (const Job& j : jobs) {
     const std::string path = dir + "/" + j.name;
     if (!j.write(path, side)) {

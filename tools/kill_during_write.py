@@ -135,6 +135,11 @@ def kill_trials(runner, work, kills, rnd, only):
         shutil.copytree(old, new)
         duration, _ = runner.run(runner.command(writer, new, 2))
         old_state, new_state = state(old)[0], state(new)[0]
+        if old_state == new_state and writer[1]:
+            # A writer without variants replaces an older edition of its file.
+            with open(os.path.join(old, writer[1]), "ab") as f:
+                f.write(b"; an older edition\n")
+            old_state = state(old)[0]
         if old_state == new_state:
             sys.exit("the old and the new %s are the same; nothing to tell apart" % name)
         counts = {"old": 0, "new": 0, "broken": 0, "left": 0, "cleaned": 0}
@@ -181,22 +186,17 @@ def unmount(folder):
 
 
 def fill(folder):
-    """Fills the filesystem of folder to the last block."""
-    with open(os.path.join(folder, "filler"), "wb") as f:
-        chunk = b"\0" * 65536
-        try:
-            while True:
-                f.write(chunk)
-                f.flush()
-        except OSError:
-            pass
-    with open(os.path.join(folder, "filler"), "ab") as f:
-        try:
-            while True:
-                f.write(b"\0")
-                f.flush()
-        except OSError:
-            pass
+    """Fills the filesystem of folder to the last byte."""
+    fd = os.open(os.path.join(folder, "filler"), os.O_WRONLY | os.O_CREAT, 0o644)
+    try:
+        for size in (1 << 20, 4096, 1):
+            try:
+                while os.write(fd, b"\0" * size) > 0:
+                    pass
+            except OSError:
+                pass
+    finally:
+        os.close(fd)
 
 
 def fault_trials(runner, work, only):
