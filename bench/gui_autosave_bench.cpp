@@ -3,10 +3,12 @@
 // in that thread's own CPU time (the machine may be shared), apart from the background write it
 // starts. The goal is 50 ms of the window's time.
 // Usage: gui_autosave_bench PHOTO_FOLDER [ROUNDS]   (QT_QPA_PLATFORM=offscreen by default)
+#include <sys/resource.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -25,6 +27,14 @@ double ThreadCpuMs() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The window thread's context switches: voluntary ones are waits (a lock, the disk), involuntary
+// ones the machine taking the processor away.
+std::pair<long, long> Switches() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return {u.ru_nvcsw, u.ru_nivcsw};
 }
 
 double Median(std::vector<double> v) {
@@ -61,14 +71,19 @@ int main(int argc, char** argv) {
   form.CollageMenu().BuildCollageItemClick();
   AutosaveKeeper& keeper = form.Autosave();
   std::vector<double> wall, cpu, write;
+  long waits = 0, preempted = 0;
   for (int i = 0; i < rounds; ++i) {
     form.Document().Modified = true;
     QElapsedTimer clock;
     clock.start();
     const double cpu0 = ThreadCpuMs();
+    const auto switches0 = Switches();
     keeper.Tick();
+    const auto switches1 = Switches();
     cpu.push_back(ThreadCpuMs() - cpu0);
     wall.push_back(double(clock.nsecsElapsed()) / 1e6);
+    waits += switches1.first - switches0.first;
+    preempted += switches1.second - switches0.second;
     const Status written = keeper.Session().Wait();
     write.push_back(double(clock.nsecsElapsed()) / 1e6);
     if (!written.ok()) {
@@ -80,6 +95,8 @@ int main(int argc, char** argv) {
               QFileInfo(keeper.Session().File()).size(), rounds);
   std::printf("  window thread per round: median %.1f ms wall, %.1f ms CPU; worst %.1f ms wall\n",
               Median(wall), Median(cpu), *std::max_element(wall.begin(), wall.end()));
+  std::printf("  window thread's switches in all rounds: %ld waits, %ld taken by the machine\n",
+              waits, preempted);
   std::printf("  round until the file is on disk (background write): median %.1f ms\n",
               Median(write));
   keeper.Discard();
