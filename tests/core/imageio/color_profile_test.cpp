@@ -174,6 +174,56 @@ TEST_F(ColourProfiles, EveryContainerHandsOverItsProfile) {
   EXPECT_GT(MeanDifference(chart, want), 4.0);
 }
 
+// CMYK inks (stored bytes, inverted for Adobe's files) through transicc, in its percent units.
+Bitmap32 CmykWithTransicc(const std::vector<uint8_t>& samples, bool inverted, int w, int h,
+                          const QString& profilePath) {
+  QByteArray input;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const int ink = inverted ? 255 - samples[i] : samples[i];
+    input += QByteArray::number(ink * 100.0 / 255.0, 'f', 4) + (i % 4 == 3 ? '\n' : ' ');
+  }
+  QByteArray output;
+  EXPECT_TRUE(RunTool("transicc", {"-n", "-s", "-t0", "-i" + profilePath}, &output, input));
+  QTextStream s(&output);
+  Bitmap32 out(w, h);
+  auto level = [](double v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L)); };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double r = 0, g = 0, b = 0;
+      s >> r >> g >> b;
+      out.SetPixel(x, y, Argb(255, level(r), level(g), level(b)));
+    }
+  return out;
+}
+
+// Adobe's inverted CMYK and plain CMYK, with their profile: converted through it (as transicc
+// does); without one, or when conversion is off, plain ink arithmetic.
+TEST_F(ColourProfiles, CmykJpegsGoThroughTheirProfile) {
+  const QByteArray icc = testing::CmykProfile();
+  WriteBytes(Path("cmyk.icc"), icc);
+  EXPECT_EQ(ColorPathOf({icc, 0, 0}), ColorPath::Cmyk);
+  const Bitmap32 chart = ColourChart(48, 32);
+  for (const bool adobe : {true, false}) {
+    const std::string name = adobe ? "adobe" : "plain";
+    const QByteArray plain = testing::WriteCmykJpeg(chart, JCS_CMYK, adobe);
+    const QByteArray tagged = testing::WithJpegIcc(plain, icc);
+    const Result<Picture> r = DecodeAs(tagged, true);
+    ASSERT_TRUE(r.ok()) << name << ": " << r.text().toStdString();
+    EXPECT_EQ(r->color.icc, icc);
+    const Bitmap32 want =
+        CmykWithTransicc(testing::ReadCmykSamples(plain), adobe, 48, 32, Path("cmyk.icc"));
+    // Little CMS runs 8-bit CMYK through a precalculated four-dimensional table (23 points a
+    // side), transicc through the profile's own 9-point table in floating point: interpolating
+    // the one table over the other moves single colours by up to three levels, the average far
+    // less.
+    ExpectClose(r->bitmap, want.ToImage(), 3, name + " vs transicc");
+    EXPECT_LT(MeanDifference(r->bitmap, want), 0.5) << name;
+    const Bitmap32 naive = DecodeAs(plain, true)->bitmap;
+    EXPECT_GT(testing::MaxDifference(naive, want), 20) << name;
+    EXPECT_EQ(DecodeAs(tagged, false)->bitmap, naive) << name;
+  }
+}
+
 TEST_F(ColourProfiles, FastTablesAgreeWithLittleCms) {
   // Every 5th level of each channel: 52³ colours.
   Bitmap32 cube(52 * 52, 52);
