@@ -116,6 +116,47 @@ TEST_F(ColourProfiles, P3AndAdobeRgbJpegsMatchTransicc) {
   }
 }
 
+// A JPEG decoded for a cell is converted after libjpeg has reduced it, on far fewer pixels.
+// Averaging before the conversion instead of after moves a photo by a level or two. (Near the
+// edge of sRGB's gamut, where a channel comes out close to 0 and its encoding is steep or
+// clipped, the two orders part by several levels: the chart keeps to muted colours.)
+TEST_F(ColourProfiles, ConvertingAfterAReducedDecodeMatchesConvertingFirst) {
+  Bitmap32 chart(256, 192);
+  for (int y = 0; y < 192; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const uint8_t ripple = uint8_t(((x / 3 + y / 5) % 7) * 3);  // detail that averaging blends
+      chart.SetPixel(x, y,
+                     Argb(255, uint8_t(100 + x / 4 + ripple), uint8_t(100 + y / 3),
+                          uint8_t(110 + (x + y) / 8 + ripple / 2)));
+    }
+  QByteArray jpeg;
+  ASSERT_TRUE(EncodePicture(chart, PictureFormat::Jpeg, &jpeg).ok());
+  for (const QByteArray& icc : {testing::DisplayP3Profile(), testing::AdobeRgbProfile()}) {
+    const EmbeddedColor colour{icc, 0, 0};
+    const QByteArray tagged = testing::WithJpegIcc(jpeg, icc);
+    DecodeOptions o;
+    o.sizeHint = 48;
+    o.convertToSrgb = false;
+    Bitmap32 reducedThenConverted = DecodePicture(tagged, PictureFormat::Jpeg, o)->bitmap;
+    ASSERT_EQ(reducedThenConverted.Width(), 64);
+    ASSERT_TRUE(imageio::ConvertToSrgb(reducedThenConverted, colour));
+    o.convertToSrgb = true;
+    EXPECT_EQ(DecodePicture(tagged, PictureFormat::Jpeg, o)->bitmap, reducedThenConverted);
+    // The order alone, through one reducer: scaled then converted, converted then scaled. The
+    // first rounds the average to a level before converting it, and the conversion stretches
+    // that rounding by its slope, so single pixels may part by two levels; on average by far
+    // less than one.
+    const Bitmap32 whole = DecodeAs(tagged, false)->bitmap;
+    Bitmap32 scaledFirst = Scaled(whole, 64, 48, Resampler::Draft);
+    ASSERT_TRUE(imageio::ConvertToSrgb(scaledFirst, colour));
+    Bitmap32 convertedFirst = whole;
+    ASSERT_TRUE(imageio::ConvertToSrgb(convertedFirst, colour));
+    const Bitmap32 convertedThenScaled = Scaled(convertedFirst, 64, 48, Resampler::Draft);
+    EXPECT_LE(testing::MaxDifference(scaledFirst, convertedThenScaled), 2);
+    EXPECT_LT(MeanDifference(scaledFirst, convertedThenScaled), 0.35);
+  }
+}
+
 TEST_F(ColourProfiles, EveryContainerHandsOverItsProfile) {
   const QByteArray p3 = testing::DisplayP3Profile();
   WriteBytes(Path("p3.icc"), p3);
