@@ -384,7 +384,7 @@ int WriteOutput(CollageDocument& doc, const QString& out, OutputKind kind) {
       error = SaveCollagePsd(doc, out).text();
       break;
     case OutputKind::Flat:
-      error = SaveCollagePicture(TakeCollagePicture(doc), out).text();
+      error = SaveCollagePicture(TakeCollagePicture(doc), out, PrintDpi(doc.settings)).text();
       break;
     case OutputKind::Pdf: {
       const QString title =
