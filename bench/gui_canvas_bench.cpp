@@ -1,4 +1,4 @@
-// How fluid the canvas is on a large collage, through real mouse and key events on the real
+// How fluid the canvas is on a large collage, through real mouse and key events sent to the real
 // window (offscreen):
 //   1. A 7800 x 5200 canvas with 4,500 photo layers (75 x 60 cells of real photos): one photo
 //      dragged, each step timed from the mouse move to the end of the repaint it causes (the first
@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -66,6 +65,15 @@ struct Times {
   }
 };
 
+// Counts the repaints of a widget, so a figure is known to include one.
+struct PaintCounter : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
 // The photos decoded once at the cell's size; the layers share them as copies.
 std::vector<Bitmap32> CellPictures(const QStringList& photos, int w, int h) {
   std::vector<Bitmap32> out;
@@ -97,8 +105,15 @@ void MakeCanvas(TMainForm& form, const QStringList& photos, int cols, int rows) 
   }
   form.Canvas().SetSize(7800, 5200, 0xFFFFFFFFu);
   form.CanvasChanged();
+  form.UpdateMainControls();
   form.ZoomBar()->FitButtonClick();
   QCoreApplication::processEvents();
+}
+
+void SendMouse(QWidget* to, QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::MouseButtons held) {
+  QMouseEvent event(type, at, to->mapToGlobal(at), button, held, Qt::NoModifier);
+  QApplication::sendEvent(to, &event);
 }
 
 void DragZoomScroll(TMainForm& form, const QStringList& photos, int steps) {
@@ -107,25 +122,45 @@ void DragZoomScroll(TMainForm& form, const QStringList& photos, int steps) {
   QWidget* vp = view->viewport();
   std::printf("%d layers on 7800x5200, view %dx%d at zoom %.3f\n", form.Layers().Count(),
               vp->width(), vp->height(), double(view->Zoom()));
+  PaintCounter counter;
+  vp->installEventFilter(&counter);
   Layer* photo = form.Layers().At(form.Layers().Count() / 2 + 37);
   form.Image32MouseDown(photo);
-  QCoreApplication::processEvents();
-  const QPoint from = view->ToScreen(photo->location).center().toPoint();
-  Times first, drag;
-  QTest::mousePress(vp, Qt::LeftButton, {}, from);
-  for (int i = 1; i <= steps; ++i) {
-    // Back and forth across a few cells.
-    const QPoint to = from + QPoint((i * 7) % 120 - 60, (i * 5) % 80 - 40);
-    QMouseEvent move(QEvent::MouseMove, to, vp->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    (i == 1 ? first : drag).Measure([&] { QApplication::sendEvent(vp, &move); });
+  // Out of fit mode, so a scroll bar coming or going does not change the zoom. At the fit zoom a
+  // photo is a few pixels wide and a press on it takes a handle: dragged from where it can move.
+  form.ZoomBar()->Scale100ItemClick();
+  for (float zoom : {0.25f, 0.5f}) {
+    view->SetZoom(zoom);
+    // The photo in the middle of the view.
+    const QRectF at = view->ToScreen(photo->location);
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() +
+                                          int(at.center().x()) - vp->width() / 2);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + int(at.center().y()) -
+                                        vp->height() / 2);
+    QCoreApplication::processEvents();
+    const QPoint from = view->ToScreen(photo->location).center().toPoint();
+    Times first, drag;
+    counter.paints = 0;
+    SendMouse(vp, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= steps; ++i) {
+      // Back and forth across a few cells.
+      const QPoint to = from + QPoint((i * 7) % 120 - 60, (i * 5) % 80 - 40);
+      (i == 1 ? first : drag).Measure([&] {
+        SendMouse(vp, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+      });
+    }
+    const int paints = counter.paints;
+    Times release;
+    release.Measure([&] { SendMouse(vp, QEvent::MouseButtonRelease, from, Qt::LeftButton, {}); });
+    std::printf("drag (%s) at zoom %.2f (photo %.0fx%.0f on screen), %d repaints, %d steps:\n",
+                view->resizeMark ? "resize" : "move", double(view->Zoom()), at.width(), at.height(),
+                paints, steps);
+    first.Print("  first step (makes the pictures)");
+    drag.Print("  each further step");
+    release.Print("  release");
   }
-  QTest::mouseRelease(vp, Qt::LeftButton, {}, from);
-  Times release;
-  release.Measure([] {});
-  first.Print("drag: first step (makes the pictures)");
-  drag.Print("drag: each further step");
-  release.Print("drag: release");
+  form.ZoomBar()->FitButtonClick();
+  QCoreApplication::processEvents();
 
   Times zoom;
   for (int i = 0; i < steps / 4; ++i)
@@ -183,6 +218,9 @@ void CaptionTyping(TMainForm& form, const QStringList& photos, int keys) {
               caption->h, caption->FontHeight, form.Layers().Count());
   total.Print("caption: key to repaint, with the wait");
   work.Print("caption: key to repaint, after the wait");
+  Times draw;
+  for (int i = 0; i < 5; ++i) draw.Measure([&] { caption->draw(); });
+  draw.Print("caption: drawing the layer alone");
 }
 
 }  // namespace
@@ -210,7 +248,7 @@ int main(int argc, char** argv) {
   TMainForm::Services services;
   services.store = &store;
   TMainForm form(services);
-  form.resize(1400, 900);
+  form.resize(1600, 1000);
   form.show();
   DragZoomScroll(form, photos, steps);
   CaptionTyping(form, photos, std::max(10, steps / 5));
