@@ -221,6 +221,10 @@ void CaptionTyping(TMainForm& form, const QStringList& photos, int keys) {
   Times draw;
   for (int i = 0; i < 5; ++i) draw.Measure([&] { caption->draw(); });
   draw.Print("caption: drawing the layer alone");
+  Times repaint;
+  for (int i = 0; i < 5; ++i)
+    repaint.Measure([&] { form.Image32()->UpdateCanvasRect(caption->location); });
+  repaint.Print("caption: repainting its rectangle alone");
 }
 
 }  // namespace

@@ -220,6 +220,11 @@ void TCanvasView::EnsureScene() {
     sceneZoom_ = zoom_;
     scene_ = QImage(sceneRect_.size(), QImage::Format_RGB32);
     sceneDirty_ = sceneRect_;
+    // A smoothed background of an earlier zoom is not drawn from while zoomed this far in.
+    if (ScenePartial()) {
+      scaledBackground_ = QImage();
+      scaledZoom_ = -1;
+    }
   }
   SyncLayers();
   if (sceneDirty_.isEmpty()) return;
