@@ -363,6 +363,7 @@ void TCanvasView::EndDrag() {
   if (dragIndex_ < 0) return;
   // The picture of the layers above blends translucent pixels in one step where layer by layer
   // rounds each: composing the swept pixels again leaves exactly what a full repaint draws.
+  for (const QRect& r : dragSwept_) MarkDirty(r);
 
   dragSwept_ = QRegion();
   below_ = QImage();
