@@ -3,6 +3,8 @@
 #   grid      "make --style index" of 100 photos (10 x 10 tiles of 384 x 216) against the decode
 #             floor (djpeg at the tile's DCT scale) and the peers, when PEERS names the peers script
 #   reopen    opening a saved 400-photo grid against decoding its layers' photos on every core
+#   canvas    the window's canvas: drag steps and zoom and scroll steps on 7800 x 5200 with 4,500
+#             photo layers, and a caption's key-to-repaint time with 400 (wall and CPU time)
 #   ellipse   "make --style ellipse" at 3840 x 2160 of N photos: CPU time per photo and peak memory,
 #             to a flat JPEG and to a layered PSD
 # Usage: bench/run_all.sh TESSELLO_BINARY PHOTO_FOLDER [BENCH_FOLDER]
@@ -57,6 +59,12 @@ if [ -n "$benchdir" ] && [ -x "$benchdir/reopen_bench" ]; then
   decode=$(awk -F, '/BM_DecodeLayerPhotos/ {print $3}' "$out/reopen.csv")
   row "reopen 400-photo project (ms)" "$reopen" - - \
     "$(awk -v a="$reopen" -v b="$decode" 'BEGIN{printf "%.2f x decoding its layers on all cores (%.0f ms)", a / b, b}')"
+fi
+
+# -- the canvas in the window: drag, zoom, scroll and caption typing
+if [ -n "$benchdir" ] && [ -x "$benchdir/gui_canvas_bench" ]; then
+  "$benchdir/gui_canvas_bench" "$folder" 2>"$out/canvas.err" | sed 's/^/  /' ||
+    tail -3 "$out/canvas.err" >&2
 fi
 
 # -- ellipse: per-photo time and memory as the count grows

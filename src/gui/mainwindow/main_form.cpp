@@ -275,7 +275,8 @@ void TMainForm::ConnectHistory() {
   connect(&history, &UndoHistory::restored, this, [this](Layer* layer) {
     SetSelection(nullptr);
     Image32MouseDown(layer);
-    Image32()->viewport()->update();
+    // A restored layer may hold other pixels in the same storage.
+    Image32()->LayersChanged();
     if (HasCanvas())
       SetStatusPanel(1, Msg("CAPTION_COUNT_IMAGES") + ": " + doc_.GetImageLayersCount());
     RefreshEditCommands();
