@@ -3,6 +3,8 @@
 #   grid      "make --style index" of 100 photos (10 x 10 tiles of 384 x 216) against the decode
 #             floor (djpeg at the tile's DCT scale) and the peers, when PEERS names the peers script
 #   reopen    opening a saved 400-photo grid against decoding its layers' photos on every core
+#   window    the same grid built again in the window (offscreen, the path of "Обновить") against
+#             "make" of it on the command line; undoing and redoing that build against reopening
 #   ellipse   "make --style ellipse" at 3840 x 2160 of N photos: CPU time per photo and peak memory,
 #             to a flat JPEG and to a layered PSD
 # Usage: bench/run_all.sh TESSELLO_BINARY PHOTO_FOLDER [BENCH_FOLDER]
@@ -47,16 +49,37 @@ if [ -n "${PEERS:-}" ]; then
 fi
 
 # -- reopening a saved 400-photo project
+grid_args=(make --style index --rows 20 --cols 20 --size 3840x2160 --contour 3:FFFFFF --shadow 8)
+reopen=""
+decode=""
 if [ -n "$benchdir" ] && [ -x "$benchdir/reopen_bench" ]; then
   pick_photos "$folder" 400
-  "$bin" make --style index --rows 20 --cols 20 --size 3840x2160 --contour 3:FFFFFF --shadow 8 \
-    --photos "${photos[@]}" -o "$out/reopen.tslo" >/dev/null 2>&1
+  grid_photos=("${photos[@]}")
+  "$bin" "${grid_args[@]}" --photos "${grid_photos[@]}" -o "$out/reopen.tslo" >/dev/null 2>&1
   TESSELLO_BENCH_PROJECT="$out/reopen.tslo" "$benchdir/reopen_bench" \
     --benchmark_format=csv 2>"$out/reopen.err" >"$out/reopen.csv" || tail -3 "$out/reopen.err" >&2
   reopen=$(awk -F, '/BM_ReopenProject/ {print $3}' "$out/reopen.csv")
   decode=$(awk -F, '/BM_DecodeLayerPhotos/ {print $3}' "$out/reopen.csv")
   row "reopen 400-photo project (ms)" "$reopen" - - \
     "$(awk -v a="$reopen" -v b="$decode" 'BEGIN{printf "%.2f x decoding its layers on all cores (%.0f ms)", a / b, b}')"
+fi
+
+# -- the same project built in the window against the command line, and its build undone
+if [ -n "$reopen" ] && [ -x "$benchdir/gui_build_bench" ]; then
+  read -r cliwall _ _ <<<"$(timed "$bin" "${grid_args[@]}" --photos "${grid_photos[@]}" -o "$out/cli.tslo")"
+  "$benchdir/gui_build_bench" "$out/reopen.tslo" "$runs" >"$out/gui.txt" 2>"$out/gui.err" ||
+    { tail -3 "$out/gui.err" >&2; echo "failed: gui_build_bench" >&2; exit 1; }
+  gui() { awk -v k="$1" '$1 == k {print $2}' "$out/gui.txt"; }
+  clims=$(awk -v s="$cliwall" 'BEGIN{printf "%.0f", 1000 * s}')
+  row "make 400 photos, command line (ms)" "$clims" - - ""
+  row "make 400 photos, window (ms)" "$(gui build_ms)" - - \
+    "$(awk -v a="$(gui build_ms)" -v b="$clims" 'BEGIN{printf "%.2f x the command line", a / b}')"
+  for step in undo_build redo_build; do
+    row "$step 400 photos, window (ms)" "$(gui ${step}_ms)" - - \
+      "$(awk -v a="$(gui ${step}_ms)" -v r="$reopen" -v d="$decode" 'BEGIN{printf "%.2f x reopening, %.2f x decoding its layers on all cores", a / r, a / d}')"
+  done
+  row "open 400-photo project, window (ms)" "$(gui open_ms)" - - \
+    "$(awk -v a="$(gui open_ms)" -v d="$decode" 'BEGIN{printf "%.2f x decoding its layers on all cores", a / d}')"
 fi
 
 # -- ellipse: per-photo time and memory as the count grows
