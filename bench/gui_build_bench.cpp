@@ -2,10 +2,13 @@
 // it, building it again through the path "Обновить" takes, undoing that build and redoing it.
 // bench/run_all.sh times "tessello make" of the same project beside it and prints the ratios.
 // Usage: gui_build_bench PROJECT [RUNS]   (QT_QPA_PLATFORM=offscreen by default)
-// Prints one "name milliseconds" line per operation: the median of RUNS runs.
+// Prints two lines per operation, "NAME_ms" (wall) and "NAME_cpu_ms" (the process's CPU time on
+// every thread; on a shared machine the steadier figure), each the median of RUNS runs.
+#include <sys/resource.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -23,13 +26,26 @@ using namespace tessello;
 
 namespace {
 
-double Ms(const std::function<void()>& work) {
+double CpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (double(u.ru_utime.tv_sec) + double(u.ru_stime.tv_sec)) * 1e3 +
+         (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) / 1e3;
+}
+
+struct Times {
+  std::vector<double> wall, cpu;
+};
+
+void Time(Times& t, const std::function<void()>& work) {
   QElapsedTimer clock;
   clock.start();
+  const double cpu0 = CpuMs();
   work();
   // What the window still has to show belongs to the operation.
   QCoreApplication::processEvents();
-  return double(clock.nsecsElapsed()) / 1e6;
+  t.wall.push_back(double(clock.nsecsElapsed()) / 1e6);
+  t.cpu.push_back(CpuMs() - cpu0);
 }
 
 double Median(std::vector<double> v) {
@@ -58,26 +74,28 @@ int main(int argc, char** argv) {
   form.resize(1400, 900);
   form.show();
   UndoHistory& history = form.Signals().History();
-  std::vector<double> open, build, undo, redo;
+  Times open, build, undo, redo;
   for (int i = 0; i < runs; ++i) {
-    open.push_back(Ms([&] {
+    Time(open, [&] {
       if (!form.Project().LoadCollage(project)) {
         std::fprintf(stderr, "the project did not open\n");
         std::exit(1);
       }
-    }));
+    });
     const int layers = form.Document().layers.Count();
-    build.push_back(Ms([&] { form.CollageMenu().BuildCollageItemClick(); }));
+    Time(build, [&] { form.CollageMenu().BuildCollageItemClick(); });
     if (form.Document().layers.Count() != layers) {
       std::fprintf(stderr, "the build made %d layers, the project has %d\n",
                    form.Document().layers.Count(), layers);
       return 1;
     }
-    undo.push_back(Ms([&] { (void)history.Undo(QStringLiteral("Отменить")); }));
-    redo.push_back(Ms([&] { (void)history.Redo(QStringLiteral("Повторить")); }));
+    Time(undo, [&] { (void)history.Undo(QStringLiteral("Отменить")); });
+    Time(redo, [&] { (void)history.Redo(QStringLiteral("Повторить")); });
     form.Document().Modified = false;  // the next open asks nothing
   }
-  std::printf("open_ms %.0f\nbuild_ms %.0f\nundo_build_ms %.0f\nredo_build_ms %.0f\n", Median(open),
-              Median(build), Median(undo), Median(redo));
+  const std::pair<const char*, const Times*> rows[] = {
+      {"open", &open}, {"build", &build}, {"undo_build", &undo}, {"redo_build", &redo}};
+  for (const auto& [name, t] : rows)
+    std::printf("%s_ms %.0f\n%s_cpu_ms %.0f\n", name, Median(t->wall), name, Median(t->cpu));
   return 0;
 }

@@ -66,20 +66,19 @@ fi
 
 # -- the same project built in the window against the command line, and its build undone
 if [ -n "$reopen" ] && [ -x "$benchdir/gui_build_bench" ]; then
-  read -r cliwall _ _ <<<"$(timed "$bin" "${grid_args[@]}" --photos "${grid_photos[@]}" -o "$out/cli.tslo")"
+  read -r cliwall clicpu _ <<<"$(timed "$bin" "${grid_args[@]}" --photos "${grid_photos[@]}" -o "$out/cli.tslo")"
   "$benchdir/gui_build_bench" "$out/reopen.tslo" "$runs" >"$out/gui.txt" 2>"$out/gui.err" ||
     { tail -3 "$out/gui.err" >&2; echo "failed: gui_build_bench" >&2; exit 1; }
-  gui() { awk -v k="$1" '$1 == k {print $2}' "$out/gui.txt"; }
-  clims=$(awk -v s="$cliwall" 'BEGIN{printf "%.0f", 1000 * s}')
-  row "make 400 photos, command line (ms)" "$clims" - - ""
-  row "make 400 photos, window (ms)" "$(gui build_ms)" - - \
-    "$(awk -v a="$(gui build_ms)" -v b="$clims" 'BEGIN{printf "%.2f x the command line", a / b}')"
+  gui() { awk -v k="$1" '$1 == k {print $2 / 1000}' "$out/gui.txt"; }
+  row "make 400 photos, command line" "$cliwall" "$clicpu" - ""
+  row "make 400 photos, window" "$(gui build_ms)" "$(gui build_cpu_ms)" - \
+    "$(awk -v a="$(gui build_ms)" -v b="$cliwall" -v c="$(gui build_cpu_ms)" -v d="$clicpu" 'BEGIN{printf "%.2f x the command line'"'"'s wall, %.2f x its CPU", a / b, c / d}')"
   for step in undo_build redo_build; do
-    row "$step 400 photos, window (ms)" "$(gui ${step}_ms)" - - \
-      "$(awk -v a="$(gui ${step}_ms)" -v r="$reopen" -v d="$decode" 'BEGIN{printf "%.2f x reopening, %.2f x decoding its layers on all cores", a / r, a / d}')"
+    row "$step 400 photos, window" "$(gui ${step}_ms)" "$(gui ${step}_cpu_ms)" - \
+      "$(awk -v a="$(gui ${step}_ms)" -v r="$reopen" -v d="$decode" 'BEGIN{printf "%.2f x reopening, %.2f x decoding its layers on all cores", 1000 * a / r, 1000 * a / d}')"
   done
-  row "open 400-photo project, window (ms)" "$(gui open_ms)" - - \
-    "$(awk -v a="$(gui open_ms)" -v d="$decode" 'BEGIN{printf "%.2f x decoding its layers on all cores", a / d}')"
+  row "open 400-photo project, window" "$(gui open_ms)" "$(gui open_cpu_ms)" - \
+    "$(awk -v a="$(gui open_ms)" -v d="$decode" 'BEGIN{printf "%.2f x decoding its layers on all cores", 1000 * a / d}')"
 fi
 
 # -- ellipse: per-photo time and memory as the count grows
