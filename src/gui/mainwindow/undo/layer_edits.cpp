@@ -99,7 +99,7 @@ bool WaitsForPhoto(const Layer& layer) {
 
 }  // namespace
 
-bool RebuildEdit::Exchange(bool forward, const QString& caption) {
+bool RebuildEdit::Exchange(bool forward, const QString& caption, bool stoppable) {
   CollageDocument& doc = history_.Document();
   UiHost* ui = doc.ui();
   history_.Deselect(doc.Selection());
@@ -111,7 +111,8 @@ bool RebuildEdit::Exchange(bool forward, const QString& caption) {
   }
   kept_.clear();
   const QRectF whole(0, 0, doc.canvas.Width(), doc.canvas.Height());
-  const StopToken stop;
+  // Unstoppable, the reading ignores the progress window's Stop.
+  const StopToken stop, reading = stoppable ? stop : StopToken();
   if (ui) {
     ui->BeginProgress(caption, stop);
     ui->SetProgressMax(100);
@@ -119,7 +120,7 @@ bool RebuildEdit::Exchange(bool forward, const QString& caption) {
   }
   QStringList failed;
   const size_t handed = ReadLayerPhotos(
-      doc, forward ? builtAfter_ : builtBefore_, waiting, stop,
+      doc, forward ? builtAfter_ : builtBefore_, waiting, reading,
       [&](size_t i) {
         if (ui) ui->SetProgress(RoundHalfEven(100.0 * double(i) / double(waiting.size())));
       },
@@ -150,9 +151,9 @@ bool RebuildEdit::Exchange(bool forward, const QString& caption) {
 }
 
 Layer* RebuildEdit::Apply(bool forward) {
-  // An undo or redo that did not go through the history's own step (which can be stopped)
-  // exchanges the stacks here, to the end.
-  if (!exchanged_) Exchange(forward, QString());
+  // An undo or redo that did not go through the history's own step exchanges the stacks here,
+  // to the end: the stack has already moved past this step, so it cannot stop half-way.
+  if (!exchanged_) Exchange(forward, QString(), false);
   exchanged_ = false;
   return nullptr;
 }

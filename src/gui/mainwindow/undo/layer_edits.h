@@ -94,7 +94,8 @@ class RebuildEdit : public LayerEdit {
   // progress window titled `caption`, each shown as it arrives. The stack on show keeps its
   // pixels meanwhile: at Stop it comes back whole, the other one is put aside again as it was,
   // and false says the step was not taken. The undo or redo that follows only completes it.
-  bool Exchange(bool forward, const QString& caption);
+  // Not `stoppable`, it reads every photo whatever the progress window's Stop says.
+  bool Exchange(bool forward, const QString& caption, bool stoppable);
 
  protected:
   Layer* Apply(bool forward) override;

@@ -88,7 +88,7 @@ bool UndoHistory::Step(bool forward, const QString& caption) {
   const int at = forward ? stack_.index() : stack_.index() - 1;
   if (at < 0 || at >= stack_.count()) return false;
   auto* rebuild = dynamic_cast<RebuildEdit*>(const_cast<QUndoCommand*>(stack_.command(at)));
-  if (rebuild && !rebuild->Exchange(forward, caption)) {
+  if (rebuild && !rebuild->Exchange(forward, caption, true)) {
     // Stopped: the stack on show is the one that was, only its selection is gone.
     emit restored(nullptr);
     return false;
