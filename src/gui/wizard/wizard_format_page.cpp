@@ -14,6 +14,7 @@
 #include "core/support/text_helpers.h"
 #include "gui/controls/spin_edit.h"
 #include "gui/controls/wz_shape.h"
+#include "gui/support/translation.h"
 
 namespace tessello {
 
@@ -58,6 +59,7 @@ WizardFormatPage::WizardFormatPage(std::vector<Tformats> presets, TCollageset* s
   presetList_ = new QListWidget(this);
   presetList_->setObjectName("PresetList");
   for (const char* row : kPresetRows) presetList_->addItem(QString::fromUtf8(row));
+  presetList_->setProperty(kFixedItemsProperty, true);
 
   width_ = SideEdit(this, "UpDown1", kMaxWidthField);
   height_ = SideEdit(this, "UpDown2", kMaxHeightField);
