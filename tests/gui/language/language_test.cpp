@@ -28,6 +28,7 @@
 #include "core/locale/messages.h"
 #include "gui/controls/wz_button.h"
 #include "gui/dialogs/about_form.h"
+#include "gui/dialogs/exception_form.h"
 #include "gui/language/translated_windows.h"
 #include "gui/mainwindow/main_form.h"
 #include "gui/masks/mask_editor_form.h"
@@ -153,6 +154,22 @@ TEST(TranslateForm, WithoutALanguageFileNothingChanges) {
   EXPECT_EQ(f.ok->text(), QString::fromUtf8("Готово"));
 }
 
+// The main window and the error report take their title from CAPTION_MAIN, whatever the file
+// gives the main window itself.
+TEST(TranslateForm, TheProgramTitleComesFromTheMessageTable) {
+  SetLanguageFile(Lang(
+      "[MainForm]\r\nMainForm.Caption=Ignored\r\n[captions]\r\nCAPTION_MAIN=Collage Maker\r\n"));
+  TMainForm::Services services;
+  MemorySettingsStore store;
+  services.store = &store;
+  TMainForm main(services);
+  TExceptionForm report(&main);
+  EXPECT_EQ(main.windowTitle(), "Collage Maker");
+  EXPECT_EQ(report.windowTitle(), "Collage Maker");
+  EXPECT_EQ(MessageText("CAPTION_TSLO"), QString::fromUtf8("Файл проекта Collage Maker"));
+  SetLanguageFile(nullptr);
+}
+
 TEST(LanguageTemplate, WrittenFromAWindowAndReadBackByTheTranslator) {
   Fixture f;
   QTemporaryDir dir;
@@ -219,6 +236,12 @@ TEST(EnglishLanguageFile, TranslatesTheMainWindowAndTheMessageTable) {
   QWidget* main = windows->List().front();
   EXPECT_EQ(main->windowTitle(), "Tessello");
   EXPECT_EQ(main->findChild<QAction*>("Add1PhotoItem")->text(), "Add Photo Folder...");
+  // The wizard's unit label repeats the translated unit of its first preset (pixels here).
+  for (QWidget* w : windows->List()) {
+    if (w->objectName() == "WizardForm") {
+      EXPECT_EQ(w->findChild<QLabel*>("outUnitLabel")->text(), "Pixels");
+    }
+  }
   SetLanguageFile(nullptr);
 }
 
