@@ -361,7 +361,13 @@ TEST(WindowLayouts, NoTextIsClippedInEitherLanguage) {
     main->Canvas().SetSize(800, 600, 0xFFFFFFFFu);
     main->UpdateMainControls();
     for (QWidget* w : windows->List()) {
-      const QStringList clipped = ClippedTexts(w);
+      QStringList clipped = ClippedTexts(w);
+      // The mask editor's text panel shows with the text tool only.
+      if (auto* textTool = w->findChild<QToolButton*>("TextButton");
+          textTool && w->objectName() == "MskForm") {
+        textTool->click();
+        clipped += ClippedTexts(w);
+      }
       EXPECT_TRUE(clipped.isEmpty())
           << language.toStdString() << " " << w->objectName().toStdString() << ":\n"
           << clipped.join("\n").toStdString();
