@@ -94,7 +94,7 @@ Status SaveCollagePsd(CollageDocument& doc, const QString& path) {
   Bitmap32 merged;
   try {
     const StopToken stop;
-    ProgressScope progress(doc.ui(), QStringLiteral("Создание коллажа..."), stop);
+    ProgressScope progress(doc.ui(), QString(), stop);
     doc.ui()->SetProgressMax(100);
     CopyLayers(doc, image, stop);
     if (image.complete) {
