@@ -29,19 +29,28 @@ HistoryCommands::HistoryCommands(TMainForm& frame) : frame_(frame) {
   QObject::connect(&stack, &QUndoStack::cleanChanged, &table, &CommandTable::Refresh);
 }
 
+// The progress window of a long step carries the menu item's name as the window shows it, so it
+// follows the language the menus were translated into.
+QString HistoryCommands::ShownName(const char* item) const {
+  const QAction* action = frame_.Commands().Find(QString::fromLatin1(item));
+  return action ? action->text().remove(QLatin1Char('&')) : QString();
+}
+
 void HistoryCommands::UndoItemClick() {
   if (frame_.Busy()) return;
   // A caption change still waiting for its redraw becomes its own step first.
   frame_.TextSheet().FlushPendingUpdate();
   UndoHistory& history = frame_.Signals().History();
-  frame_.WhileBusy([&history] { (void)history.Undo(QStringLiteral("Отменить")); });
+  const QString title = ShownName("UndoItem");
+  frame_.WhileBusy([&history, &title] { (void)history.Undo(title); });
 }
 
 void HistoryCommands::RedoItemClick() {
   if (frame_.Busy()) return;
   frame_.TextSheet().FlushPendingUpdate();
   UndoHistory& history = frame_.Signals().History();
-  frame_.WhileBusy([&history] { (void)history.Redo(QStringLiteral("Повторить")); });
+  const QString title = ShownName("RedoItem");
+  frame_.WhileBusy([&history, &title] { (void)history.Redo(title); });
 }
 
 }  // namespace tessello

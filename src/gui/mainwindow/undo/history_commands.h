@@ -2,6 +2,8 @@
 // "Отменить" and "Повторить" at the top of "Правка": they step through the history of the
 // layer edits.
 
+#include <QString>
+
 namespace tessello {
 
 class TMainForm;
@@ -14,6 +16,7 @@ class HistoryCommands {
   void RedoItemClick();
 
  private:
+  QString ShownName(const char* item) const;
   TMainForm& frame_;
 };
 
