@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 
 #include "core/imageio/picture_reader.h"
@@ -191,6 +192,45 @@ TEST(PsdWriter, LayersWithPositionsTransparencyNamesAndVisibility) {
   const Result<Picture> merged = DecodePicture(bytes, PictureFormat::Psd);
   ASSERT_TRUE(merged.ok()) << merged.text().toStdString();
   EXPECT_EQ(merged->bitmap, composite);
+}
+
+// Layers of several sizes (one empty, one partly off the canvas, one hidden, one faded, one with a
+// name beyond Latin) over a base, as a PSD and as a PSB: the bytes stay those the writer has always
+// made, whether the file is written in one piece or streamed layer by layer with lengths filled in
+// afterwards.
+std::vector<PsdLayer> MixedLayers() {
+  std::vector<PsdLayer> layers;
+  layers.push_back({"photo00.jpg", testing::MakePattern(23, 17, false), 4, 3, true});
+  layers.push_back(
+      {QString::fromUtf8("Лето 2026"), testing::MakePattern(61, 9, true), -7, 40, true});
+  layers.push_back({"faded", testing::MakePattern(5, 44, true), 30, -2, true, 128});
+  layers.push_back({"hidden", Bitmap32(12, 12, 0x80FF0000), 50, 10, false});
+  layers.push_back({"empty", Bitmap32(), 3, 3, true});
+  layers.push_back({"wide", Bitmap32(300, 2, 0xFF000000), 0, 20, true});
+  return layers;
+}
+
+std::string Sha256(const QByteArray& bytes) {
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+TEST(PsdWriter, BytesStayThoseOfTheOneShotWriter) {
+  const Bitmap32 base = testing::MakePattern(64, 48);
+  Bitmap32 composite = testing::MakePattern(64, 48);
+  composite.SetPixel(5, 5, 0xFF000000);
+  const struct {
+    Bitmap32 base, composite;
+    const char* sha256;
+  } cases[] = {
+      {base, composite, "e470e3ef1a5e34bf0dc29707f1c996166977a37515799677324e9d72b828ccf5"},
+      {Bitmap32(kPsdMaxSide + 1, 3, 0xFF00FF00), Bitmap32(),
+       "23393bb0af9975b683e2ce251d19cc5cd0b0e3467ec6f01892da721db38e41f3"},
+  };
+  for (const auto& c : cases) {
+    QByteArray bytes;
+    ASSERT_TRUE(EncodeLayeredPsd(c.base, MixedLayers(), c.composite, &bytes).ok());
+    EXPECT_EQ(Sha256(bytes), c.sha256) << bytes.size();
+  }
 }
 
 TEST(PsdWriter, WideCanvasBecomesPsbAndStillReadsBack) {
