@@ -9,6 +9,7 @@
 
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_test_util.h"
+#include "core/ini/small_disk.h"
 
 namespace tessello {
 namespace {
@@ -245,6 +246,49 @@ TEST(PsdWriter, WideCanvasBecomesPsbAndStillReadsBack) {
   const Result<Picture> merged = DecodePicture(bytes, PictureFormat::Psd);
   ASSERT_TRUE(merged.ok()) << merged.text().toStdString();
   EXPECT_EQ(merged->bitmap, base);
+}
+
+// The disk fills while the layers stream out: the earlier file stays as it was, no temporary is
+// left, the reason names the file; a source that stops ends the file the same way.
+class ShortSource : public PsdLayerSource {
+ public:
+  int Count() const override { return 40; }
+  PsdLayerInfo Info(int i) const override { return {"l", i, i, 160, 120, true, 255}; }
+  const Bitmap32* Pixels(int i, Status* why) override {
+    if (i == stopAt) {
+      *why = Fail(ErrorKind::Cancelled, "stopped");
+      return nullptr;
+    }
+    pixels = testing::MakePattern(160, 120, true);
+    pixels.SetPixel(0, 0, Color32(i));
+    ++made;
+    return &pixels;
+  }
+  int stopAt = -1, made = 0;
+  Bitmap32 pixels;
+};
+
+TEST(PsdWriter, FullDiskOrStopMidStreamKeepsTheOldFile) {
+  testing::SmallDisk disk("size=256k");
+  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  const QString path = disk.FilePath("collage.psd");
+  ASSERT_TRUE(SaveLayeredPsd(path, Bitmap32(8, 8, 0xFF102030), {}, Bitmap32()).ok());
+  const QByteArray old = testing::ReadBytes(path);
+
+  ShortSource full;
+  const Status noSpace = SaveLayeredPsd(path, testing::MakePattern(200, 150), full, Bitmap32());
+  EXPECT_EQ(noSpace.kind(), ErrorKind::NoSpace);
+  EXPECT_TRUE(noSpace.text().contains(path)) << noSpace.text().toStdString();
+  EXPECT_LT(full.made, 40);  // it gave up once the disk was full
+  EXPECT_TRUE(testing::ReadBytes(path) == old);
+  EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"collage.psd"});
+
+  ShortSource stopped;
+  stopped.stopAt = 2;
+  EXPECT_EQ(SaveLayeredPsd(path, Bitmap32(20, 20), stopped, Bitmap32()).kind(),
+            ErrorKind::Cancelled);
+  EXPECT_TRUE(testing::ReadBytes(path) == old);
+  EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"collage.psd"});
 }
 
 TEST(PsdWriter, RefusesWhatItCannotWrite) {
