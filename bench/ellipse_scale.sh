@@ -3,10 +3,12 @@
 # layered PSD: CPU time per photo against the smallest count, and peak memory against what the
 # build must hold. The photos are the folder's, repeated as often as needed.
 #
-# What the build must hold at N photos: the layers' own pixels (read from the PSD's layer records,
-# 4 bytes a pixel) plus a fixed part taken from the smallest count's JPEG build (its peak less its
+# What the build must hold at N photos: the layers' own pixels plus a fixed part taken from the smallest count's JPEG build (its peak less its
 # layers: the canvas, the workers' buffers, the program itself). Goals: CPU per photo at most
-# 1.2 x the smallest count's, peak at most 1.3 x what the build must hold.
+# 1.2 x the smallest count's, peak at most 1.3 x what the build must hold. Every ellipse layer
+# holds a whole cell, drawn smaller towards the far side of the ring; the nearest photo is placed
+# at the cell's size, so the layers' own pixels are N x the largest layer record of the PSD
+# (4 bytes a pixel).
 # Usage: bench/ellipse_scale.sh TESSELLO_BINARY PHOTO_FOLDER   (COUNTS="100 4000", RUNS=1)
 set -euo pipefail
 bin=$(readlink -f "${1:?tessello binary}")
@@ -32,7 +34,7 @@ timed() {
     "$(awk '{print $4 / 1024}' "$out/times" | median)"
 }
 
-# The MB of the pixels of every layer but the background, from a PSD's layer records.
+# The MB of N cells of the largest layer record's size in a PSD (the background aside).
 layer_mb() {
   python3 - "$1" <<'PY'
 import struct, sys
@@ -44,15 +46,15 @@ for _ in range(2):  # colour mode data, image resources
     f.seek(struct.unpack('>I', f.read(4))[0], 1)
 f.read(2 * n)  # section and layer info lengths
 count = abs(struct.unpack('>h', f.read(2))[0])
-pixels = 0
+largest = 0
 for i in range(count):
     top, left, bottom, right = struct.unpack('>4i', f.read(16))
     channels = struct.unpack('>H', f.read(2))[0]
     f.read(channels * (2 + n) + 12)
     f.seek(struct.unpack('>I', f.read(4))[0], 1)
     if i:
-        pixels += (bottom - top) * (right - left)
-print('%.1f' % (pixels * 4 / 2**20))
+        largest = max(largest, (bottom - top) * (right - left))
+print('%.1f' % ((count - 1) * largest * 4 / 2**20))
 PY
 }
 
