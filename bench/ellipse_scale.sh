@@ -19,20 +19,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 export QT_QPA_PLATFORM=offscreen
 . "$here/photo_list.sh"
-
-median() { sort -g | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
-# Medians of wall seconds, CPU seconds and peak MB over RUNS runs.
-timed() {
-  local i
-  : >"$out/times"
-  for ((i = 0; i < runs; i++)); do
-    /usr/bin/time -f "%e %U %S %M" -o "$out/t" "$@" >/dev/null 2>"$out/err" ||
-      { cat "$out/err" >&2; echo "failed: $*" >&2; exit 1; }
-    cat "$out/t" >>"$out/times"
-  done
-  echo "$(awk '{print $1}' "$out/times" | median) $(awk '{print $2 + $3}' "$out/times" | median)" \
-    "$(awk '{print $4 / 1024}' "$out/times" | median)"
-}
+. "$here/timed.sh"
 
 # The MB of N cells of the largest layer record's size in a PSD (the background aside).
 layer_mb() {

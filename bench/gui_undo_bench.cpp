@@ -27,6 +27,7 @@
 #include "gui/mainwindow/pages/text_page.h"
 #include "gui/mainwindow/undo/layer_edits.h"
 #include "gui/photos/photo_list_model.h"
+#include "large_grid.h"
 
 using namespace tessello;
 
@@ -47,26 +48,6 @@ double Mb(double bytes) { return bytes / (1024.0 * 1024.0); }
 
 std::size_t PixelBytes(const Layer& layer) {
   return std::size_t(layer.bitmap.Width()) * std::size_t(layer.bitmap.Height()) * 4;
-}
-
-// A 20 x 20 index grid of the photos on a 7800 x 5200 canvas.
-void MakeGrid(TMainForm& form, const QStringList& photos) {
-  TCollageset& s = form.Settings();
-  s.W = 7800;
-  s.H = 5200;
-  s.INDEX = 7;
-  s.rows = 20;
-  s.cols = 20;
-  s.ofsx = s.ofsy = 0;
-  s.picW = s.picH = 0.05f;
-  s.ConturEnabled = false;
-  s.ShadowEnabled = true;
-  QStringList list;
-  for (int i = 0; i < 400; ++i) list << photos[i % photos.size()];
-  form.PhotoSheet().Model()->Append(list);
-  form.Canvas().SetSize(7800, 5200, 0xFFFFFFFFu);
-  form.CanvasChanged();
-  form.UpdateMainControls();
 }
 
 void TypingLatency(TMainForm& form, int keys) {
@@ -168,10 +149,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: gui_undo_bench PHOTO_FOLDER [KEYS]\n");
     return 2;
   }
-  QStringList photos;
-  const QDir folder(QString::fromLocal8Bit(argv[1]));
-  for (const QString& name : folder.entryList({"*.jpg", "*.jpeg", "*.png"}, QDir::Files))
-    photos << folder.filePath(name);
+  const QStringList photos = bench::PhotosIn(argv[1]);
   if (photos.isEmpty()) {
     std::fprintf(stderr, "no photos in %s\n", argv[1]);
     return 2;
@@ -183,7 +161,7 @@ int main(int argc, char** argv) {
   TMainForm form(services);
   form.resize(1400, 900);
   form.show();
-  MakeGrid(form, photos);
+  bench::MakeLargeGrid(form, photos);
   form.CollageMenu().BuildCollageItemClick();
   std::printf("built %d layers\n", form.Layers().Count());
   TypingLatency(form, keys);

@@ -3,13 +3,19 @@
 // next to the JPEG decode it follows. The photos come from bench/corpus.sh (TESSELLO_BENCH_PHOTOS,
 // default /tmp/bench-photos); the first few are re-encoded once by the libraries' own tools
 // (heif-enc, avifenc, cjxl) and as a DNG with an embedded preview, into
-// /tmp/tessello-bench-formats. Reported per megapixel of photo, whatever size it decodes at.
+// /tmp/tessello-bench-formats. Reported per megapixel of photo, whatever size it decodes at, in
+// process CPU time (steadier than wall time on a shared machine; a decoder's own threads count);
+// the run ends with one table of every format at full and cell size and what colour management
+// adds to a JPEG decode.
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "core/imageio/color_profile.h"
@@ -101,13 +107,13 @@ const std::vector<Encoded>& Files(int format) {
   }
 }
 
+// The megapixels of photo one iteration decodes; the table divides the CPU time by it.
 void PerPhotoMegapixel(benchmark::State& state, double mpPerIteration) {
-  state.counters["ms/photo_MP"] =
-      benchmark::Counter(mpPerIteration * double(state.iterations()) / 1000.0,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["photo_MP"] = mpPerIteration;
 }
 
-// Arguments: format (0 JPEG, 1 HEIC, 2 AVIF, 3 JPEG XL, 4 DNG), size hint (0 = full size).
+// Arguments: format (0 JPEG, 1 HEIC, 2 AVIF, 3 JPEG XL, 4 DNG), size hint (0 = full size, 768 a
+// large collage cell, 192 a grid tile or a thumbnail).
 void BM_Decode(benchmark::State& state) {
   const std::vector<Encoded>& files = Files(int(state.range(0)));
   if (files.empty() || files.front().bytes.isEmpty()) {
@@ -131,9 +137,9 @@ void BM_Decode(benchmark::State& state) {
   state.counters["out_MP"] = outMp / double(state.iterations());
 }
 BENCHMARK(BM_Decode)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 768}})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 768, 192}})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->MeasureProcessCPUTime();
 
 QByteArray P3Profile() {
   const cmsCIExyY white{0.3127, 0.3290, 1.0};
@@ -184,7 +190,7 @@ void BM_ColourConversion(benchmark::State& state) {
 BENCHMARK(BM_ColourConversion)
     ->ArgsProduct({{0, 1}, {1, 4}, {0, 768}})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->MeasureProcessCPUTime();
 
 // The JPEG with the profile in one APP2 chunk right after SOI, as cameras and phones write it.
 QByteArray WithIccProfile(const QByteArray& jpeg, const QByteArray& icc) {
@@ -230,5 +236,78 @@ BENCHMARK(BM_DecodeP3Jpeg)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
+// The console output as usual, and each run's CPU milliseconds per photo megapixel kept by name
+// ("BM_Decode/3/768") for the table.
+class TableReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      const auto mp = r.counters.find("photo_MP");
+      if (r.error_occurred || r.run_type != Run::RT_Iteration || mp == r.counters.end() ||
+          mp->second.value <= 0)
+        continue;
+      const std::string name = r.run_name.function_name + "/" + r.run_name.args;
+      msPerMp[name] = r.GetAdjustedCPUTime() / mp->second.value;
+    }
+  }
+
+  void PrintTable() const {
+    auto cell = [&](const std::string& name) {
+      const auto it = msPerMp.find(name);
+      return it == msPerMp.end() ? std::string("     -") : Format("%6.2f", it->second);
+    };
+    std::printf("\nCPU ms per photo megapixel (cell = size hint 768, tile = size hint 192)\n");
+    std::printf("%-34s %8s %8s %8s\n", "decode", "full", "cell", "tile");
+    const char* formats[] = {"JPEG", "HEIC", "AVIF", "JPEG XL", "DNG (RAW)"};
+    for (int f = 0; f < 5; ++f)
+      std::printf("%-34s %8s %8s %8s\n", formats[f], cell(Name("BM_Decode", f, 0)).c_str(),
+                  cell(Name("BM_Decode", f, 768)).c_str(), cell(Name("BM_Decode", f, 192)).c_str());
+    std::printf("%-34s %8s %8s\n", "Display P3 JPEG, one thread", "full", "cell");
+    std::printf("%-34s %8s %8s\n", "  decoded, colours as stored",
+                cell(Name("BM_DecodeP3Jpeg", 0, 0)).c_str(),
+                cell(Name("BM_DecodeP3Jpeg", 0, 768)).c_str());
+    std::printf("%-34s %8s %8s\n", "  decoded and converted to sRGB",
+                cell(Name("BM_DecodeP3Jpeg", 1, 0)).c_str(),
+                cell(Name("BM_DecodeP3Jpeg", 1, 768)).c_str());
+    std::printf("%-34s %8s %8s\n", "  conversion's share of the decode", Share(0).c_str(),
+                Share(768).c_str());
+    std::printf("%-34s %8s %8s\n", "conversion alone, our tables",
+                cell("BM_ColourConversion/0/1/0").c_str(),
+                cell("BM_ColourConversion/0/1/768").c_str());
+    std::printf("%-34s %8s %8s\n", "conversion alone, Little CMS",
+                cell("BM_ColourConversion/1/1/0").c_str(),
+                cell("BM_ColourConversion/1/1/768").c_str());
+  }
+
+ private:
+  static std::string Format(const char* format, double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, v);
+    return text;
+  }
+  static std::string Name(const char* function, int a, int b) {
+    return std::string(function) + "/" + std::to_string(a) + "/" + std::to_string(b);
+  }
+  std::string Share(int hint) const {
+    const auto plain = msPerMp.find(Name("BM_DecodeP3Jpeg", 0, hint));
+    const auto converted = msPerMp.find(Name("BM_DecodeP3Jpeg", 1, hint));
+    if (plain == msPerMp.end() || converted == msPerMp.end()) return "     -";
+    return Format("%+5.1f%%", 100.0 * (converted->second - plain->second) / plain->second);
+  }
+
+  std::map<std::string, double> msPerMp;
+};
+
 }  // namespace
 }  // namespace tessello
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  tessello::TableReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintTable();
+  benchmark::Shutdown();
+  return 0;
+}

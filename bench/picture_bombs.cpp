@@ -1,6 +1,7 @@
 // Writes "picture bombs": files of a few megabytes that decode to SIDE × SIDE pixels (default
-// 20000, 400 megapixels) as PNG, GIF, BMP (RLE8), TIFF (deflate strips) and PSD (PackBits),
-// streamed row by row so making them costs no more memory than reading them should.
+// 20000, 400 megapixels) as PNG, GIF, BMP (RLE8), TIFF (deflate strips) and PSD (PackBits), and
+// as interlaced PNG and GIF and a palette TIFF in one strip, streamed row by row so making them
+// costs no more memory than reading them should.
 // Usage: picture_bombs FOLDER [SIDE]
 #include <gif_lib.h>
 #include <png.h>
@@ -29,7 +30,7 @@ void RgbRow(int y, int side, std::vector<unsigned char>& row) {
   for (int x = 0; x < side; ++x) ColourOf(IndexAt(x, y), &row[size_t(x) * 3]);
 }
 
-bool WritePng(const std::string& path, int side) {
+bool WritePngOf(const std::string& path, int side, bool interlaced) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -40,20 +41,27 @@ bool WritePng(const std::string& path, int side) {
   }
   png_init_io(png, f);
   png_set_compression_level(png, 6);
-  png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB,
+               interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
+  // Interlaced: libpng takes every row once per pass and keeps the pass's pixels of it.
+  const int passes = interlaced ? png_set_interlace_handling(png) : 1;
   std::vector<unsigned char> row;
-  for (int y = 0; y < side; ++y) {
-    RgbRow(y, side, row);
-    png_write_row(png, row.data());
-  }
+  for (int pass = 0; pass < passes; ++pass)
+    for (int y = 0; y < side; ++y) {
+      RgbRow(y, side, row);
+      png_write_row(png, row.data());
+    }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return std::fclose(f) == 0;
 }
 
-bool WriteGif(const std::string& path, int side) {
+bool WritePng(const std::string& path, int side) { return WritePngOf(path, side, false); }
+bool WriteInterlacedPng(const std::string& path, int side) { return WritePngOf(path, side, true); }
+
+bool WriteGifOf(const std::string& path, int side, bool interlaced) {
   int error = 0;
   GifFileType* g = EGifOpenFileName(path.c_str(), false, &error);
   if (!g) return false;
@@ -65,15 +73,24 @@ bool WriteGif(const std::string& path, int side) {
   }
   ColorMapObject* map = GifMakeMapObject(256, colours);
   bool ok = EGifPutScreenDesc(g, side, side, 8, 0, map) != GIF_ERROR &&
-            EGifPutImageDesc(g, 0, 0, side, side, false, nullptr) != GIF_ERROR;
+            EGifPutImageDesc(g, 0, 0, side, side, interlaced, nullptr) != GIF_ERROR;
+  std::vector<int> order;
+  for (int pass = 0; pass < (interlaced ? 4 : 1); ++pass) {
+    static const int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
+    for (int y = interlaced ? start[pass] : 0; y < side; y += interlaced ? step[pass] : 1)
+      order.push_back(y);
+  }
   std::vector<GifPixelType> line(static_cast<size_t>(side));
-  for (int y = 0; ok && y < side; ++y) {
+  for (int y : order) {
+    if (!ok) break;
     for (int x = 0; x < side; ++x) line[size_t(x)] = GifPixelType(IndexAt(x, y));
     ok = EGifPutLine(g, line.data(), side) != GIF_ERROR;
   }
   GifFreeMapObject(map);
   return EGifCloseFile(g, &error) != GIF_ERROR && ok;
 }
+bool WriteGif(const std::string& path, int side) { return WriteGifOf(path, side, false); }
+bool WriteInterlacedGif(const std::string& path, int side) { return WriteGifOf(path, side, true); }
 
 void Le(std::string& s, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) s += char((v >> (8 * i)) & 0xFF);
@@ -122,26 +139,45 @@ bool WriteBmp(const std::string& path, int side) {
   return bool(out.flush());
 }
 
-bool WriteTiff(const std::string& path, int side) {
+// Deflated RGB in strips of 16 rows, or a palette picture in one strip, which libtiff turns into
+// colour itself.
+bool WriteTiffOf(const std::string& path, int side, bool oneStripPalette) {
   TIFF* t = TIFFOpen(path.c_str(), "w");
   if (!t) return false;
   TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(side));
   TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(side));
   TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
-  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, oneStripPalette ? 1 : 3);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, oneStripPalette ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_RGB);
   TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
-  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 16);
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, oneStripPalette ? uint32_t(side) : 16u);
+  if (oneStripPalette) {
+    std::vector<uint16_t> map[3];
+    for (auto& m : map) m.resize(256);
+    for (int i = 0; i < 256; ++i) {
+      unsigned char rgb[3];
+      ColourOf(i, rgb);
+      for (int c = 0; c < 3; ++c) map[c][size_t(i)] = uint16_t(rgb[c] * 257);
+    }
+    TIFFSetField(t, TIFFTAG_COLORMAP, map[0].data(), map[1].data(), map[2].data());
+  }
   std::vector<unsigned char> row;
   bool ok = true;
   for (int y = 0; ok && y < side; ++y) {
-    RgbRow(y, side, row);
+    if (oneStripPalette) {
+      row.resize(size_t(side));
+      for (int x = 0; x < side; ++x) row[size_t(x)] = static_cast<unsigned char>(IndexAt(x, y));
+    } else {
+      RgbRow(y, side, row);
+    }
     ok = TIFFWriteScanline(t, row.data(), uint32_t(y), 0) >= 0;
   }
   TIFFClose(t);
   return ok;
 }
+bool WriteTiff(const std::string& path, int side) { return WriteTiffOf(path, side, false); }
+bool WriteOneStripTiff(const std::string& path, int side) { return WriteTiffOf(path, side, true); }
 
 // One channel row as PackBits runs (of at most 128 bytes each).
 std::string PackRow(int y, int side, int channel) {
@@ -204,7 +240,10 @@ int main(int argc, char** argv) {
                       {"bomb.gif", WriteGif},
                       {"bomb.bmp", WriteBmp},
                       {"bomb.tif", WriteTiff},
-                      {"bomb.psd", WritePsd}};
+                      {"bomb.psd", WritePsd},
+                      {"interlaced.png", WriteInterlacedPng},
+                      {"interlaced.gif", WriteInterlacedGif},
+                      {"onestrip.tif", WriteOneStripTiff}};
   for (const Job& j : jobs) {
     const std::string path = dir + "/" + j.name;
     if (!j.write(path, side)) {

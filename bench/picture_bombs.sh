@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# What a picture bomb costs a collage: makes 20000 × 20000 PNG, GIF, BMP, TIFF and PSD files of a
-# few megabytes (bench/picture_bombs.cpp), then times `make` of a 1600 × 1200 collage of real
-# photos with and without each bomb among them, and a `--mask /dev/zero` that must be refused.
+# What a picture bomb costs a collage: makes 20000 × 20000 PNG, GIF, BMP, TIFF and PSD files (and
+# interlaced PNG and GIF, and a palette TIFF in one strip) of a few megabytes
+# (bench/picture_bombs.cpp), then times `make` of a 1600 × 1200 collage of real photos with and
+# without each bomb among them, and a `--mask /dev/zero` that must be refused.
 # Prints peak memory (maximum resident set, /usr/bin/time -v), wall and CPU (user + system) time of
 # each run and the bomb's cost above the collage without it.
 # Usage: bench/picture_bombs.sh [PHOTO_FOLDER] [TESSELLO_BINARY]
@@ -18,7 +19,7 @@ cmake --build "$build" --target tessello picture_bombs >&2
 bin=${2:-$build/bin/tessello}
 bombs=${TESSELLO_BOMBS:-/tmp/tessello-bombs}
 mkdir -p "$bombs"
-if [ ! -s "$bombs/bomb.psd" ]; then
+if [ ! -s "$bombs/onestrip.tif" ]; then
   echo "Making the bombs in $bombs" >&2
   "$build/bin/picture_bombs" "$bombs" 20000
 fi
@@ -42,7 +43,7 @@ run() {
     awk -F: '{ if (NF == 3) print $1 * 3600 + $2 * 60 + $3; else print $1 * 60 + $2 }')
   cpu=$(awk -F': ' '/User time|System time/ {s += $2} END {print s}' "$out/$name.time")
   echo "$((kb / 1024)) $secs $cpu $status" >"$out/$name"
-  printf "%-14s %6d MB %7.2f s wall %7.2f s CPU  exit %d\n" "$name" $((kb / 1024)) "$secs" \
+  printf "%-15s %6d MB %7.2f s wall %7.2f s CPU  exit %d\n" "$name" $((kb / 1024)) "$secs" \
     "$cpu" "$status"
 }
 
@@ -51,8 +52,9 @@ ls -l "$bombs" | awk 'NR > 1 {printf "  %-10s %10d bytes\n", $9, $5}'
 run baseline "$bin" "${common[@]}" --photos "${photos[@]}" -o "$out/base.png"
 read -r base_mb base_secs _ _ <"$out/baseline"
 worst=0
-for f in png gif bmp tif psd; do
-  run "$f" "$bin" "${common[@]}" --photos "$bombs/bomb.$f" "${photos[@]}" -o "$out/$f.png"
+for f in bomb.png bomb.gif bomb.bmp bomb.tif bomb.psd interlaced.png interlaced.gif \
+  onestrip.tif; do
+  run "$f" "$bin" "${common[@]}" --photos "$bombs/$f" "${photos[@]}" -o "$out/$f.png"
   read -r mb secs cpu status <"$out/$f"
   extra=$((mb - base_mb))
   [ "$extra" -gt "$worst" ] && worst=$extra

@@ -3,6 +3,10 @@
 #   grid      "make --style index" of 100 photos (10 x 10 tiles of 384 x 216) against the decode
 #             floor (djpeg at the tile's DCT scale) and the peers, when PEERS names the peers script
 #   reopen    opening a saved 400-photo grid against decoding its layers' photos on every core
+#   canvas    the window's canvas: drag steps and zoom and scroll steps on 7800 x 5200 with 4,500
+#             photo layers, and a caption's key-to-repaint time with 400 (wall and CPU time)
+#   window    the same grid built again in the window (offscreen, the path of "Обновить") against
+#             "make" of it on the command line; undoing and redoing that build against reopening
 #   ellipse   "make --style ellipse" at 3840 x 2160 of N photos (bench/ellipse_scale.sh): CPU time
 #             per photo and peak memory against what the build must hold, to a JPEG and to a PSD
 # Usage: bench/run_all.sh TESSELLO_BINARY PHOTO_FOLDER [BENCH_FOLDER]
@@ -19,6 +23,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 export QT_QPA_PLATFORM=offscreen
 . "$here/photo_list.sh"
+. "$here/timed.sh"
 
 row() { printf "%-34s %9s %9s %9s  %s\n" "$@"; }
 
@@ -31,16 +36,42 @@ if [ -n "${PEERS:-}" ]; then
 fi
 
 # -- reopening a saved 400-photo project
+grid_args=(make --style index --rows 20 --cols 20 --size 3840x2160 --contour 3:FFFFFF --shadow 8)
+reopen=""
+decode=""
 if [ -n "$benchdir" ] && [ -x "$benchdir/reopen_bench" ]; then
   pick_photos "$folder" 400
-  "$bin" make --style index --rows 20 --cols 20 --size 3840x2160 --contour 3:FFFFFF --shadow 8 \
-    --photos "${photos[@]}" -o "$out/reopen.tslo" >/dev/null 2>&1
+  grid_photos=("${photos[@]}")
+  "$bin" "${grid_args[@]}" --photos "${grid_photos[@]}" -o "$out/reopen.tslo" >/dev/null 2>&1
   TESSELLO_BENCH_PROJECT="$out/reopen.tslo" "$benchdir/reopen_bench" \
     --benchmark_format=csv 2>"$out/reopen.err" >"$out/reopen.csv" || tail -3 "$out/reopen.err" >&2
   reopen=$(awk -F, '/BM_ReopenProject/ {print $3}' "$out/reopen.csv")
   decode=$(awk -F, '/BM_DecodeLayerPhotos/ {print $3}' "$out/reopen.csv")
   row "reopen 400-photo project (ms)" "$reopen" - - \
     "$(awk -v a="$reopen" -v b="$decode" 'BEGIN{printf "%.2f x decoding its layers on all cores (%.0f ms)", a / b, b}')"
+fi
+
+# -- the canvas in the window: drag, zoom, scroll and caption typing
+if [ -n "$benchdir" ] && [ -x "$benchdir/gui_canvas_bench" ]; then
+  "$benchdir/gui_canvas_bench" "$folder" 2>"$out/canvas.err" | sed 's/^/  /' ||
+    tail -3 "$out/canvas.err" >&2
+fi
+
+# -- the same project built in the window against the command line, and its build undone
+if [ -n "$reopen" ] && [ -x "$benchdir/gui_build_bench" ]; then
+  read -r cliwall clicpu _ <<<"$(timed "$bin" "${grid_args[@]}" --photos "${grid_photos[@]}" -o "$out/cli.tslo")"
+  "$benchdir/gui_build_bench" "$out/reopen.tslo" "$runs" >"$out/gui.txt" 2>"$out/gui.err" ||
+    { tail -3 "$out/gui.err" >&2; echo "failed: gui_build_bench" >&2; exit 1; }
+  gui() { awk -v k="$1" '$1 == k {print $2 / 1000}' "$out/gui.txt"; }
+  row "make 400 photos, command line" "$cliwall" "$clicpu" - ""
+  row "make 400 photos, window" "$(gui build_ms)" "$(gui build_cpu_ms)" - \
+    "$(awk -v a="$(gui build_ms)" -v b="$cliwall" -v c="$(gui build_cpu_ms)" -v d="$clicpu" 'BEGIN{printf "%.2f x the command line'"'"'s wall, %.2f x its CPU", a / b, c / d}')"
+  for step in undo_build redo_build; do
+    row "$step 400 photos, window" "$(gui ${step}_ms)" "$(gui ${step}_cpu_ms)" - \
+      "$(awk -v a="$(gui ${step}_ms)" -v r="$reopen" -v d="$decode" 'BEGIN{printf "%.2f x reopening, %.2f x decoding its layers on all cores", 1000 * a / r, 1000 * a / d}')"
+  done
+  row "open 400-photo project, window" "$(gui open_ms)" "$(gui open_cpu_ms)" - \
+    "$(awk -v a="$(gui open_ms)" -v d="$decode" 'BEGIN{printf "%.2f x decoding its layers on all cores", 1000 * a / d}')"
 fi
 
 # -- ellipse: per-photo time and memory as the count grows, to a flat picture and to a PSD

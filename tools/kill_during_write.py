@@ -1,11 +1,21 @@
 #!/usr/bin/env python3
-"""Kills `tessello make` with SIGKILL at random moments while it writes a project, a flat picture
-and a layered PSD over an existing file, and checks after each kill that the file is either the
-old one, byte for byte, or the complete new one (the same bytes an undisturbed run writes), and
-that no temporary file is left beside it.
+"""Trials of every writer of `tessello` against an unlucky machine.
+
+Kills: `tessello` is killed with SIGKILL at random moments while it writes each kind of file
+over an existing one (a project, a flat picture in every format, a layered PSD, a PDF, a template
+with its preview picture, the language template). After each kill the folder must hold either
+the old files, byte for byte, or the complete new ones (the bytes an undisturbed run writes),
+and nothing else once the next save has run: a temporary that a killed run could not remove is
+cleaned up by the next save of the same file (once it is old enough to belong to no running save;
+the trial ages it instead of waiting).
+
+Faults (--faults, as root): each writer saves onto a full filesystem, into a read-only one and,
+as an unprivileged user, into a folder it may not write. Each must exit non-zero with a message
+that names the file and the reason, leave the old file byte-identical and leave no temporary.
 
 Usage: tools/kill_during_write.py [--tessello build/release/bin/tessello] [--photos DIR]
-                                  [--kills 20] [--work DIR] [--seed N]
+                                  [--kills 20] [--work DIR] [--seed N] [--only NAME,...]
+                                  [--faults]
 
 The photos (default: a few generated ones) are laid out as a large index grid, so each writer
 has a few hundred milliseconds of work; the kills fall from the start of the run to a little past
@@ -15,6 +25,7 @@ import argparse
 import hashlib
 import os
 import random
+import re
 import shutil
 import signal
 import subprocess
@@ -22,12 +33,48 @@ import sys
 import tempfile
 import time
 
-WRITERS = [("project", "tslo"), ("picture", "png"), ("psd", "psd")]
+TEMPORARY = re.compile(r"^\..*\.[0-9a-f]{8}\.tmp$")
+
+
+def make_args(out, variant, size="4000x3000"):
+    # Two variants give an old and a new file that differ.
+    return ["make", "--style", "index", "--rows", str(10 + variant), "--cols", "16",
+            "--size", size, "--seed", "7", "-o", out]
+
+
+def template_args(folder, variant, size="4000x3000"):
+    return ["make", "--style", "index", "--rows", str(10 + variant), "--cols", "16",
+            "--size", size, "--seed", "7", "--save-template", folder]
+
+
+def language_args(out, variant, size=None):
+    return ["language-template", "-o", out]
+
+
+# name, the file it writes in the trial folder (None: the writer adds new files to the folder),
+# the arguments (given the output, a variant and a canvas size), whether it takes photos.
+WRITERS = [("project", "collage.tslo", make_args, True)]
+WRITERS += [("picture-" + ext, "collage." + ext, make_args, True)
+            for ext in ("png", "jpg", "gif", "tif", "bmp")]
+WRITERS += [("psd", "collage.psd", make_args, True), ("pdf", "collage.pdf", make_args, True),
+            ("template", None, template_args, True),
+            ("language", "English.ini", language_args, False)]
 
 
 def digest(path):
     with open(path, "rb") as f:
         return hashlib.sha256(f.read()).hexdigest()
+
+
+def state(folder):
+    """The folder's files and their digests, temporaries apart."""
+    files, temps = {}, []
+    for n in sorted(os.listdir(folder)):
+        if TEMPORARY.match(n):
+            temps.append(n)
+        else:
+            files[n] = digest(os.path.join(folder, n))
+    return files, temps
 
 
 def make_photos(folder, count=12):
@@ -43,22 +90,170 @@ def make_photos(folder, count=12):
             f.write(b"P6\n%d %d\n255\n" % (w, h) + bytes(pixels))
 
 
-def make_command(tessello, photos, out, variant):
-    # Two variants give an old and a new file that differ.
-    return [tessello, "make", "--style", "index", "--rows", str(10 + variant), "--cols", "16",
-            "--photos", photos, "--size", "4000x3000", "-o", out]
+class Runner:
+    def __init__(self, tessello, photos):
+        self.tessello = tessello
+        self.photos = photos
+        self.env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+
+    def command(self, writer, folder, variant, size="4000x3000"):
+        _, file, args, photos = writer
+        out = os.path.join(folder, file) if file else folder
+        cmd = [self.tessello] + args(out, variant, size)
+        if photos:
+            cmd += ["--photos", self.photos]
+        return cmd
+
+    def run(self, cmd, must_succeed=True, prefix=()):
+        started = time.monotonic()
+        r = subprocess.run(list(prefix) + cmd, env=self.env, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.PIPE)
+        if must_succeed and r.returncode != 0:
+            sys.exit("failed: %s\n%s" % (" ".join(cmd), r.stderr.decode(errors="replace")))
+        return time.monotonic() - started, r
 
 
-def run(cmd, env):
-    started = time.monotonic()
-    r = subprocess.run(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    if r.returncode != 0:
-        sys.exit("failed: %s\n%s" % (" ".join(cmd), r.stderr.decode(errors="replace")))
-    return time.monotonic() - started
+def age(folder, names):
+    """Makes the temporaries a killed run left look as old as a later session would see them."""
+    past = time.time() - 3600
+    for n in names:
+        os.utime(os.path.join(folder, n), (past, past))
 
 
-def leftovers(folder, keep):
-    return sorted(n for n in os.listdir(folder) if n not in keep)
+def kill_trials(runner, work, kills, rnd, only):
+    failures = 0
+    rows = []
+    for writer in WRITERS:
+        name = writer[0]
+        if only and name not in only:
+            continue
+        base = os.path.join(work, name)
+        shutil.rmtree(base, ignore_errors=True)
+        old, new, trial = (os.path.join(base, n) for n in ("old", "new", "trial"))
+        os.makedirs(old)
+        runner.run(runner.command(writer, old, 1))
+        shutil.copytree(old, new)
+        duration, _ = runner.run(runner.command(writer, new, 2))
+        old_state, new_state = state(old)[0], state(new)[0]
+        if old_state == new_state and writer[1]:
+            # A writer without variants replaces an older edition of its file.
+            with open(os.path.join(old, writer[1]), "ab") as f:
+                f.write(b"; an older edition\n")
+            old_state = state(old)[0]
+        if old_state == new_state:
+            sys.exit("the old and the new %s are the same; nothing to tell apart" % name)
+        counts = {"old": 0, "new": 0, "broken": 0, "left": 0, "cleaned": 0}
+        for _ in range(kills):
+            shutil.rmtree(trial, ignore_errors=True)
+            shutil.copytree(old, trial)
+            proc = subprocess.Popen(runner.command(writer, trial, 2), env=runner.env,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            # The write is the last part of the run: most kills fall in its second half.
+            time.sleep(rnd.uniform(0.3, 1.1) * duration)
+            proc.send_signal(signal.SIGKILL)
+            proc.wait()
+            files, temps = state(trial)
+            verdict = "old" if files == old_state else "new" if files == new_state else "broken"
+            counts[verdict] += 1
+            if verdict == "broken":
+                failures += 1
+                print("%s: a kill left %s" % (name, sorted(files)))
+            if temps:
+                counts["left"] += 1
+                # The next save of the same file must take the killed run's temporary away.
+                age(trial, temps)
+                runner.run(runner.command(writer, trial, 2))
+                if state(trial)[1]:
+                    failures += 1
+                    print("%s: the next save left %s" % (name, state(trial)[1]))
+                else:
+                    counts["cleaned"] += 1
+        rows.append((name, kills, duration, counts))
+        print("%-12s %2d kills (one run %.2f s): old %2d, new %2d, broken %d, "
+              "temporary left by the kill %d, cleaned by the next save %d"
+              % (name, kills, duration, counts["old"], counts["new"], counts["broken"],
+                 counts["left"], counts["cleaned"]), flush=True)
+    return failures
+
+
+def mounted(folder, options):
+    os.makedirs(folder, exist_ok=True)
+    subprocess.run(["mount", "-t", "tmpfs", "-o", options, "tmpfs", folder], check=True)
+
+
+def unmount(folder):
+    subprocess.run(["umount", folder], check=False)
+
+
+def fill(folder):
+    """Fills the filesystem of folder to the last byte."""
+    fd = os.open(os.path.join(folder, "filler"), os.O_WRONLY | os.O_CREAT, 0o644)
+    try:
+        for size in (1 << 20, 4096, 1):
+            try:
+                while os.write(fd, b"\0" * size) > 0:
+                    pass
+            except OSError:
+                pass
+    finally:
+        os.close(fd)
+
+
+def fault_trials(runner, work, only):
+    """Each writer onto a full disk, into a read-only folder and into one it may not write."""
+    failures = 0
+    faults = [("full disk", re.compile(r"space", re.I)),
+              ("read-only", re.compile(r"read-only", re.I)),
+              ("no permission", re.compile(r"permission", re.I))]
+    for writer in WRITERS:
+        name = writer[0]
+        if only and name not in only:
+            continue
+        for fault, reason in faults:
+            folder = os.path.join(work, "fault")
+            if os.path.ismount(folder):
+                unmount(folder)
+            shutil.rmtree(folder, ignore_errors=True)
+            # Small enough to fill at once, large enough for the old files.
+            mounted(folder, "size=24m,mode=0777")
+            try:
+                # The old files, written small so they fit beside the filler.
+                runner.run(runner.command(writer, folder, 1, "400x300"))
+                before = state(folder)[0]
+                prefix = ()
+                if fault == "full disk":
+                    fill(folder)
+                    before = state(folder)[0]
+                elif fault == "read-only":
+                    subprocess.run(["mount", "-o", "remount,ro", folder], check=True)
+                else:
+                    os.chmod(folder, 0o555)
+                    prefix = ("setpriv", "--reuid=65534", "--regid=65534", "--clear-groups")
+                cmd = runner.command(writer, folder, 2)
+                _, r = runner.run(cmd, must_succeed=False, prefix=prefix)
+                message = r.stderr.decode(errors="replace").strip().splitlines()
+                message = message[-1] if message else ""
+                after, temps = state(folder)
+                target = writer[1] or "template"
+                problems = []
+                if r.returncode == 0:
+                    problems.append("exit 0")
+                if after != before:
+                    problems.append("files changed")
+                if temps:
+                    problems.append("temporary left")
+                if not reason.search(message):
+                    problems.append("no reason")
+                if writer[1] and target not in message and folder not in message:
+                    problems.append("no file named")
+                failures += bool(problems)
+                print("%-12s %-14s exit %d  %s  %s" % (name, fault, r.returncode,
+                                                       "OK" if not problems else
+                                                       "FAIL: " + ", ".join(problems), message),
+                      flush=True)
+            finally:
+                unmount(folder)
+    return failures
 
 
 def main():
@@ -68,49 +263,23 @@ def main():
     ap.add_argument("--kills", type=int, default=20)
     ap.add_argument("--work")
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--only", default="")
+    ap.add_argument("--faults", action="store_true")
     args = ap.parse_args()
     rnd = random.Random(args.seed)
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    only = set(filter(None, args.only.split(",")))
     work = args.work or tempfile.mkdtemp(prefix="tessello-kill-")
     photos = args.photos or os.path.join(work, "photos")
     if not args.photos:
         make_photos(photos)
-    failures = 0
-    for name, ext in WRITERS:
-        folder = os.path.join(work, name)
-        shutil.rmtree(folder, ignore_errors=True)
-        os.makedirs(folder)
-        target = os.path.join(folder, "collage." + ext)
-        new_ref = os.path.join(work, "new-%s.%s" % (name, ext))
-        old_ref = os.path.join(work, "old-%s.%s" % (name, ext))
-        duration = run(make_command(args.tessello, photos, new_ref, 2), env)
-        run(make_command(args.tessello, photos, old_ref, 1), env)
-        new_digest, old_digest = digest(new_ref), digest(old_ref)
-        if new_digest == old_digest:
-            sys.exit("the old and the new %s are the same; nothing to tell apart" % name)
-        counts = {"old": 0, "new": 0, "broken": 0, "temporaries": 0}
-        for _ in range(args.kills):
-            shutil.copyfile(old_ref, target)
-            proc = subprocess.Popen(make_command(args.tessello, photos, target, 2), env=env,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            # The write is the last part of the run: most kills fall in its second half.
-            time.sleep(rnd.uniform(0.3, 1.1) * duration)
-            proc.send_signal(signal.SIGKILL)
-            proc.wait()
-            now = digest(target)
-            state = "old" if now == old_digest else "new" if now == new_digest else "broken"
-            counts[state] += 1
-            left = leftovers(folder, {os.path.basename(target)})
-            if left:
-                counts["temporaries"] += 1
-                for n in left:
-                    os.remove(os.path.join(folder, n))
-            if state == "broken" or left:
-                failures += 1
-                print("%s: %s after a kill, left %s" % (name, state, left or "nothing"))
-        print("%-8s %2d kills (one run %.2f s): old file %d, new file %d, broken %d, "
-              "temporaries left %d" % (name, args.kills, duration, counts["old"], counts["new"],
-                                       counts["broken"], counts["temporaries"]))
+    # The unprivileged trial reads the photos too.
+    os.chmod(work, 0o755)
+    runner = Runner(os.path.abspath(args.tessello), photos)
+    runner.env["HOME"] = os.path.join(work, "home")
+    os.makedirs(runner.env["HOME"], exist_ok=True)
+    failures = kill_trials(runner, work, args.kills, rnd, only) if args.kills else 0
+    if args.faults:
+        failures += fault_trials(runner, work, only)
     if not args.work:
         shutil.rmtree(work, ignore_errors=True)
     return 1 if failures else 0

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -357,10 +358,18 @@ OutputKind CheckOutput(const QString& out) {
             "%1")
             .arg(out)};
   }
+  // Checked before the build, which may take minutes, with the system's reason: a folder that is
+  // read-only or not the user's.
   const QFileInfo outInfo(out);
-  if (!outInfo.absoluteDir().exists() || (outInfo.exists() && !outInfo.isWritable()) ||
-      !QFileInfo(outInfo.absolutePath()).isWritable())
-    throw MakeError{QStringLiteral("cannot write %1").arg(out)};
+  if (!outInfo.absoluteDir().exists())
+    throw MakeError{QStringLiteral("cannot write %1: the folder %2 does not exist")
+                        .arg(out, outInfo.absolutePath())};
+  for (const QString& path : {outInfo.absolutePath(), outInfo.absoluteFilePath()}) {
+    if (path == outInfo.absoluteFilePath() && !outInfo.exists()) continue;
+    if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
+      throw MakeError{
+          QStringLiteral("cannot write %1: %2").arg(out, FailFromErrno(errno, path).text())};
+  }
   return kind;
 }
 
@@ -375,7 +384,7 @@ int WriteOutput(CollageDocument& doc, const QString& out, OutputKind kind) {
       error = SaveCollagePsd(doc, out).text();
       break;
     case OutputKind::Flat:
-      error = SaveCollagePicture(TakeCollagePicture(doc), out).text();
+      error = SaveCollagePicture(TakeCollagePicture(doc), out, PrintDpi(doc.settings)).text();
       break;
     case OutputKind::Pdf: {
       const QString title =
@@ -385,7 +394,10 @@ int WriteOutput(CollageDocument& doc, const QString& out, OutputKind kind) {
     }
   }
   if (!error.isEmpty()) {
-    Print(stderr, QStringLiteral("tessello: cannot write %1: %2\n").arg(out, error));
+    // The writers' reasons mostly name the file already.
+    const bool named = error.contains(out) || error.contains(QFileInfo(out).absoluteFilePath());
+    Print(stderr, named ? QStringLiteral("tessello: %1\n").arg(error)
+                        : QStringLiteral("tessello: cannot write %1: %2\n").arg(out, error));
     return 1;
   }
   return 0;

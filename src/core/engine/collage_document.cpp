@@ -117,7 +117,7 @@ Status CollageDocument::DoCollage(bool NewProject) {
   const StopToken stop;
   Flating = false;
   ClearLayers(NewProject);
-  ui_->BeginProgress(QStringLiteral("Создание коллажа..."), stop);
+  ui_->BeginProgress(QString(), stop);
   settings.picn = std::max<int>(1, int(photos.size()));
   const QString countCaption = MessageText("CAPTION_COUNT_IMAGES") + QStringLiteral(": ");
   imagesStatus = countCaption + GetImageLayersCount();

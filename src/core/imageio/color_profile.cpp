@@ -285,6 +285,12 @@ std::shared_ptr<const Conversion> Build(const QByteArray& icc) {
                                                  TYPE_BGRA_8, INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE));
     if (!c->grayTransform || !BuildGrayTable(in.get(), srgb.get(), *c))
       c->path = ColorPath::Ignored;
+  } else if (space == cmsSigCmykData) {
+    c->transform.reset(cmsCreateTransformTHR(Context(), in.get(), TYPE_CMYK_8, srgb.get(),
+                                             TYPE_BGRA_8, INTENT_PERCEPTUAL,
+                                             cmsFLAGS_NOCACHE | cmsFLAGS_HIGHRESPRECALC));
+    if (c->transform) c->path = ColorPath::Cmyk;
+    return c;
   } else if (space == cmsSigRgbData) {
     c->transform.reset(cmsCreateTransformTHR(Context(), in.get(), TYPE_BGRA_8, srgb.get(),
                                              TYPE_BGRA_8, INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE));
@@ -438,6 +444,7 @@ bool ConvertToSrgb(Bitmap32& bitmap, const EmbeddedColor& color) {
       return true;
     case ColorPath::None:
     case ColorPath::Ignored:
+    case ColorPath::Cmyk:  // the bitmap's pixels are RGB already; the profile does not fit them
       break;
   }
   return false;
@@ -457,6 +464,23 @@ void RowConversion::Apply(Color32* row, int width) const {
     MatrixRow(*conversion_, row, width);
   else
     cmsDoTransform(conversion_->transform.get(), row, row, cmsUInt32Number(width));
+}
+
+CmykConversion::CmykConversion(const EmbeddedColor& color) {
+  if (color.icc.isEmpty()) return;
+  conversion_ = ConversionFor(color);
+  active_ = conversion_->path == ColorPath::Cmyk;
+}
+
+CmykConversion::~CmykConversion() = default;
+
+void CmykConversion::Apply(uint8_t* cmyk, Color32* out, int width, bool inverted) const {
+  if (!active_ || width <= 0) return;
+  if (inverted)
+    for (size_t i = 0, n = size_t(width) * 4; i < n; ++i) cmyk[i] = uint8_t(255 - cmyk[i]);
+  cmsDoTransform(conversion_->transform.get(), cmyk, out, cmsUInt32Number(width));
+  // The transform writes colour only; the alpha byte is whatever the row held.
+  for (int x = 0; x < width; ++x) out[x] |= 0xFF000000u;
 }
 
 bool ConvertToSrgbWithLcms(Bitmap32& bitmap, const EmbeddedColor& color) {

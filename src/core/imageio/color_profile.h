@@ -19,6 +19,7 @@ enum class ColorPath {
   Gray,     // a grey profile: one table per level
   Matrix,   // red, green and blue curves and a matrix: our own tables
   Lcms,     // anything else (lookup-table profiles): Little CMS for every pixel
+  Cmyk,     // a CMYK profile: only CMYK pixels (CmykConversion) are converted through it
 };
 
 ColorPath ColorPathOf(const EmbeddedColor& color);
@@ -39,6 +40,23 @@ class RowConversion {
   ~RowConversion();
   bool Active() const { return active_; }
   void Apply(Color32* row, int width) const;
+
+ private:
+  std::shared_ptr<const Conversion> conversion_;
+  bool active_ = false;
+};
+
+// CMYK rows (cyan, magenta, yellow, black bytes) to sRGB through a CMYK profile, perceptual
+// intent. Active() is false when the description is no usable CMYK profile; the decoder then
+// falls back to its plain ink arithmetic.
+class CmykConversion {
+ public:
+  explicit CmykConversion(const EmbeddedColor& color);
+  ~CmykConversion();
+  bool Active() const { return active_; }
+  // inverted: the bytes store 255 - ink, as Adobe's applications write them; the row is
+  // scratch space and is changed.
+  void Apply(uint8_t* cmyk, Color32* out, int width, bool inverted) const;
 
  private:
   std::shared_ptr<const Conversion> conversion_;

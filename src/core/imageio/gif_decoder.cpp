@@ -103,10 +103,30 @@ Result<Picture> DecodeGif(Bytes in, const DecodeOptions& o) {
 
   const Color32 background = covers ? 0xFF000000u : 0u;
   std::vector<GifPixelType> line(size_t(f.Width));
+  static const int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
+  const DecodeSize wanted = DecodeSizeFor(o, int(w), int(h));
+  if (f.Interlace && wanted.reduced) {
+    // Interlaced rows arrive in four passes over the frame: each is folded into the reduced
+    // picture as it comes, on a full row of the screen.
+    const DecodeSize size = ScatteredRowSink::SizeFor(wanted, int(w), int(h));
+    ScatteredRowSink sink;
+    if (Status s = sink.Start(int(w), int(h), size); !s.ok()) return s;
+    std::vector<Color32> screenRow(size_t(w), background);
+    for (int y = 0; y < h; ++y)
+      if (y < f.Top || y >= bottom) sink.Add(y, screenRow.data(), 0, 1, int(w));
+    for (int pass = 0; pass < 4; ++pass)
+      for (int row = start[pass]; row < f.Height; row += step[pass]) {
+        if (DGifGetLine(g, line.data(), f.Width) == GIF_ERROR) return GifFailure(g->Error, src);
+        for (int x = 0; x < f.Width; ++x) screenRow[size_t(f.Left + x)] = colours[line[size_t(x)]];
+        sink.Add(f.Top + row, screenRow.data(), 0, 1, int(w));
+      }
+    if (Status s = sink.Finish(r.bitmap); !s.ok()) return s;
+    NoteDecodeSize(r, size);
+    return r;
+  }
   if (f.Interlace) {
-    // Interlaced rows arrive in four passes over the frame, so the picture is decoded whole.
+    // Not reduced: the rows go straight to their places in the whole picture.
     if (Status s = AllocateBitmap(r.bitmap, int(w), int(h), background); !s.ok()) return s;
-    static const int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
     for (int pass = 0; pass < 4; ++pass)
       for (int row = start[pass]; row < f.Height; row += step[pass]) {
         if (DGifGetLine(g, line.data(), f.Width) == GIF_ERROR) return GifFailure(g->Error, src);
@@ -115,7 +135,7 @@ Result<Picture> DecodeGif(Bytes in, const DecodeOptions& o) {
       }
     return r;
   }
-  const DecodeSize size = DecodeSizeFor(o, int(w), int(h));
+  const DecodeSize& size = wanted;
   RowSink sink;
   if (Status s = sink.Start(r.bitmap, int(w), int(h), size, background); !s.ok()) return s;
   for (int y = 0; y < f.Top; ++y) sink.Commit();

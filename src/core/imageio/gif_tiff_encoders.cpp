@@ -120,7 +120,7 @@ Status EncodeGif(const Bitmap32& b, bool alpha, bool dither, QByteArray* out) {
   return {};
 }
 
-Status EncodeTiff(const Bitmap32& b, bool alpha, QByteArray* out) {
+Status EncodeTiff(const Bitmap32& b, bool alpha, QByteArray* out, int dpi) {
   TiffSink sink{out, 0, {}};
   TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
   if (!opts) return Fail(ErrorKind::TooLarge, QStringLiteral("Cannot start the TIFF writer"));
@@ -145,6 +145,11 @@ Status EncodeTiff(const Bitmap32& b, bool alpha, QByteArray* out) {
   TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
   TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
   TIFFSetField(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+  if (dpi > 0) {
+    TIFFSetField(t, TIFFTAG_XRESOLUTION, float(dpi));
+    TIFFSetField(t, TIFFTAG_YRESOLUTION, float(dpi));
+    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+  }
   if (alpha) {
     const uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
     TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, extra);

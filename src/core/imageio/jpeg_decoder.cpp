@@ -87,7 +87,8 @@ struct JpegJob {
   unsigned char* rowBuffer;  // CMYK rows before conversion
   JOCTET* icc;               // the profile from the APP2 chunks, malloc'ed by libjpeg
   unsigned int iccLength;
-  const RowConversion* colour;  // to sRGB as the rows arrive, when it can run by rows
+  const RowConversion* colour;       // to sRGB as the rows arrive, when it can run by rows
+  const CmykConversion* cmykColour;  // CMYK rows through their embedded profile, when usable
 };
 
 // Converts CMYK scanlines to BGRA. Adobe applications store the inks inverted (0 = full ink).
@@ -166,7 +167,10 @@ bool ReadJpegPixels(JpegJob& job, jpeg_decompress_struct& d, JpegError& err) {
     if (job.cmyk) {
       JSAMPROW row = job.rowBuffer;
       jpeg_read_scanlines(&d, &row, 1);
-      CmykRowToArgb(job.rowBuffer, b.ScanLine(y), b.Width(), job.adobeInverted);
+      if (job.cmykColour)
+        job.cmykColour->Apply(job.rowBuffer, b.ScanLine(y), b.Width(), job.adobeInverted);
+      else
+        CmykRowToArgb(job.rowBuffer, b.ScanLine(y), b.Width(), job.adobeInverted);
     } else {
       JSAMPROW row = reinterpret_cast<JSAMPROW>(b.ScanLine(y));
       jpeg_read_scanlines(&d, &row, 1);
@@ -191,7 +195,7 @@ Result<Picture> DecodeJpeg(Bytes in, const DecodeOptions& o) {
   d.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = OnError;
   err.mgr.emit_message = OnMessage;
-  JpegJob job{in, o, &r, &status, 1, false, false, nullptr, nullptr, 0, nullptr};
+  JpegJob job{in, o, &r, &status, 1, false, false, nullptr, nullptr, 0, nullptr, nullptr};
   // libjpeg's copy of the profile, freed on every way out.
   std::unique_ptr<JOCTET, decltype(&std::free)> icc(nullptr, &std::free);
 
@@ -219,10 +223,14 @@ Result<Picture> DecodeJpeg(Bytes in, const DecodeOptions& o) {
   }
   const RowConversion colour(o.convertToSrgb && !job.cmyk ? r.color : EmbeddedColor{});
   if (colour.Active()) job.colour = &colour;
+  // Without a usable CMYK profile the inks are turned into RGB by plain arithmetic, and the
+  // result is taken as sRGB.
+  const CmykConversion cmykColour(o.convertToSrgb && job.cmyk ? r.color : EmbeddedColor{});
+  if (cmykColour.Active()) job.cmykColour = &cmykColour;
   if (!ReadJpegPixels(job, d, err)) return failWithLibraryText();
   jpeg_destroy_decompress(&d);
   if (err.sawEof) return Fail(ErrorKind::Truncated, QStringLiteral("The JPEG file is truncated"));
-  r.convertedToSrgb = colour.Active();
+  r.convertedToSrgb = colour.Active() || cmykColour.Active();
   if (o.applyOrientation) ApplyOrientation(r.bitmap, job.orientation);
   return r;
 }

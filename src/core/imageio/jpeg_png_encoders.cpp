@@ -7,6 +7,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -31,8 +32,11 @@ void OnJpegWriteError(j_common_ptr c) {
 
 void OnJpegWriteMessage(j_common_ptr, int) {}
 
+// JFIF keeps the density in 16 bits.
+constexpr int kMaxJfifDensity = 65535;
+
 bool CompressJpeg(jpeg_compress_struct& c, JpegWriteError& err, const Bitmap32& b, int quality,
-                  bool fullChroma, unsigned char** buffer, unsigned long* size) {
+                  bool fullChroma, int dpi, unsigned char** buffer, unsigned long* size) {
   if (setjmp(err.jump)) return false;
   jpeg_create_compress(&c);
   jpeg_mem_dest(&c, buffer, size);
@@ -43,6 +47,10 @@ bool CompressJpeg(jpeg_compress_struct& c, JpegWriteError& err, const Bitmap32& 
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, quality, TRUE);
   c.optimize_coding = TRUE;
+  if (dpi > 0) {
+    c.density_unit = 1;  // dots per inch
+    c.X_density = c.Y_density = UINT16(std::min(dpi, kMaxJfifDensity));
+  }
   if (fullChroma) {
     c.comp_info[0].h_samp_factor = 1;
     c.comp_info[0].v_samp_factor = 1;
@@ -79,11 +87,15 @@ void WriteToSink(png_structp png, png_bytep data, png_size_t length) {
 }
 void FlushSink(png_structp) {}
 
-bool CompressPng(png_structp png, png_infop info, const Bitmap32& b, bool alpha, png_bytep* rows) {
+bool CompressPng(png_structp png, png_infop info, const Bitmap32& b, bool alpha, int dpi,
+                 png_bytep* rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_IHDR(png, info, png_uint_32(b.Width()), png_uint_32(b.Height()), 8,
                alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (dpi > 0)
+    png_set_pHYs(png, info, png_uint_32(std::lround(dpi / 0.0254)),
+                 png_uint_32(std::lround(dpi / 0.0254)), PNG_RESOLUTION_METER);
   png_write_info(png, info);
   png_set_bgr(png);
   if (!alpha) png_set_filler(png, 0, PNG_FILLER_AFTER);  // drops the fourth byte
@@ -94,7 +106,7 @@ bool CompressPng(png_structp png, png_infop info, const Bitmap32& b, bool alpha,
 
 }  // namespace
 
-Status EncodeJpeg(const Bitmap32& b, int quality, QByteArray* out, bool fullChroma) {
+Status EncodeJpeg(const Bitmap32& b, int quality, QByteArray* out, bool fullChroma, int dpi) {
   jpeg_compress_struct c{};
   JpegWriteError err{};
   c.err = jpeg_std_error(&err.mgr);
@@ -102,7 +114,8 @@ Status EncodeJpeg(const Bitmap32& b, int quality, QByteArray* out, bool fullChro
   err.mgr.emit_message = OnJpegWriteMessage;
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
-  const bool ok = CompressJpeg(c, err, b, std::clamp(quality, 1, 100), fullChroma, &buffer, &size);
+  const bool ok =
+      CompressJpeg(c, err, b, std::clamp(quality, 1, 100), fullChroma, dpi, &buffer, &size);
   jpeg_destroy_compress(&c);
   if (ok) out->append(reinterpret_cast<const char*>(buffer), qsizetype(size));
   std::free(buffer);
@@ -113,7 +126,7 @@ Status EncodeJpeg(const Bitmap32& b, int quality, QByteArray* out, bool fullChro
   return {};
 }
 
-Status EncodePng(const Bitmap32& b, bool alpha, QByteArray* out) {
+Status EncodePng(const Bitmap32& b, bool alpha, QByteArray* out, int dpi) {
   PngSink sink{out, {}};
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnPngWriteError, OnPngWriteWarning);
@@ -127,7 +140,7 @@ Status EncodePng(const Bitmap32& b, bool alpha, QByteArray* out) {
   std::vector<png_bytep> rows(size_t(b.Height()));
   for (int y = 0; y < b.Height(); ++y)
     rows[size_t(y)] = const_cast<png_bytep>(reinterpret_cast<const png_byte*>(b.ScanLine(y)));
-  const bool ok = CompressPng(png, info, b, alpha, rows.data());
+  const bool ok = CompressPng(png, info, b, alpha, dpi, rows.data());
   png_destroy_write_struct(&png, &info);
   if (!ok)
     return Fail(

@@ -90,16 +90,16 @@ Status EncodePicture(const Bitmap32& bitmap, PictureFormat format, QByteArray* o
   try {
     switch (format) {
       case PictureFormat::Jpeg:
-        error = EncodeJpeg(bitmap, options.jpegQuality, out);
+        error = EncodeJpeg(bitmap, options.jpegQuality, out, false, options.dpi);
         break;
       case PictureFormat::Png:
-        error = EncodePng(bitmap, options.keepAlpha, out);
+        error = EncodePng(bitmap, options.keepAlpha, out, options.dpi);
         break;
       case PictureFormat::Gif:
         error = EncodeGif(bitmap, options.keepAlpha, options.gifDither, out);
         break;
       case PictureFormat::Tiff:
-        error = EncodeTiff(bitmap, options.keepAlpha, out);
+        error = EncodeTiff(bitmap, options.keepAlpha, out, options.dpi);
         break;
       case PictureFormat::Bmp:
         error = EncodeBmp24(bitmap, out);

@@ -20,6 +20,9 @@ struct SaveOptions {
   // alpha below 128). Off: the alpha channel is dropped and the colours are written as they are.
   bool keepAlpha = false;
   bool gifDither = true;  // Floyd–Steinberg dithering against the GIF palette
+  // Pixels per inch recorded in JPEG, PNG and TIFF files, so a print or layout program sizes the
+  // picture as the collage was planned; 0 records none (JPEG then says only "square pixels").
+  int dpi = 0;
 };
 
 // The formats we write: JPEG, PNG, GIF, TIFF and 24-bit BMP.

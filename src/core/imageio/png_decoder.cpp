@@ -45,6 +45,7 @@ struct PngJob {
   png_uint_32 width, height;
   bool interlaced;
   bool ready;  // header checked, pixels wanted
+  DecodeSize size;
 };
 
 bool ReadHeader(png_structp png, png_infop info, PngJob& job) {
@@ -75,7 +76,11 @@ bool ReadHeader(png_structp png, png_infop info, PngJob& job) {
   png_set_bgr(png);
   if (!r.hasAlpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
   job.interlaced = interlace != PNG_INTERLACE_NONE;
-  png_set_interlace_handling(png);
+  job.size = DecodeSizeFor(job.options, int(job.width), int(job.height));
+  if (job.interlaced) job.size = ScatteredRowSink::SizeFor(job.size, r.width, r.height);
+  // A reduced interlaced picture takes each pass's rows as they are stored; libpng puts them
+  // together only into a whole bitmap.
+  if (!job.interlaced || !job.size.reduced) png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != size_t(job.width) * 4) png_error(png, "unexpected row layout");
   job.ready = true;
@@ -100,6 +105,25 @@ bool ReadRowsInto(png_structp png, png_uint_32 height, RowSink& sink) {
   return true;
 }
 
+// An interlaced picture's seven passes, each a small picture of its own, are folded into the
+// reduced picture pixel by pixel where each pass puts them.
+bool ReadPassesInto(png_structp png, const PngJob& job, ScatteredRowSink& sink) {
+  std::vector<Color32> row(job.width);
+  if (setjmp(png_jmpbuf(png))) return false;
+  for (int pass = 0; pass < 7; ++pass) {
+    const png_uint_32 cols = PNG_PASS_COLS(job.width, pass);
+    const png_uint_32 rows = PNG_PASS_ROWS(job.height, pass);
+    if (cols == 0 || rows == 0) continue;
+    for (png_uint_32 y = 0; y < rows; ++y) {
+      png_read_row(png, reinterpret_cast<png_bytep>(row.data()), nullptr);
+      sink.Add(int(PNG_ROW_FROM_PASS_ROW(y, pass)), row.data(), int(PNG_PASS_START_COL(pass)),
+               1 << PNG_PASS_COL_SHIFT(pass), int(cols));
+    }
+  }
+  png_read_end(png, nullptr);
+  return true;
+}
+
 }  // namespace
 
 Result<Picture> DecodePng(Bytes in, const DecodeOptions& o) {
@@ -119,7 +143,7 @@ Result<Picture> DecodePng(Bytes in, const DecodeOptions& o) {
 
   Picture r;
   Status status;
-  PngJob job{o, &r, &status, 0, 0, false, false};
+  PngJob job{o, &r, &status, 0, 0, false, false, {}};
   auto failed = [&]() {
     png_destroy_read_struct(&png, &info, nullptr);
     const bool truncated = src.pos >= in.size;
@@ -130,18 +154,26 @@ Result<Picture> DecodePng(Bytes in, const DecodeOptions& o) {
             : QStringLiteral("Cannot read the PNG file: %1").arg(QString::fromUtf8(src.message)));
   };
   if (!ReadHeader(png, info, job)) return failed();
-  // Interlaced rows arrive in seven passes over the whole picture, so only a picture stored in
-  // one pass can be reduced as it decodes.
-  const DecodeSize size = job.interlaced ? DecodeSize{int(job.width), int(job.height), false, false}
-                                         : DecodeSizeFor(o, int(job.width), int(job.height));
+  const DecodeSize& size = job.size;
+  const bool scattered = job.interlaced && size.reduced;
   RowSink sink;
-  if (job.ready && !job.interlaced)
+  ScatteredRowSink passes;
+  if (job.ready && scattered)
+    status = passes.Start(int(job.width), int(job.height), size);
+  else if (job.ready && !job.interlaced)
     status = sink.Start(r.bitmap, int(job.width), int(job.height), size);
   else if (job.ready)
     status = AllocateBitmap(r.bitmap, int(job.width), int(job.height));
   if (!job.ready || !status.ok()) {
     png_destroy_read_struct(&png, &info, nullptr);
     if (!status.ok()) return status;
+    return r;
+  }
+  if (scattered) {
+    if (!ReadPassesInto(png, job, passes)) return failed();
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (Status s = passes.Finish(r.bitmap); !s.ok()) return s;
+    NoteDecodeSize(r, size);
     return r;
   }
   if (!job.interlaced) {

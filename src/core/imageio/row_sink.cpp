@@ -14,6 +14,31 @@ namespace {
 // decodes to about kHintedPixels, never below the hint.
 constexpr int64_t kWholeUpToPixels = int64_t(1) << 25;
 constexpr double kHintedPixels = double(int64_t(1) << 24);
+// Out-of-order rows keep 32 bytes of sums per reduced pixel: 96 MB at most.
+constexpr int64_t kScatteredPixels = int64_t(3) << 20;
+
+// Where each source pixel along one side of `src` falls in a side of `dst` pixels: its first
+// target pixel and its weight there (units of 1/dst of a source pixel); see RowSink::Start.
+void SplitSide(int src, int dst, std::vector<int>& first, std::vector<uint32_t>& weight) {
+  first.resize(size_t(src));
+  weight.resize(size_t(src));
+  const int64_t S = src, D = dst;
+  for (int64_t i = 0; i < S; ++i) {
+    const int64_t a = i * D, d = a / S;
+    first[size_t(i)] = int(d);
+    weight[size_t(i)] = uint32_t(std::min((d + 1) * S, a + D) - a);
+  }
+}
+
+// The target pixel from its sums; total is the weight of a fully covered target pixel.
+Color32 AveragePixel(const uint64_t* s, uint64_t total) {
+  const uint64_t A = s[3];
+  if (A == 0) return 0;
+  const uint64_t half = A / 2;
+  auto channel = [&](uint64_t c) { return uint8_t(std::min<uint64_t>(255, (c + half) / A)); };
+  const uint8_t alpha = uint8_t(std::min<uint64_t>(255, (A + total / 2) / total));
+  return Argb(alpha, channel(s[2]), channel(s[1]), channel(s[0]));
+}
 
 }  // namespace
 
@@ -164,18 +189,86 @@ void RowSink::EmitTargetRow(int target) {
   if (target >= dstH_) return;
   const uint64_t total = uint64_t(srcW_) * uint64_t(srcH_);
   Color32* out = bitmap_->ScanLine(bottomUp_ ? dstH_ - 1 - target : target);
-  for (int d = 0; d < dstW_; ++d) {
-    const uint64_t* s = current_.data() + size_t(d) * 4;
-    const uint64_t A = s[3];
-    if (A == 0) {
-      out[d] = 0;
-      continue;
-    }
-    const uint64_t half = A / 2;
-    auto channel = [&](uint64_t c) { return uint8_t(std::min<uint64_t>(255, (c + half) / A)); };
-    const uint8_t alpha = uint8_t(std::min<uint64_t>(255, (A + total / 2) / total));
-    out[d] = Argb(alpha, channel(s[2]), channel(s[1]), channel(s[0]));
+  for (int d = 0; d < dstW_; ++d) out[d] = AveragePixel(current_.data() + size_t(d) * 4, total);
+}
+
+DecodeSize ScatteredRowSink::SizeFor(const DecodeSize& wanted, int width, int height) {
+  if (!wanted.reduced) return wanted;
+  const int64_t pixels = int64_t(wanted.width) * wanted.height;
+  if (pixels <= kScatteredPixels) return wanted;
+  const double scale = std::sqrt(double(kScatteredPixels) / double(pixels));
+  const int w = std::clamp(int(wanted.width * scale), 1, width);
+  const int h = std::clamp(int(wanted.height * scale), 1, height);
+  return {w, h, true, false};
+}
+
+Status ScatteredRowSink::Start(int width, int height, const DecodeSize& size) {
+  srcW_ = width;
+  srcH_ = height;
+  dstW_ = size.width;
+  dstH_ = size.height;
+  try {
+    SplitSide(srcW_, dstW_, col_, colWeight_);
+    SplitSide(srcH_, dstH_, row_, rowWeight_);
+    across_.assign(size_t(dstW_) * 4, 0);
+    sums_.assign(size_t(dstW_) * size_t(dstH_) * 4, 0);
+  } catch (const std::bad_alloc&) {
+    return Fail(
+        ErrorKind::TooLarge,
+        QStringLiteral("Not enough memory for a picture of %1 × %2 pixels").arg(width).arg(height));
   }
+  return {};
+}
+
+void ScatteredRowSink::Add(int y, const Color32* pixels, int x0, int dx, int count) {
+  if (y < 0 || y >= srcH_ || count <= 0) return;
+  count = std::min<int64_t>(count, (int64_t(srcW_) - x0 + dx - 1) / dx);
+  const uint64_t D = uint64_t(dstW_);
+  std::fill(across_.begin(), across_.end(), 0);
+  Color32 all = 0xFFFFFFFFu;
+  for (int k = 0; k < count; ++k) all &= pixels[k];
+  const bool opaque = (all >> 24) == 0xFF;
+  for (int k = 0, x = x0; k < count; ++k, x += dx) {
+    const Color32 p = pixels[k];
+    const uint64_t a = opaque ? 1 : p >> 24;
+    const uint64_t b = (p & 0xFFu) * a, g = ((p >> 8) & 0xFFu) * a, r = ((p >> 16) & 0xFFu) * a;
+    const int d = col_[size_t(x)];
+    const uint64_t w = colWeight_[size_t(x)];
+    uint64_t* s = across_.data() + size_t(d) * 4;
+    s[0] += w * b;
+    s[1] += w * g;
+    s[2] += w * r;
+    s[3] += w * a;
+    if (w < D) {
+      s[4] += (D - w) * b;
+      s[5] += (D - w) * g;
+      s[6] += (D - w) * r;
+      s[7] += (D - w) * a;
+    }
+  }
+  // An opaque row's colours need no weighing by alpha, only scaling by 255.
+  if (opaque)
+    for (uint64_t& v : across_) v *= 255;
+  const uint64_t Dy = uint64_t(dstH_), w1 = rowWeight_[size_t(y)];
+  const size_t t = size_t(row_[size_t(y)]), n = across_.size();
+  uint64_t* top = sums_.data() + t * n;
+  for (size_t k = 0; k < n; ++k) top[k] += across_[k] * w1;
+  if (w1 < Dy) {
+    uint64_t* below = top + n;
+    for (size_t k = 0; k < n; ++k) below[k] += across_[k] * (Dy - w1);
+  }
+}
+
+Status ScatteredRowSink::Finish(Bitmap32& bitmap) const {
+  if (Status s = AllocateBitmap(bitmap, dstW_, dstH_, 0); !s.ok()) return s;
+  const uint64_t total = uint64_t(srcW_) * uint64_t(srcH_);
+  const size_t n = size_t(dstW_) * 4;
+  for (int t = 0; t < dstH_; ++t) {
+    Color32* out = bitmap.ScanLine(t);
+    const uint64_t* s = sums_.data() + size_t(t) * n;
+    for (int d = 0; d < dstW_; ++d) out[d] = AveragePixel(s + size_t(d) * 4, total);
+  }
+  return {};
 }
 
 }  // namespace tessello::imageio

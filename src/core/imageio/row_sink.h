@@ -59,4 +59,31 @@ class RowSink {
   int target_ = 0;  // the target row `current_` builds
 };
 
+// Where rows that arrive in any order go when a picture is reduced (interlaced GIF rows, the
+// passes of an interlaced PNG): each row, or each pass's share of it, is folded into sums over the
+// whole reduced picture at once, so a huge picture costs those sums, never its bitmap. The result
+// is the same area average RowSink computes.
+class ScatteredRowSink {
+ public:
+  // The reduced size for a picture of width × height that arrives out of order: the size asked
+  // for, made smaller when its sums would take more than a bounded amount of memory.
+  static DecodeSize SizeFor(const DecodeSize& wanted, int width, int height);
+  // size must be reduced (smaller than width × height). TooLarge when memory runs out.
+  Status Start(int width, int height, const DecodeSize& size);
+  // Pixels of source row y at the columns x0, x0 + dx, x0 + 2·dx, ... (count of them).
+  void Add(int y, const Color32* pixels, int x0, int dx, int count);
+  // Writes the reduced picture; source pixels never added count as transparent.
+  Status Finish(Bitmap32& bitmap) const;
+
+ private:
+  int srcW_ = 0, srcH_ = 0, dstW_ = 0, dstH_ = 0;
+  // Per source column (row): the first target column (row) it falls in and its weight there, in
+  // units of 1/dstW (1/dstH) of a source pixel; the rest of it falls in the next one.
+  std::vector<int> col_, row_;
+  std::vector<uint32_t> colWeight_, rowWeight_;
+  // The current row's sums per target column, and the sums of the whole target (premultiplied
+  // blue, green, red, then alpha).
+  std::vector<uint64_t> across_, sums_;
+};
+
 }  // namespace tessello::imageio

@@ -178,12 +178,41 @@ Result<Picture> DecodeTiff(Bytes in, const DecodeOptions& o) {
                 QStringLiteral("Unsupported TIFF variant: %1").arg(QString::fromLocal8Bit(why)));
   }
   img.req_orientation = ORIENTATION_TOPLEFT;
+  // Strips of other layouts are read row by row too, and turned into colour by libtiff's own
+  // converter: asked for a band of rows, libtiff would decode its strip from the start each
+  // time, and hold the whole strip, which may be the whole picture. Subsampled YCbCr comes in
+  // blocks of rows, so it keeps libtiff's reading.
+  uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+  const bool byRows = !TIFFIsTiled(t) && planar == PLANARCONFIG_CONTIG && img.put.contig &&
+                      photometric != PHOTOMETRIC_YCBCR && compression != COMPRESSION_OJPEG &&
+                      compression != COMPRESSION_JPEG;
+  std::vector<uint8_t> stored;
+  const uint64_t scanline = TIFFScanlineSize64(t);
+  if (byRows) {
+    try {
+      stored.resize(size_t(scanline) * band);
+    } catch (const std::bad_alloc&) {
+      TIFFRGBAImageEnd(&img);
+      TIFFClose(t);
+      return Fail(ErrorKind::TooLarge,
+                  QStringLiteral("Not enough memory for the TIFF file's rows"));
+    }
+  }
   bool anyAlpha = false;
   for (uint32_t y = 0; y < h; y += band) {
     const uint32_t rowsHere = std::min(band, h - y);
-    img.row_offset = int(y);
-    img.col_offset = 0;
-    if (!TIFFRGBAImageGet(&img, raster.data(), w, rowsHere)) {
+    bool read = true;
+    if (byRows) {
+      for (uint32_t k = 0; k < rowsHere && read; ++k)
+        read = TIFFReadScanline(t, stored.data() + size_t(scanline) * k, y + k, 0) >= 0;
+      if (read) img.put.contig(&img, raster.data(), 0, 0, w, rowsHere, 0, 0, stored.data());
+    } else {
+      img.row_offset = int(y);
+      img.col_offset = 0;
+      read = TIFFRGBAImageGet(&img, raster.data(), w, rowsHere);
+    }
+    if (!read) {
       TIFFRGBAImageEnd(&img);
       TIFFClose(t);
       return TiffFailure(src, "the pixels cannot be read");

@@ -57,12 +57,19 @@ std::optional<int> LanguageIdOfSetting(const QString& value) {
   return std::nullopt;
 }
 
-int GetLanguageId(const SettingsStore* settings) {
+int GetLanguageId(const SettingsStore* settings, const QString& programFolder) {
   if (auto id = LanguageIdOfSetting(qEnvironmentVariable("TESSELLO_LANG"))) return *id;
   if (settings) {
     if (auto chosen = settings->ReadInt(QLatin1String(kLanguageSetting))) return *chosen;
   }
-  return LanguageIdOfLocale(MessagesLocale());
+  const int id = LanguageIdOfLocale(MessagesLocale());
+  if (programFolder.isEmpty() || LanguageAvailable(id, programFolder)) return id;
+  return 0;
+}
+
+bool LanguageAvailable(int id, const QString& programFolder) {
+  return id == kRussianLanguageId ||
+         QFileInfo(QDir(programFolder).filePath(LanguageFileName(id))).isFile();
 }
 
 namespace {
@@ -81,7 +88,7 @@ int StartLanguage(const QString& programFolder, const SettingsStore* settings) {
       return g_languageId;
     }
   }
-  g_languageId = GetLanguageId(settings);
+  g_languageId = GetLanguageId(settings, programFolder);
   SetLanguage(g_languageId, programFolder);
   return g_languageId;
 }

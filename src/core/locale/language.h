@@ -14,13 +14,25 @@ namespace tessello {
 
 class SettingsStore;
 
+// Identifiers of the language files. Russian's texts are built in: it needs no file, and it
+// keeps the Cyrillic style letters and the metric print measure.
+inline constexpr int kEnglishLanguageId = 0;
+inline constexpr int kRussianLanguageId = 5;
+// For a window whose language is not known: its built-in texts are Russian.
+inline constexpr int kNoLanguageId = -1;
+
 // The settings value of the language the user chose in the program (absent: the system's).
 inline constexpr const char* kLanguageSetting = "Language";
 
 // The language of the run: TESSELLO_LANG when it is a number or names a language file of the
 // table ("German.ini"), else the choice kept in the settings, else the user's locale
-// (LanguageIdOfLocale).
-int GetLanguageId(const SettingsStore* settings = nullptr);
+// (LanguageIdOfLocale). With a program folder, a locale whose language has no file there gets
+// English rather than the built-in Russian.
+int GetLanguageId(const SettingsStore* settings = nullptr, const QString& programFolder = {});
+
+// Whether the program can speak the language: Russian is built in, any other needs its file in
+// the program folder.
+bool LanguageAvailable(int id, const QString& programFolder);
 
 // The identifier of a locale name such as "ru_RU.UTF-8" or "de": Russian 5, French 1, German
 // 2, Italian 3, Polish 4, Spanish 6, anything else 0 (English).

@@ -41,6 +41,10 @@ const std::vector<MessageKey>& MessageKeys() {
       {"CAPTIONS", "CAPTION_SAVING", "Сохранение проекта..."},
       {"CAPTIONS", "CAPTION_AUTHOR", "Авторские права"},
       {"CAPTIONS", "CAPTION_PRINT", "Печать"},
+      {"CAPTIONS", "CAPTION_ADD_PHOTOS", "Добавить фотографии"},
+      {"CAPTIONS", "CAPTION_OPEN_PROJECT", "Открыть файл коллажа"},
+      {"CAPTIONS", "CAPTION_SAVE_PROJECT", "Сохранить проект"},
+      {"CAPTIONS", "CAPTION_OPEN_BACKGROUND", "Открыть изображение для фона коллажа"},
 
       {"VERSION136", "CAPTION_FILTER_TSLO", "Файлы проектов"},
       {"VERSION136", "CAPTION_FILTER_ALL", "Все файлы"},

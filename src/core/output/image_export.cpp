@@ -7,6 +7,7 @@
 #include "core/engine/ui_host.h"
 #include "core/imageio/picture_writer.h"
 #include "core/locale/messages.h"
+#include "core/output/print_layout.h"
 
 namespace tessello {
 
@@ -30,15 +31,16 @@ Bitmap32 TakeCollagePicture(CollageDocument& doc) {
   return picture;
 }
 
-Status SaveCollagePicture(const Bitmap32& picture, const QString& path) {
+Status SaveCollagePicture(const Bitmap32& picture, const QString& path, int dpi) {
   SaveOptions options;
   options.jpegQuality = 95;
   options.keepAlpha = false;
+  options.dpi = dpi;
   return SavePicture(picture, path, options);
 }
 
 Status SaveCollageImage(const CollageDocument& doc, const QString& path) {
-  return SaveCollagePicture(CollagePicture(doc), path);
+  return SaveCollagePicture(CollagePicture(doc), path, PrintDpi(doc.settings));
 }
 
 QString AskAndExport(CollageDocument& doc, FileDialogs& dialogs, const QString& filter,

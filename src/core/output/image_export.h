@@ -20,10 +20,12 @@ Bitmap32 CollagePicture(const CollageDocument& doc);
 // more: the canvas is used up (left empty).
 Bitmap32 TakeCollagePicture(CollageDocument& doc);
 
-// Writes a collage picture as a flat export does (JPEG at quality 95, alpha dropped).
-Status SaveCollagePicture(const Bitmap32& picture, const QString& path);
+// Writes a collage picture as a flat export does (JPEG at quality 95, alpha dropped), recording
+// dpi as its resolution.
+Status SaveCollagePicture(const Bitmap32& picture, const QString& path, int dpi);
 
-// Writes the collage picture to path (JPEG at quality 95, PNG, GIF, TIFF or BMP by extension);
+// Writes the collage picture to path (JPEG at quality 95, PNG, GIF, TIFF or BMP by extension) at
+// the collage's dpi;
 // empty text on success, else the reason. An earlier file of that name stays intact on failure.
 Status SaveCollageImage(const CollageDocument& doc, const QString& path);
 

@@ -165,7 +165,7 @@ Status SaveCollagePsd(CollageDocument& doc, const QString& path) {
   if (doc.canvas.Empty()) return Fail(ErrorKind::Invalid, QStringLiteral("The collage is empty"));
   try {
     const StopToken stop;
-    ProgressScope progress(doc.ui(), QStringLiteral("Создание коллажа..."), stop);
+    ProgressScope progress(doc.ui(), QString(), stop);
     doc.ui()->SetProgressMax(100);
     Bitmap32 base = doc.canvas;
     base.SetAlpha(255);

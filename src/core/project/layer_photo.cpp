@@ -1,9 +1,12 @@
 #include "core/project/layer_photo.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 #include "core/engine/collage_document.h"
 #include "core/engine/photo_decoration.h"
+#include "core/engine/photo_pipeline.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
 #include "core/locale/messages.h"
@@ -54,7 +57,11 @@ Status LoadPhotoIntoLayer(const TCollageset& s, const QString& FileName, TImageL
 }
 
 Status RestorePhotoIntoLayer(const CollageDocument& doc, TImageLayer& Layer) {
-  if (!Layer.placement) return LoadPhotoIntoLayer(doc, Layer.FileName, Layer);
+  return RestorePhotoIntoLayer(doc.settings, Layer);
+}
+
+Status RestorePhotoIntoLayer(const TCollageset& settings, TImageLayer& Layer) {
+  if (!Layer.placement) return LoadPhotoIntoLayer(settings, Layer.FileName, Layer);
   const PhotoPlacement& p = *Layer.placement;
   const Rotation* turn = p.rotation ? &*p.rotation : nullptr;
   Result<PreparedPhoto> photo = PreparePhotoCell(p.cell, Layer.FileName, turn);
@@ -64,6 +71,47 @@ Status RestorePhotoIntoLayer(const CollageDocument& doc, TImageLayer& Layer) {
   Layer.bitmap.resampler = Resampler::Draft;
   Layer.bitmap.masterAlpha = p.masterAlpha;
   return {};
+}
+
+std::size_t ReadLayerPhotos(const CollageDocument& doc, const TCollageset& settings,
+                            const std::vector<TImageLayer*>& layers, const StopToken& stop,
+                            const std::function<void(std::size_t)>& before,
+                            const PhotoArrived& arrived) {
+  std::vector<std::unique_ptr<TImageLayer>> copies;
+  copies.reserve(layers.size());
+  for (const TImageLayer* layer : layers)
+    copies.emplace_back(static_cast<TImageLayer*>(layer->Clone().release()));
+  UiHost* ui = doc.ui();
+  auto pump = [ui] {
+    if (ui) ui->PumpMessages();
+  };
+  const int threads = doc.buildThreads > 0 ? doc.buildThreads : DefaultBuildThreads();
+  PhotoPipeline pipeline(
+      copies.size(),
+      [&](std::size_t j) -> Result<PreparedPhoto> {
+        TImageLayer& copy = *copies[j];
+        try {
+          const Status loaded = RestorePhotoIntoLayer(settings, copy);
+          if (!loaded.ok()) return loaded;
+        } catch (const std::bad_alloc&) {
+          return NotEnoughMemoryFor(copy.FileName);
+        }
+        PreparedPhoto photo;
+        photo.bitmap = std::move(copy.bitmap);
+        return photo;
+      },
+      threads, 2 * threads + 2, stop);
+  std::size_t i = 0;
+  while (i < copies.size()) {
+    before(i);
+    pump();
+    if (stop.StopRequested()) break;
+    Result<PreparedPhoto> made = pipeline.Take(i, pump);
+    Result<Bitmap32> photo =
+        made.ok() ? Result<Bitmap32>(std::move(made->bitmap)) : Result<Bitmap32>(made.status());
+    if (!arrived(i++, photo)) break;
+  }
+  return i;
 }
 
 bool LoadPhotoIntoLayerOrTell(const CollageDocument& doc, const QString& FileName,

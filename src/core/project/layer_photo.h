@@ -3,8 +3,13 @@
 // a project is opened, and by the replace, reload, drop and paste commands.
 
 #include <QString>
+#include <cstddef>
+#include <functional>
+#include <vector>
 
+#include "core/raster/bitmap32.h"
 #include "core/support/status.h"
+#include "core/support/stop_token.h"
 
 namespace tessello {
 
@@ -31,6 +36,20 @@ Status LoadPhotoIntoLayer(const TCollageset& settings, const QString& FileName, 
 // build made, from its cell, decoration and exact turn; any other layer is drawn by
 // LoadPhotoIntoLayer from its FileName. On failure the bitmap stays.
 Status RestorePhotoIntoLayer(const CollageDocument& doc, TImageLayer& Layer);
+// The same under given settings (they only matter to a layer without a placement).
+Status RestorePhotoIntoLayer(const TCollageset& settings, TImageLayer& Layer);
+
+// Reads the photos of `layers` by RestorePhotoIntoLayer on every core, in order, while the
+// caller's progress window is up: each is read by a worker into a copy made before the work
+// starts, so a layer on show is only touched on this thread, by `arrived` (i, the photo or why
+// it failed). `before(i)` runs before waiting for photo i (for the progress bar); the document's
+// UiHost is pumped while waiting. Ends at Stop, or after a photo for which `arrived` returns
+// false. Returns how many photos were handed to `arrived`.
+using PhotoArrived = std::function<bool(std::size_t, Result<Bitmap32>&)>;
+std::size_t ReadLayerPhotos(const CollageDocument& doc, const TCollageset& settings,
+                            const std::vector<TImageLayer*>& layers, const StopToken& stop,
+                            const std::function<void(std::size_t)>& before,
+                            const PhotoArrived& arrived);
 
 // The editing commands' form: a photo that cannot be used leaves the layer as it was, its file
 // name included, and the document's UiHost tells the user which file failed and why. True when

@@ -302,17 +302,11 @@ bool SaveLayers(CollageDocument& doc, IniFile& ini) {
 
 namespace {
 
-// A photo layer in the stack, waiting for its photo, and a copy of it made before it was shown:
-// a worker loads the photo into the copy, so the shown layer is only touched on this thread.
+// A photo layer in the stack, waiting for its photo, and its section.
 struct PendingPhoto {
   TImageLayer* layer;
-  std::unique_ptr<TImageLayer> copy;
   int section;
 };
-
-std::unique_ptr<TImageLayer> CopyOf(const TImageLayer& layer) {
-  return std::unique_ptr<TImageLayer>(static_cast<TImageLayer*>(layer.Clone().release()));
-}
 
 // Reads the photos of the pending layers on every core, in order, behind the progress window;
 // each layer shows its photo as it arrives. Ends at the first failure (its text returned) or
@@ -320,42 +314,23 @@ std::unique_ptr<TImageLayer> CopyOf(const TImageLayer& layer) {
 QString LoadPendingPhotos(CollageDocument& doc, std::vector<PendingPhoto>& pending, int n,
                           const StopToken& stop) {
   UiHost* ui = doc.ui();
-  const CollageDocument& reader = doc;
-  const int threads = doc.buildThreads > 0 ? doc.buildThreads : DefaultBuildThreads();
+  std::vector<TImageLayer*> layers;
+  for (const PendingPhoto& p : pending) layers.push_back(p.layer);
   QString error;
-  size_t i = 0;
-  {
-    PhotoPipeline pipeline(
-        pending.size(),
-        [&](size_t j) -> Result<PreparedPhoto> {
-          TImageLayer& copy = *pending[j].copy;
-          try {
-            const Status loaded = RestorePhotoIntoLayer(reader, copy);
-            if (!loaded.ok()) return loaded;
-          } catch (const std::bad_alloc&) {
-            return NotEnoughMemoryFor(copy.FileName);
-          }
-          PreparedPhoto photo;
-          photo.bitmap = std::move(copy.bitmap);
-          return photo;
-        },
-        threads, 2 * threads + 2, stop);
-    auto pump = [ui] { ui->PumpMessages(); };
-    for (; i < pending.size(); ++i) {
-      ui->SetProgress(RoundHalfEven(100.0 * pending[i].section / n));
-      pump();
-      if (stop.StopRequested()) break;
-      Result<PreparedPhoto> photo = pipeline.Take(i, pump);
-      if (!photo.ok()) {
-        error = photo.status().text();
-        ++i;  // the failing layer stays, as it was made
-        break;
-      }
-      pending[i].layer->bitmap = std::move(photo->bitmap);
-      ui->LayerArrived(pending[i].layer->location.ToQRectF());
-    }
-  }
-  for (size_t j = i; j < pending.size(); ++j) doc.layers.Take(doc.layers.IndexOf(pending[j].layer));
+  const size_t handed = ReadLayerPhotos(
+      doc, doc.settings, layers, stop,
+      [&](size_t i) { ui->SetProgress(RoundHalfEven(100.0 * pending[i].section / n)); },
+      [&](size_t i, Result<Bitmap32>& photo) {
+        if (!photo.ok()) {
+          error = photo.status().text();
+          return false;  // the failing layer stays, as it was made
+        }
+        layers[i]->bitmap = std::move(*photo);
+        ui->LayerArrived(layers[i]->location.ToQRectF());
+        return true;
+      });
+  for (size_t j = handed; j < pending.size(); ++j)
+    doc.layers.Take(doc.layers.IndexOf(pending[j].layer));
   pending.clear();
   return error;
 }
@@ -421,7 +396,7 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini) {
         // replaces them, so their photos are not read (a far, tiny one cannot be, and its
         // failure would end the reading before the captions).
         if (hidden) continue;
-        pending.push_back({layer, CopyOf(*layer), k});
+        pending.push_back({layer, k});
       } else if (id == QLatin1String("SL")) {
         auto owned = std::make_unique<TStrLayer>();
         TStrLayer* layer = doc.layers.Add(std::move(owned));

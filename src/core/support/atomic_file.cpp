@@ -53,6 +53,44 @@ void RemoveStaleTemporaries(const QString& dir, const QString& fileName) {
   }
 }
 
+QByteArray TemporaryName(const QString& dir, const QString& fileName) {
+  return QFile::encodeName(QDir(dir).filePath(
+      QStringLiteral(".%1.%2.tmp")
+          .arg(fileName)
+          .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
+}
+
+// A fresh name beside the target; the kernel applies the user's umask to the new file. -1 with
+// errno set when none can be made.
+int OpenNamedTemporary(const QString& dir, const QString& fileName, QByteArray* name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *name = TemporaryName(dir, fileName);
+    const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// The errors of a filesystem (or a kernel) that has no files without a name.
+bool UnnamedFilesUnsupported(int error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT;
+}
+
+// Gives the complete unnamed file fd a temporary name beside the target.
+bool LinkUnnamed(int fd, const QString& dir, const QString& fileName, QByteArray* name, int* err) {
+  const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *name = TemporaryName(dir, fileName);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name->constData(), AT_SYMLINK_FOLLOW) == 0)
+      return true;
+    if (errno != EEXIST) break;
+  }
+  *err = errno;
+  name->clear();
+  return false;
+}
+
 }  // namespace
 
 // Small pieces gather here so a writer may hand over a few bytes at a time; large ones go
@@ -66,6 +104,7 @@ Status AtomicFile::Open(const QString& path) {
   err_ = 0;
   size_ = flushed_ = 0;
   buffer_.clear();
+  tempName_.clear();
   if (path.isEmpty()) return Fail(ErrorKind::Invalid, QStringLiteral("No file name"));
   QString target = path;
   const QFileInfo info(path);
@@ -83,17 +122,21 @@ Status AtomicFile::Open(const QString& path) {
   shownName_ = targetInfo.absoluteFilePath();
   targetName_ = QFile::encodeName(shownName_);
 
-  // A fresh name beside the target; the kernel applies the user's umask to the new file.
-  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    tempName_ = QFile::encodeName(QDir(dir_).filePath(
-        QStringLiteral(".%1.%2.tmp")
-            .arg(targetInfo.fileName())
-            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
-    fd_ = ::open(tempName_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ < 0 && errno != EEXIST) return FailFromErrno(errno, dir_);
+  // The bytes go first to a file without a name in the target's folder, which a killed run
+  // cannot leave behind; it gets its temporary name only once it is complete, just before the
+  // rename. A filesystem without such files gets a named temporary file from the start.
+  // Naming it needs /proc.
+  const bool tryUnnamed = ::access("/proc/self/fd", X_OK) == 0;
+  fd_ = tryUnnamed
+            ? ::open(QFile::encodeName(dir_).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)
+            : -1;
+  unnamed_ = fd_ >= 0;
+  if (tryUnnamed && !unnamed_ && !UnnamedFilesUnsupported(errno))
+    return FailFromErrno(errno, shownName_);
+  if (!unnamed_) {
+    fd_ = OpenNamedTemporary(dir_, targetInfo.fileName(), &tempName_);
+    if (fd_ < 0) return FailFromErrno(errno, shownName_);
   }
-  if (fd_ < 0)
-    return Fail(ErrorKind::IoError, QStringLiteral("%1: no temporary file name").arg(dir_));
   return {};
 }
 
@@ -144,7 +187,8 @@ void AtomicFile::Discard() {
   if (fd_ < 0) return;
   ::close(fd_);
   fd_ = -1;
-  ::unlink(tempName_.constData());
+  if (!tempName_.isEmpty()) ::unlink(tempName_.constData());
+  tempName_.clear();
 }
 
 Status AtomicFile::Commit() {
@@ -159,6 +203,9 @@ Status AtomicFile::Commit() {
       good = false;
     }
   }
+  if (good && unnamed_ &&
+      !LinkUnnamed(fd_, dir_, QFileInfo(shownName_).fileName(), &tempName_, &err_))
+    good = false;
   if (fd_ >= 0 && ::close(fd_) != 0 && good) {
     err_ = errno;
     good = false;
@@ -169,9 +216,11 @@ Status AtomicFile::Commit() {
     good = false;
   }
   if (!good) {
-    ::unlink(tempName_.constData());
+    if (!tempName_.isEmpty()) ::unlink(tempName_.constData());
+    tempName_.clear();
     return FailFromErrno(err_, shownName_);
   }
+  tempName_.clear();
   // Make the rename itself durable.
   const int dfd = ::open(QFile::encodeName(dir_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {

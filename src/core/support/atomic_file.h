@@ -14,7 +14,7 @@ namespace tessello {
 // A file written piece by piece, for writers that cannot hold the whole file in memory: bytes are
 // appended in order, and a few already written can be filled in later (a length known only once
 // what it counts is out). Nothing shows at the target until Commit; a writer dropped without a
-// successful Commit (a failure, an exception, a stop) removes its temporary and leaves the old file
+// successful Commit (a failure, an exception, a stop) drops its temporary and leaves the old file
 // as it was. The first failure sticks: later writes do nothing and Commit reports it.
 class AtomicFile {
  public:
@@ -40,6 +40,7 @@ class AtomicFile {
   void Discard();
 
   int fd_ = -1;
+  bool unnamed_ = false;  // no name until Commit links it; tempName_ is empty till then
   int err_ = 0;
   qint64 size_ = 0;
   qint64 flushed_ = 0;  // bytes already handed to the system; the rest wait in buffer_

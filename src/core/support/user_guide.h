@@ -4,13 +4,9 @@
 
 #include <QString>
 
-namespace tessello {
+#include "core/locale/language.h"
 
-// Language identifiers the guide knows (those of the language files).
-inline constexpr int kEnglishLanguageId = 0;
-inline constexpr int kRussianLanguageId = 5;
-// For a window whose language is not known: its built-in texts are Russian.
-inline constexpr int kNoLanguageId = -1;
+namespace tessello {
 
 // The guide's start page for a window in the given language: the Russian guide for Russian and
 // for no known language, the English one for every other language. The path is built whether

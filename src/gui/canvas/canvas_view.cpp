@@ -40,7 +40,9 @@ void TCanvasView::SetBackground(const Bitmap32* canvas) {
 }
 
 void TCanvasView::CanvasChanged() {
+  EndDrag();
   scaledZoom_ = -1;
+  scene_ = QImage();
   UpdateScrollBars();
   viewport()->update();
 }
@@ -51,6 +53,7 @@ void TCanvasView::SetZoom(float z) {
   // Keep the canvas point at the view's centre where it is.
   const QPointF centre(viewport()->width() / 2.0, viewport()->height() / 2.0);
   const QPointF anchor = ToCanvas(centre);
+  EndDrag();
   zoom_ = z;
   scaledZoom_ = -1;
   UpdateScrollBars();
@@ -117,57 +120,256 @@ QImage TCanvasView::ScaledBackground() {
   return scaledBackground_;
 }
 
+QRectF TCanvasView::ToView(const FloatRect& r) const {
+  return QRectF(r.left * zoom_, r.top * zoom_, (r.right - r.left) * zoom_,
+                (r.bottom - r.top) * zoom_);
+}
+
+QRect TCanvasView::ViewDamage(const FloatRect& r) const {
+  // Smoothing reaches a pixel past the rectangle's edge.
+  return ToView(r).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+QRect TCanvasView::ViewCanvasRect() const {
+  if (!canvas_ || canvas_->Empty()) return QRect();
+  return QRect(0, 0, int(std::ceil(canvas_->Width() * double(zoom_))),
+               int(std::ceil(canvas_->Height() * double(zoom_))));
+}
+
+QRect TCanvasView::VisibleViewRect() const {
+  const QPoint at = CanvasScreenRect().topLeft().toPoint();
+  return QRect(viewport()->rect().translated(-at)).intersected(ViewCanvasRect());
+}
+
+bool TCanvasView::ScenePartial() const {
+  const QRect whole = ViewCanvasRect();
+  return qint64(whole.width()) * whole.height() > kScenePixels;
+}
+
+TCanvasView::Snapshot TCanvasView::SnapshotOf(const Layer* l) const {
+  if (!l) return {};
+  return {
+      l,          l->location,           l->bitmap.Bits(),  l->bitmap.Width(), l->bitmap.Height(),
+      l->visible, l->bitmap.masterAlpha, l->bitmap.drawMode};
+}
+
+void TCanvasView::Compose(QImage& image, QPoint origin, const QRegion& clip, int from, int to,
+                          bool background) {
+  const QRegion area = clip.intersected(ViewCanvasRect());
+  if (area.isEmpty()) return;
+  QPainter p(&image);
+  p.translate(-origin);
+  p.setClipRegion(area);
+  if (background) {
+    // The smoothed background may fall a pixel short of the canvas's rounded-up size.
+    p.fillRect(area.boundingRect(), kSurround);
+    if (ScenePartial()) {
+      // Zoomed far in, a smoothed copy of the whole background would not fit in memory: the
+      // part needed is enlarged straight from the bitmap.
+      p.save();
+      p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+      p.drawImage(QRectF(0, 0, canvas_->Width() * double(zoom_), canvas_->Height() * double(zoom_)),
+                  ImageOf(*canvas_, true));
+      p.restore();
+    } else {
+      p.drawImage(QPointF(0, 0), ScaledBackground());
+    }
+  }
+  p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  const QRectF bounds(area.boundingRect());
+  for (int i = from; i < to; ++i) {
+    const Layer* l = layerAt(i);
+    if (!l || !l->visible || l->bitmap.Empty()) continue;
+    const QRectF target = ToView(l->location);
+    if (!target.intersects(bounds) || !area.intersects(target.toAlignedRect())) continue;
+    const QImage img = ImageOf(l->bitmap, l->bitmap.drawMode == DrawMode::Opaque);
+    p.setOpacity(l->bitmap.masterAlpha / 255.0);
+    p.drawImage(target, img);
+  }
+}
+
+void TCanvasView::MarkDirty(const QRect& viewRect) {
+  if (!scene_.isNull()) sceneDirty_ += viewRect.intersected(sceneRect_);
+}
+
+void TCanvasView::SyncLayers() {
+  const int n = layerCount ? layerCount() : 0;
+  const std::size_t count = std::max(std::size_t(n), shown_.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const Snapshot now = int(i) < n ? SnapshotOf(layerAt(int(i))) : Snapshot{};
+    if (i < shown_.size() && shown_[i] == now) continue;
+    if (i < shown_.size() && shown_[i].layer) MarkDirty(ViewDamage(shown_[i].location));
+    if (now.layer) MarkDirty(ViewDamage(now.location));
+  }
+  shown_.resize(std::size_t(n));
+  for (int i = 0; i < n; ++i) shown_[std::size_t(i)] = SnapshotOf(layerAt(i));
+}
+
+void TCanvasView::EnsureScene() {
+  const QRect visible = VisibleViewRect();
+  const QRect whole = ViewCanvasRect();
+  QRect wanted = whole;
+  if (ScenePartial()) {
+    // Zoomed far in: keep the part on screen and a screen's worth around it.
+    const QSize vs = viewport()->size();
+    wanted =
+        visible.adjusted(-vs.width(), -vs.height(), vs.width(), vs.height()).intersected(whole);
+  }
+  if (scene_.isNull() || sceneZoom_ != zoom_ || !sceneRect_.contains(visible)) {
+    sceneRect_ = wanted;
+    sceneZoom_ = zoom_;
+    scene_ = QImage(sceneRect_.size(), QImage::Format_RGB32);
+    sceneDirty_ = sceneRect_;
+    // A smoothed background of an earlier zoom is not drawn from while zoomed this far in.
+    if (ScenePartial()) {
+      scaledBackground_ = QImage();
+      scaledZoom_ = -1;
+    }
+  }
+  SyncLayers();
+  if (sceneDirty_.isEmpty()) return;
+  Compose(scene_, sceneRect_.topLeft(), sceneDirty_, 0, layerCount ? layerCount() : 0, true);
+  sceneDirty_ = QRegion();
+}
+
+void TCanvasView::LayersChanged() {
+  EndDrag();
+  MarkDirty(sceneRect_);
+  viewport()->update();
+}
+
 void TCanvasView::paintEvent(QPaintEvent* event) {
   QPainter p(viewport());
   p.setClipRegion(event->region());
-  p.fillRect(event->rect(), kSurround);
-  if (!canvas_ || canvas_->Empty()) return;
   const QRectF c = CanvasScreenRect();
-  if (pixelated_) {
-    for (const QRect& r : event->region()) PaintPixelated(p, r);
-  } else {
-    p.drawImage(c.topLeft(), ScaledBackground());
+  if (c.isEmpty()) {
+    p.fillRect(event->rect(), kSurround);
+    return;
   }
+  if (pixelated_) {
+    p.fillRect(event->rect(), kSurround);
+    for (const QRect& r : event->region()) PaintPixelated(p, r);
+    PaintLayersDirect(p, event->rect());
+  } else {
+    EnsureScene();
+    const QPoint at = c.topLeft().toPoint();
+    p.fillRect(event->rect(), kSurround);
+    const QRect shown = event->rect().intersected(sceneRect_.translated(at));
+    p.drawImage(shown.topLeft(), scene_, shown.translated(-at - sceneRect_.topLeft()));
+  }
+  PaintFrame(p);
+}
+
+void TCanvasView::PaintLayersDirect(QPainter& p, const QRect& exposed) {
+  p.save();
   p.setRenderHint(QPainter::SmoothPixmapTransform, true);
   // Layers are cropped to the canvas.
-  p.setClipRect(c.intersected(QRectF(event->rect())), Qt::IntersectClip);
+  p.setClipRect(CanvasScreenRect().intersected(QRectF(exposed)), Qt::IntersectClip);
   const int n = layerCount ? layerCount() : 0;
   for (int i = 0; i < n; ++i) {
     Layer* l = layerAt(i);
     if (!l || !l->visible || l->bitmap.Empty()) continue;
     const QRectF target = ToScreen(l->location);
-    if (!target.intersects(QRectF(event->rect()))) continue;
+    if (!target.intersects(QRectF(exposed))) continue;
     const QImage img = ImageOf(l->bitmap, l->bitmap.drawMode == DrawMode::Opaque);
     p.setOpacity(l->bitmap.masterAlpha / 255.0);
     p.drawImage(target, img);
   }
-  p.setOpacity(1.0);
-  p.setClipping(false);
-  if (frameChild_) {
-    // The frame: a dashed border of two white and two black pixels, and eight handles.
-    const QRectF r = ToScreen(frameChild_->location);
-    const QRectF edge = r.adjusted(-0.5, -0.5, 0.5, 0.5);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    QPen white(Qt::white, 1);
-    p.setPen(white);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(edge);
-    QPen dash(Qt::black, 1, Qt::CustomDashLine);
-    dash.setDashPattern({2, 2});
-    p.setPen(dash);
-    p.drawRect(edge);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::white);
-    const double xs[3] = {r.left(), r.center().x(), r.right()};
-    const double ys[3] = {r.top(), r.center().y(), r.bottom()};
-    for (int iy = 0; iy < 3; ++iy) {
-      for (int ix = 0; ix < 3; ++ix) {
-        if (ix == 1 && iy == 1) continue;
-        p.drawRect(QRectF(std::floor(xs[ix]) - kHandle / 2, std::floor(ys[iy]) - kHandle / 2,
-                          kHandle - 1, kHandle - 1));
-      }
+  p.restore();
+}
+
+void TCanvasView::PaintFrame(QPainter& p) {
+  if (!frameChild_) return;
+  // The frame: a dashed border of two white and two black pixels, and eight handles.
+  const QRectF r = ToScreen(frameChild_->location);
+  const QRectF edge = r.adjusted(-0.5, -0.5, 0.5, 0.5);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  QPen white(Qt::white, 1);
+  p.setPen(white);
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(edge);
+  QPen dash(Qt::black, 1, Qt::CustomDashLine);
+  dash.setDashPattern({2, 2});
+  p.setPen(dash);
+  p.drawRect(edge);
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(Qt::white);
+  const double xs[3] = {r.left(), r.center().x(), r.right()};
+  const double ys[3] = {r.top(), r.center().y(), r.bottom()};
+  for (int iy = 0; iy < 3; ++iy) {
+    for (int ix = 0; ix < 3; ++ix) {
+      if (ix == 1 && iy == 1) continue;
+      p.drawRect(QRectF(std::floor(xs[ix]) - kHandle / 2, std::floor(ys[iy]) - kHandle / 2,
+                        kHandle - 1, kHandle - 1));
     }
   }
+}
+
+void TCanvasView::BeginDrag() {
+  EnsureScene();
+  const int n = layerCount ? layerCount() : 0;
+  dragIndex_ = -1;
+  for (int i = 0; i < n && dragIndex_ < 0; ++i)
+    if (layerAt(i) == frameChild_) dragIndex_ = i;
+  if (dragIndex_ < 0) return;
+  dragRect_ = VisibleViewRect().intersected(sceneRect_);
+  below_ = QImage(dragRect_.size(), QImage::Format_RGB32);
+  Compose(below_, dragRect_.topLeft(), dragRect_, 0, dragIndex_, true);
+  above_ = QImage(dragRect_.size(), QImage::Format_ARGB32_Premultiplied);
+  above_.fill(Qt::transparent);
+  Compose(above_, dragRect_.topLeft(), dragRect_, dragIndex_ + 1, n, false);
+  dragSwept_ = QRegion();
+}
+
+void TCanvasView::DragStep(const FloatRect& old, const FloatRect& now) {
+  if (pixelated_ || scene_.isNull()) return;
+  // Something else changed since the pictures were made: make them again.
+  if (dragIndex_ >= 0 && OthersChanged()) EndDrag();
+  if (dragIndex_ < 0) BeginDrag();
+  const QRegion damage = QRegion(ViewDamage(old)) + ViewDamage(now);
+  if (dragIndex_ < 0) {
+    for (const QRect& r : damage) MarkDirty(r);
+    return;
+  }
+  // Only the part of the damage that is on screen is drawn now; the rest when it is shown.
+  const QRegion drawn = damage.intersected(dragRect_);
+  for (const QRect& r : damage.subtracted(drawn)) MarkDirty(r);
+  if (!drawn.isEmpty()) {
+    QPainter p(&scene_);
+    p.translate(-sceneRect_.topLeft());
+    p.setClipRegion(drawn);
+    p.drawImage(dragRect_.topLeft(), below_);
+    p.end();
+    Compose(scene_, sceneRect_.topLeft(), drawn, dragIndex_, dragIndex_ + 1, false);
+    QPainter q(&scene_);
+    q.translate(-sceneRect_.topLeft());
+    q.setClipRegion(drawn);
+    q.drawImage(dragRect_.topLeft(), above_);
+    dragSwept_ += drawn;
+  }
+  if (std::size_t(dragIndex_) < shown_.size())
+    shown_[std::size_t(dragIndex_)] = SnapshotOf(frameChild_);
+}
+
+bool TCanvasView::OthersChanged() const {
+  const int n = layerCount ? layerCount() : 0;
+  if (std::size_t(n) != shown_.size() || layerAt(dragIndex_) != frameChild_) return true;
+  for (int i = 0; i < n; ++i)
+    if (i != dragIndex_ && !(shown_[std::size_t(i)] == SnapshotOf(layerAt(i)))) return true;
+  return false;
+}
+
+void TCanvasView::EndDrag() {
+  if (dragIndex_ < 0) return;
+  // The picture of the layers above blends translucent pixels in one step where layer by layer
+  // rounds each: composing the swept pixels again leaves exactly what a full repaint draws.
+  for (const QRect& r : dragSwept_) MarkDirty(r);
+
+  dragSwept_ = QRegion();
+  below_ = QImage();
+  above_ = QImage();
+  dragIndex_ = -1;
+  viewport()->update();
 }
 
 void TCanvasView::PaintPixelated(QPainter& p, const QRect& exposed) {
@@ -194,6 +396,7 @@ void TCanvasView::PaintPixelated(QPainter& p, const QRect& exposed) {
 
 void TCanvasView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  EndDrag();
   UpdateScrollBars();
   // The viewport's resizes arrive here too, when a zoom makes the scroll bars come or go; only a
   // new size of the view itself counts, or a typed zoom would be fitted away at once.
@@ -202,19 +405,28 @@ void TCanvasView::resizeEvent(QResizeEvent* event) {
   if (onResize) onResize();
 }
 
-void TCanvasView::scrollContentsBy(int, int) { viewport()->update(); }
+void TCanvasView::scrollContentsBy(int, int) {
+  // The drag's pictures cover what was on screen.
+  EndDrag();
+  viewport()->update();
+}
 
 void TCanvasView::SetFrameChild(Layer* child) {
+  EndDrag();
   if (frameChild_) UpdateFrameArea(frameChild_->location);
   frameChild_ = child;
   if (frameChild_) UpdateFrameArea(frameChild_->location);
 }
 
 void TCanvasView::UpdateCanvasRect(const FloatRect& r) {
+  EndDrag();
+  MarkDirty(ViewDamage(r));
   viewport()->update(ToScreen(r).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 void TCanvasView::UpdateFrameArea(const FloatRect& r) {
+  EndDrag();
+  MarkDirty(ViewDamage(r));
   const int m = kHandle + 2;
   viewport()->update(ToScreen(r).toAlignedRect().adjusted(-m, -m, m, m));
 }
@@ -260,8 +472,10 @@ void TCanvasView::DragFrame(DragKind kind, const QPointF& from, const QPointF& t
   resizeMark = kind == DragKind::Move ? 0 : 1;
   if (onFrameResizing) onFrameResizing(kind, old, proposed);
   frameChild_->location = proposed;
-  UpdateFrameArea(old);
-  UpdateFrameArea(proposed);
+  DragStep(old, proposed);
+  const int m = kHandle + 2;
+  viewport()->update(ToScreen(old).toAlignedRect().adjusted(-m, -m, m, m));
+  viewport()->update(ToScreen(proposed).toAlignedRect().adjusted(-m, -m, m, m));
 }
 
 void TCanvasView::mousePressEvent(QMouseEvent* event) {
@@ -323,6 +537,7 @@ void TCanvasView::mouseMoveEvent(QMouseEvent* event) {
 void TCanvasView::mouseReleaseEvent(QMouseEvent* event) {
   const bool wasDragging = dragKind_ != DragKind::None;
   dragKind_ = DragKind::None;
+  EndDrag();
   if (event->button() == Qt::LeftButton) setFocus();
   if (wasDragging && frameChild_ && onFrameMouseUp) {
     onFrameMouseUp();

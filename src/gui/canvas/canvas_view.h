@@ -3,11 +3,19 @@
 // grey surround, centred while the zoomed canvas is smaller than the view and scrollable while
 // it is larger; and the selection frame, a dashed rectangle with eight handles around the
 // selected layer that moves and resizes it.
+//
+// Unless pixelated, the view draws from a picture of the canvas and its layers at the view's
+// scale, kept between repaints: scrolling only copies from it, and a change to the layers
+// composes again only the region it touches. While the frame is dragged, the layers below and
+// above the dragged one are composed once into two pictures, so each step of the drag costs the
+// dragged layer and two copies, whatever the number of layers.
 
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QMimeData>
+#include <QRegion>
 #include <functional>
+#include <vector>
 
 #include "core/layers/layer.h"
 #include "core/raster/bitmap32.h"
@@ -42,6 +50,8 @@ class TCanvasView : public QAbstractScrollArea {
 
   // The canvas changed (size or pixels): redraw everything.
   void CanvasChanged();
+  // Any layer may have changed, pixels included: compose every layer again.
+  void LayersChanged();
   // A rectangle of the canvas changed: redraw only what it covers on screen.
   void UpdateCanvasRect(const FloatRect& r);
   // The same with the margin the selection frame's handles take around it.
@@ -83,6 +93,9 @@ class TCanvasView : public QAbstractScrollArea {
   void DragFrame(DragKind kind, const QPointF& from, const QPointF& to);
 
   static constexpr int kHandle = 7;
+  // The most pixels the kept picture of the canvas may hold; past it (zoomed far in) it holds
+  // only the part around what is shown.
+  static constexpr qint64 kScenePixels = 24 * 1024 * 1024;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -101,6 +114,42 @@ class TCanvasView : public QAbstractScrollArea {
   void UpdateScrollBars();
   QImage ScaledBackground();
   void PaintPixelated(QPainter& p, const QRect& exposed);
+  void PaintLayersDirect(QPainter& p, const QRect& exposed);
+  void PaintFrame(QPainter& p);
+
+  // View-scale canvas coordinates: canvas pixels times the zoom, from the canvas's top left;
+  // the screen is these shifted by a whole number of pixels.
+  QRectF ToView(const FloatRect& r) const;
+  QRect ViewDamage(const FloatRect& r) const;
+  QRect ViewCanvasRect() const;
+  QRect VisibleViewRect() const;
+  bool ScenePartial() const;
+  // Composes the background (when asked) and the layers [from, to) into the image, whose top
+  // left lies at origin, inside the clip.
+  void Compose(QImage& image, QPoint origin, const QRegion& clip, int from, int to,
+               bool background);
+  // Brings the kept picture up to date for what is shown.
+  void EnsureScene();
+  // Marks the regions of layers changed since the last repaint (count, order, place, pixels'
+  // storage, visibility or opacity), so a change nobody reported is drawn all the same.
+  void SyncLayers();
+  void MarkDirty(const QRect& viewRect);
+  void BeginDrag();
+  void DragStep(const FloatRect& old, const FloatRect& now);
+  bool OthersChanged() const;
+  void EndDrag();
+
+  struct Snapshot {
+    const Layer* layer = nullptr;
+    FloatRect location;
+    const void* bits = nullptr;
+    int width = 0, height = 0;
+    bool visible = false;
+    uint8_t alpha = 0;
+    DrawMode mode = DrawMode::Opaque;
+    bool operator==(const Snapshot&) const = default;
+  };
+  Snapshot SnapshotOf(const Layer* l) const;
 
   const Bitmap32* canvas_ = nullptr;
   float zoom_ = 1.0f;
@@ -114,6 +163,21 @@ class TCanvasView : public QAbstractScrollArea {
   DragKind dragKind_ = DragKind::None;
   QPointF dragStart_;
   FloatRect dragOrigin_;
+
+  // The kept picture: its place in view-scale coordinates, the zoom it was made at, and the
+  // parts still to compose.
+  QImage scene_;
+  QRect sceneRect_;
+  float sceneZoom_ = -1;
+  QRegion sceneDirty_;
+  std::vector<Snapshot> shown_;
+  // While the frame is dragged: the dragged layer's index, the layers under it with the
+  // background, and those over it on transparency, over the part of the canvas on screen; and
+  // every pixel the drag drew, composed once more layer by layer when it ends.
+  int dragIndex_ = -1;
+  QRect dragRect_;
+  QImage below_, above_;
+  QRegion dragSwept_;
 };
 
 }  // namespace tessello

@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "core/locale/language.h"
 #include "core/support/error_report.h"
 #include "core/support/shell.h"
+#include "gui/support/language_pictures.h"
 #include "gui/support/texts.h"
 #include "gui/support/translation.h"
 
@@ -100,16 +102,12 @@ TAboutForm::TAboutForm(QWidget* owner)
   version_->setText(Msg("CAPTION_VERSION") + ": " + kProgramVersion);
   author->setText(Msg("CAPTION_AUTHOR") + ": © 2026 Varnholt Labs");
   close->setText(Msg("CAPTION_CLOSE"));
+  background_ = AboutBackground(size(), CurrentLanguageId());
 }
 
 void TAboutForm::paintEvent(QPaintEvent*) {
-  // The background picture: a soft gradient band.
   QPainter p(this);
-  QLinearGradient g(0, 0, 0, height());
-  g.setColorAt(0, QColor(232, 240, 250));
-  g.setColorAt(1, QColor(255, 255, 255));
-  p.fillRect(rect(), g);
-  p.fillRect(QRect(0, 0, width(), 6), QColor(200, 40, 40));
+  p.drawImage(0, 0, background_);
 }
 
 }  // namespace tessello

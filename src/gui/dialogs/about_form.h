@@ -2,6 +2,7 @@
 // The about window: program name, version, rights, description and two web links.
 
 #include <QDialog>
+#include <QImage>
 
 class QLabel;
 
@@ -12,12 +13,15 @@ class TAboutForm : public QDialog {
  public:
   explicit TAboutForm(QWidget* owner);
   QLabel* VersionLabel() const { return version_; }
+  // The background picture in use (the English one for identifier 0).
+  const QImage& Background() const { return background_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   QLabel* version_ = nullptr;
+  QImage background_;
 };
 
 }  // namespace tessello

@@ -16,10 +16,12 @@
 
 #include "core/engine/collage_document.h"
 #include "core/engine/ui_host.h"
+#include "core/locale/language.h"
 #include "core/locale/messages.h"
 #include "core/output/image_export.h"
 #include "core/support/atomic_file.h"
 #include "gui/dialogs/print_placement_panel.h"
+#include "gui/support/language_pictures.h"
 
 namespace tessello {
 
@@ -61,7 +63,7 @@ void CollagePrinter::PrintItemClick(const CollageDocument& doc) {
   placement_.dpi = PrintDpi(doc.settings);
   QPageLayout layout = printer_.pageLayout();
   layout.setOrientation(PrintOrientation(doc.canvas.Width(), doc.canvas.Height()));
-  layout.setUnits(QPageLayout::Inch);
+  layout.setUnits(PrintMeasureUnit(CurrentLanguageId()));
   printer_.setPageLayout(layout);
   printer_.setDocName(QStringLiteral("PrintCollage"));
 

@@ -46,6 +46,7 @@
 #include "gui/mainwindow/undo/history_commands.h"
 #include "gui/photos/open_picture_form.h"
 #include "gui/support/application.h"
+#include "gui/support/language_pictures.h"
 #include "gui/support/texts.h"
 #include "gui/support/translation.h"
 #include "gui/wizard/wizard_form.h"
@@ -109,6 +110,7 @@ TMainForm::TMainForm(Services services, QWidget* parent)
   // The title is the message table's, whatever the language file gives the window.
   TranslateForm(this);
   setWindowTitle(Msg("CAPTION_MAIN"));
+  ApplyTextStylePictures(textPage_->BoldButton(), textPage_->ItalicButton(), CurrentLanguageId());
 
   // Start values of the settings record are those of a new TCollageset.
   doc_.ProjectName = Msg("CAPTION_DEFAULT_TSLO");
@@ -275,7 +277,8 @@ void TMainForm::ConnectHistory() {
   connect(&history, &UndoHistory::restored, this, [this](Layer* layer) {
     SetSelection(nullptr);
     Image32MouseDown(layer);
-    Image32()->viewport()->update();
+    // A restored layer may hold other pixels in the same storage.
+    Image32()->LayersChanged();
     if (HasCanvas())
       SetStatusPanel(1, Msg("CAPTION_COUNT_IMAGES") + ": " + doc_.GetImageLayersCount());
     RefreshEditCommands();

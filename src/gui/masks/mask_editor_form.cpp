@@ -29,6 +29,7 @@
 #include "gui/controls/slim_track_bar.h"
 #include "gui/controls/wz_shape.h"
 #include "gui/masks/mask_text_panel.h"
+#include "gui/support/language_pictures.h"
 #include "gui/support/texts.h"
 #include "gui/support/translation.h"
 
@@ -99,6 +100,8 @@ TMskForm::TMskForm(UiHost* ui, QWidget* owner) : QDialog(owner), ui_(ui) {
 
   TranslateForm(this);
   cancel_->setText(Msg("CAPTION_CANCEL"));
+  ApplyTextStylePictures(textPanel_->TextBoldButton(), textPanel_->TextItalicButton(),
+                         CurrentLanguageId());
   PenButtonClick();
   zoomBar_->FitButtonClick();
   UpdateUndoButtons();

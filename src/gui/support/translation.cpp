@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -101,18 +102,33 @@ const std::vector<TextCarrier>& Carriers() {
 
 QPlainTextEdit* MemoOf(QObject* o) { return qobject_cast<QPlainTextEdit*>(o); }
 
-QComboBox* ItemListOf(QObject* o) {
+// The rows of a combo box (font lists excepted: font names are not texts) or of a list marked
+// as holding fixed texts.
+struct ItemList {
+  QComboBox* combo = nullptr;
+  QListWidget* list = nullptr;
+  int Count() const { return combo ? combo->count() : list->count(); }
+  QString Text(int i) const { return combo ? combo->itemText(i) : list->item(i)->text(); }
+  void Set(int i, const QString& t) const {
+    combo ? combo->setItemText(i, t) : list->item(i)->setText(t);
+  }
+};
+
+std::optional<ItemList> ItemListOf(QObject* o) {
   auto* combo = qobject_cast<QComboBox*>(o);
-  return combo && !qobject_cast<QFontComboBox*>(combo) ? combo : nullptr;
+  if (combo && !qobject_cast<QFontComboBox*>(combo)) return ItemList{combo, nullptr};
+  auto* list = qobject_cast<QListWidget*>(o);
+  if (list && list->property(kFixedItemsProperty).toBool()) return ItemList{nullptr, list};
+  return std::nullopt;
 }
 
 QStringList LinesOf(QPlainTextEdit* memo) {
   return memo->document()->isEmpty() ? QStringList() : memo->toPlainText().split(u'\n');
 }
 
-QStringList ItemsOf(QComboBox* combo) {
+QStringList ItemsOf(const ItemList& list) {
   QStringList items;
-  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+  for (int i = 0; i < list.Count(); ++i) items << list.Text(i);
   return items;
 }
 
@@ -161,7 +177,7 @@ ComponentTexts TextsOf(QObject* o) {
   c.caption2 = Carriers()[1].get(o);
   c.hint = HintOf(o);
   if (QPlainTextEdit* memo = MemoOf(o)) c.lines = LinesOf(memo);
-  if (QComboBox* combo = ItemListOf(o)) c.items = ItemsOf(combo);
+  if (const auto list = ItemListOf(o)) c.items = ItemsOf(*list);
   return c;
 }
 
@@ -182,9 +198,9 @@ void Translate(QWidget* window, const IniFile* file) {
       }
       memo->setPlainText(lines.join(u'\n'));
     }
-    if (QComboBox* combo = ItemListOf(o)) {
-      for (int i = 0; i < combo->count(); ++i) {
-        if (auto t = TranslatedItem(file, w, c, i)) combo->setItemText(i, *t);
+    if (const auto list = ItemListOf(o)) {
+      for (int i = 0; i < list->Count(); ++i) {
+        if (auto t = TranslatedItem(file, w, c, i)) list->Set(i, *t);
       }
     }
   }

@@ -7,7 +7,8 @@
 //   Caption2  the second line of a start-page button
 //   Hint      tool tip (of an action only when it differs from the action's text)
 //   lines     lines of a plain-text memo
-//   items     items of a combo box (font lists excepted: font names are not texts)
+//   items     items of a combo box (font lists excepted: font names are not texts), and rows of
+//             a list widget whose rows are the window's own fixed texts (kFixedItemsProperty)
 //
 // An unnamed label of a form row is named after its field: field name + "Label".
 
@@ -20,6 +21,9 @@
 class QWidget;
 
 namespace tessello {
+
+// Set to true on a list widget whose rows are fixed texts of the window, not data.
+inline constexpr const char* kFixedItemsProperty = "fixedItems";
 
 // Translates the window from the language file of the run (nothing without one). A section,
 // when given, becomes the window's object name first. Windows call it once, when their controls

@@ -112,6 +112,7 @@ TWizardForm::TWizardForm(Services services, QWidget* parent)
   TranslateForm(this);
   // Texts of the message table come after the file's, which does not carry them.
   cancel->setText(Msg("CAPTION_CANCEL"));
+  format_->ShowUnit();
 }
 
 QVector<ThumbItem> TWizardForm::Photos() const { return photos_->ImageList()->Items(); }

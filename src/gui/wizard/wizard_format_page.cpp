@@ -14,6 +14,7 @@
 #include "core/support/text_helpers.h"
 #include "gui/controls/spin_edit.h"
 #include "gui/controls/wz_shape.h"
+#include "gui/support/translation.h"
 
 namespace tessello {
 
@@ -58,11 +59,13 @@ WizardFormatPage::WizardFormatPage(std::vector<Tformats> presets, TCollageset* s
   presetList_ = new QListWidget(this);
   presetList_->setObjectName("PresetList");
   for (const char* row : kPresetRows) presetList_->addItem(QString::fromUtf8(row));
+  presetList_->setProperty(kFixedItemsProperty, true);
 
   width_ = SideEdit(this, "UpDown1", kMaxWidthField);
   height_ = SideEdit(this, "UpDown2", kMaxHeightField);
   unitLabel_ = new QLabel(this);
-  unitLabel_->setObjectName("UnitLabel");
+  // It echoes the units list, so it is no text of its own: "out" keeps it out of the template.
+  unitLabel_->setObjectName("outUnitLabel");
   units_ = new QComboBox(this);
   units_->setObjectName("ComboBoxUnits");
   for (const char* u : kUnits) units_->addItem(QString::fromUtf8(u));
@@ -125,8 +128,7 @@ WizardFormatPage::WizardFormatPage(std::vector<Tformats> presets, TCollageset* s
           [this](QListWidgetItem* item) { ApplyPreset(presetList_->row(item)); });
   connect(width_, &QLineEdit::textChanged, this, [this] { SideChanged(width_); });
   connect(height_, &QLineEdit::textChanged, this, [this] { SideChanged(height_); });
-  connect(units_, &QComboBox::currentIndexChanged, this,
-          [this] { unitLabel_->setText(units_->currentText()); });
+  connect(units_, &QComboBox::currentIndexChanged, this, &WizardFormatPage::ShowUnit);
   connect(landscape_, &QRadioButton::clicked, this, [this] { SelectOrientation(false); });
   connect(portrait_, &QRadioButton::clicked, this, [this] { SelectOrientation(true); });
 
@@ -146,6 +148,8 @@ PixelSize WizardFormatPage::CanvasSize() const {
   return WizardCanvasSize(width_->Value(), height_->Value(), Unit(), Dpi());
 }
 
+void WizardFormatPage::ShowUnit() { unitLabel_->setText(units_->currentText()); }
+
 void WizardFormatPage::ApplyPreset(int row) {
   if (row < 0 || row >= int(presets_.size())) return;
   const Tformats& preset = presets_[size_t(row)];
@@ -153,7 +157,7 @@ void WizardFormatPage::ApplyPreset(int row) {
   height_->SetValue(preset.h);
   SetOrientation(preset.orientation == 1);
   if (const int unit = PageUnitIndexOf(preset.units); unit >= 0) units_->setCurrentIndex(unit);
-  unitLabel_->setText(units_->currentText());
+  ShowUnit();
   resolution_->setCurrentIndex(ResolutionIndexOfDpi(preset.razreshenie));
   UpdateFormatPreview();
 }

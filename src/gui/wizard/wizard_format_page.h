@@ -37,6 +37,8 @@ class WizardFormatPage : public QWidget {
   // The canvas in pixels from the two sides, the unit and the resolution, at most 7800 × 5200.
   PixelSize CanvasSize() const;
   void UpdateFormatPreview();
+  // The unit label repeats the chosen unit, also once the units list is translated.
+  void ShowUnit();
 
   QListWidget* PresetList() const { return presetList_; }
   TSpinEdit* WidthEdit() const { return width_; }

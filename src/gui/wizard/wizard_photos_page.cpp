@@ -68,7 +68,7 @@ void WizardPhotosPage::AddFolderClick() {
 void WizardPhotosPage::AddPhotoClick() {
   if (!services_.dialogs) return;
   const auto files =
-      services_.dialogs->OpenFiles("Добавить фотографии", services_.photoFilter, true);
+      services_.dialogs->OpenFiles(Msg("CAPTION_ADD_PHOTOS"), services_.photoFilter, true);
   if (!files) return;
   QVector<ThumbItem> items;
   for (const QString& f : *files) items << ThumbItemModel::ItemOf(QFileInfo(f).absoluteFilePath());

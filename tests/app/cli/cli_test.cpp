@@ -10,6 +10,7 @@
 
 #include "core/imageio/picture_reader.h"
 #include "core/ini/ini_file.h"
+#include "core/ini/small_disk.h"
 #include "core/output/pdf_check.h"
 #include "core/output/psd_check.h"
 #include "core/project/templates.h"
@@ -250,6 +251,45 @@ TEST_F(Cli, RenderFailsWhenTheBuildOrTheFileFails) {
     EXPECT_NE(r.exitCode, 0) << Explain(r);
     EXPECT_FALSE(r.err.isEmpty());
     EXPECT_FALSE(QFile::exists(out));
+  }
+}
+
+// Each kind of output onto a full disk and into a read-only one: a non-zero exit, the file and the
+// system's reason on stderr, the old file as it was and nothing beside it.
+TEST_F(Cli, AFullOrReadOnlyDiskKeepsTheOldFileAndSaysWhy) {
+  testing::SmallDisk disk("size=256k");
+  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  const QByteArray old(1000, 'o');
+  const QStringList names{"old.png", "old.tslo", "old.psd", "old.pdf"};
+  for (const QString& name : names) {
+    QFile f(disk.FilePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(old);
+  }
+  {
+    QFile filler(disk.FilePath("filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 0);
+    while (filler.write(block) == block.size()) {
+    }
+    while (filler.write(block.left(1)) == 1) {
+    }
+  }
+  const QStringList before = QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden);
+  for (const char* reason : {"No space left", "Read-only"}) {
+    if (QByteArray(reason) == "Read-only") {
+      ASSERT_TRUE(disk.MakeReadOnly());
+    }
+    for (const QString& name : names) {
+      SCOPED_TRACE(reason + (" " + name.toStdString()));
+      const QString out = disk.FilePath(name);
+      const ProcessResult r = Make({"--style", "index"}, out);
+      EXPECT_NE(r.exitCode, 0) << Explain(r);
+      EXPECT_TRUE(r.err.contains(QFile::encodeName(out))) << Explain(r);
+      EXPECT_TRUE(r.err.contains(reason)) << Explain(r);
+      EXPECT_EQ(ReadAll(out), old);
+      EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), before);
+    }
   }
 }
 

@@ -3,7 +3,12 @@
 // libheif's encoder for orientations the tools cannot set, a small DNG written here, and ICC
 // profiles made by Little CMS.
 
+// jpeglib.h uses FILE and size_t without declaring them.
+#include <cstddef>
+#include <cstdio>
+
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 #include <lcms2.h>
 #include <libheif/heif.h>
 
@@ -101,6 +106,107 @@ inline QByteArray WithJpegIcc(const QByteArray& jpeg, const QByteArray& icc, int
                 QByteArray("ICC_PROFILE\0", 12) + char(i + 1) + char(count) + part;
   }
   return jpeg.left(2) + segments + jpeg.mid(2);
+}
+
+// A printer's CMYK profile in miniature: a 9-point table from inks to Lab whose inks are not the
+// ideal ones (magenta also takes some blue, black leaves a little light), so a decoder that
+// ignores it gives visibly different colours.
+inline QByteArray CmykProfile() {
+  cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+  cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+  cmsHTRANSFORM toLab =
+      cmsCreateTransform(srgb, TYPE_RGB_DBL, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
+  auto sample = [](const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo) -> int {
+    const double c = in[0] / 65535.0, m = in[1] / 65535.0, y = in[2] / 65535.0, k = in[3] / 65535.0;
+    const double rgb[3] = {(1 - c) * (1 - 0.92 * k), (1 - m) * (1 - 0.1 * c) * (1 - 0.92 * k),
+                           (1 - y) * (1 - 0.25 * m) * (1 - 0.92 * k)};
+    cmsCIELab l;
+    cmsDoTransform(cargo, rgb, &l, 1);
+    cmsFloat2LabEncoded(out, &l);
+    return 1;
+  };
+  cmsPipeline* lut = cmsPipelineAlloc(nullptr, 4, 3);
+  cmsStage* clut = cmsStageAllocCLut16bit(nullptr, 9, 4, 3, nullptr);
+  cmsStageSampleCLut16bit(clut, sample, toLab, 0);
+  // The tag's layout asks for curves around the table; identity ones.
+  cmsPipelineInsertStage(lut, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, nullptr));
+  cmsPipelineInsertStage(lut, cmsAT_END, clut);
+  cmsPipelineInsertStage(lut, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+  cmsHPROFILE p = cmsCreateProfilePlaceholder(nullptr);
+  cmsSetProfileVersion(p, 4.3);
+  cmsSetDeviceClass(p, cmsSigOutputClass);
+  cmsSetColorSpace(p, cmsSigCmykData);
+  cmsSetPCS(p, cmsSigLabData);
+  cmsWriteTag(p, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+  cmsWriteTag(p, cmsSigAToB0Tag, lut);
+  cmsPipelineFree(lut);
+  cmsDeleteTransform(toLab);
+  cmsCloseProfile(lab);
+  cmsCloseProfile(srgb);
+  return SaveProfile(p);
+}
+
+// ---- CMYK JPEG written and read with libjpeg ----------------------------------------------
+
+// A CMYK (or YCCK) JPEG of the bitmap's colours, black taken out first; "adobe" stores inverted
+// inks and an Adobe marker, as Adobe's applications do.
+inline QByteArray WriteCmykJpeg(const Bitmap32& src, J_COLOR_SPACE space, bool adobe) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* buf = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &buf, &size);
+  c.image_width = JDIMENSION(src.Width());
+  c.image_height = JDIMENSION(src.Height());
+  c.input_components = 4;
+  c.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&c);
+  jpeg_set_colorspace(&c, space);
+  c.write_Adobe_marker = adobe ? TRUE : FALSE;
+  jpeg_set_quality(&c, 100, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<unsigned char> row(size_t(src.Width()) * 4);
+  while (c.next_scanline < c.image_height) {
+    for (int x = 0; x < src.Width(); ++x) {
+      const Color32 p = src.Pixel(x, int(c.next_scanline));
+      const int r = RedOf(p), g = GreenOf(p), b = BlueOf(p);
+      const int paper = std::max({r, g, b, 1});  // what the black ink leaves
+      const int k = paper, cc = r * 255 / paper, m = g * 255 / paper, y = b * 255 / paper;
+      const int v[4] = {cc, m, y, k};
+      for (int i = 0; i < 4; ++i)
+        row[size_t(x) * 4 + size_t(i)] = uint8_t(adobe ? v[i] : 255 - v[i]);
+    }
+    JSAMPROW rp = row.data();
+    jpeg_write_scanlines(&c, &rp, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  QByteArray out(reinterpret_cast<const char*>(buf), qsizetype(size));
+  free(buf);
+  return out;
+}
+
+// The stored CMYK samples of a CMYK JPEG, four bytes a pixel, as libjpeg decodes them.
+inline std::vector<uint8_t> ReadCmykSamples(const QByteArray& jpeg) {
+  jpeg_decompress_struct d{};
+  jpeg_error_mgr err{};
+  d.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+               static_cast<unsigned long>(jpeg.size()));
+  jpeg_read_header(&d, TRUE);
+  d.out_color_space = JCS_CMYK;
+  jpeg_start_decompress(&d);
+  std::vector<uint8_t> out(size_t(d.output_width) * d.output_height * 4);
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW row = out.data() + size_t(d.output_scanline) * d.output_width * 4;
+    jpeg_read_scanlines(&d, &row, 1);
+  }
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  return out;
 }
 
 // ---- HEIF through libheif's own encoder ---------------------------------------------------

@@ -116,6 +116,47 @@ TEST_F(ColourProfiles, P3AndAdobeRgbJpegsMatchTransicc) {
   }
 }
 
+// A JPEG decoded for a cell is converted after libjpeg has reduced it, on far fewer pixels.
+// Averaging before the conversion instead of after moves a photo by a level or two. (Near the
+// edge of sRGB's gamut, where a channel comes out close to 0 and its encoding is steep or
+// clipped, the two orders part by several levels: the chart keeps to muted colours.)
+TEST_F(ColourProfiles, ConvertingAfterAReducedDecodeMatchesConvertingFirst) {
+  Bitmap32 chart(256, 192);
+  for (int y = 0; y < 192; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const uint8_t ripple = uint8_t(((x / 3 + y / 5) % 7) * 3);  // detail that averaging blends
+      chart.SetPixel(x, y,
+                     Argb(255, uint8_t(100 + x / 4 + ripple), uint8_t(100 + y / 3),
+                          uint8_t(110 + (x + y) / 8 + ripple / 2)));
+    }
+  QByteArray jpeg;
+  ASSERT_TRUE(EncodePicture(chart, PictureFormat::Jpeg, &jpeg).ok());
+  for (const QByteArray& icc : {testing::DisplayP3Profile(), testing::AdobeRgbProfile()}) {
+    const EmbeddedColor colour{icc, 0, 0};
+    const QByteArray tagged = testing::WithJpegIcc(jpeg, icc);
+    DecodeOptions o;
+    o.sizeHint = 48;
+    o.convertToSrgb = false;
+    Bitmap32 reducedThenConverted = DecodePicture(tagged, PictureFormat::Jpeg, o)->bitmap;
+    ASSERT_EQ(reducedThenConverted.Width(), 64);
+    ASSERT_TRUE(imageio::ConvertToSrgb(reducedThenConverted, colour));
+    o.convertToSrgb = true;
+    EXPECT_EQ(DecodePicture(tagged, PictureFormat::Jpeg, o)->bitmap, reducedThenConverted);
+    // The order alone, through one reducer: scaled then converted, converted then scaled. The
+    // first rounds the average to a level before converting it, and the conversion stretches
+    // that rounding by its slope, so single pixels may part by two levels; on average by far
+    // less than one.
+    const Bitmap32 whole = DecodeAs(tagged, false)->bitmap;
+    Bitmap32 scaledFirst = Scaled(whole, 64, 48, Resampler::Draft);
+    ASSERT_TRUE(imageio::ConvertToSrgb(scaledFirst, colour));
+    Bitmap32 convertedFirst = whole;
+    ASSERT_TRUE(imageio::ConvertToSrgb(convertedFirst, colour));
+    const Bitmap32 convertedThenScaled = Scaled(convertedFirst, 64, 48, Resampler::Draft);
+    EXPECT_LE(testing::MaxDifference(scaledFirst, convertedThenScaled), 2);
+    EXPECT_LT(MeanDifference(scaledFirst, convertedThenScaled), 0.35);
+  }
+}
+
 TEST_F(ColourProfiles, EveryContainerHandsOverItsProfile) {
   const QByteArray p3 = testing::DisplayP3Profile();
   WriteBytes(Path("p3.icc"), p3);
@@ -172,6 +213,56 @@ TEST_F(ColourProfiles, EveryContainerHandsOverItsProfile) {
   // closer than the unconverted chart would be.
   EXPECT_LT(MeanDifference(lossy->bitmap, want), 2.0);
   EXPECT_GT(MeanDifference(chart, want), 4.0);
+}
+
+// CMYK inks (stored bytes, inverted for Adobe's files) through transicc, in its percent units.
+Bitmap32 CmykWithTransicc(const std::vector<uint8_t>& samples, bool inverted, int w, int h,
+                          const QString& profilePath) {
+  QByteArray input;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const int ink = inverted ? 255 - samples[i] : samples[i];
+    input += QByteArray::number(ink * 100.0 / 255.0, 'f', 4) + (i % 4 == 3 ? '\n' : ' ');
+  }
+  QByteArray output;
+  EXPECT_TRUE(RunTool("transicc", {"-n", "-s", "-t0", "-i" + profilePath}, &output, input));
+  QTextStream s(&output);
+  Bitmap32 out(w, h);
+  auto level = [](double v) { return uint8_t(std::clamp(std::lround(v), 0L, 255L)); };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double r = 0, g = 0, b = 0;
+      s >> r >> g >> b;
+      out.SetPixel(x, y, Argb(255, level(r), level(g), level(b)));
+    }
+  return out;
+}
+
+// Adobe's inverted CMYK and plain CMYK, with their profile: converted through it (as transicc
+// does); without one, or when conversion is off, plain ink arithmetic.
+TEST_F(ColourProfiles, CmykJpegsGoThroughTheirProfile) {
+  const QByteArray icc = testing::CmykProfile();
+  WriteBytes(Path("cmyk.icc"), icc);
+  EXPECT_EQ(ColorPathOf({icc, 0, 0}), ColorPath::Cmyk);
+  const Bitmap32 chart = ColourChart(48, 32);
+  for (const bool adobe : {true, false}) {
+    const std::string name = adobe ? "adobe" : "plain";
+    const QByteArray plain = testing::WriteCmykJpeg(chart, JCS_CMYK, adobe);
+    const QByteArray tagged = testing::WithJpegIcc(plain, icc);
+    const Result<Picture> r = DecodeAs(tagged, true);
+    ASSERT_TRUE(r.ok()) << name << ": " << r.text().toStdString();
+    EXPECT_EQ(r->color.icc, icc);
+    const Bitmap32 want =
+        CmykWithTransicc(testing::ReadCmykSamples(plain), adobe, 48, 32, Path("cmyk.icc"));
+    // Little CMS runs 8-bit CMYK through a precalculated four-dimensional table (23 points a
+    // side), transicc through the profile's own 9-point table in floating point: interpolating
+    // the one table over the other moves single colours by up to three levels, the average far
+    // less.
+    ExpectClose(r->bitmap, want.ToImage(), 3, name + " vs transicc");
+    EXPECT_LT(MeanDifference(r->bitmap, want), 0.5) << name;
+    const Bitmap32 naive = DecodeAs(plain, true)->bitmap;
+    EXPECT_GT(testing::MaxDifference(naive, want), 20) << name;
+    EXPECT_EQ(DecodeAs(tagged, false)->bitmap, naive) << name;
+  }
 }
 
 TEST_F(ColourProfiles, FastTablesAgreeWithLittleCms) {

@@ -84,6 +84,7 @@ TEST(GifReader, FirstFrameWithTransparencyAndInterlace) {
       {"transparent", 19, 11, 0, 0, 19, 11, false, 3, false},
       {"offset-frame", 30, 20, 5, 4, 19, 11, false, -1, false},
       {"frame-beyond-screen", 10, 10, 5, 4, 19, 11, false, 2, true},
+      {"interlaced-offset-transparent", 30, 33, 6, 3, 19, 23, true, 3, false},
   };
   for (const GifCase& c : cases) {
     Bitmap32 expected;
@@ -92,8 +93,7 @@ TEST(GifReader, FirstFrameWithTransparencyAndInterlace) {
     ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
     EXPECT_EQ(MaxDifference(r->bitmap, expected), 0) << c.name;
     EXPECT_EQ(r->hasAlpha, c.transparent >= 0 || c.left > 0) << c.name;
-    if (!c.interlace)
-      testing::ExpectReducedLikeWhole(bytes, PictureFormat::Gif, expected, 7, 4, c.name);
+    testing::ExpectReducedLikeWhole(bytes, PictureFormat::Gif, expected, 7, 4, c.name);
     if (c.left == 0) testing::ExpectClose(r->bitmap, ReadWithQt(bytes, "gif"), 0, c.name);
   }
 }
@@ -146,6 +146,42 @@ QByteArray WriteOrientedTiff(const Bitmap32& b, int orientation) {
   }
   TIFFClose(t);
   return testing::ReadBytes(path);
+}
+
+// 16-bit RGB in one deflated strip: a layout libtiff turns into colour, read row by row.
+QByteArray WriteDeepOneStripTiff(const Bitmap32& b) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("deep.tif");
+  TIFF* t = TIFFOpen(path.toLocal8Bit().constData(), "w");
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(b.Width()));
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(b.Height()));
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 16);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+  TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, uint32_t(b.Height()));
+  std::vector<uint16_t> row(static_cast<size_t>(b.Width()) * 3);
+  for (int y = 0; y < b.Height(); ++y) {
+    for (int x = 0; x < b.Width(); ++x) {
+      const Color32 p = b.Pixel(x, y);
+      row[size_t(x) * 3] = uint16_t(RedOf(p) * 257);
+      row[size_t(x) * 3 + 1] = uint16_t(GreenOf(p) * 257);
+      row[size_t(x) * 3 + 2] = uint16_t(BlueOf(p) * 257);
+    }
+    TIFFWriteScanline(t, row.data(), uint32_t(y), 0);
+  }
+  TIFFClose(t);
+  return testing::ReadBytes(path);
+}
+
+TEST(TiffReader, DeepSamplesInOneStripReadExactly) {
+  const Bitmap32 picture = testing::MakePattern(37, 23, false);
+  const QByteArray bytes = WriteDeepOneStripTiff(picture);
+  const Result<Picture> r = DecodePicture(bytes, PictureFormat::Tiff);
+  ASSERT_TRUE(r.ok()) << r.text().toStdString();
+  EXPECT_EQ(MaxDifference(r->bitmap, picture), 0);
+  testing::ExpectReducedLikeWhole(bytes, PictureFormat::Tiff, picture, 11, 6, "deep one strip");
 }
 
 TEST(TiffReader, QtWrittenVariantsMatchQt) {

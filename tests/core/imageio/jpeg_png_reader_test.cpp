@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "core/imageio/codec_fixtures.h"
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_test_util.h"
 
@@ -86,45 +87,6 @@ TEST(JpegReader, ExifOrientationTurnsPhotoUprightLikeQt) {
     }
 }
 
-// CMYK and YCCK files written with libjpeg; "adobe" stores inverted inks and an Adobe marker.
-QByteArray WriteCmykJpeg(const Bitmap32& src, J_COLOR_SPACE space, bool adobe) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* buf = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &buf, &size);
-  c.image_width = JDIMENSION(src.Width());
-  c.image_height = JDIMENSION(src.Height());
-  c.input_components = 4;
-  c.in_color_space = JCS_CMYK;
-  jpeg_set_defaults(&c);
-  jpeg_set_colorspace(&c, space);
-  c.write_Adobe_marker = adobe ? TRUE : FALSE;
-  jpeg_set_quality(&c, 100, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<unsigned char> row(size_t(src.Width()) * 4);
-  while (c.next_scanline < c.image_height) {
-    for (int x = 0; x < src.Width(); ++x) {
-      const Color32 p = src.Pixel(x, int(c.next_scanline));
-      const int r = RedOf(p), g = GreenOf(p), b = BlueOf(p);
-      const int paper = std::max({r, g, b, 1});  // what the black ink leaves
-      const int k = paper, cc = r * 255 / paper, m = g * 255 / paper, y = b * 255 / paper;
-      const int v[4] = {cc, m, y, k};
-      for (int i = 0; i < 4; ++i)
-        row[size_t(x) * 4 + size_t(i)] = uint8_t(adobe ? v[i] : 255 - v[i]);
-    }
-    JSAMPROW rp = row.data();
-    jpeg_write_scanlines(&c, &rp, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  QByteArray out(reinterpret_cast<const char*>(buf), qsizetype(size));
-  free(buf);
-  return out;
-}
-
 TEST(JpegReader, CmykAndYcckDecodeToTheRightColours) {
   const Bitmap32 src = MakeSmooth(96, 64);
   struct Case {
@@ -136,7 +98,7 @@ TEST(JpegReader, CmykAndYcckDecodeToTheRightColours) {
   for (const Case& c :
        {Case{"cmyk-adobe", JCS_CMYK, true, 8}, Case{"ycck-adobe", JCS_YCCK, true, 8},
         Case{"cmyk-plain", JCS_CMYK, false, 8}}) {
-    const QByteArray bytes = WriteCmykJpeg(src, c.space, c.adobe);
+    const QByteArray bytes = testing::WriteCmykJpeg(src, c.space, c.adobe);
     const Result<Picture> r = Decode(bytes, PictureFormat::Jpeg);
     ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
     EXPECT_LE(MaxDifference(r->bitmap, src), c.tolerance) << c.name;
@@ -235,9 +197,9 @@ TEST(PngReader, EveryColourTypeDepthAndInterlaceMatchesQt) {
     const bool alpha = c.trns || (c.colorType & PNG_COLOR_MASK_ALPHA);
     EXPECT_EQ(r->hasAlpha, alpha) << c.name;
     testing::ExpectClose(r->bitmap, ReadWithQt(bytes, "png"), 1, c.name);
-    // Only a picture stored in one pass is reduced as it decodes.
-    if (!c.interlaced)
-      testing::ExpectReducedLikeWhole(bytes, PictureFormat::Png, r->bitmap, 9, 5, c.name);
+    // Seven passes reduce to the same area average as rows in order.
+    testing::ExpectReducedLikeWhole(bytes, PictureFormat::Png, r->bitmap, 9, 5, c.name);
+    testing::ExpectReducedLikeWhole(bytes, PictureFormat::Png, r->bitmap, 3, 16, c.name);
   }
 }
 

@@ -94,7 +94,17 @@ TEST(ReducedDecode, SizeChosenForTheOptions) {
     EXPECT_GE(std::min(s.width, s.height), 500) << w << "x" << h;
     EXPECT_LE(double(s.width) * s.height, 17e6) << w << "x" << h;
     EXPECT_NEAR(double(s.width) / s.height, double(w) / h, 0.01 * w / h) << w << "x" << h;
+    // Rows out of order keep sums over the whole reduced picture: made smaller still.
+    const DecodeSize scattered = imageio::ScatteredRowSink::SizeFor(s, w, h);
+    EXPECT_TRUE(scattered.reduced);
+    EXPECT_LE(double(scattered.width) * scattered.height, double(3 << 20)) << w << "x" << h;
+    EXPECT_NEAR(double(scattered.width) / scattered.height, double(w) / h, 0.01 * w / h);
   }
+  // A cell's size is kept as it is.
+  const DecodeSize cell = DecodeSizeFor(cover, 20000, 20000);
+  const DecodeSize scatteredCell = imageio::ScatteredRowSink::SizeFor(cell, 20000, 20000);
+  EXPECT_EQ(scatteredCell.width, 400);
+  EXPECT_TRUE(scatteredCell.toCoverSize);
 }
 
 TEST(ReducedDecode, CellKeepsThePhotosOwnProportions) {

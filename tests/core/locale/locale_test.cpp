@@ -21,23 +21,24 @@ IniFile Lang(const QByteArray& text) {
 
 TEST(MessageTable, BuiltInTexts) {
   const auto& keys = MessageKeys();
-  ASSERT_EQ(keys.size(), 59u);
+  ASSERT_EQ(keys.size(), 63u);
   QSet<QString> names;
   for (const MessageKey& k : keys) names.insert(k.key);
-  EXPECT_EQ(names.size(), 59);
+  EXPECT_EQ(names.size(), 63);
   EXPECT_STREQ(keys.front().key, "WWW_MAIN");
   EXPECT_STREQ(keys[8].key, "CAPTION_MAIN");
   EXPECT_STREQ(keys[28].key, "CAPTION_PRINT");
-  EXPECT_STREQ(keys[29].key, "CAPTION_FILTER_TSLO");
-  EXPECT_STREQ(keys[39].key, "CAPTION_FILTER_PDF");
-  EXPECT_STREQ(keys[40].key, "MSG_CLEAR_IMG_LIST");
-  EXPECT_STREQ(keys[56].key, "MSG_NOT_SAVE_IMAGE");
-  EXPECT_STREQ(keys[57].key, "MSG_LANGUAGE_NEXT_START");
+  EXPECT_STREQ(keys[32].key, "CAPTION_OPEN_BACKGROUND");
+  EXPECT_STREQ(keys[33].key, "CAPTION_FILTER_TSLO");
+  EXPECT_STREQ(keys[43].key, "CAPTION_FILTER_PDF");
+  EXPECT_STREQ(keys[44].key, "MSG_CLEAR_IMG_LIST");
+  EXPECT_STREQ(keys[60].key, "MSG_NOT_SAVE_IMAGE");
+  EXPECT_STREQ(keys[61].key, "MSG_LANGUAGE_NEXT_START");
   EXPECT_STREQ(keys.back().key, "MSG_RESTORE_AUTOSAVE");
   EXPECT_STREQ(keys.back().section, "MESSAGES");
 
   MessageTable t;
-  EXPECT_EQ(t.Count(), 59);
+  EXPECT_EQ(t.Count(), 63);
   EXPECT_EQ(t.Text("CAPTION_MAIN"), QString::fromUtf8("ТЕССЕЛЛО"));
   EXPECT_EQ(t.Text("CAPTION_TSLO"), QString::fromUtf8("Файл проекта"));
   EXPECT_EQ(t.Text("MSG_NOT_DRAG_2"),
@@ -198,6 +199,19 @@ TEST(Language, IdentifierFromTheLocaleAndTheSetting) {
   qputenv("LANGUAGE", "ru:en");
   EXPECT_EQ(MessagesLocale(), "ru");
   EXPECT_EQ(GetLanguageId(), 5);
+  // A locale whose language has no file beside the program gets English; Russian is built in.
+  QTemporaryDir folder;
+  QFile(folder.filePath("English.ini")).open(QIODevice::WriteOnly);
+  EXPECT_EQ(GetLanguageId(nullptr, folder.path()), 5);
+  qputenv("LANGUAGE", "fr");
+  EXPECT_EQ(GetLanguageId(nullptr, folder.path()), 0);
+  EXPECT_FALSE(LanguageAvailable(1, folder.path()));
+  QFile(folder.filePath("French.ini")).open(QIODevice::WriteOnly);
+  EXPECT_EQ(GetLanguageId(nullptr, folder.path()), 1);
+  EXPECT_TRUE(LanguageAvailable(0, folder.path()) && LanguageAvailable(5, folder.path()));
+  // An explicit choice is kept as made.
+  qputenv("TESSELLO_LANG", "3");
+  EXPECT_EQ(GetLanguageId(nullptr, folder.path()), 3);
   qputenv("TESSELLO_LANG", "0");
   EXPECT_EQ(GetLanguageId(), 0);
   for (int i = 0; i < 5; ++i) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "core/engine/collage_document.h"
@@ -56,6 +57,33 @@ TEST(ImageExport, PictureIsTheOpaqueCanvasWithVisibleLayers) {
     EXPECT_LT(qGreen(c), 30);
   }
   EXPECT_FALSE(SaveCollageImage(doc, dir.filePath("no/such/folder/x.png")).ok());
+}
+
+// The resolution ImageMagick reads from the file, in pixels per inch.
+QString DpiOf(const QString& path) {
+  QProcess p;
+  p.start("convert", {path, "-units", "PixelsPerInch", "-format", "%x %y", "info:"});
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// A print shop or a layout program sizes the exported collage by the resolution it records: the
+// wizard's dpi, else the default print resolution.
+TEST(ImageExport, FlatPictureRecordsTheCollagesDpi) {
+  NoUi ui;
+  CollageDocument doc(&ui);
+  doc.canvas.SetSize(8, 6, 0xFF336699);
+  QTemporaryDir dir;
+  for (const int dpi : {254, 0}) {
+    doc.settings.dpi = dpi;
+    const QString want = dpi ? QStringLiteral("254 254") : QStringLiteral("300 300");
+    for (const char* name : {"a.jpg", "b.png", "c.tif"}) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(dpi));
+      const QString path = dir.filePath(name);
+      ASSERT_TRUE(SaveCollageImage(doc, path).ok());
+      EXPECT_EQ(DpiOf(path), want);
+    }
+  }
 }
 
 }  // namespace

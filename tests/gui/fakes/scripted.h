@@ -16,6 +16,9 @@ class ScriptedUi : public UiHost {
   QStringList asked;
   std::vector<int> flags;
   int progressBegun = 0, progressEnded = 0;
+  // Stop is pressed when the progress bar is set for the stopAtProgress-th time (from 0) since
+  // the last progress window came up; -1: never.
+  int stopAtProgress = -1;
 
   MsgResult ShowMessageBox(const QString& text, int f) override {
     asked << text;
@@ -25,11 +28,21 @@ class ScriptedUi : public UiHost {
     answers.pop_front();
     return r;
   }
-  void BeginProgress(const QString&, const StopToken&) override { ++progressBegun; }
+  void BeginProgress(const QString&, const StopToken& stop) override {
+    ++progressBegun;
+    stop_ = stop;
+    progressSet_ = 0;
+  }
   void SetProgressMax(int) override {}
-  void SetProgress(int) override {}
+  void SetProgress(int) override {
+    if (progressSet_++ == stopAtProgress) stop_.Stop();
+  }
   void EndProgress() override { ++progressEnded; }
   void PumpMessages() override {}
+
+ private:
+  StopToken stop_;
+  int progressSet_ = 0;
 };
 
 class ScriptedDialogs : public FileDialogs {

@@ -2,24 +2,38 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTranslator>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "core/locale/language.h"
 #include "core/locale/messages.h"
 #include "gui/controls/wz_button.h"
+#include "gui/dialogs/about_form.h"
+#include "gui/dialogs/exception_form.h"
 #include "gui/language/translated_windows.h"
+#include "gui/mainwindow/main_form.h"
+#include "gui/masks/mask_editor_form.h"
+#include "gui/masks/mask_text_panel.h"
+#include "gui/support/language_pictures.h"
 #include "gui/support/qt_translations.h"
 #include "gui/support/translation.h"
 #include "support/status_check.h"
@@ -49,6 +63,8 @@ struct Fixture {
   QLabel* rowLabel;
   QTabWidget* tabs;
   QLabel* out;
+  QListWidget* rows;   // fixed texts of the window
+  QListWidget* files;  // data
   Fixture() {
     window.setObjectName("MaskForm");
     window.setWindowTitle("Маски");
@@ -79,6 +95,13 @@ struct Fixture {
     auto* host = new QWidget(&window);
     host->setLayout(form);
     rowLabel = qobject_cast<QLabel*>(form->itemAt(0, QFormLayout::LabelRole)->widget());
+    rows = new QListWidget(&window);
+    rows->setObjectName("Rows");
+    rows->addItems({"Лист A4", "Лист A3"});
+    rows->setProperty(kFixedItemsProperty, true);
+    files = new QListWidget(&window);
+    files->setObjectName("Files");
+    files->addItems({"IMG_0001.jpg"});
   }
 };
 
@@ -99,6 +122,8 @@ TEST(TranslateForm, AppliesEveryKindOfTextByTheFileRules) {
            "MaskForm.Kind.items[7]=Eighth\r\n"
            "MaskForm.CountEditLabel.Caption=Count:\r\n"
            "MaskForm.TextSheet.Caption=Text\r\n"
+           "MaskForm.Rows.items[1]=A3 sheet\r\n"
+           "MaskForm.Files.items[0]=renamed\r\n"
            "MaskForm.Missing.Caption=nothing\r\n"
            "MaskForm.OkButton.Caption2=no such text\r\n"));
   TranslateForm(&f.window);
@@ -115,6 +140,9 @@ TEST(TranslateForm, AppliesEveryKindOfTextByTheFileRules) {
   EXPECT_EQ(f.kind->itemText(1), "Second");
   EXPECT_EQ(f.rowLabel->text(), "Count:");
   EXPECT_EQ(f.tabs->tabText(0), "Text");
+  EXPECT_EQ(f.rows->item(0)->text(), QString::fromUtf8("Лист A4"));
+  EXPECT_EQ(f.rows->item(1)->text(), "A3 sheet");
+  EXPECT_EQ(f.files->item(0)->text(), "IMG_0001.jpg");  // a list of data is no text
 }
 
 TEST(TranslateForm, WithoutALanguageFileNothingChanges) {
@@ -124,6 +152,22 @@ TEST(TranslateForm, WithoutALanguageFileNothingChanges) {
   EXPECT_EQ(f.window.objectName(), "OtherForm");
   EXPECT_EQ(f.window.windowTitle(), QString::fromUtf8("Маски"));
   EXPECT_EQ(f.ok->text(), QString::fromUtf8("Готово"));
+}
+
+// The main window and the error report take their title from CAPTION_MAIN, whatever the file
+// gives the main window itself.
+TEST(TranslateForm, TheProgramTitleComesFromTheMessageTable) {
+  SetLanguageFile(Lang(
+      "[MainForm]\r\nMainForm.Caption=Ignored\r\n[captions]\r\nCAPTION_MAIN=Collage Maker\r\n"));
+  TMainForm::Services services;
+  MemorySettingsStore store;
+  services.store = &store;
+  TMainForm main(services);
+  TExceptionForm report(&main);
+  EXPECT_EQ(main.windowTitle(), "Collage Maker");
+  EXPECT_EQ(report.windowTitle(), "Collage Maker");
+  EXPECT_EQ(MessageText("CAPTION_TSLO"), QString::fromUtf8("Файл проекта Collage Maker"));
+  SetLanguageFile(nullptr);
 }
 
 TEST(LanguageTemplate, WrittenFromAWindowAndReadBackByTheTranslator) {
@@ -139,7 +183,8 @@ TEST(LanguageTemplate, WrittenFromAWindowAndReadBackByTheTranslator) {
                          "MaskForm.DeleteItem.Caption", "MaskForm.Memo1.Lines[0]",
                          "MaskForm.Memo1.Lines[1]", "MaskForm.Memo1.Lines[2]",
                          "MaskForm.Kind.Items[0]", "MaskForm.Kind.Items[1]",
-                         "MaskForm.TextSheet.Caption", "MaskForm.CountEditLabel.Caption"})
+                         "MaskForm.TextSheet.Caption", "MaskForm.CountEditLabel.Caption",
+                         "MaskForm.Rows.Items[0]", "MaskForm.Rows.Items[1]"})
                 .join(", ")
                 .toStdString());
   // Every text of the window is reachable: the "out" label is the code's, not the window's.
@@ -191,6 +236,12 @@ TEST(EnglishLanguageFile, TranslatesTheMainWindowAndTheMessageTable) {
   QWidget* main = windows->List().front();
   EXPECT_EQ(main->windowTitle(), "Tessello");
   EXPECT_EQ(main->findChild<QAction*>("Add1PhotoItem")->text(), "Add Photo Folder...");
+  // The wizard's unit label repeats the translated unit of its first preset (pixels here).
+  for (QWidget* w : windows->List()) {
+    if (w->objectName() == "WizardForm") {
+      EXPECT_EQ(w->findChild<QLabel*>("outUnitLabel")->text(), "Pixels");
+    }
+  }
   SetLanguageFile(nullptr);
 }
 
@@ -216,6 +267,179 @@ TEST(QtTranslations, FollowTheLanguageOfTheRun) {
   qputenv("TESSELLO_LANG", saved);
   if (saved.isNull()) qunsetenv("TESSELLO_LANG");
   StartLanguage(dir.path());
+}
+
+// The texts of a window that do not fit their widget, as "name: text", with every page of its
+// tabs and stacks shown in turn. A widget whose size the layout may not shrink below its hint
+// is what a fixed geometry or a fixed-width panel can still cut.
+QStringList ClippedTexts(QWidget* window) {
+  QStringList clipped;
+  int shot = 0;
+  auto check = [&] {
+    QCoreApplication::processEvents();
+    // TESSELLO_SHOTS_DIR keeps a picture of every page checked, for a person to look at.
+    if (const QString dir = qEnvironmentVariable("TESSELLO_SHOTS_DIR"); !dir.isEmpty())
+      window->grab().save(QStringLiteral("%1/%2%3-%4.png")
+                              .arg(dir)
+                              .arg(CurrentLanguageId())
+                              .arg(window->objectName())
+                              .arg(shot++));
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(window) || w->width() <= 0) continue;
+      QString text;
+      int need = 0;
+      if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->wordWrap() || l->text().isEmpty() || l->textFormat() == Qt::RichText) continue;
+        text = l->text();
+        need = l->sizeHint().width();
+      } else if (qobject_cast<QPushButton*>(w) || qobject_cast<QCheckBox*>(w) ||
+                 qobject_cast<QRadioButton*>(w)) {
+        auto* b = static_cast<QAbstractButton*>(w);
+        text = b->text();
+        if (text.isEmpty()) continue;
+        // A push button's hint has a minimum width of its own; only the text must fit.
+        need = qobject_cast<QPushButton*>(w)
+                   ? b->fontMetrics().horizontalAdvance(QString(text).remove(u'&')) +
+                         (b->icon().isNull() ? 0 : b->iconSize().width() + 4) + 8
+                   : b->sizeHint().width();
+      } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->count() == 0 || c->isEditable()) continue;
+        text = c->currentText();
+        need = c->sizeHint().width();
+      } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        if (g->title().isEmpty()) continue;
+        text = g->title();
+        need = g->fontMetrics().horizontalAdvance(text) + 16;
+      } else {
+        continue;
+      }
+      if (w->width() < need) {
+        clipped << QStringLiteral("%1: %2 (%3 < %4)")
+                       .arg(w->objectName(), text)
+                       .arg(w->width())
+                       .arg(need);
+      }
+    }
+  };
+  // Turns every tab and stack page by page, those on a page only while it shows.
+  std::function<void(QWidget*)> turn = [&](QWidget* root) {
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+      auto* tabs = qobject_cast<QTabWidget*>(w);
+      auto* stack = qobject_cast<QStackedWidget*>(w);
+      if (stack && qobject_cast<QTabWidget*>(stack->parent())) continue;
+      if ((!tabs && !stack) || !w->isVisibleTo(window)) continue;
+      const int was = tabs ? tabs->currentIndex() : stack->currentIndex();
+      const int count = tabs ? tabs->count() : stack->count();
+      for (int i = 0; i < count; ++i) {
+        tabs ? tabs->setCurrentIndex(i) : stack->setCurrentIndex(i);
+        check();
+        turn(tabs ? tabs->widget(i) : stack->widget(i));
+      }
+      tabs ? tabs->setCurrentIndex(was) : stack->setCurrentIndex(was);
+    }
+  };
+  window->show();
+  check();
+  turn(window);
+  window->hide();
+  clipped.removeDuplicates();
+  return clipped;
+}
+
+// Every translated window, in English and in the built-in Russian, shows each caption, button,
+// group title and chosen list item whole at its default size.
+TEST(WindowLayouts, NoTextIsClippedInEitherLanguage) {
+  const QByteArray saved = qgetenv("TESSELLO_LANG");
+  for (const QString& language :
+       {QDir(TESSELLO_DATA_DIR).filePath("English.ini"), QStringLiteral("5")}) {
+    qputenv("TESSELLO_LANG", language.toUtf8());
+    QTemporaryDir dir;
+    StartLanguage(dir.path());
+    const auto windows = MakeTranslatedWindows();
+    // The side pages show only beside a canvas.
+    auto* main = static_cast<TMainForm*>(windows->List().front());
+    main->Canvas().SetSize(800, 600, 0xFFFFFFFFu);
+    main->UpdateMainControls();
+    for (QWidget* w : windows->List()) {
+      QStringList clipped = ClippedTexts(w);
+      // The mask editor's text panel shows with the text tool only.
+      if (auto* textTool = w->findChild<QToolButton*>("TextButton");
+          textTool && w->objectName() == "MskForm") {
+        textTool->click();
+        clipped += ClippedTexts(w);
+      }
+      EXPECT_TRUE(clipped.isEmpty())
+          << language.toStdString() << " " << w->objectName().toStdString() << ":\n"
+          << clipped.join("\n").toStdString();
+    }
+  }
+  qputenv("TESSELLO_LANG", saved);
+  if (saved.isNull()) qunsetenv("TESSELLO_LANG");
+  SetLanguageFile(nullptr);
+
+  // What the check finds: a caption cut by a fixed geometry.
+  QWidget narrow;
+  auto* button = new QPushButton("A caption longer than its button", &narrow);
+  button->setObjectName("LongButton");
+  button->setGeometry(0, 0, 60, 24);
+  EXPECT_EQ(ClippedTexts(&narrow).size(), 1);
+}
+
+// Runs the body with the language of the run set to the identifier (no file: built-in texts).
+template <typename Body>
+void WithLanguage(int id, Body body) {
+  const QByteArray saved = qgetenv("TESSELLO_LANG");
+  QTemporaryDir dir;
+  qputenv("TESSELLO_LANG", QByteArray::number(id));
+  ASSERT_EQ(StartLanguage(dir.path()), id);
+  body();
+  qputenv("TESSELLO_LANG", saved);
+  if (saved.isNull()) qunsetenv("TESSELLO_LANG");
+  SetLanguageFile(nullptr);
+}
+
+// Russian keeps its own style letters, its metric print measure and the built-in about picture;
+// every other language takes the Latin letters and inches, and English its own about picture.
+TEST(LanguagePictures, FollowTheLanguageIdentifier) {
+  const struct {
+    int id;
+    bool pictures;
+    QPageLayout::Unit unit;
+    bool englishAbout;
+  } cases[] = {{0, true, QPageLayout::Inch, true},
+               {2, true, QPageLayout::Inch, false},
+               {5, false, QPageLayout::Millimeter, false},
+               {999, true, QPageLayout::Inch, false}};
+  const QImage builtIn = AboutBackground(QSize(550, 390), 5);
+  const QImage english = AboutBackground(QSize(550, 390), 0);
+  ASSERT_NE(builtIn, english);
+  for (const auto& c : cases) {
+    WithLanguage(c.id, [&] {
+      TMainForm::Services services;
+      MemorySettingsStore store;
+      services.store = &store;
+      TMainForm main(services);
+      TMskForm editor(nullptr, &main);
+      TAboutForm about(&main);
+      QToolButton* buttons[] = {main.findChild<QToolButton*>("TextBoldButton"),
+                                main.findChild<QToolButton*>("TextItalicButton"),
+                                editor.TextPanel()->TextBoldButton(),
+                                editor.TextPanel()->TextItalicButton()};
+      for (QToolButton* b : buttons) {
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(!b->icon().isNull(), c.pictures) << c.id << " " << b->objectName().toStdString();
+      }
+      EXPECT_EQ(PrintMeasureUnit(CurrentLanguageId()), c.unit) << c.id;
+      EXPECT_EQ(about.Background(), c.englishAbout ? english : builtIn) << c.id;
+    });
+  }
+  // The pictures are real letters, not blanks.
+  const QImage bold = BoldImage().toImage();
+  int inked = 0;
+  for (int y = 0; y < bold.height(); ++y)
+    for (int x = 0; x < bold.width(); ++x) inked += qAlpha(bold.pixel(x, y)) > 128;
+  EXPECT_GT(inked, bold.width() * bold.height() / 20);
+  EXPECT_NE(BoldImage().toImage(), ItalicImage().toImage());
 }
 
 }  // namespace

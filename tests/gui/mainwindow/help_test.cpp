@@ -71,6 +71,10 @@ TEST(HelpLanguage, TheChoiceIsKeptForTheNextStart) {
   auto* system = form.findChild<QAction*>("LanguageItem");
   auto* english = form.findChild<QAction*>("LanguageItem0");
   ASSERT_TRUE(system && english);
+  // Offered are the shipped English, the built-in Russian, and no language without its file.
+  EXPECT_TRUE(english->isVisible());
+  EXPECT_TRUE(form.findChild<QAction*>("LanguageItem5")->isVisible());
+  EXPECT_FALSE(form.findChild<QAction*>("LanguageItem1")->isVisible());
   form.Commands().Refresh();
   EXPECT_TRUE(system->isChecked());
 

@@ -306,6 +306,32 @@ TEST_F(UndoTest, StepsFollowEachOtherAndOpeningAProjectForgetsThem) {
   EXPECT_FALSE(form.findChild<QAction*>("RedoItem")->isEnabled());
 }
 
+// Undoing a rebuild reads its photos behind the progress window; Stop there leaves the stack on
+// show, `Modified` and the step where they were, and the next undo or redo goes through whole.
+TEST_F(UndoTest, StopWhileARebuildIsUndoneKeepsTheStackOnShow) {
+  form.Document().buildThreads = 2;
+  const StackLook before = Look();
+  form.findChild<QAction*>("BuildCollageItem")->trigger();
+  FocusCanvas();
+  const StackLook after = Look();
+  ASSERT_NE(before, after);
+  for (const bool undo : {true, false}) {
+    SCOPED_TRACE(undo ? "undo" : "redo");
+    const StackLook shown = undo ? after : before;
+    const int progress = ui.progressBegun;
+    ui.stopAtProgress = 1;  // after the first photo came
+    Key(Qt::Key_Z, undo ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ui.progressBegun, progress + 1);
+    EXPECT_EQ(ui.progressEnded, ui.progressBegun);
+    EXPECT_EQ(Look(), shown);
+    EXPECT_EQ(CanUndo(), undo);
+    ui.stopAtProgress = -1;
+    Key(Qt::Key_Z, undo ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Look(), undo ? before : after);
+  }
+  EXPECT_TRUE(ui.asked.isEmpty()) << ui.asked.join('\n').toStdString();
+}
+
 // A rebuild step keeps the photos it can read again as file, place and turn only, and the
 // captions whole; a move keeps no pixels at all.
 TEST_F(UndoTest, StepsKeepNoPhotoThatCanBeReadAgain) {

@@ -153,7 +153,7 @@ TEST_F(WizardTest, PresetRowsSetSidesUnitResolutionAndOrientation) {
   EXPECT_EQ(Format().HeightEdit()->text(), "297");
   EXPECT_TRUE(Format().PortraitButton()->isChecked());
   EXPECT_EQ(Format().ComboBoxUnits()->currentText(), "Мм");
-  EXPECT_EQ(Wizard().findChild<QLabel*>("UnitLabel")->text(), "Мм");
+  EXPECT_EQ(Wizard().findChild<QLabel*>("outUnitLabel")->text(), "Мм");
   EXPECT_EQ(Format().Dpi(), 300);
 
   Format().ApplyPreset(1);

@@ -7,6 +7,7 @@
 
 #include "core/locale/language.h"
 #include "core/project/settings_store.h"
+#include "core/support/app_folders.h"
 #include "core/support/shell.h"
 #include "gui/dialogs/about_form.h"
 #include "gui/mainwindow/commands/command_table.h"
@@ -64,11 +65,13 @@ HelpCommands::HelpCommands(TMainForm& frame) : frame_(frame) {
              .checked = [this] { return ChosenLanguage() == -1; }});
   const char* const names[] = {"English", "Français", "Deutsch", "Italiano",
                                "Polski",  "Русский",  "Español"};
+  // Only languages the program can speak are offered: a missing file would mean Russian.
   for (int id = 0; id < 7; ++id) {
     table.Add({.name = QString("LanguageItem%1").arg(id),
                .caption = QString::fromUtf8(names[id]),
                .run = [this, id] { LanguageItemClick(id); },
-               .checked = [this, id] { return ChosenLanguage() == id; }});
+               .checked = [this, id] { return ChosenLanguage() == id; },
+               .visible = LanguageAvailable(id, ProgramFolder())});
   }
   table.Add(
       {.name = "AboutItem", .caption = "О программе...", .run = [this] { AboutItemClick(); }});

@@ -129,7 +129,7 @@ bool ProjectCommands::SaveCollage(const QString& fileName) {
   QString path = fileName;
   if (path.isEmpty()) {
     const std::optional<QString> chosen = frame_.Dialogs().SaveFile(
-        "Сохранить проект", Messages().ProjectFilter(), Msg("CAPTION_DEFAULT_TSLO"));
+        Msg("CAPTION_SAVE_PROJECT"), Messages().ProjectFilter(), Msg("CAPTION_DEFAULT_TSLO"));
     if (!chosen) return false;
     path = WithProjectExtension(*chosen);
   }
@@ -157,7 +157,7 @@ bool ProjectCommands::LoadCollage(const QString& fileName) {
   QString path = fileName;
   if (path.isEmpty()) {
     const std::optional<QStringList> chosen =
-        frame_.Dialogs().OpenFiles("Открыть файл коллажа", Messages().ProjectFilter(), false);
+        frame_.Dialogs().OpenFiles(Msg("CAPTION_OPEN_PROJECT"), Messages().ProjectFilter(), false);
     if (chosen && !chosen->isEmpty()) path = chosen->first();
   }
   if (path.isEmpty() || !QFileInfo(path).isFile()) return false;

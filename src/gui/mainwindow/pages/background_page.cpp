@@ -319,7 +319,7 @@ void BackgroundPage::TextureButtonClick() {
 
 void BackgroundPage::BkgndImageButtonClick() {
   const std::optional<QStringList> files = dialogs_.OpenFiles(
-      "Открыть изображение для фона коллажа", Messages().BackgroundFilter(), false);
+      MessageText("CAPTION_OPEN_BACKGROUND"), Messages().BackgroundFilter(), false);
   if (files && !files->isEmpty()) {
     fEdit1_->setText(files->first());
     doc_.SetModified();

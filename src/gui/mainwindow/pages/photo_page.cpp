@@ -74,7 +74,7 @@ void PhotoPage::Add1PhotoButtonClick() {
 
 void PhotoPage::Add2PhotoButtonClick() {
   const std::optional<QStringList> files =
-      dialogs_.OpenFiles("Добавить фотографии", Messages().PhotoFilter(), true);
+      dialogs_.OpenFiles(Msg("CAPTION_ADD_PHOTOS"), Messages().PhotoFilter(), true);
   if (!files) return;
   QStringList paths;
   for (const QString& f : *files) paths << QFileInfo(f).absoluteFilePath();

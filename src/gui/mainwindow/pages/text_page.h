@@ -60,6 +60,8 @@ class TextPage : public QWidget {
   void SetValues(const TextPanelValues& v);
   QTimer& UpdateTextTimer() { return timer_; }
   bool UpdatingTextPanel() const { return updating_; }
+  QToolButton* BoldButton() const { return boldButton_; }
+  QToolButton* ItalicButton() const { return italicButton_; }
 
  signals:
   // A caption was added on top of the stack: the window selects it as a click would.

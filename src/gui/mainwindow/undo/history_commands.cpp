@@ -7,6 +7,7 @@
 #include "gui/mainwindow/document_signals.h"
 #include "gui/mainwindow/main_form.h"
 #include "gui/mainwindow/pages/text_page.h"
+#include "gui/mainwindow/undo/undo_history.h"
 
 namespace tessello {
 
@@ -32,15 +33,15 @@ void HistoryCommands::UndoItemClick() {
   if (frame_.Busy()) return;
   // A caption change still waiting for its redraw becomes its own step first.
   frame_.TextSheet().FlushPendingUpdate();
-  QUndoStack& stack = frame_.Signals().History().Stack();
-  frame_.WhileBusy([&stack] { stack.undo(); });
+  UndoHistory& history = frame_.Signals().History();
+  frame_.WhileBusy([&history] { (void)history.Undo(QStringLiteral("Отменить")); });
 }
 
 void HistoryCommands::RedoItemClick() {
   if (frame_.Busy()) return;
   frame_.TextSheet().FlushPendingUpdate();
-  QUndoStack& stack = frame_.Signals().History().Stack();
-  frame_.WhileBusy([&stack] { stack.redo(); });
+  UndoHistory& history = frame_.Signals().History();
+  frame_.WhileBusy([&history] { (void)history.Redo(QStringLiteral("Повторить")); });
 }
 
 }  // namespace tessello

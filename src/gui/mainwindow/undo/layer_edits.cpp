@@ -1,6 +1,12 @@
 #include "gui/mainwindow/undo/layer_edits.h"
 
+#include <QRectF>
+
 #include "core/engine/collage_document.h"
+#include "core/engine/ui_host.h"
+#include "core/layers/image_layer.h"
+#include "core/project/layer_photo.h"
+#include "core/support/rounding.h"
 #include "gui/mainwindow/undo/layer_snapshot.h"
 #include "gui/mainwindow/undo/undo_history.h"
 
@@ -75,19 +81,80 @@ RebuildEdit::RebuildEdit(UndoHistory& history, bool before,
       flating_(flating),
       imagesStatus_(imagesStatus) {}
 
-Layer* RebuildEdit::Apply(bool forward) {
+namespace {
+
+std::vector<std::unique_ptr<Layer>> TakeAll(LayerStack& stack) {
+  std::vector<std::unique_ptr<Layer>> layers;
+  layers.reserve(size_t(stack.Count()));
+  while (stack.Count() > 0) layers.push_back(stack.Take(0));
+  return layers;
+}
+
+// Photo layers that were put aside without their pixels.
+bool WaitsForPhoto(const Layer& layer) {
+  if (layer.Kind() != LayerKind::Image || !layer.bitmap.Empty()) return false;
+  const QString& file = static_cast<const TImageLayer&>(layer).FileName;
+  return !file.isEmpty() && file != kMergedLayerName;
+}
+
+}  // namespace
+
+bool RebuildEdit::Exchange(bool forward, const QString& caption, bool stoppable) {
   CollageDocument& doc = history_.Document();
+  UiHost* ui = doc.ui();
   history_.Deselect(doc.Selection());
-  std::vector<std::unique_ptr<Layer>> shown;
-  while (doc.layers.Count() > 0) shown.push_back(doc.layers.Take(0));
-  // The stack that goes aside lets go of its photos before the other one reads its own.
+  std::vector<std::unique_ptr<Layer>> shown = TakeAll(doc.layers);
+  std::vector<TImageLayer*> waiting;
+  for (std::unique_ptr<Layer>& layer : kept_) {
+    if (WaitsForPhoto(*layer)) waiting.push_back(static_cast<TImageLayer*>(layer.get()));
+    doc.layers.Add(std::move(layer));
+  }
+  kept_.clear();
+  const QRectF whole(0, 0, doc.canvas.Width(), doc.canvas.Height());
+  // Unstoppable, the reading ignores the progress window's Stop.
+  const StopToken stop, reading = stoppable ? stop : StopToken();
+  if (ui) {
+    ui->BeginProgress(caption, stop);
+    ui->SetProgressMax(100);
+    ui->LayerArrived(whole);
+  }
+  QStringList failed;
+  const size_t handed = ReadLayerPhotos(
+      doc, forward ? builtAfter_ : builtBefore_, waiting, reading,
+      [&](size_t i) {
+        if (ui) ui->SetProgress(RoundHalfEven(100.0 * double(i) / double(waiting.size())));
+      },
+      [&](size_t i, Result<Bitmap32>& photo) {
+        if (!photo.ok()) {
+          failed << waiting[i]->FileName;  // the layer stays without pixels
+          return true;
+        }
+        waiting[i]->bitmap = std::move(*photo);
+        if (ui) ui->LayerArrived(waiting[i]->location.ToQRectF());
+        return true;
+      });
+  if (ui) ui->EndProgress();
+  if (handed < waiting.size()) {
+    kept_ = TakeAll(doc.layers);
+    ReleaseRereadable(kept_);
+    for (std::unique_ptr<Layer>& layer : shown) doc.layers.Add(std::move(layer));
+    if (ui) ui->LayerArrived(whole);
+    return false;
+  }
   ReleaseRereadable(shown);
-  const QStringList failed = ReadAgain(kept_, forward ? builtAfter_ : builtBefore_);
-  for (std::unique_ptr<Layer>& layer : kept_) doc.layers.Add(std::move(layer));
   kept_ = std::move(shown);
   std::swap(doc.Flating, flating_);
   std::swap(doc.imagesStatus, imagesStatus_);
   history_.ReportUnreadable(failed);
+  exchanged_ = true;
+  return true;
+}
+
+Layer* RebuildEdit::Apply(bool forward) {
+  // An undo or redo that did not go through the history's own step exchanges the stacks here,
+  // to the end: the stack has already moved past this step, so it cannot stop half-way.
+  if (!exchanged_) Exchange(forward, QString(), false);
+  exchanged_ = false;
   return nullptr;
 }
 

@@ -90,6 +90,12 @@ class RebuildEdit : public LayerEdit {
   RebuildEdit(UndoHistory& history, bool modifiedBefore, std::vector<std::unique_ptr<Layer>> kept,
               const TCollageset& builtBefore, bool flating, const QString& imagesStatus);
   const std::vector<std::unique_ptr<Layer>>& Kept() const { return kept_; }
+  // Shows the other stack in place of this one and reads its photos on every core behind the
+  // progress window titled `caption`, each shown as it arrives. The stack on show keeps its
+  // pixels meanwhile: at Stop it comes back whole, the other one is put aside again as it was,
+  // and false says the step was not taken. The undo or redo that follows only completes it.
+  // Not `stoppable`, it reads every photo whatever the progress window's Stop says.
+  bool Exchange(bool forward, const QString& caption, bool stoppable);
 
  protected:
   Layer* Apply(bool forward) override;
@@ -99,6 +105,7 @@ class RebuildEdit : public LayerEdit {
   TCollageset builtBefore_, builtAfter_;
   bool flating_;
   QString imagesStatus_;
+  bool exchanged_ = false;
 };
 
 }  // namespace tessello

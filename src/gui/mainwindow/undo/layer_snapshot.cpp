@@ -6,7 +6,6 @@
 #include "core/layers/image_layer.h"
 #include "core/layers/str_layer.h"
 #include "core/project/layer_photo.h"
-#include "core/settings/collage_settings.h"
 
 namespace tessello {
 
@@ -60,19 +59,6 @@ void ReleaseRereadable(std::vector<std::unique_ptr<Layer>>& layers) {
     layer->bitmap = Bitmap32();
     layer->bitmap.drawMode = mode;
   }
-}
-
-QStringList ReadAgain(std::vector<std::unique_ptr<Layer>>& layers, const TCollageset& settings) {
-  QStringList failed;
-  for (std::unique_ptr<Layer>& layer : layers) {
-    if (layer->Kind() != LayerKind::Image || !layer->bitmap.Empty()) continue;
-    auto& photo = static_cast<TImageLayer&>(*layer);
-    if (photo.FileName.isEmpty() || photo.FileName == kMergedLayerName) continue;
-    const QString file = photo.FileName;
-    if (!LoadPhotoIntoLayer(settings, file, photo).ok()) failed << file;
-    photo.FileName = file;
-  }
-  return failed;
 }
 
 }  // namespace tessello

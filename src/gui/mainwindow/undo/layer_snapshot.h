@@ -11,8 +11,6 @@
 
 namespace tessello {
 
-struct TCollageset;
-
 // A copy of the layer's state; its bitmap only when `withBitmap`.
 std::unique_ptr<Layer> CaptureLayer(Layer& layer, bool withBitmap);
 
@@ -25,9 +23,5 @@ bool CanReadAgain(const Layer& layer);
 
 // Drops the pixels of every layer that can be read again.
 void ReleaseRereadable(std::vector<std::unique_ptr<Layer>>& layers);
-
-// Reads again every photo layer that was released, under the settings it was built with.
-// Returns the files that could not be read (their layers stay without pixels).
-QStringList ReadAgain(std::vector<std::unique_ptr<Layer>>& layers, const TCollageset& settings);
 
 }  // namespace tessello

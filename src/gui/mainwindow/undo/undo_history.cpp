@@ -80,6 +80,26 @@ void UndoHistory::CommitRebuild(Rebuild r) {
   builtSettings_ = doc_.settings;
 }
 
+bool UndoHistory::Undo(const QString& caption) { return Step(false, caption); }
+
+bool UndoHistory::Redo(const QString& caption) { return Step(true, caption); }
+
+bool UndoHistory::Step(bool forward, const QString& caption) {
+  const int at = forward ? stack_.index() : stack_.index() - 1;
+  if (at < 0 || at >= stack_.count()) return false;
+  auto* rebuild = dynamic_cast<RebuildEdit*>(const_cast<QUndoCommand*>(stack_.command(at)));
+  if (rebuild && !rebuild->Exchange(forward, caption, true)) {
+    // Stopped: the stack on show is the one that was, only its selection is gone.
+    emit restored(nullptr);
+    return false;
+  }
+  if (forward)
+    stack_.redo();
+  else
+    stack_.undo();
+  return true;
+}
+
 void UndoHistory::Clear() {
   stack_.clear();
   outsideChange_ = false;

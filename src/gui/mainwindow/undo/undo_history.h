@@ -60,6 +60,11 @@ class UndoHistory : public QObject {
   Rebuild BeginRebuild();
   void CommitRebuild(Rebuild rebuild);
 
+  // Undoes or redoes one step. A rebuild reads its photos behind the progress window titled
+  // `caption`; at its Stop nothing changes (the step stays where it was) and false is returned.
+  bool Undo(const QString& caption);
+  bool Redo(const QString& caption);
+
   // A project was made or opened: the history starts again from a saved state.
   void Clear();
   // The project was saved: undoing or redoing back to this point clears `Modified`.
@@ -84,6 +89,7 @@ class UndoHistory : public QObject {
 
  private:
   void Push(QUndoCommand* step);
+  bool Step(bool forward, const QString& caption);
 
   CollageDocument& doc_;
   QUndoStack stack_;

@@ -1,0 +1,101 @@
+// The window's long operations on a saved project, timed in the real window (offscreen): opening
+// it, building it again through the path "Обновить" takes, undoing that build and redoing it.
+// bench/run_all.sh times "tessello make" of the same project beside it and prints the ratios.
+// Usage: gui_build_bench PROJECT [RUNS]   (QT_QPA_PLATFORM=offscreen by default)
+// Prints two lines per operation, "NAME_ms" (wall) and "NAME_cpu_ms" (the process's CPU time on
+// every thread; on a shared machine the steadier figure), each the median of RUNS runs.
+#include <sys/resource.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "core/engine/collage_document.h"
+#include "core/project/settings_store.h"
+#include "gui/mainwindow/commands/collage_commands.h"
+#include "gui/mainwindow/commands/project_commands.h"
+#include "gui/mainwindow/document_signals.h"
+#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/undo/undo_history.h"
+
+using namespace tessello;
+
+namespace {
+
+double CpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (double(u.ru_utime.tv_sec) + double(u.ru_stime.tv_sec)) * 1e3 +
+         (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) / 1e3;
+}
+
+struct Times {
+  std::vector<double> wall, cpu;
+};
+
+void Time(Times& t, const std::function<void()>& work) {
+  QElapsedTimer clock;
+  clock.start();
+  const double cpu0 = CpuMs();
+  work();
+  // What the window still has to show belongs to the operation.
+  QCoreApplication::processEvents();
+  t.wall.push_back(double(clock.nsecsElapsed()) / 1e6);
+  t.cpu.push_back(CpuMs() - cpu0);
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir home;
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: gui_build_bench PROJECT [RUNS]\n");
+    return 2;
+  }
+  const QString project = QString::fromLocal8Bit(argv[1]);
+  const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
+  MemorySettingsStore store;
+  TMainForm::Services services;
+  services.store = &store;
+  TMainForm form(services);
+  form.resize(1400, 900);
+  form.show();
+  UndoHistory& history = form.Signals().History();
+  Times open, build, undo, redo;
+  for (int i = 0; i < runs; ++i) {
+    Time(open, [&] {
+      if (!form.Project().LoadCollage(project)) {
+        std::fprintf(stderr, "the project did not open\n");
+        std::exit(1);
+      }
+    });
+    const int layers = form.Document().layers.Count();
+    Time(build, [&] { form.CollageMenu().BuildCollageItemClick(); });
+    if (form.Document().layers.Count() != layers) {
+      std::fprintf(stderr, "the build made %d layers, the project has %d\n",
+                   form.Document().layers.Count(), layers);
+      return 1;
+    }
+    Time(undo, [&] { (void)history.Undo(QStringLiteral("Отменить")); });
+    Time(redo, [&] { (void)history.Redo(QStringLiteral("Повторить")); });
+    form.Document().Modified = false;  // the next open asks nothing
+  }
+  const std::pair<const char*, const Times*> rows[] = {
+      {"open", &open}, {"build", &build}, {"undo_build", &undo}, {"redo_build", &redo}};
+  for (const auto& [name, t] : rows)
+    std::printf("%s_ms %.0f\n%s_cpu_ms %.0f\n", name, Median(t->wall), name, Median(t->cpu));
+  return 0;
+}

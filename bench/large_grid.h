@@ -1,0 +1,40 @@
+#pragma once
+// The large collage the window benchmarks work on: a 20 x 20 index grid of the photos (repeated
+// to 400) on a 7800 x 5200 canvas, with shadows.
+#include <QDir>
+#include <QStringList>
+
+#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/pages/photo_page.h"
+#include "gui/photos/photo_list_model.h"
+
+namespace tessello::bench {
+
+inline QStringList PhotosIn(const char* folder) {
+  QStringList photos;
+  const QDir dir(QString::fromLocal8Bit(folder));
+  for (const QString& name : dir.entryList({"*.jpg", "*.jpeg", "*.png"}, QDir::Files))
+    photos << dir.filePath(name);
+  return photos;
+}
+
+inline void MakeLargeGrid(TMainForm& form, const QStringList& photos) {
+  TCollageset& s = form.Settings();
+  s.W = 7800;
+  s.H = 5200;
+  s.INDEX = 7;
+  s.rows = 20;
+  s.cols = 20;
+  s.ofsx = s.ofsy = 0;
+  s.picW = s.picH = 0.05f;
+  s.ConturEnabled = false;
+  s.ShadowEnabled = true;
+  QStringList list;
+  for (int i = 0; i < 400; ++i) list << photos[i % photos.size()];
+  form.PhotoSheet().Model()->Append(list);
+  form.Canvas().SetSize(7800, 5200, 0xFFFFFFFFu);
+  form.CanvasChanged();
+  form.UpdateMainControls();
+}
+
+}  // namespace tessello::bench
