@@ -7,11 +7,12 @@
 #             photo layers, and a caption's key-to-repaint time with 400 (wall and CPU time)
 #   window    the same grid built again in the window (offscreen, the path of "Обновить") against
 #             "make" of it on the command line; undoing and redoing that build against reopening
-#   ellipse   "make --style ellipse" at 3840 x 2160 of N photos: CPU time per photo and peak memory,
-#             to a flat JPEG and to a layered PSD
+#   ellipse   "make --style ellipse" at 3840 x 2160 of N photos (bench/ellipse_scale.sh): CPU time
+#             per photo and peak memory against what the build must hold, to a JPEG and to a PSD
 # Usage: bench/run_all.sh TESSELLO_BINARY PHOTO_FOLDER [BENCH_FOLDER]
 #   BENCH_FOLDER holds the benchmark programs (cmake -DTESSELLO_BENCH=ON), for the reopen rows.
-#   ELLIPSE_COUNTS (default "100 1000") chooses the ellipse sizes; RUNS (3) the repeats (medians).
+#   ELLIPSE_COUNTS (default "100 4000") chooses the ellipse sizes and ELLIPSE_RUNS (1) their
+#   repeats; RUNS (3) the repeats of the other rows (medians).
 set -euo pipefail
 bin=$(readlink -f "${1:?tessello binary}")
 folder=$(readlink -f "${2:?photo folder (bench/corpus.sh makes one)}")
@@ -22,24 +23,8 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 export QT_QPA_PLATFORM=offscreen
 . "$here/photo_list.sh"
+. "$here/timed.sh"
 
-# Median of the numbers on standard input.
-median() { sort -g | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
-# Runs a command RUNS times; prints the medians of wall seconds, CPU seconds and peak MB.
-timed() {
-  local i
-  : >"$out/times"
-  for ((i = 0; i < runs; i++)); do
-    /usr/bin/time -f "%e %U %S %M" -o "$out/t" "$@" >/dev/null 2>"$out/err" ||
-      { cat "$out/err" >&2; echo "failed: $*" >&2; exit 1; }
-    cat "$out/t" >>"$out/times"
-  done
-  local wall cpu peak
-  wall=$(awk '{print $1}' "$out/times" | median)
-  cpu=$(awk '{print $2 + $3}' "$out/times" | median)
-  peak=$(awk '{print $4 / 1024}' "$out/times" | median)
-  echo "$wall $cpu $peak"
-}
 row() { printf "%-34s %9s %9s %9s  %s\n" "$@"; }
 
 row case wall_s cpu_s peak_MB note
@@ -89,17 +74,6 @@ if [ -n "$reopen" ] && [ -x "$benchdir/gui_build_bench" ]; then
     "$(awk -v a="$(gui open_ms)" -v d="$decode" 'BEGIN{printf "%.2f x decoding its layers on all cores", 1000 * a / d}')"
 fi
 
-# -- ellipse: per-photo time and memory as the count grows
-base=""
-for n in ${ELLIPSE_COUNTS:-100 1000}; do
-  pick_photos "$folder" "$n"
-  printf "%s\n" "${photos[@]}" >"$out/list.txt"
-  for ext in jpg psd; do
-    r=$(timed "$bin" make --style ellipse --size 3840x2160 --photos "${photos[@]}" -o "$out/e.$ext")
-    # CPU time per photo: on a shared machine the steadier figure.
-    read -r _ c _ <<<"$r"
-    per=$(awk -v c="$c" -v n="$n" 'BEGIN{printf "%.1f", 1000 * c / n}')
-    [ -z "$base" ] && [ "$ext" = jpg ] && base=$per
-    row "ellipse $n photos -> $ext" $r "$per CPU ms/photo$([ "$ext" = jpg ] && awk -v a="$per" -v b="$base" 'BEGIN{printf " (%.2f x the first count)", a / b}')"
-  done
-done
+# -- ellipse: per-photo time and memory as the count grows, to a flat picture and to a PSD
+COUNTS="${ELLIPSE_COUNTS:-100 4000}" RUNS="${ELLIPSE_RUNS:-1}" bash "$here/ellipse_scale.sh" "$bin" "$folder" |
+  sed 's/^/  /'

@@ -8,33 +8,79 @@
 namespace tessello {
 namespace {
 
-class Out {
+// Where the bytes go: a buffer in memory or the atomic file, both appended to in order with a
+// few bytes filled in afterwards.
+class Sink {
  public:
-  explicit Out(QByteArray* b) : b_(b) {}
-  void U8(uint8_t v) { b_->append(char(v)); }
-  void U16(uint32_t v) { U8(uint8_t(v >> 8)), U8(uint8_t(v)); }
-  void U32(uint32_t v) { U16(v >> 16), U16(v & 0xFFFF); }
-  void U64(uint64_t v) { U32(uint32_t(v >> 32)), U32(uint32_t(v)); }
-  // Section lengths: 4 bytes in PSD, 8 in PSB.
-  void Length(uint64_t v, bool wide) { wide ? U64(v) : U32(uint32_t(v)); }
-  void Bytes(const QByteArray& a) { b_->append(a); }
-  void Ascii(const char* s) { b_->append(s); }
-  qsizetype Size() const { return b_->size(); }
-  // Writes a placeholder length now and fills it in when the section is done.
-  qsizetype Begin(bool wide) {
-    const qsizetype at = Size();
-    Length(0, wide);
-    return at;
+  virtual ~Sink() = default;
+  virtual void Write(const char* data, qsizetype size) = 0;
+  virtual void Patch(qint64 at, const char* data, qsizetype size) = 0;
+  virtual qint64 Size() const = 0;
+  virtual bool Failed() const = 0;
+};
+
+class MemorySink : public Sink {
+ public:
+  explicit MemorySink(QByteArray* b) : b_(b) {}
+  void Write(const char* data, qsizetype size) override { b_->append(data, size); }
+  void Patch(qint64 at, const char* data, qsizetype size) override {
+    std::copy(data, data + size, b_->data() + at);
   }
-  void End(qsizetype at, bool wide, int padTo = 1) {
-    while ((Size() - at - (wide ? 8 : 4)) % padTo) U8(0);
-    const uint64_t length = uint64_t(Size() - at - (wide ? 8 : 4));
-    for (int i = 0, n = wide ? 8 : 4; i < n; ++i)
-      (*b_)[at + i] = char((length >> (8 * (n - 1 - i))) & 0xFF);
-  }
+  qint64 Size() const override { return b_->size(); }
+  bool Failed() const override { return false; }
 
  private:
   QByteArray* b_;
+};
+
+class FileSink : public Sink {
+ public:
+  explicit FileSink(AtomicFile* f) : f_(f) {}
+  void Write(const char* data, qsizetype size) override { f_->Write(data, size); }
+  void Patch(qint64 at, const char* data, qsizetype size) override { f_->Patch(at, data, size); }
+  qint64 Size() const override { return f_->Size(); }
+  bool Failed() const override { return !f_->ok(); }
+
+ private:
+  AtomicFile* f_;
+};
+
+// Big-endian numbers, in 8 bytes instead of 4 for the section lengths of a PSB.
+QByteArray BigEndian(uint64_t v, int bytes) {
+  QByteArray out(bytes, Qt::Uninitialized);
+  for (int i = 0; i < bytes; ++i) out[i] = char((v >> (8 * (bytes - 1 - i))) & 0xFF);
+  return out;
+}
+
+class Out {
+ public:
+  explicit Out(Sink* s) : s_(s) {}
+  void U8(uint8_t v) { Put(BigEndian(v, 1)); }
+  void U16(uint32_t v) { Put(BigEndian(v, 2)); }
+  void U32(uint32_t v) { Put(BigEndian(v, 4)); }
+  // Section lengths: 4 bytes in PSD, 8 in PSB.
+  void Length(uint64_t v, bool wide) { Put(BigEndian(v, wide ? 8 : 4)); }
+  void Put(const QByteArray& a) { s_->Write(a.constData(), a.size()); }
+  void Ascii(const char* s) { Put(QByteArray(s)); }
+  qint64 Size() const { return s_->Size(); }
+  bool Failed() const { return s_->Failed(); }
+  // Writes a placeholder length now and fills it in when the section is done.
+  qint64 Begin(bool wide) {
+    const qint64 at = Size();
+    Length(0, wide);
+    return at;
+  }
+  void End(qint64 at, bool wide, int padTo = 1) {
+    while ((Size() - at - (wide ? 8 : 4)) % padTo) U8(0);
+    SetLength(at, uint64_t(Size() - at - (wide ? 8 : 4)), wide);
+  }
+  void SetLength(qint64 at, uint64_t length, bool wide) {
+    Fill(at, BigEndian(length, wide ? 8 : 4));
+  }
+  void Fill(qint64 at, const QByteArray& a) { s_->Patch(at, a.constData(), a.size()); }
+
+ private:
+  Sink* s_;
 };
 
 // PackBits: runs of three or more equal bytes as repeat packets, the rest as literal packets.
@@ -59,21 +105,24 @@ void PackRow(const uint8_t* s, size_t n, QByteArray& out) {
   }
 }
 
-// One channel of a bitmap (byte 0..3 of each pixel: B, G, R, A) compressed: the compression
-// field, the row byte counts, then the rows.
-QByteArray PackChannel(const Bitmap32& b, int byteIndex, bool wide) {
+// One channel of a bitmap (byte 0..3 of each pixel: B, G, R, A) compressed: the row byte
+// counts and the rows, appended to what the two buffers hold.
+void PackPlane(const Bitmap32& b, int byteIndex, bool wide, QByteArray& counts, QByteArray& rows) {
   const int w = b.Width(), h = b.Height();
-  QByteArray counts, rows;
   std::vector<uint8_t> row(static_cast<size_t>(std::max(w, 0)));
   for (int y = 0; y < h; ++y) {
     const auto* px = reinterpret_cast<const uint8_t*>(b.ScanLine(y));
     for (int x = 0; x < w; ++x) row[size_t(x)] = px[size_t(x) * 4 + size_t(byteIndex)];
     const qsizetype before = rows.size();
     PackRow(row.data(), row.size(), rows);
-    const uint32_t length = uint32_t(rows.size() - before);
-    if (wide) counts.append(char(length >> 24)).append(char(length >> 16));
-    counts.append(char(length >> 8)).append(char(length));
+    counts.append(BigEndian(uint64_t(rows.size() - before), wide ? 4 : 2));
   }
+}
+
+// A layer's channel as the file holds it: the compression field, the row counts, the rows.
+QByteArray PackChannel(const Bitmap32& b, int byteIndex, bool wide) {
+  QByteArray counts, rows;
+  PackPlane(b, byteIndex, wide, counts, rows);
   QByteArray out;
   out.append(char(0)).append(char(1));  // PackBits
   return out + counts + rows;
@@ -91,16 +140,6 @@ QByteArray PascalName(const QString& name) {
   return out;
 }
 
-struct Record {
-  QString name;
-  const Bitmap32* bitmap;
-  int left, top;
-  bool visible;
-  bool transparency;                                 // the background has no transparency channel
-  std::vector<std::pair<int, QByteArray>> channels;  // id, compressed data
-  uint8_t opacity = 255;
-};
-
 }  // namespace
 
 bool FitsPsb(const Bitmap32& layer) {
@@ -115,10 +154,78 @@ Status NoMemoryForPsd() {
   return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory to write the Photoshop file"));
 }
 
-Status EncodeLayeredPsd(const Bitmap32& base, const std::vector<PsdLayer>& layers,
-                        const Bitmap32& composite, QByteArray* out, const QString& baseName) {
-  if (!out) return Fail(ErrorKind::Invalid, QStringLiteral("No output buffer"));
-  out->clear();
+namespace {
+
+// The given layers, already in memory.
+class VectorSource : public PsdLayerSource {
+ public:
+  explicit VectorSource(const std::vector<PsdLayer>& layers) : layers_(layers) {}
+  int Count() const override { return int(layers_.size()); }
+  PsdLayerInfo Info(int i) const override {
+    const PsdLayer& l = layers_[size_t(i)];
+    return {l.name, l.left, l.top, l.bitmap.Width(), l.bitmap.Height(), l.visible, l.opacity};
+  }
+  const Bitmap32* Pixels(int i, Status*) override { return &layers_[size_t(i)].bitmap; }
+
+ private:
+  const std::vector<PsdLayer>& layers_;
+};
+
+void WriteRecord(Out& o, const PsdLayerInfo& r, int channels, bool psb,
+                 std::vector<qint64>& lengthAt) {
+  o.U32(uint32_t(r.top)), o.U32(uint32_t(r.left));
+  o.U32(uint32_t(r.top + r.height)), o.U32(uint32_t(r.left + r.width));
+  o.U16(uint32_t(channels));
+  for (int c = 0; c < channels; ++c) {
+    o.U16(uint32_t(uint16_t(int16_t(channels == 4 ? c - 1 : c))));
+    lengthAt.push_back(o.Size());
+    o.Length(0, psb);  // known once the channel is compressed
+  }
+  o.Ascii("8BIMnorm");
+  o.U8(r.opacity);
+  o.U8(0);                        // clipping: base
+  o.U8(r.visible ? 0x08 : 0x0A);  // bit 1: hidden; bit 3: bit 4 is meaningful
+  o.U8(0);
+  const qint64 extra = o.Begin(false);
+  o.U32(0);  // no layer mask
+  o.U32(0);  // no blending ranges
+  o.Put(PascalName(r.name));
+  // The name again in full Unicode, which current readers prefer.
+  o.Ascii("8BIMluni");
+  const qint64 uni = o.Begin(false);
+  o.U32(uint32_t(r.name.size()));
+  for (QChar c : r.name) o.U16(c.unicode());
+  o.End(uni, false, 4);
+  o.End(extra, false);
+}
+
+// Channels in the order of the record: transparency (when the layer has it), then R, G, B.
+void WriteChannels(Out& o, const Bitmap32& b, bool transparency, bool psb,
+                   const qint64*& lengthAt) {
+  const int bytes[] = {3, 2, 1, 0};
+  for (int k = transparency ? 0 : 1; k < 4; ++k) {
+    const QByteArray packed = PackChannel(b, bytes[k], psb);
+    o.Put(packed);
+    o.SetLength(*lengthAt++, uint64_t(packed.size()), psb);
+  }
+}
+
+// The merged picture: R, G, B planes, one table of row lengths for all of them ahead of the rows.
+void WriteMerged(Out& o, const Bitmap32& merged, bool psb) {
+  o.U16(1);
+  const qint64 countsAt = o.Size();
+  o.Put(QByteArray(qsizetype(merged.Height()) * 3 * (psb ? 4 : 2), '\0'));
+  QByteArray counts;
+  for (int c = 0; c < 3; ++c) {
+    QByteArray rows;
+    PackPlane(merged, 2 - c, psb, counts, rows);
+    o.Put(rows);
+  }
+  o.Fill(countsAt, counts);
+}
+
+Status WriteLayeredPsd(Sink* sink, const Bitmap32& base, PsdLayerSource& layers,
+                       const Bitmap32& composite, const QString& baseName) {
   if (base.Empty()) return Fail(ErrorKind::Invalid, QStringLiteral("The picture is empty"));
   const Bitmap32& merged = composite.Empty() ? base : composite;
   if (merged.Width() != base.Width() || merged.Height() != base.Height())
@@ -128,87 +235,85 @@ Status EncodeLayeredPsd(const Bitmap32& base, const std::vector<PsdLayer>& layer
     return Fail(ErrorKind::TooLarge,
                 QStringLiteral("The picture is too large for a Photoshop file"));
   const bool psb = w > kPsdMaxSide || h > kPsdMaxSide;
-  for (const PsdLayer& l : layers)
-    if (!FitsPsb(l.bitmap)) return LayerTooLargeForPsd();
-
-  try {
-    std::vector<Record> records;
-    records.push_back({baseName, &base, 0, 0, true, false, {}});
-    for (const PsdLayer& l : layers)
-      records.push_back({l.name, &l.bitmap, l.left, l.top, l.visible, true, {}, l.opacity});
-    for (Record& r : records) {
-      if (r.transparency) r.channels.emplace_back(-1, PackChannel(*r.bitmap, 3, psb));
-      for (int c = 0; c < 3; ++c) r.channels.emplace_back(c, PackChannel(*r.bitmap, 2 - c, psb));
-    }
-
-    Out o(out);
-    o.Ascii("8BPS");
-    o.U16(psb ? 2 : 1);
-    o.U32(0), o.U16(0);  // reserved
-    o.U16(3);            // channels of the merged picture
-    o.U32(uint32_t(h)), o.U32(uint32_t(w));
-    o.U16(8), o.U16(3);  // 8 bits, RGB
-    o.U32(0);            // colour mode data
-    o.U32(0);            // image resources
-
-    const qsizetype section = o.Begin(psb);
-    const qsizetype info = o.Begin(psb);
-    o.U16(uint32_t(records.size()));
-    for (const Record& r : records) {
-      o.U32(uint32_t(r.top)), o.U32(uint32_t(r.left));
-      o.U32(uint32_t(r.top + r.bitmap->Height())), o.U32(uint32_t(r.left + r.bitmap->Width()));
-      o.U16(uint32_t(r.channels.size()));
-      for (const auto& [id, data] : r.channels) {
-        o.U16(uint32_t(uint16_t(int16_t(id))));
-        o.Length(uint64_t(data.size()), psb);
-      }
-      o.Ascii("8BIMnorm");
-      o.U8(r.opacity);
-      o.U8(0);                        // clipping: base
-      o.U8(r.visible ? 0x08 : 0x0A);  // bit 1: hidden; bit 3: bit 4 is meaningful
-      o.U8(0);
-      const qsizetype extra = o.Begin(false);
-      o.U32(0);  // no layer mask
-      o.U32(0);  // no blending ranges
-      o.Bytes(PascalName(r.name));
-      // The name again in full Unicode, which current readers prefer.
-      o.Ascii("8BIMluni");
-      const qsizetype uni = o.Begin(false);
-      o.U32(uint32_t(r.name.size()));
-      for (QChar c : r.name) o.U16(c.unicode());
-      o.End(uni, false, 4);
-      o.End(extra, false);
-    }
-    for (const Record& r : records)
-      for (const auto& channel : r.channels) o.Bytes(channel.second);
-    o.End(info, psb, 2);
-    o.U32(0);  // global layer mask information
-    o.End(section, psb);
-
-    // The merged picture: R, G, B planes, one table of row lengths for all of them.
-    QByteArray counts, rows;
-    for (int c = 0; c < 3; ++c) {
-      const QByteArray packed = PackChannel(merged, 2 - c, psb);
-      const qsizetype countBytes = qsizetype(h) * (psb ? 4 : 2);
-      counts.append(packed.mid(2, countBytes));
-      rows.append(packed.mid(2 + countBytes));
-    }
-    o.U16(1);
-    o.Bytes(counts);
-    o.Bytes(rows);
-  } catch (const std::bad_alloc&) {
-    out->clear();
-    return NoMemoryForPsd();
+  const int n = layers.Count();
+  for (int i = 0; i < n; ++i) {
+    const PsdLayerInfo info = layers.Info(i);
+    if (info.width > kPsbMaxSide || info.height > kPsbMaxSide) return LayerTooLargeForPsd();
   }
+
+  Out o(sink);
+  o.Ascii("8BPS");
+  o.U16(psb ? 2 : 1);
+  o.U32(0), o.U16(0);  // reserved
+  o.U16(3);            // channels of the merged picture
+  o.U32(uint32_t(h)), o.U32(uint32_t(w));
+  o.U16(8), o.U16(3);  // 8 bits, RGB
+  o.U32(0);            // colour mode data
+  o.U32(0);            // image resources
+
+  const qint64 section = o.Begin(psb);
+  const qint64 info = o.Begin(psb);
+  o.U16(uint32_t(n + 1));
+  std::vector<qint64> lengthAt;
+  WriteRecord(o, {baseName, 0, 0, w, h, true, 255}, 3, psb, lengthAt);
+  for (int i = 0; i < n; ++i) WriteRecord(o, layers.Info(i), 4, psb, lengthAt);
+
+  const qint64* nextLength = lengthAt.data();
+  WriteChannels(o, base, false, psb, nextLength);
+  for (int i = 0; i < n && !o.Failed(); ++i) {
+    Status why;
+    const Bitmap32* pixels = layers.Pixels(i, &why);
+    if (!pixels) return why.ok() ? NoMemoryForPsd() : why;
+    const PsdLayerInfo expected = layers.Info(i);
+    if (pixels->Width() != expected.width || pixels->Height() != expected.height)
+      return Fail(ErrorKind::Invalid, QStringLiteral("A layer changed size while it was written"));
+    WriteChannels(o, *pixels, true, psb, nextLength);
+  }
+  o.End(info, psb, 2);
+  o.U32(0);  // global layer mask information
+  o.End(section, psb);
+  WriteMerged(o, merged, psb);
   return {};
+}
+
+}  // namespace
+
+Status EncodeLayeredPsd(const Bitmap32& base, const std::vector<PsdLayer>& layers,
+                        const Bitmap32& composite, QByteArray* out, const QString& baseName) {
+  if (!out) return Fail(ErrorKind::Invalid, QStringLiteral("No output buffer"));
+  out->clear();
+  VectorSource source(layers);
+  MemorySink sink(out);
+  Status written;
+  try {
+    written = WriteLayeredPsd(&sink, base, source, composite, baseName);
+  } catch (const std::bad_alloc&) {
+    written = NoMemoryForPsd();
+  }
+  if (!written.ok()) out->clear();
+  return written;
 }
 
 Status SaveLayeredPsd(const QString& path, const Bitmap32& base,
                       const std::vector<PsdLayer>& layers, const Bitmap32& composite) {
-  QByteArray bytes;
-  if (Status encoded = EncodeLayeredPsd(base, layers, composite, &bytes); !encoded.ok())
-    return encoded;
-  return WriteFileAtomically(path, bytes);
+  VectorSource source(layers);
+  return SaveLayeredPsd(path, base, source, composite);
+}
+
+Status SaveLayeredPsd(const QString& path, const Bitmap32& base, PsdLayerSource& layers,
+                      const Bitmap32& composite) {
+  AtomicFile file;
+  if (Status opened = file.Open(path); !opened.ok()) return opened;
+  FileSink sink(&file);
+  try {
+    if (Status written =
+            WriteLayeredPsd(&sink, base, layers, composite, QStringLiteral("Background"));
+        !written.ok())
+      return written;
+  } catch (const std::bad_alloc&) {
+    return NoMemoryForPsd();
+  }
+  return file.Commit();
 }
 
 }  // namespace tessello

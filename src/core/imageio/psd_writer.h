@@ -26,6 +26,27 @@ struct PsdLayer {
 constexpr int kPsdMaxSide = 30000;
 constexpr int kPsbMaxSide = 300000;
 
+// What a layer's record says: everything but its pixels.
+struct PsdLayerInfo {
+  QString name;
+  int left = 0, top = 0, width = 0, height = 0;
+  bool visible = true;
+  uint8_t opacity = 255;
+};
+
+// The layers handed to the streamed writer: all their records first, then their pixels one
+// layer at a time from the bottom up, so only one layer's pixels need exist beside what the
+// caller already holds.
+class PsdLayerSource {
+ public:
+  virtual ~PsdLayerSource() = default;
+  virtual int Count() const = 0;
+  virtual PsdLayerInfo Info(int i) const = 0;
+  // Layer i's pixels, of the size Info(i) gave; asked for once each, in order. Valid until the
+  // next call. Null with *why set when they cannot be made (a stop gives Cancelled).
+  virtual const Bitmap32* Pixels(int i, Status* why) = 0;
+};
+
 // base: the canvas background (alpha ignored). composite: the flattened picture of canvas size;
 // when empty, the base stands in for it. Layers from bottom to top.
 Status EncodeLayeredPsd(const Bitmap32& base, const std::vector<PsdLayer>& layers,
@@ -33,6 +54,11 @@ Status EncodeLayeredPsd(const Bitmap32& base, const std::vector<PsdLayer>& layer
                         const QString& baseName = QStringLiteral("Background"));
 Status SaveLayeredPsd(const QString& path, const Bitmap32& base,
                       const std::vector<PsdLayer>& layers, const Bitmap32& composite);
+// The same file written as it is made, through the atomic writer: the records with their
+// channel lengths left open, each layer's channels compressed and written in turn with the
+// lengths filled in after, the merged picture last. On any failure the old file stays.
+Status SaveLayeredPsd(const QString& path, const Bitmap32& base, PsdLayerSource& layers,
+                      const Bitmap32& composite);
 
 // Whether a layer's bitmap fits the large-document form, and the failures the writer reports.
 bool FitsPsb(const Bitmap32& layer);

@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 
 #include "core/support/app_folders.h"
 
@@ -91,7 +93,18 @@ bool LinkUnnamed(int fd, const QString& dir, const QString& fileName, QByteArray
 
 }  // namespace
 
-Status WriteFileAtomically(const QString& path, const QByteArray& data) {
+// Small pieces gather here so a writer may hand over a few bytes at a time; large ones go
+// straight through.
+constexpr qsizetype kBufferBytes = qsizetype(1) << 20;
+
+AtomicFile::~AtomicFile() { Discard(); }
+
+Status AtomicFile::Open(const QString& path) {
+  Discard();
+  err_ = 0;
+  size_ = flushed_ = 0;
+  buffer_.clear();
+  tempName_.clear();
   if (path.isEmpty()) return Fail(ErrorKind::Invalid, QStringLiteral("No file name"));
   QString target = path;
   const QFileInfo info(path);
@@ -105,57 +118,124 @@ Status WriteFileAtomically(const QString& path, const QByteArray& data) {
                                "templates, masks and textures; choose another folder")
                     .arg(QFileInfo(path).absoluteFilePath()));
   const QFileInfo targetInfo(target);
-  const QString dir = targetInfo.absolutePath();
-  const QByteArray targetName = QFile::encodeName(targetInfo.absoluteFilePath());
+  dir_ = targetInfo.absolutePath();
+  shownName_ = targetInfo.absoluteFilePath();
+  targetName_ = QFile::encodeName(shownName_);
 
   // The bytes go first to a file without a name in the target's folder, which a killed run
   // cannot leave behind; it gets its temporary name only once it is complete, just before the
   // rename. A filesystem without such files gets a named temporary file from the start.
   // Naming it needs /proc.
   const bool tryUnnamed = ::access("/proc/self/fd", X_OK) == 0;
-  int fd = tryUnnamed
-               ? ::open(QFile::encodeName(dir).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)
-               : -1;
-  const bool unnamed = fd >= 0;
-  if (tryUnnamed && !unnamed && !UnnamedFilesUnsupported(errno))
-    return FailFromErrno(errno, targetInfo.absoluteFilePath());
-  QByteArray tempName;
-  if (!unnamed) {
-    fd = OpenNamedTemporary(dir, targetInfo.fileName(), &tempName);
-    if (fd < 0) return FailFromErrno(errno, targetInfo.absoluteFilePath());
+  fd_ = tryUnnamed
+            ? ::open(QFile::encodeName(dir_).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)
+            : -1;
+  unnamed_ = fd_ >= 0;
+  if (tryUnnamed && !unnamed_ && !UnnamedFilesUnsupported(errno))
+    return FailFromErrno(errno, shownName_);
+  if (!unnamed_) {
+    fd_ = OpenNamedTemporary(dir_, targetInfo.fileName(), &tempName_);
+    if (fd_ < 0) return FailFromErrno(errno, shownName_);
   }
+  return {};
+}
 
-  int err = 0;
-  bool ok = WriteAll(fd, data.constData(), data.size(), &err);
-  if (ok) {
+void AtomicFile::Write(const char* data, qsizetype size) {
+  if (!ok() || size <= 0) return;
+  size_ += size;
+  if (buffer_.size() + size <= kBufferBytes) {
+    buffer_.append(data, size);
+    return;
+  }
+  if (!Flush()) return;
+  if (size < kBufferBytes) {
+    buffer_.append(data, size);
+  } else if (WriteAll(fd_, data, size, &err_)) {
+    flushed_ += size;
+  }
+}
+
+void AtomicFile::Patch(qint64 offset, const char* data, qsizetype size) {
+  if (!ok()) return;
+  if (offset < 0 || size < 0 || offset + size > size_) {
+    err_ = EINVAL;
+    return;
+  }
+  // The part already with the system is written in place; the rest is still in the buffer.
+  while (size > 0 && offset < flushed_) {
+    const qsizetype n = qsizetype(std::min<qint64>(size, flushed_ - offset));
+    const ssize_t done = ::pwrite(fd_, data, size_t(n), off_t(offset));
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) {
+      err_ = done < 0 ? errno : ENOSPC;
+      return;
+    }
+    data += done, offset += done, size -= qsizetype(done);
+  }
+  if (size > 0) std::memcpy(buffer_.data() + (offset - flushed_), data, size_t(size));
+}
+
+bool AtomicFile::Flush() {
+  if (!ok()) return false;
+  if (!WriteAll(fd_, buffer_.constData(), buffer_.size(), &err_)) return false;
+  flushed_ += buffer_.size();
+  buffer_.clear();
+  return true;
+}
+
+void AtomicFile::Discard() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  if (!tempName_.isEmpty()) ::unlink(tempName_.constData());
+  tempName_.clear();
+}
+
+Status AtomicFile::Commit() {
+  if (fd_ < 0 && err_ == 0)
+    return Fail(ErrorKind::Invalid, QStringLiteral("%1: not open for writing").arg(shownName_));
+  bool good = Flush();
+  if (good) {
     struct stat st;
-    if (::stat(targetName.constData(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-    if (::fsync(fd) != 0) {
-      err = errno;
-      ok = false;
+    if (::stat(targetName_.constData(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
+    if (::fsync(fd_) != 0) {
+      err_ = errno;
+      good = false;
     }
   }
-  if (ok && unnamed && !LinkUnnamed(fd, dir, targetInfo.fileName(), &tempName, &err)) ok = false;
-  if (::close(fd) != 0 && ok) {
-    err = errno;
-    ok = false;
+  if (good && unnamed_ &&
+      !LinkUnnamed(fd_, dir_, QFileInfo(shownName_).fileName(), &tempName_, &err_))
+    good = false;
+  if (fd_ >= 0 && ::close(fd_) != 0 && good) {
+    err_ = errno;
+    good = false;
   }
-  if (ok && ::rename(tempName.constData(), targetName.constData()) != 0) {
-    err = errno;
-    ok = false;
+  fd_ = -1;
+  if (good && ::rename(tempName_.constData(), targetName_.constData()) != 0) {
+    err_ = errno;
+    good = false;
   }
-  if (!ok) {
-    if (!tempName.isEmpty()) ::unlink(tempName.constData());
-    return FailFromErrno(err, targetInfo.absoluteFilePath());
+  if (!good) {
+    if (!tempName_.isEmpty()) ::unlink(tempName_.constData());
+    tempName_.clear();
+    return FailFromErrno(err_, shownName_);
   }
+  tempName_.clear();
   // Make the rename itself durable.
-  const int dfd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dfd = ::open(QFile::encodeName(dir_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
-  RemoveStaleTemporaries(dir, targetInfo.fileName());
+  RemoveStaleTemporaries(dir_, QFileInfo(shownName_).fileName());
   return {};
+}
+
+Status WriteFileAtomically(const QString& path, const QByteArray& data) {
+  AtomicFile file;
+  if (Status opened = file.Open(path); !opened.ok()) return opened;
+  file.Write(data);
+  return file.Commit();
 }
 
 }  // namespace tessello

@@ -11,6 +11,44 @@
 
 namespace tessello {
 
+// A file written piece by piece, for writers that cannot hold the whole file in memory: bytes are
+// appended in order, and a few already written can be filled in later (a length known only once
+// what it counts is out). Nothing shows at the target until Commit; a writer dropped without a
+// successful Commit (a failure, an exception, a stop) drops its temporary and leaves the old file
+// as it was. The first failure sticks: later writes do nothing and Commit reports it.
+class AtomicFile {
+ public:
+  AtomicFile() = default;
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Creates the temporary beside path; the same refusals as WriteFileAtomically.
+  Status Open(const QString& path);
+  void Write(const char* data, qsizetype size);
+  void Write(const QByteArray& data) { Write(data.constData(), data.size()); }
+  // Overwrites bytes written earlier, at offset from the start; the file does not grow.
+  void Patch(qint64 offset, const char* data, qsizetype size);
+  // Bytes written so far.
+  qint64 Size() const { return size_; }
+  bool ok() const { return err_ == 0 && fd_ >= 0; }
+  // Flushes, syncs and renames over the target.
+  Status Commit();
+
+ private:
+  bool Flush();
+  void Discard();
+
+  int fd_ = -1;
+  bool unnamed_ = false;  // no name until Commit links it; tempName_ is empty till then
+  int err_ = 0;
+  qint64 size_ = 0;
+  qint64 flushed_ = 0;  // bytes already handed to the system; the rest wait in buffer_
+  QByteArray buffer_;
+  QByteArray tempName_, targetName_;
+  QString dir_, shownName_;
+};
+
 // Writes data to path atomically. A failure's text is "<file>: <the system's reason>", its kind
 // from errno (NoSpace, NoPermission, ReadOnly, ...). A symbolic link at path is kept: its target
 // is replaced. An existing file keeps its permission bits. A path in the program folder is

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_test_util.h"
+#include "core/ini/small_disk.h"
 
 namespace tessello {
 namespace {
@@ -193,6 +195,45 @@ TEST(PsdWriter, LayersWithPositionsTransparencyNamesAndVisibility) {
   EXPECT_EQ(merged->bitmap, composite);
 }
 
+// Layers of several sizes (one empty, one partly off the canvas, one hidden, one faded, one with a
+// name beyond Latin) over a base, as a PSD and as a PSB: the bytes stay those the writer has always
+// made, whether the file is written in one piece or streamed layer by layer with lengths filled in
+// afterwards.
+std::vector<PsdLayer> MixedLayers() {
+  std::vector<PsdLayer> layers;
+  layers.push_back({"photo00.jpg", testing::MakePattern(23, 17, false), 4, 3, true});
+  layers.push_back(
+      {QString::fromUtf8("Лето 2026"), testing::MakePattern(61, 9, true), -7, 40, true});
+  layers.push_back({"faded", testing::MakePattern(5, 44, true), 30, -2, true, 128});
+  layers.push_back({"hidden", Bitmap32(12, 12, 0x80FF0000), 50, 10, false});
+  layers.push_back({"empty", Bitmap32(), 3, 3, true});
+  layers.push_back({"wide", Bitmap32(300, 2, 0xFF000000), 0, 20, true});
+  return layers;
+}
+
+std::string Sha256(const QByteArray& bytes) {
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+TEST(PsdWriter, BytesStayThoseOfTheOneShotWriter) {
+  const Bitmap32 base = testing::MakePattern(64, 48);
+  Bitmap32 composite = testing::MakePattern(64, 48);
+  composite.SetPixel(5, 5, 0xFF000000);
+  const struct {
+    Bitmap32 base, composite;
+    const char* sha256;
+  } cases[] = {
+      {base, composite, "e470e3ef1a5e34bf0dc29707f1c996166977a37515799677324e9d72b828ccf5"},
+      {Bitmap32(kPsdMaxSide + 1, 3, 0xFF00FF00), Bitmap32(),
+       "23393bb0af9975b683e2ce251d19cc5cd0b0e3467ec6f01892da721db38e41f3"},
+  };
+  for (const auto& c : cases) {
+    QByteArray bytes;
+    ASSERT_TRUE(EncodeLayeredPsd(c.base, MixedLayers(), c.composite, &bytes).ok());
+    EXPECT_EQ(Sha256(bytes), c.sha256) << bytes.size();
+  }
+}
+
 TEST(PsdWriter, WideCanvasBecomesPsbAndStillReadsBack) {
   const Bitmap32 base(kPsdMaxSide + 1, 2, 0xFF00FF00);
   std::vector<PsdLayer> layers{{"l", testing::MakePattern(5, 2, true), kPsdMaxSide - 2, 0, true}};
@@ -205,6 +246,49 @@ TEST(PsdWriter, WideCanvasBecomesPsbAndStillReadsBack) {
   const Result<Picture> merged = DecodePicture(bytes, PictureFormat::Psd);
   ASSERT_TRUE(merged.ok()) << merged.text().toStdString();
   EXPECT_EQ(merged->bitmap, base);
+}
+
+// The disk fills while the layers stream out: the earlier file stays as it was, no temporary is
+// left, the reason names the file; a source that stops ends the file the same way.
+class ShortSource : public PsdLayerSource {
+ public:
+  int Count() const override { return 40; }
+  PsdLayerInfo Info(int i) const override { return {"l", i, i, 160, 120, true, 255}; }
+  const Bitmap32* Pixels(int i, Status* why) override {
+    if (i == stopAt) {
+      *why = Fail(ErrorKind::Cancelled, "stopped");
+      return nullptr;
+    }
+    pixels = testing::MakePattern(160, 120, true);
+    pixels.SetPixel(0, 0, Color32(i));
+    ++made;
+    return &pixels;
+  }
+  int stopAt = -1, made = 0;
+  Bitmap32 pixels;
+};
+
+TEST(PsdWriter, FullDiskOrStopMidStreamKeepsTheOldFile) {
+  testing::SmallDisk disk("size=256k");
+  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+  const QString path = disk.FilePath("collage.psd");
+  ASSERT_TRUE(SaveLayeredPsd(path, Bitmap32(8, 8, 0xFF102030), {}, Bitmap32()).ok());
+  const QByteArray old = testing::ReadBytes(path);
+
+  ShortSource full;
+  const Status noSpace = SaveLayeredPsd(path, testing::MakePattern(200, 150), full, Bitmap32());
+  EXPECT_EQ(noSpace.kind(), ErrorKind::NoSpace);
+  EXPECT_TRUE(noSpace.text().contains(path)) << noSpace.text().toStdString();
+  EXPECT_LT(full.made, 40);  // it gave up once the disk was full
+  EXPECT_TRUE(testing::ReadBytes(path) == old);
+  EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"collage.psd"});
+
+  ShortSource stopped;
+  stopped.stopAt = 2;
+  EXPECT_EQ(SaveLayeredPsd(path, Bitmap32(20, 20), stopped, Bitmap32()).kind(),
+            ErrorKind::Cancelled);
+  EXPECT_TRUE(testing::ReadBytes(path) == old);
+  EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"collage.psd"});
 }
 
 TEST(PsdWriter, RefusesWhatItCannotWrite) {

@@ -175,6 +175,30 @@ TEST(PsdExport, LayersStackedByAnotherReaderShowTheCollage) {
   EXPECT_TRUE(testing::StackedLikeFlat(stacked, flat));
 }
 
+// The file streamed layer by layer from the document is, byte for byte, the one assembled from
+// all the layers copied at once: photos resized, moved off the pixel grid, faded and hidden, and
+// the captions.
+TEST(PsdExport, StreamedFileIsTheOneAssembledInMemory) {
+  FixtureCollage f;
+  FloatRect& r = f.doc.layers.At(7)->location;
+  r = {r.left + 0.5f, r.top + 7.4f, r.right + 130, r.bottom + 70};
+  f.doc.layers.At(3)->visible = false;
+  f.doc.layers.At(12)->bitmap.masterAlpha = 140;
+  f.doc.layers.At(12)->bitmap.drawMode = DrawMode::Blend;
+  const QString path = f.dir.filePath("streamed.psd");
+  ASSERT_TRUE(SaveCollagePsd(f.doc, path).ok());
+
+  LayeredImage image;
+  CopyLayers(f.doc, image);
+  QByteArray assembled;
+  ASSERT_TRUE(EncodeLayeredPsd(image.base, image.layers, CollagePicture(f.doc), &assembled).ok());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray streamed = file.readAll();
+  EXPECT_EQ(streamed.size(), assembled.size());
+  EXPECT_TRUE(streamed == assembled);
+}
+
 // Stop pressed during the copy: the file holds the layers copied so far, and its merged picture
 // shows just those.
 TEST(PsdExport, StopWritesTheLayersCopiedSoFar) {

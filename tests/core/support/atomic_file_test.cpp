@@ -68,5 +68,64 @@ TEST(AtomicFile, StaleTemporariesOfTheTargetGoAtTheNextSave) {
                                ".trip.tslo.notmine.tmp", "trip.tslo"}));
 }
 
+// A file written in pieces, some large and some of a few bytes, with bytes filled in afterwards:
+// in the part already handed to the system, in the part still gathered, and across the two.
+// Nothing shows at the target before Commit, and a writer dropped without Commit leaves the old
+// file and no temporary.
+TEST(AtomicFile, PiecesAndLaterFillsLandWhereTheyBelong) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("big.psd");
+  ASSERT_TRUE(WriteFileAtomically(path, "old").ok());
+  QByteArray expected;
+  {
+    AtomicFile file;
+    ASSERT_TRUE(file.Open(path).ok());
+    for (int i = 0; i < 3000; ++i) {
+      const QByteArray piece(i % 7 == 0 ? 1500 : 3, char('a' + i % 26));
+      file.Write(piece);
+      expected += piece;
+    }
+    const QByteArray large(3 << 20, 'L');
+    file.Write(large);
+    expected += large;
+    file.Write("tail", 4);
+    expected += "tail";
+    EXPECT_EQ(file.Size(), expected.size());
+    const struct {
+      qint64 at;
+      QByteArray bytes;
+    } fills[] = {{0, "HEAD"},
+                 {expected.size() - 4, "TAIL"},
+                 {expected.size() - 6, "xy"},
+                 {1000000, QByteArray(10, 'm')}};
+    for (const auto& f : fills) {
+      file.Patch(f.at, f.bytes.constData(), f.bytes.size());
+      expected.replace(f.at, f.bytes.size(), f.bytes);
+    }
+    EXPECT_EQ(ReadAll(path), "old");
+    ASSERT_TRUE(file.ok());
+    ASSERT_TRUE(file.Commit().ok());
+  }
+  EXPECT_TRUE(ReadAll(path) == expected);
+  EXPECT_EQ(Hidden(dir.path()), QStringList{"big.psd"});
+
+  {
+    AtomicFile dropped;
+    ASSERT_TRUE(dropped.Open(path).ok());
+    dropped.Write(QByteArray(5 << 20, 'd'));
+    // Filling past the end is a fault of the caller, reported at Commit rather than written.
+    AtomicFile beyond;
+    ASSERT_TRUE(beyond.Open(dir.filePath("beyond.bin")).ok());
+    beyond.Write("abc", 3);
+    beyond.Patch(2, "zz", 2);
+    EXPECT_FALSE(beyond.ok());
+    const Status refused = beyond.Commit();
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.text().contains("beyond.bin")) << refused.text().toStdString();
+  }
+  EXPECT_TRUE(ReadAll(path) == expected);
+  EXPECT_EQ(Hidden(dir.path()), QStringList{"big.psd"});
+}
+
 }  // namespace
 }  // namespace tessello
