@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "gui/mainwindow/autosave_keeper.h"
 #include "gui/mainwindow/commands/collage_commands.h"
 #include "large_grid.h"
+#include "window_bench.h"
 
 using namespace tessello;
 
@@ -37,19 +37,10 @@ std::pair<long, long> Switches() {
   return {u.ru_nvcsw, u.ru_nivcsw};
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
-  qputenv("XDG_STATE_HOME", home.filePath("state").toUtf8());
+  bench::BenchHome home;
   QApplication app(argc, argv);
   if (argc < 2) {
     std::fprintf(stderr, "usage: gui_autosave_bench PHOTO_FOLDER [ROUNDS]\n");
@@ -61,12 +52,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 20;
-  MemorySettingsStore store;
-  TMainForm::Services services;
-  services.store = &store;
-  TMainForm form(services);
-  form.resize(1400, 900);
-  form.show();
+  bench::BenchWindow window(QSize(1400, 900));
+  TMainForm& form = window.form;
   bench::MakeLargeGrid(form, photos);
   form.CollageMenu().BuildCollageItemClick();
   AutosaveKeeper& keeper = form.Autosave();
@@ -94,11 +81,11 @@ int main(int argc, char** argv) {
   std::printf("autosave of %d layers (%lld bytes), %d rounds\n", form.Layers().Count(),
               QFileInfo(keeper.Session().File()).size(), rounds);
   std::printf("  window thread per round: median %.1f ms wall, %.1f ms CPU; worst %.1f ms wall\n",
-              Median(wall), Median(cpu), *std::max_element(wall.begin(), wall.end()));
+              bench::Median(wall), bench::Median(cpu), *std::max_element(wall.begin(), wall.end()));
   std::printf("  window thread's switches in all rounds: %ld waits, %ld taken by the machine\n",
               waits, preempted);
   std::printf("  round until the file is on disk (background write): median %.1f ms\n",
-              Median(write));
+              bench::Median(write));
   keeper.Discard();
   return 0;
 }

@@ -7,7 +7,6 @@
 #include <sys/resource.h>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include "gui/mainwindow/document_signals.h"
 #include "gui/mainwindow/main_form.h"
 #include "gui/mainwindow/undo/undo_history.h"
+#include "window_bench.h"
 
 using namespace tessello;
 
@@ -48,18 +48,10 @@ void Time(Times& t, const std::function<void()>& work) {
   t.cpu.push_back(CpuMs() - cpu0);
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+  bench::BenchHome home;
   QApplication app(argc, argv);
   if (argc < 2) {
     std::fprintf(stderr, "usage: gui_build_bench PROJECT [RUNS]\n");
@@ -67,12 +59,8 @@ int main(int argc, char** argv) {
   }
   const QString project = QString::fromLocal8Bit(argv[1]);
   const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
-  MemorySettingsStore store;
-  TMainForm::Services services;
-  services.store = &store;
-  TMainForm form(services);
-  form.resize(1400, 900);
-  form.show();
+  bench::BenchWindow window(QSize(1400, 900));
+  TMainForm& form = window.form;
   UndoHistory& history = form.Signals().History();
   Times open, build, undo, redo;
   for (int i = 0; i < runs; ++i) {
@@ -96,6 +84,7 @@ int main(int argc, char** argv) {
   const std::pair<const char*, const Times*> rows[] = {
       {"open", &open}, {"build", &build}, {"undo_build", &undo}, {"redo_build", &redo}};
   for (const auto& [name, t] : rows)
-    std::printf("%s_ms %.0f\n%s_cpu_ms %.0f\n", name, Median(t->wall), name, Median(t->cpu));
+    std::printf("%s_ms %.0f\n%s_cpu_ms %.0f\n", name, bench::Median(t->wall), name,
+                bench::Median(t->cpu));
   return 0;
 }

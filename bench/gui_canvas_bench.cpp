@@ -17,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -31,6 +30,8 @@
 #include "gui/canvas/zoom_bar.h"
 #include "gui/mainwindow/main_form.h"
 #include "gui/mainwindow/pages/text_page.h"
+#include "large_grid.h"
+#include "window_bench.h"
 
 using namespace tessello;
 
@@ -230,30 +231,20 @@ void CaptionTyping(TMainForm& form, const QStringList& photos, int keys) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+  bench::BenchHome home;
   QApplication app(argc, argv);
   if (argc < 2) {
     std::fprintf(stderr, "usage: gui_canvas_bench PHOTO_FOLDER [STEPS]\n");
     return 2;
   }
-  QStringList photos;
-  const QDir folder(QString::fromLocal8Bit(argv[1]));
-  for (const QString& name : folder.entryList({"*.jpg", "*.jpeg", "*.png"}, QDir::Files))
-    photos << folder.filePath(name);
+  const QStringList photos = bench::PhotosIn(argv[1]);
   if (photos.isEmpty()) {
     std::fprintf(stderr, "no photos in %s\n", argv[1]);
     return 2;
   }
   const int steps = argc > 2 ? std::max(4, atoi(argv[2])) : 100;
-  MemorySettingsStore store;
-  TMainForm::Services services;
-  services.store = &store;
-  TMainForm form(services);
-  form.resize(1600, 1000);
-  form.show();
+  bench::BenchWindow window(QSize(1600, 1000));
+  TMainForm& form = window.form;
   DragZoomScroll(form, photos, steps);
   CaptionTyping(form, photos, std::max(10, steps / 5));
   return 0;

@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -28,6 +27,7 @@
 #include "gui/mainwindow/undo/layer_edits.h"
 #include "gui/photos/photo_list_model.h"
 #include "large_grid.h"
+#include "window_bench.h"
 
 using namespace tessello;
 
@@ -140,10 +140,7 @@ void HistoryMemory(TMainForm& form) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+  bench::BenchHome home;
   QApplication app(argc, argv);
   if (argc < 2) {
     std::fprintf(stderr, "usage: gui_undo_bench PHOTO_FOLDER [KEYS]\n");
@@ -155,12 +152,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int keys = argc > 2 ? std::max(1, atoi(argv[2])) : 20;
-  MemorySettingsStore store;
-  TMainForm::Services services;
-  services.store = &store;
-  TMainForm form(services);
-  form.resize(1400, 900);
-  form.show();
+  bench::BenchWindow window(QSize(1400, 900));
+  TMainForm& form = window.form;
   bench::MakeLargeGrid(form, photos);
   form.CollageMenu().BuildCollageItemClick();
   std::printf("built %d layers\n", form.Layers().Count());
