@@ -104,6 +104,20 @@ TEST_F(TextPageTest, FillingFromALayerNeitherModifiesNorSchedules) {
   EXPECT_FALSE(form.TextSheet().UpdateTextTimer().isActive());
 }
 
+TEST_F(TextPageTest, AFaceNotInstalledIsShownAndKeptThroughOtherChanges) {
+  TStrLayer* layer = AddText();
+  layer->FontName = "No Such Face Here";
+  form.SetSelection(nullptr);
+  form.SetSelection(layer);
+  auto* box = Control<QComboBox>("TextFontBox");
+  EXPECT_EQ(box->currentIndex(), -1);
+  ASSERT_NE(box->lineEdit(), nullptr);
+  EXPECT_EQ(box->lineEdit()->placeholderText(), "No Such Face Here");
+  Control<QAbstractButton>("TextShadowBox")->click();
+  WaitForUpdate();
+  EXPECT_EQ(layer->FontName, "No Such Face Here");
+}
+
 TEST_F(TextPageTest, ABurstOfTypingRendersOnce100msAfterTheLastKey) {
   TStrLayer* layer = AddText();
   QSignalSpy renders(&form.TextSheet(), &TextPage::layerRedrawn);

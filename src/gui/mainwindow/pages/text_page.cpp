@@ -251,6 +251,9 @@ TextPanelValues TextPage::Values() const {
 
 void TextPage::SetValues(const TextPanelValues& v) {
   textEdit_->setText(v.text);
+  // A face this machine lacks (a project from another system) stays the layer's name: the box
+  // shows it greyed and keeps no choice, so the file is not rewritten to the face drawn instead.
+  fontBox_->lineEdit()->setPlaceholderText(v.fontName);
   fontBox_->setCurrentIndex(fontBox_->findText(v.fontName, Qt::MatchFixedString));
   sizeEdit_->setValue(v.fontHeight);
   boldButton_->setChecked(v.bold);
