@@ -16,25 +16,33 @@ Status NotEnoughMemoryFor(const QString& file) {
 
 int DefaultBuildThreads() { return ThreadPool::Instance().Size(); }
 
-namespace {
-
-// Cells of a build: the decode's price from each file's header (read once per file) and the
-// finished cell's bytes, a shadow's growth included roughly.
-std::vector<PhotoPipeline::Estimate> EstimatesOf(const std::vector<PhotoPipeline::Job>& jobs) {
+// The decode's price from each file's header (read once per file and size) and the finished cell's
+// bytes, a shadow's growth included roughly.
+std::vector<PhotoPipeline::Estimate> EstimateCells(const std::vector<CellToEstimate>& cells) {
   std::vector<PhotoPipeline::Estimate> out;
-  out.reserve(jobs.size());
+  out.reserve(cells.size());
   QHash<QString, double> perFile;
-  for (const PhotoPipeline::Job& job : jobs) {
-    const int w = job.cell.width, h = job.cell.height;
+  for (const CellToEstimate& c : cells) {
+    const int w = c.width, h = c.height;
     const QString key =
-        job.file + QLatin1Char('|') + QString::number(w) + QLatin1Char('x') + QString::number(h);
+        c.file + QLatin1Char('|') + QString::number(w) + QLatin1Char('x') + QString::number(h);
     auto it = perFile.find(key);
-    if (it == perFile.end()) it = perFile.insert(key, DecodeCostEstimate(job.file, w, h));
-    const double side = w > 0 && h > 0 ? 0 : double(job.cell.sizeHint);
+    if (it == perFile.end()) it = perFile.insert(key, DecodeCostEstimate(c.file, w, h));
+    const double side = w > 0 && h > 0 ? 0 : double(c.sizeHint);
     const double cellBytes = w > 0 && h > 0 ? 4.0 * w * h : 8.0 * side * side;
     out.push_back({*it, cellBytes * 1.5});
   }
   return out;
+}
+
+namespace {
+
+std::vector<PhotoPipeline::Estimate> EstimatesOf(const std::vector<PhotoPipeline::Job>& jobs) {
+  std::vector<CellToEstimate> cells;
+  cells.reserve(jobs.size());
+  for (const PhotoPipeline::Job& job : jobs)
+    cells.push_back({job.file, job.cell.width, job.cell.height, job.cell.sizeHint});
+  return EstimateCells(cells);
 }
 
 }  // namespace

@@ -81,6 +81,15 @@ class PhotoPipeline {
   std::condition_variable readyCv_, idleCv_;
 };
 
+// A cell to price before it is made: its photo file and size (0 x 0 with a size hint: the longer
+// side is all that is known).
+struct CellToEstimate {
+  QString file;
+  int width = 0, height = 0, sizeHint = 0;
+};
+// What making each cell costs, so the dearest start first.
+std::vector<PhotoPipeline::Estimate> EstimateCells(const std::vector<CellToEstimate>& cells);
+
 // The failure of a cell that did not fit in memory, naming its file.
 Status NotEnoughMemoryFor(const QString& file);
 

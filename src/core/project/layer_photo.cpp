@@ -85,6 +85,12 @@ std::size_t ReadLayerPhotos(const CollageDocument& doc, const TCollageset& setti
   auto pump = [ui] {
     if (ui) ui->PumpMessages();
   };
+  // Priced like a build's cells, so a large photo does not come last and leave a core idle.
+  std::vector<CellToEstimate> cells;
+  cells.reserve(copies.size());
+  for (const auto& copy : copies)
+    cells.push_back(
+        {copy->FileName, int(copy->location.Width() + 0.5f), int(copy->location.Height() + 0.5f)});
   const int threads = doc.buildThreads > 0 ? doc.buildThreads : DefaultBuildThreads();
   PhotoPipeline pipeline(
       copies.size(),
@@ -100,7 +106,7 @@ std::size_t ReadLayerPhotos(const CollageDocument& doc, const TCollageset& setti
         photo.bitmap = std::move(copy.bitmap);
         return photo;
       },
-      threads, 2 * threads + 2, stop);
+      threads, 2 * threads + 2, stop, EstimateCells(cells));
   std::size_t i = 0;
   while (i < copies.size()) {
     before(i);
