@@ -42,15 +42,9 @@ std::pair<long, long> Switches() {
 int main(int argc, char** argv) {
   bench::BenchHome home;
   QApplication app(argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: gui_autosave_bench PHOTO_FOLDER [ROUNDS]\n");
-    return 2;
-  }
-  const QStringList photos = bench::PhotosIn(argv[1]);
-  if (photos.isEmpty()) {
-    std::fprintf(stderr, "no photos in %s\n", argv[1]);
-    return 2;
-  }
+  const QStringList photos =
+      bench::PhotosFromArguments(argc, argv, "gui_autosave_bench PHOTO_FOLDER [ROUNDS]");
+  if (photos.isEmpty()) return 2;
   const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 20;
   bench::BenchWindow window(QSize(1400, 900));
   TMainForm& form = window.form;

@@ -233,15 +233,9 @@ void CaptionTyping(TMainForm& form, const QStringList& photos, int keys) {
 int main(int argc, char** argv) {
   bench::BenchHome home;
   QApplication app(argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: gui_canvas_bench PHOTO_FOLDER [STEPS]\n");
-    return 2;
-  }
-  const QStringList photos = bench::PhotosIn(argv[1]);
-  if (photos.isEmpty()) {
-    std::fprintf(stderr, "no photos in %s\n", argv[1]);
-    return 2;
-  }
+  const QStringList photos =
+      bench::PhotosFromArguments(argc, argv, "gui_canvas_bench PHOTO_FOLDER [STEPS]");
+  if (photos.isEmpty()) return 2;
   const int steps = argc > 2 ? std::max(4, atoi(argv[2])) : 100;
   bench::BenchWindow window(QSize(1600, 1000));
   TMainForm& form = window.form;

@@ -142,15 +142,9 @@ void HistoryMemory(TMainForm& form) {
 int main(int argc, char** argv) {
   bench::BenchHome home;
   QApplication app(argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: gui_undo_bench PHOTO_FOLDER [KEYS]\n");
-    return 2;
-  }
-  const QStringList photos = bench::PhotosIn(argv[1]);
-  if (photos.isEmpty()) {
-    std::fprintf(stderr, "no photos in %s\n", argv[1]);
-    return 2;
-  }
+  const QStringList photos =
+      bench::PhotosFromArguments(argc, argv, "gui_undo_bench PHOTO_FOLDER [KEYS]");
+  if (photos.isEmpty()) return 2;
   const int keys = argc > 2 ? std::max(1, atoi(argv[2])) : 20;
   bench::BenchWindow window(QSize(1400, 900));
   TMainForm& form = window.form;

@@ -3,6 +3,7 @@
 // to 400) on a 7800 x 5200 canvas, with shadows.
 #include <QDir>
 #include <QStringList>
+#include <cstdio>
 
 #include "gui/mainwindow/main_form.h"
 #include "gui/mainwindow/pages/photo_page.h"
@@ -15,6 +16,18 @@ inline QStringList PhotosIn(const char* folder) {
   const QDir dir(QString::fromLocal8Bit(folder));
   for (const QString& name : dir.entryList({"*.jpg", "*.jpeg", "*.png"}, QDir::Files))
     photos << dir.filePath(name);
+  return photos;
+}
+
+// The photos of the folder named first on the command line; empty (with the reason printed) when
+// there is no folder or no photo in it.
+inline QStringList PhotosFromArguments(int argc, char** argv, const char* usage) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s\n", usage);
+    return {};
+  }
+  const QStringList photos = PhotosIn(argv[1]);
+  if (photos.isEmpty()) std::fprintf(stderr, "no photos in %s\n", argv[1]);
   return photos;
 }
 

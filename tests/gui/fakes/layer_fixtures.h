@@ -11,6 +11,8 @@
 
 #include "core/layers/layer_stack.h"
 #include "core/layers/str_layer.h"
+#include "gui/canvas/canvas_view.h"
+#include "gui/mainwindow/main_form.h"
 
 namespace tessello::testing {
 
@@ -31,6 +33,17 @@ inline TStrLayer* AddCaptionAt(LayerStack& layers, const QString& text, int font
   caption->draw();
   caption->location = FloatRect{left, top, left + float(caption->w), top + float(caption->h)};
   return layers.Add(std::move(caption));
+}
+
+// Shows the window over the layers placed by hand, the canvas at 1:1 so test coordinates are
+// canvas pixels, with nothing yet counted as a change.
+inline void ShowLayersAtActualSize(TMainForm& form) {
+  form.CanvasChanged();
+  form.UpdateMainControls();
+  form.resize(1400, 1000);
+  form.show();
+  form.Image32()->SetZoom(1.0f);
+  form.Document().Modified = false;
 }
 
 }  // namespace tessello::testing

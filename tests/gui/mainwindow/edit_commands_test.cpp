@@ -48,12 +48,7 @@ class EditCommandsTest : public ::testing::Test {
     lower = AddPhoto(FloatRect{0, 0, 270, 180}, landscape);
     upper = AddPhoto(FloatRect{100, 50, 370, 230}, landscape);
     text = testing::AddCaptionAt(form.Layers(), "Привет", 40, 500, 400);
-    form.CanvasChanged();
-    form.UpdateMainControls();
-    form.resize(1400, 1000);
-    form.show();
-    form.Image32()->SetZoom(1.0f);
-    form.Document().Modified = false;
+    testing::ShowLayersAtActualSize(form);
   }
   QString Photo(const char* name, int w, int h, Qt::GlobalColor color) {
     return testing::WriteSolidPicture(dir, name, w, h, color);

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "gui/canvas/canvas_view.h"
+#include "gui/fakes/layer_fixtures.h"
 #include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/commands/edit_commands.h"
@@ -33,12 +34,7 @@ class SelectionTest : public ::testing::Test {
     a = form.Layers().Add(std::make_unique<Photo>(FloatRect{0, 0, 400, 400}));
     b = form.Layers().Add(std::make_unique<Photo>(FloatRect{200, 200, 600, 400}));
     c = form.Layers().Add(std::make_unique<Photo>(FloatRect{700, 500, 900, 700}));
-    form.CanvasChanged();
-    form.UpdateMainControls();
-    form.resize(1400, 1000);
-    form.show();
-    form.Image32()->SetZoom(1.0f);
-    form.Document().Modified = false;
+    testing::ShowLayersAtActualSize(form);
   }
   QPointF Screen(float x, float y) {
     const QRectF r = form.Image32()->ToScreen(FloatRect{x, y, x, y});

@@ -81,12 +81,7 @@ class UndoTest : public ::testing::Test {
     lower = AddPhoto(FloatRect{0, 0, 270, 180}, red);
     upper = AddPhoto(FloatRect{100, 50, 370, 230}, blue);
     text = testing::AddCaptionAt(form.Layers(), "Привет", 40, 500, 400);
-    form.CanvasChanged();
-    form.UpdateMainControls();
-    form.resize(1400, 1000);
-    form.show();
-    form.Image32()->SetZoom(1.0f);
-    form.Document().Modified = false;
+    testing::ShowLayersAtActualSize(form);
     // As after opening a project: the history starts here.
     form.Signals().History().Clear();
   }
