@@ -6,13 +6,15 @@
 // /tmp/tessello-bench-formats. Reported per megapixel of photo, whatever size it decodes at, in
 // process CPU time (steadier than wall time on a shared machine; a decoder's own threads count);
 // the run ends with one table of every format at full and cell size and what colour management
-// adds to a JPEG decode.
+// adds to a JPEG decode, and one for a phone-sized Display P3 photo (4032 x 3024, made from the
+// largest corpus photo) read at full size, for a cell and for a tile.
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -236,6 +238,77 @@ BENCHMARK(BM_DecodeP3Jpeg)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
+// A phone's photo: 4032 x 3024 in Display P3, made once from the largest corpus photo (its middle
+// cropped to 4:3 and scaled) and kept in /tmp/tessello-bench-formats. Quality 90 with halved
+// chroma, as phone cameras store it.
+struct PhonePhoto {
+  QByteArray bytes;
+  double megapixels = 0;
+};
+
+const PhonePhoto& Phone() {
+  static const PhonePhoto phone = [] {
+    const QString path = QStringLiteral("/tmp/tessello-bench-formats/phone-p3-4032x3024.jpg");
+    PhonePhoto p;
+    if (!QFile::exists(path)) {
+      const QByteArray env = qgetenv("TESSELLO_BENCH_PHOTOS");
+      const QDir dir(env.isEmpty() ? QStringLiteral("/tmp/bench-photos")
+                                   : QString::fromLocal8Bit(env));
+      const QFileInfoList all = dir.entryInfoList({"*.jpg", "*.jpeg"}, QDir::Files, QDir::Size);
+      if (all.isEmpty()) return p;
+      const Result<Picture> r = DecodePicture(ReadAll(all.front().filePath()), PictureFormat::Jpeg);
+      if (!r.ok()) return p;
+      const Bitmap32& src = r->bitmap;
+      // Scaled so that its middle 4:3 covers the phone's frame; the rest falls outside it.
+      const double k = std::max(4032.0 / src.Width(), 3024.0 / src.Height());
+      const double w = src.Width() * k, h = src.Height() * k;
+      Bitmap32 phone(4032, 3024);
+      StretchDraw(phone, QRectF((4032 - w) / 2, (3024 - h) / 2, w, h), src);
+      SaveOptions o;
+      o.jpegQuality = 90;
+      QByteArray jpeg;
+      if (!EncodePicture(phone, PictureFormat::Jpeg, &jpeg, o).ok()) return p;
+      QDir().mkpath(QFileInfo(path).path());
+      QFile f(path);
+      if (f.open(QIODevice::WriteOnly)) f.write(WithIccProfile(jpeg, P3Profile()));
+    }
+    p.bytes = ReadAll(path);
+    p.megapixels = 4032.0 * 3024 / 1e6;
+    return p;
+  }();
+  return phone;
+}
+
+// The phone photo decoded as the collage reads it, at full size, for a cell (768) and for a grid
+// tile (192), with its colours converted (argument 0 = 1) or left as stored (0), on one thread.
+// Also counts the pixels that were converted, so the table can say what each one may cost.
+void BM_DecodePhoneP3(benchmark::State& state) {
+  const PhonePhoto& phone = Phone();
+  if (phone.bytes.isEmpty()) {
+    state.SkipWithError("no photos: run bench/corpus.sh first");
+    return;
+  }
+  DecodeOptions o;
+  o.convertToSrgb = state.range(0) != 0;
+  o.sizeHint = int(state.range(1));
+  const int before = RasterThreads();
+  SetRasterThreads(1);
+  double outMp = 0;
+  for (auto _ : state) {
+    const Result<Picture> r = DecodePicture(phone.bytes, PictureFormat::Jpeg, o);
+    if (!r.ok() || r->color.icc.isEmpty()) state.SkipWithError("the profile was not read");
+    outMp = double(r->bitmap.Width()) * r->bitmap.Height() / 1e6;
+    benchmark::DoNotOptimize(r->bitmap.Bits());
+  }
+  SetRasterThreads(before);
+  PerPhotoMegapixel(state, phone.megapixels);
+  state.counters["out_MP"] = outMp;
+}
+BENCHMARK(BM_DecodePhoneP3)
+    ->ArgsProduct({{0, 1}, {0, 768, 192}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
 // The console output as usual, and each run's CPU milliseconds per photo megapixel kept by name
 // ("BM_Decode/3/768") for the table.
 class TableReporter : public benchmark::ConsoleReporter {
@@ -248,7 +321,13 @@ class TableReporter : public benchmark::ConsoleReporter {
           mp->second.value <= 0)
         continue;
       const std::string name = r.run_name.function_name + "/" + r.run_name.args;
-      msPerMp[name] = r.GetAdjustedCPUTime() / mp->second.value;
+      // With --benchmark_repetitions the quickest run counts: on a shared machine the others
+      // measure the neighbours as much as the decoder.
+      const double ms = r.GetAdjustedCPUTime() / mp->second.value;
+      const auto seen = msPerMp.find(name);
+      msPerMp[name] = seen == msPerMp.end() ? ms : std::min(seen->second, ms);
+      const auto out = r.counters.find("out_MP");
+      if (out != r.counters.end()) decodedPerPhoto[name] = out->second.value / mp->second.value;
     }
   }
 
@@ -278,6 +357,51 @@ class TableReporter : public benchmark::ConsoleReporter {
     std::printf("%-34s %8s %8s\n", "conversion alone, Little CMS",
                 cell("BM_ColourConversion/1/1/0").c_str(),
                 cell("BM_ColourConversion/1/1/768").c_str());
+    PrintPhoneTable();
+  }
+
+  // Per megapixel of the phone photo; the conversion works on the pixels the decode gives (all of
+  // them at full size, the reduced picture for a cell or a tile), so its budget per converted
+  // pixel is a tenth of the plain decode spread over those pixels.
+  void PrintPhoneTable() const {
+    std::printf("\n%-34s %8s %8s %8s\n", "Phone photo 4032x3024 P3, 1 thread", "full", "cell",
+                "tile");
+    const int hints[3] = {0, 768, 192};
+    auto row = [&](const char* label, auto value) {
+      std::printf("%-34s", label);
+      for (int hint : hints) std::printf(" %8s", value(hint).c_str());
+      std::printf("\n");
+    };
+    auto ms = [&](int convert, int hint) {
+      const auto it = msPerMp.find(Name("BM_DecodePhoneP3", convert, hint));
+      return it == msPerMp.end() ? -1.0 : it->second;
+    };
+    auto converted = [&](int hint) {
+      const auto it = decodedPerPhoto.find(Name("BM_DecodePhoneP3", 1, hint));
+      return it == decodedPerPhoto.end() ? -1.0 : it->second;
+    };
+    auto known = [](double v) { return v >= 0; };
+    row("  decoded MP per photo MP", [&](int h) {
+      return known(converted(h)) ? Format("%8.3f", converted(h)) : std::string("     -");
+    });
+    row("  ms/MP, colours as stored",
+        [&](int h) { return known(ms(0, h)) ? Format("%8.2f", ms(0, h)) : std::string("     -"); });
+    row("  ms/MP, converted to sRGB",
+        [&](int h) { return known(ms(1, h)) ? Format("%8.2f", ms(1, h)) : std::string("     -"); });
+    row("  conversion's share", [&](int h) {
+      return known(ms(0, h)) && known(ms(1, h))
+                 ? Format("%+7.1f%%", 100.0 * (ms(1, h) - ms(0, h)) / ms(0, h))
+                 : std::string("     -");
+    });
+    row("  ns per converted pixel, spent", [&](int h) {
+      return known(ms(0, h)) && known(ms(1, h)) && converted(h) > 0
+                 ? Format("%8.2f", (ms(1, h) - ms(0, h)) / converted(h))
+                 : std::string("     -");
+    });
+    row("  ns per converted pixel, 10% goal", [&](int h) {
+      return known(ms(0, h)) && converted(h) > 0 ? Format("%8.2f", 0.1 * ms(0, h) / converted(h))
+                                                 : std::string("     -");
+    });
   }
 
  private:
@@ -297,6 +421,7 @@ class TableReporter : public benchmark::ConsoleReporter {
   }
 
   std::map<std::string, double> msPerMp;
+  std::map<std::string, double> decodedPerPhoto;  // decoded megapixels per photo megapixel
 };
 
 }  // namespace

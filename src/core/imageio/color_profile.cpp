@@ -2,13 +2,10 @@
 
 #include <lcms2.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <QCryptographicHash>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -59,12 +56,25 @@ Profile OpenProfile(const QByteArray& icc) {
 Profile SrgbProfile() { return Profile(cmsCreate_sRGBProfileTHR(Context())); }
 
 // Linear light in 14 bits: fine enough that the darkest step is a fifth of a level after
-// encoding, and small enough that the shares and their sums fit 16-bit lanes and every table
-// stays in the first-level cache.
+// encoding, and coarse enough that the encoding table stays small.
 constexpr int kLinearMax = 16383;
 // A matrix row whose positive (or negative) coefficients add up to more than this could carry a
-// sum out of 16 bits; such profiles (far wider than sRGB) go through Little CMS instead.
-constexpr double kMaxRowWeight = 2.0;
+// sum past the packed fields below; such profiles (far wider than ProPhoto) go through Little CMS.
+constexpr double kMaxRowWeight = 4.0;
+// A pixel's three linear sums travel in one 64-bit word, a 21-bit field each (red highest). Every
+// share is stored with this bias so no field ever goes negative and borrows from its neighbour; a
+// sum then lies in [kShareBias - 4 * kLinearMax, kShareBias + 4 * kLinearMax], inside the field.
+constexpr int kFieldBits = 21;
+constexpr uint64_t kFieldMask = (uint64_t(1) << kFieldBits) - 1;
+constexpr int64_t kShareBias = 65536;
+static_assert(kMaxRowWeight * kLinearMax < kShareBias, "a share must stay inside its bias");
+static_assert(3 * 2 * kShareBias < (int64_t(1) << kFieldBits), "three biased shares fit a field");
+// Three channels' entries carry the bias three times; taking two away leaves each field at its
+// sum plus one bias, which the encoding table is indexed by.
+constexpr uint64_t PackFields(uint64_t r, uint64_t g, uint64_t b) {
+  return (r << (2 * kFieldBits)) | (g << kFieldBits) | b;
+}
+constexpr uint64_t kTwoBiases = PackFields(2 * kShareBias, 2 * kShareBias, 2 * kShareBias);
 
 // Grey read from the blue byte of each BGRA pixel, the other three bytes passed over; written back
 // as BGR with alpha untouched, so the conversion can run in place.
@@ -78,10 +88,10 @@ struct Conversion {
   ColorPath path = ColorPath::None;
   // Gray: the sRGB level for each grey level.
   std::array<uint8_t, 256> gray{};
-  // Matrix: for each input channel and level, its share of linear R, G and B (0..kLinearMax
-  // scale; the fourth lane is unused, so one 16-byte load fetches a level's three shares).
-  alignas(8) std::array<std::array<std::array<int16_t, 4>, 256>, 3> share{};
-  // Matrix: sRGB level for each linear value 0..kLinearMax.
+  // Matrix: for each input channel and level, its shares of linear R, G and B (0..kLinearMax
+  // scale), biased and packed into one word, so one load fetches all three.
+  std::array<std::array<uint64_t, 256>, 3> packed{};
+  // Matrix: the sRGB level for each biased linear sum; sums outside 0..kLinearMax clamp here.
   std::vector<uint8_t> encode;
   // Lcms (and the reference path): the library's transform; without its one-pixel cache, so
   // threads can share it.
@@ -152,17 +162,22 @@ bool BuildMatrixTables(cmsHPROFILE in, cmsHPROFILE srgb, Conversion& c) {
     for (int v = 0; v < 256; ++v) {
       const double linear =
           std::clamp<double>(cmsEvalToneCurveFloat(inCurves[ch], v / 255.f), 0, 1);
+      uint64_t field[3];
       for (int out = 0; out < 3; ++out)
-        c.share[ch][v][out] = int16_t(std::lround(m[out][ch] * linear * kLinearMax));
+        field[out] = uint64_t(std::lround(m[out][ch] * linear * kLinearMax) + kShareBias);
+      c.packed[size_t(ch)][size_t(v)] = PackFields(field[0], field[1], field[2]);
     }
   cmsToneCurve* inverse = cmsReverseToneCurve(outCurves[1]);
   if (!inverse) return false;
-  c.encode.resize(kLinearMax + 1);
+  std::vector<uint8_t> levels(kLinearMax + 1);
   for (int i = 0; i <= kLinearMax; ++i) {
     const float e = cmsEvalToneCurveFloat(inverse, float(i) / kLinearMax);
-    c.encode[size_t(i)] = uint8_t(std::lround(std::clamp(e, 0.f, 1.f) * 255.f));
+    levels[size_t(i)] = uint8_t(std::lround(std::clamp(e, 0.f, 1.f) * 255.f));
   }
   cmsFreeToneCurve(inverse);
+  c.encode.resize(size_t(2 * kShareBias));
+  for (int64_t i = 0; i < 2 * kShareBias; ++i)
+    c.encode[size_t(i)] = levels[size_t(std::clamp<int64_t>(i - kShareBias, 0, kLinearMax))];
   c.path = ColorPath::Matrix;
   return true;
 }
@@ -179,38 +194,25 @@ bool BuildGrayTable(cmsHPROFILE in, cmsHPROFILE srgb, Conversion& c) {
   return true;
 }
 
-// One row: the three shares of a pixel's levels added (out-of-gamut sums clamped to the linear
-// range), then encoded. With SSE2 a pixel's three sums are one vector addition.
+// One row, in place. A pixel costs nine loads and three additions: its levels are read and
+// written as bytes (alpha untouched), the three entries added give all three sums at once, and the
+// encoding table clamps as it looks up. Wider kernels lose here: vector gathers fetch about one
+// element a cycle where scalar loads fetch two or three, and computing the curves instead of
+// looking them up costs more than the loads it saves.
 void MatrixRow(const Conversion& c, Color32* row, int width) {
-  const auto& s = c.share;
+  constexpr bool kLittle = std::endian::native == std::endian::little;
+  constexpr int kRed = kLittle ? 2 : 1, kGreen = kLittle ? 1 : 2, kBlue = kLittle ? 0 : 3;
+  const uint64_t* red = c.packed[0].data();
+  const uint64_t* green = c.packed[1].data();
+  const uint64_t* blue = c.packed[2].data();
   const uint8_t* enc = c.encode.data();
-#if defined(__SSE2__)
-  const __m128i low = _mm_setzero_si128(), high = _mm_set1_epi16(kLinearMax);
-  auto load = [](const std::array<int16_t, 4>& v) {
-    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v.data()));
-  };
-  for (int x = 0; x < width; ++x) {
-    const Color32 p = row[x];
-    const __m128i sum = _mm_add_epi16(_mm_add_epi16(load(s[0][RedOf(p)]), load(s[1][GreenOf(p)])),
-                                      load(s[2][BlueOf(p)]));
-    const __m128i linear = _mm_min_epi16(_mm_max_epi16(sum, low), high);
-    row[x] = (p & 0xFF000000u) | (Color32(enc[_mm_extract_epi16(linear, 0)]) << 16) |
-             (Color32(enc[_mm_extract_epi16(linear, 1)]) << 8) |
-             Color32(enc[_mm_extract_epi16(linear, 2)]);
+  auto* px = reinterpret_cast<uint8_t*>(row);
+  for (int x = 0; x < width; ++x, px += 4) {
+    const uint64_t sums = red[px[kRed]] + green[px[kGreen]] + blue[px[kBlue]] - kTwoBiases;
+    px[kRed] = enc[sums >> (2 * kFieldBits)];
+    px[kGreen] = enc[(sums >> kFieldBits) & kFieldMask];
+    px[kBlue] = enc[sums & kFieldMask];
   }
-#else
-  for (int x = 0; x < width; ++x) {
-    const Color32 p = row[x];
-    const auto& r = s[0][RedOf(p)];
-    const auto& g = s[1][GreenOf(p)];
-    const auto& bl = s[2][BlueOf(p)];
-    const int outR = std::clamp(r[0] + g[0] + bl[0], 0, kLinearMax);
-    const int outG = std::clamp(r[1] + g[1] + bl[1], 0, kLinearMax);
-    const int outB = std::clamp(r[2] + g[2] + bl[2], 0, kLinearMax);
-    row[x] = (p & 0xFF000000u) | (Color32(enc[outR]) << 16) | (Color32(enc[outG]) << 8) |
-             Color32(enc[outB]);
-  }
-#endif
 }
 
 void ApplyMatrix(const Conversion& c, Bitmap32& b) {

@@ -273,8 +273,10 @@ TEST_F(ColourProfiles, FastTablesAgreeWithLittleCms) {
       for (int b = 0; b < 52; ++b)
         cube.SetPixel(r * 52 + g, b, Argb(255, uint8_t(r * 5), uint8_t(g * 5), uint8_t(b * 5)));
   const double bt2020[6] = {0.708, 0.292, 0.170, 0.797, 0.131, 0.046};
-  // Primaries so wide that the matrix to sRGB outgrows our 16-bit sums: Little CMS converts.
   const double prophoto[6] = {0.7347, 0.2653, 0.1596, 0.8404, 0.0366, 0.0001};
+  // Imaginary primaries so far out that the matrix to sRGB outgrows the packed sums: Little CMS
+  // converts.
+  const double imaginary[6] = {1.5, -0.5, -1.0, 2.0, 0.05, -0.9};
   struct Case {
     const char* name;
     EmbeddedColor color;
@@ -289,6 +291,9 @@ TEST_F(ColourProfiles, FastTablesAgreeWithLittleCms) {
       {"cicp bt2020/bt709", {QByteArray(), 9, 1}, ColorPath::Matrix},
       {"prophoto gamma 1.8",
        {testing::RgbProfile(prophoto, cmsBuildGamma(nullptr, 1.8)), 0, 0},
+       ColorPath::Matrix},
+      {"imaginary primaries",
+       {testing::RgbProfile(imaginary, cmsBuildGamma(nullptr, 2.2)), 0, 0},
        ColorPath::Lcms},
   };
   for (const Case& c : cases) {
@@ -308,6 +313,42 @@ TEST_F(ColourProfiles, FastTablesAgreeWithLittleCms) {
   ASSERT_TRUE(imageio::ConvertToSrgbWithLcms(reference, g18));
   ExpectClose(fast, reference.ToImage(), 0, "grey table vs lcms");
   EXPECT_NE(fast.Pixel(64, 0), grey.Pixel(64, 0));
+}
+
+TEST_F(ColourProfiles, MatrixKernelMatchesLittleCmsForEveryLevel) {
+  // Each channel through all 256 levels with the other two at the ends and the middle of their
+  // range, and the grey ramp: every table entry is used, and saturated colours drive the sums far
+  // below zero and past white, where the kernel must clamp.
+  const int others[3] = {0, 128, 255};
+  Bitmap32 levels(256, 3 * 9 + 1);
+  for (int v = 0; v < 256; ++v) {
+    for (int ch = 0; ch < 3; ++ch)
+      for (int k = 0; k < 9; ++k) {
+        int rgb[3];
+        rgb[ch] = v;
+        rgb[(ch + 1) % 3] = others[k / 3];
+        rgb[(ch + 2) % 3] = others[k % 3];
+        levels.SetPixel(v, ch * 9 + k,
+                        Argb(255, uint8_t(rgb[0]), uint8_t(rgb[1]), uint8_t(rgb[2])));
+      }
+    levels.SetPixel(v, 27, Argb(255, uint8_t(v), uint8_t(v), uint8_t(v)));
+  }
+  const double bt2020[6] = {0.708, 0.292, 0.170, 0.797, 0.131, 0.046};
+  const double prophoto[6] = {0.7347, 0.2653, 0.1596, 0.8404, 0.0366, 0.0001};
+  const std::pair<const char*, QByteArray> profiles[] = {
+      {"p3", testing::DisplayP3Profile()},
+      {"adobe", testing::AdobeRgbProfile()},
+      {"prophoto gamma 1.8", testing::RgbProfile(prophoto, cmsBuildGamma(nullptr, 1.8))},
+      {"bt2020 gamma 2.2", testing::RgbProfile(bt2020, cmsBuildGamma(nullptr, 2.2))},
+  };
+  for (const auto& [name, icc] : profiles) {
+    const EmbeddedColor color{icc, 0, 0};
+    ASSERT_EQ(ColorPathOf(color), ColorPath::Matrix) << name;
+    Bitmap32 fast = levels, reference = levels;
+    ASSERT_TRUE(imageio::ConvertToSrgb(fast, color)) << name;
+    ASSERT_TRUE(imageio::ConvertToSrgbWithLcms(reference, color)) << name;
+    ExpectClose(fast, reference.ToImage(), 1, std::string("every level, ") + name);
+  }
 }
 
 TEST_F(ColourProfiles, SrgbCostsNothingAndBrokenProfilesAreIgnored) {
