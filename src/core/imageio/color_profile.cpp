@@ -194,10 +194,10 @@ bool BuildGrayTable(cmsHPROFILE in, cmsHPROFILE srgb, Conversion& c) {
   return true;
 }
 
-// One row, in place. A pixel costs nine loads and three additions: its levels are read and
-// written as bytes (alpha untouched), the three entries added give all three sums at once, and the
-// encoding table clamps as it looks up. Wider kernels lose here: vector gathers fetch about one
-// element a cycle where scalar loads fetch two or three, and computing the curves instead of
+// One row, in place. A pixel costs nine loads and three additions or subtractions: its levels are
+// read and written as bytes (alpha untouched), the three entries added give all three sums at once,
+// and the encoding table clamps as it looks up. Wider kernels lose here: vector gathers fetch about
+// one element a cycle where scalar loads fetch two or three, and computing the curves instead of
 // looking them up costs more than the loads it saves.
 void MatrixRow(const Conversion& c, Color32* row, int width) {
   constexpr bool kLittle = std::endian::native == std::endian::little;
