@@ -1,5 +1,6 @@
 #include "core/project/templates.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -60,9 +61,12 @@ QString TemplateSettingsFileFor(const QString& previewPath) {
 
 namespace {
 
-// Numbered templates in number order, then any other names by name.
+// Numbered templates in number order, then any other names by name. Only previews whose settings
+// file is there: the settings file is written last, so a preview a killed save left alone is
+// never offered.
 QStringList PicturesInNumberOrder(const QString& folder) {
   QStringList files = PictureFilesIn(folder, FolderOrder::ByName);
+  files.removeIf([](const QString& p) { return !QFileInfo(TemplateSettingsFileFor(p)).isFile(); });
   std::stable_sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
     bool okA = false, okB = false;
     const qlonglong na = QFileInfo(a).completeBaseName().toLongLong(&okA);
@@ -72,6 +76,31 @@ QStringList PicturesInNumberOrder(const QString& folder) {
     return false;
   });
   return files;
+}
+
+// The halves a save killed between its two files left in folder: a numbered preview without its
+// settings file, or a numbered settings file without any picture to offer it by. Neither is
+// offered, nor can be; only those older than a minute go, as a younger one may belong to a save
+// still running in another window.
+void RemoveStaleTemplateHalves(const QString& folder) {
+  const QDir dir(folder);
+  const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
+  const QString blank = QStringLiteral("blank");
+  for (const QFileInfo& e :
+       dir.entryInfoList({QStringLiteral("*.bmp"), QStringLiteral("*.blank")}, QDir::Files)) {
+    bool numbered = false;
+    (void)e.completeBaseName().toLongLong(&numbered);
+    if (!numbered || e.isSymLink() || e.lastModified().toUTC() >= before) continue;
+    bool paired = false;
+    if (e.suffix() == blank) {
+      for (const QFileInfo& other :
+           dir.entryInfoList({e.completeBaseName() + QStringLiteral(".*")}, QDir::Files))
+        paired = paired || (other.suffix() != blank && IsPictureFile(other.fileName()));
+    } else {
+      paired = QFileInfo(TemplateSettingsFileFor(e.absoluteFilePath())).isFile();
+    }
+    if (!paired) QFile::remove(e.absoluteFilePath());
+  }
 }
 
 }  // namespace
@@ -122,12 +151,15 @@ Bitmap32 RenderTemplatePreview(const Bitmap32& canvas, const LayerStack& layers)
 }
 
 Result<QString> SaveTemplateInFolder(const CollageDocument& doc, const QString& folder) {
+  RemoveStaleTemplateHalves(folder);
   const int n = NextTemplateNumber(folder);
   const QString base = QDir(folder).filePath(QString::number(n));
   const QString settingsFile = base + QStringLiteral(".blank");
   const QString previewFile = base + QStringLiteral(".bmp");
-  // The wizard offers a template by its preview: one without it could never be chosen, so the
-  // pair is written whole or not at all.
+  // The wizard offers a template by its preview, and only once its settings file is there: the
+  // preview goes first and the settings file, written last, commits the pair. A failure takes the
+  // preview away again; a kill between the two leaves a preview that is never offered and is
+  // replaced or tidied by the next save.
   const Status preview = SaveMaskBitmap(RenderTemplatePreview(doc.canvas, doc.layers), previewFile);
   if (!preview.ok()) return preview;
   if (Status saved = SaveTemplateFile(settingsFile, doc.settings, ProgramFolder()); !saved.ok()) {

@@ -34,7 +34,7 @@ QString TemplateSettingsFileFor(const QString& previewPath);
 
 // The previews the wizard offers for a kind choice: the shipped kind folder's pictures first,
 // then the user's, each folder in number order (names that are not numbers after them, by name).
-// Only files in a picture format we read are listed.
+// Only files in a picture format we read, and whose settings file is there, are listed.
 QStringList ListTemplatePreviews(int kind, const QString& programFolder,
                                  const QString& userDataFolder);
 
@@ -53,7 +53,8 @@ Status LoadCollageSettings(const QString& fileName, TCollageset& s, const QStrin
 Bitmap32 RenderTemplatePreview(const Bitmap32& canvas, const LayerStack& layers);
 
 // Saves the document's collage as the next numbered template in folder: "N.bmp" with the preview
-// and "N.blank" with the settings, both or neither. Returns the settings file.
+// and then "N.blank" with the settings, both or neither. Halves an earlier save left when it was
+// killed between the two (older than a minute) are removed first. Returns the settings file.
 Result<QString> SaveTemplateInFolder(const CollageDocument& doc, const QString& folder);
 
 // Saves the document's collage as the next user template of its kind and tells the user through
