@@ -23,11 +23,19 @@ const uint8_t* ByteSource::At(uint64_t offset, size_t n) {
   if (offset > size_ || size_ - offset < n) return nullptr;
   if (memory_) return memory_ + offset;
   if (!broken_.isEmpty()) return nullptr;
-  if (offset < windowAt_ || offset - windowAt_ > windowLength_ ||
-      windowLength_ - (offset - windowAt_) < n) {
-    if (!Fill(offset, n)) return nullptr;
+  static const uint8_t kNothing = 0;
+  if (n == 0) return &kNothing;  // a pointer all the same: nothing is missing
+  Window* oldest = &windows_[0];
+  for (Window& w : windows_) {
+    if (offset >= w.at && offset - w.at <= w.length && w.length - (offset - w.at) >= n) {
+      w.used = ++clock_;
+      return w.bytes.data() + (offset - w.at);
+    }
+    if (w.used < oldest->used) oldest = &w;
   }
-  return window_.data() + (offset - windowAt_);
+  if (!Fill(*oldest, offset, n)) return nullptr;
+  oldest->used = ++clock_;
+  return oldest->bytes.data();
 }
 
 bool ByteSource::CopyTo(uint64_t offset, size_t n, std::vector<uint8_t>& out) {
@@ -37,13 +45,13 @@ bool ByteSource::CopyTo(uint64_t offset, size_t n, std::vector<uint8_t>& out) {
   return true;
 }
 
-bool ByteSource::Fill(uint64_t offset, size_t n) {
+bool ByteSource::Fill(Window& w, uint64_t offset, size_t n) {
   const size_t want = size_t(std::min<uint64_t>(std::max(n, kWindow), size_ - offset));
-  windowLength_ = 0;
-  if (window_.size() < want) window_.resize(want);
+  w.length = 0;
+  if (w.bytes.size() < want) w.bytes.resize(want);
   size_t got = 0;
   while (got < want) {
-    const ssize_t r = ::pread(fd_, window_.data() + got, want - got, off_t(offset + got));
+    const ssize_t r = ::pread(fd_, w.bytes.data() + got, want - got, off_t(offset + got));
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) {
       broken_ = QString::fromLocal8Bit(std::strerror(errno));
@@ -56,8 +64,8 @@ bool ByteSource::Fill(uint64_t offset, size_t n) {
     broken_ = QStringLiteral("the file became shorter while it was read");
     return false;
   }
-  windowAt_ = offset;
-  windowLength_ = got;
+  w.at = offset;
+  w.length = got;
   return true;
 }
 

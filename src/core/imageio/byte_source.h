@@ -26,7 +26,9 @@ class ByteSource {
   bool InMemory() const { return memory_ != nullptr; }
 
   // The `n` bytes at `offset`, or nullptr when they are not all within Size() or cannot be
-  // read. From a file the pointer is into a window that the next call may move.
+  // read. From a file the pointer is into a window that the next call may move. A few windows
+  // are kept, so a decoder that reads several streams by turns (a PSD's channels) reads each
+  // part of the file once.
   const uint8_t* At(uint64_t offset, size_t n);
   // The same bytes copied, for data kept while other parts are read; false as At fails.
   bool CopyTo(uint64_t offset, size_t n, std::vector<uint8_t>& out);
@@ -35,14 +37,19 @@ class ByteSource {
   const QString& Broken() const { return broken_; }
 
  private:
-  bool Fill(uint64_t offset, size_t n);
+  struct Window {
+    std::vector<uint8_t> bytes;
+    uint64_t at = 0;
+    size_t length = 0;
+    uint64_t used = 0;  // when it last served, for choosing the one to replace
+  };
+  bool Fill(Window& w, uint64_t offset, size_t n);
 
   const uint8_t* memory_ = nullptr;
   int fd_ = -1;
   uint64_t size_ = 0;
-  std::vector<uint8_t> window_;
-  uint64_t windowAt_ = 0;
-  size_t windowLength_ = 0;
+  Window windows_[4];
+  uint64_t clock_ = 0;
   QString broken_;
 };
 
