@@ -61,12 +61,9 @@ QString TemplateSettingsFileFor(const QString& previewPath) {
 
 namespace {
 
-// Numbered templates in number order, then any other names by name. Only previews whose settings
-// file is there: the settings file is written last, so a preview a killed save left alone is
-// never offered.
+// Numbered templates in number order, then any other names by name.
 QStringList PicturesInNumberOrder(const QString& folder) {
   QStringList files = PictureFilesIn(folder, FolderOrder::ByName);
-  files.removeIf([](const QString& p) { return !QFileInfo(TemplateSettingsFileFor(p)).isFile(); });
   std::stable_sort(files.begin(), files.end(), [](const QString& a, const QString& b) {
     bool okA = false, okB = false;
     const qlonglong na = QFileInfo(a).completeBaseName().toLongLong(&okA);
@@ -78,28 +75,22 @@ QStringList PicturesInNumberOrder(const QString& folder) {
   return files;
 }
 
-// The halves a save killed between its two files left in folder: a numbered preview without its
-// settings file, or a numbered settings file without any picture to offer it by. Neither is
-// offered, nor can be; only those older than a minute go, as a younger one may belong to a save
-// still running in another window.
-void RemoveStaleTemplateHalves(const QString& folder) {
+// Settings files a save left without their preview when it was killed between the two: nothing
+// offers them and their number stays taken. Only those older than a minute go, as a younger one
+// may belong to a save still running in another window. (A preview without its settings file is
+// a template of its own, which keeps the settings when chosen, so it stays.)
+void RemoveStaleTemplateSettings(const QString& folder) {
   const QDir dir(folder);
   const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
-  const QString blank = QStringLiteral("blank");
-  for (const QFileInfo& e :
-       dir.entryInfoList({QStringLiteral("*.bmp"), QStringLiteral("*.blank")}, QDir::Files)) {
+  for (const QFileInfo& e : dir.entryInfoList({QStringLiteral("*.blank")}, QDir::Files)) {
     bool numbered = false;
     (void)e.completeBaseName().toLongLong(&numbered);
     if (!numbered || e.isSymLink() || e.lastModified().toUTC() >= before) continue;
-    bool paired = false;
-    if (e.suffix() == blank) {
-      for (const QFileInfo& other :
-           dir.entryInfoList({e.completeBaseName() + QStringLiteral(".*")}, QDir::Files))
-        paired = paired || (other.suffix() != blank && IsPictureFile(other.fileName()));
-    } else {
-      paired = QFileInfo(TemplateSettingsFileFor(e.absoluteFilePath())).isFile();
-    }
-    if (!paired) QFile::remove(e.absoluteFilePath());
+    bool offered = false;
+    for (const QFileInfo& other :
+         dir.entryInfoList({e.completeBaseName() + QStringLiteral(".*")}, QDir::Files))
+      offered = offered || (other.suffix() != e.suffix() && IsPictureFile(other.fileName()));
+    if (!offered) QFile::remove(e.absoluteFilePath());
   }
 }
 
@@ -151,20 +142,24 @@ Bitmap32 RenderTemplatePreview(const Bitmap32& canvas, const LayerStack& layers)
 }
 
 Result<QString> SaveTemplateInFolder(const CollageDocument& doc, const QString& folder) {
-  RemoveStaleTemplateHalves(folder);
+  RemoveStaleTemplateSettings(folder);
   const int n = NextTemplateNumber(folder);
   const QString base = QDir(folder).filePath(QString::number(n));
   const QString settingsFile = base + QStringLiteral(".blank");
   const QString previewFile = base + QStringLiteral(".bmp");
-  // The wizard offers a template by its preview, and only once its settings file is there: the
-  // preview goes first and the settings file, written last, commits the pair. A failure takes the
-  // preview away again; a kill between the two leaves a preview that is never offered and is
-  // replaced or tidied by the next save.
-  const Status preview = SaveMaskBitmap(RenderTemplatePreview(doc.canvas, doc.layers), previewFile);
-  if (!preview.ok()) return preview;
-  if (Status saved = SaveTemplateFile(settingsFile, doc.settings, ProgramFolder()); !saved.ok()) {
-    QFile::remove(previewFile);
+  // The wizard offers a template by its preview, so the preview is written last: a save killed
+  // before it leaves settings that nothing offers (and the next save tidies), never a preview
+  // that opens other settings. A preview already at this number (one whose settings file is
+  // gone) is replaced, so it goes first, lest it be paired with these settings.
+  if (QFile old(previewFile); old.exists() && !old.remove())
+    return Fail(ErrorKind::IoError,
+                QStringLiteral("Cannot replace %1: %2").arg(previewFile, old.errorString()));
+  if (Status saved = SaveTemplateFile(settingsFile, doc.settings, ProgramFolder()); !saved.ok())
     return saved;
+  const Status preview = SaveMaskBitmap(RenderTemplatePreview(doc.canvas, doc.layers), previewFile);
+  if (!preview.ok()) {
+    QFile::remove(settingsFile);
+    return preview;
   }
   return settingsFile;
 }

@@ -34,7 +34,7 @@ QString TemplateSettingsFileFor(const QString& previewPath);
 
 // The previews the wizard offers for a kind choice: the shipped kind folder's pictures first,
 // then the user's, each folder in number order (names that are not numbers after them, by name).
-// Only files in a picture format we read, and whose settings file is there, are listed.
+// Only files in a picture format we read are listed.
 QStringList ListTemplatePreviews(int kind, const QString& programFolder,
                                  const QString& userDataFolder);
 
@@ -52,9 +52,10 @@ Status LoadCollageSettings(const QString& fileName, TCollageset& s, const QStrin
 // The canvas with its visible layers squeezed into 320 × 240 (the aspect ratio is not kept).
 Bitmap32 RenderTemplatePreview(const Bitmap32& canvas, const LayerStack& layers);
 
-// Saves the document's collage as the next numbered template in folder: "N.bmp" with the preview
-// and then "N.blank" with the settings, both or neither. Halves an earlier save left when it was
-// killed between the two (older than a minute) are removed first. Returns the settings file.
+// Saves the document's collage as the next numbered template in folder: "N.blank" with the
+// settings and then "N.bmp" with the preview, both or neither. Settings files an earlier save left
+// without a preview when it was killed between the two (older than a minute) are removed first.
+// Returns the settings file.
 Result<QString> SaveTemplateInFolder(const CollageDocument& doc, const QString& folder);
 
 // Saves the document's collage as the next user template of its kind and tells the user through

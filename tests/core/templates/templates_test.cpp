@@ -64,7 +64,6 @@ TEST(Templates, ListingShowsShippedThenUserPicturesInNumberOrder) {
   for (const char* n : {"10.bmp", "2.bmp", "10.blank", "2.blank"})
     Touch(program.filePath(QString("Collages/Haos/") + n));
   Touch(user.filePath("Collages/Haos/0.bmp"));
-  Touch(user.filePath("Collages/Haos/0.blank"));
   const QStringList list = ListTemplatePreviews(1, program.path() + "/", user.path() + "/");
   ASSERT_EQ(list.size(), 3);
   EXPECT_TRUE(list[0].endsWith("Haos/2.bmp"));
@@ -137,10 +136,12 @@ TEST(Templates, SavingWritesTheNextNumberWithItsPreview) {
   EXPECT_EQ(preview.pixel(300, 220) & 0xFFFFFF, 0x0000FFu);  // background, squeezed
 }
 
-// A save killed between a template's preview and its settings file leaves a half: the list never
-// offers it, and the next save tidies the halves old enough to belong to no running save, keeping
-// whole templates (a preview in another format included) and a half that may still be completing.
-TEST(Templates, HalvesAKilledSaveLeftAreNeverOfferedAndGoAtTheNextSave) {
+// A save killed between a template's settings file and its preview leaves the settings alone:
+// the list never offers them (a preview alone is a template that keeps the settings, and is
+// offered), and the next save tidies settings old enough to belong to no running save, keeping
+// whole templates (a preview in another format included) and settings a save may still be
+// completing. The next number's lone preview is replaced by the new template's.
+TEST(Templates, SettingsAKilledSaveLeftAreNeverOfferedAndGoAtTheNextSave) {
   QTemporaryDir program, user;
   const QString folder = user.filePath("Collages/Haos/");
   ASSERT_TRUE(QDir().mkpath(folder));
@@ -154,14 +155,14 @@ TEST(Templates, HalvesAKilledSaveLeftAreNeverOfferedAndGoAtTheNextSave) {
     Touch(folder + n);
     age(n);
   }
-  Touch(folder + "5.bmp");  // a save running elsewhere right now
+  Touch(folder + "5.blank");  // a save running elsewhere right now
   const auto listed = [&] {
     QStringList names;
     for (const QString& p : ListTemplatePreviews(1, program.path() + "/", user.path() + "/"))
       names << QFileInfo(p).fileName();
     return names;
   };
-  EXPECT_EQ(listed(), (QStringList{"0.bmp", "3.png"}));
+  EXPECT_EQ(listed(), (QStringList{"0.bmp", "1.bmp", "3.png"}));
 
   QuietUi ui;
   CollageDocument doc(&ui);
@@ -171,7 +172,7 @@ TEST(Templates, HalvesAKilledSaveLeftAreNeverOfferedAndGoAtTheNextSave) {
   ASSERT_TRUE(saved.ok()) << saved.text().toStdString();
   EXPECT_EQ(*saved, folder + "1.blank");
   EXPECT_FALSE(QFile::exists(folder + "2.blank"));
-  EXPECT_TRUE(QFile::exists(folder + "5.bmp"));
+  EXPECT_TRUE(QFile::exists(folder + "5.blank"));
   EXPECT_EQ(listed(), (QStringList{"0.bmp", "1.bmp", "3.png"}));
   EXPECT_EQ(QImage(folder + "1.bmp").size(), QSize(320, 240));
 }
