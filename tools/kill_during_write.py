@@ -140,6 +140,16 @@ class Runner:
         return time.monotonic() - started, r
 
 
+def lone_template_settings(folder, files, old_files):
+    """The numbered template settings files beyond the old ones that have no preview beside them,
+    when they are all that changed."""
+    extra = set(files) - set(old_files)
+    lone = [n for n in extra if re.match(r"^[0-9]+\.blank$", n) and
+            not os.path.exists(os.path.join(folder, n[:-len("blank")] + "bmp"))]
+    same = all(files[n] == old_files[n] for n in old_files if n in files)
+    return lone if lone and set(lone) == extra and same and set(old_files) <= set(files) else []
+
+
 def age(folder, names):
     """Makes the temporaries a killed run left look as old as a later session would see them."""
     past = time.time() - 3600
@@ -169,7 +179,7 @@ def kill_trials(runner, work, kills, rnd, only):
             old_state = state(old)[0]
         if old_state == new_state:
             sys.exit("the old and the new %s are the same; nothing to tell apart" % name)
-        counts = {"old": 0, "new": 0, "broken": 0, "left": 0, "cleaned": 0}
+        counts = {"old": 0, "new": 0, "half": 0, "broken": 0, "left": 0, "cleaned": 0}
         for _ in range(kills):
             shutil.rmtree(trial, ignore_errors=True)
             shutil.copytree(old, trial)
@@ -182,6 +192,16 @@ def kill_trials(runner, work, kills, rnd, only):
             proc.wait()
             files, temps = state(trial)
             verdict = "old" if files == old_state else "new" if files == new_state else "broken"
+            halves = lone_template_settings(trial, files, old_state)
+            if verdict == "broken" and name == "template" and halves:
+                # Settings whose preview never came: nothing offers them, and the next save,
+                # once they are old enough to belong to no running save, takes them away.
+                verdict = "half"
+                age(trial, halves)
+                runner.run(runner.command(writer, trial, 2), env=runner.env_for(writer, trial))
+                if state(trial)[0] != new_state:
+                    failures += 1
+                    print("%s: the next save left %s" % (name, sorted(state(trial)[0])))
             counts[verdict] += 1
             if verdict == "broken":
                 failures += 1
@@ -197,10 +217,11 @@ def kill_trials(runner, work, kills, rnd, only):
                 else:
                     counts["cleaned"] += 1
         rows.append((name, kills, duration, counts))
-        print("%-12s %2d kills (one run %.2f s): old %2d, new %2d, broken %d, "
-              "temporary left by the kill %d, cleaned by the next save %d"
-              % (name, kills, duration, counts["old"], counts["new"], counts["broken"],
-                 counts["left"], counts["cleaned"]), flush=True)
+        print("%-12s %2d kills (one run %.2f s): old %2d, new %2d, template settings without "
+              "their preview %d, broken %d, temporary left by the kill %d, cleaned by the next "
+              "save %d"
+              % (name, kills, duration, counts["old"], counts["new"], counts["half"],
+                 counts["broken"], counts["left"], counts["cleaned"]), flush=True)
     return failures
 
 

@@ -154,9 +154,12 @@ Result<QString> SaveTemplateInFolder(const CollageDocument& doc, const QString& 
   if (QFile old(previewFile); old.exists() && !old.remove())
     return Fail(ErrorKind::IoError,
                 QStringLiteral("Cannot replace %1: %2").arg(previewFile, old.errorString()));
+  // Drawn before anything is written, so the gap between the two files is only the preview's
+  // write.
+  const Bitmap32 picture = RenderTemplatePreview(doc.canvas, doc.layers);
   if (Status saved = SaveTemplateFile(settingsFile, doc.settings, ProgramFolder()); !saved.ok())
     return saved;
-  const Status preview = SaveMaskBitmap(RenderTemplatePreview(doc.canvas, doc.layers), previewFile);
+  const Status preview = SaveMaskBitmap(picture, previewFile);
   if (!preview.ok()) {
     QFile::remove(settingsFile);
     return preview;
