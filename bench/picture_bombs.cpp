@@ -1,7 +1,8 @@
-// Writes "picture bombs": files of a few megabytes that decode to SIDE × SIDE pixels (default
-// 20000, 400 megapixels) as PNG, GIF, BMP (RLE8), TIFF (deflate strips) and PSD (PackBits), and
-// as interlaced PNG and GIF and a palette TIFF in one strip, streamed row by row so making them
-// costs no more memory than reading them should.
+// Writes "picture bombs", files that decode to SIDE × SIDE pixels (default 20000, 400
+// megapixels): of a few megabytes as PNG, GIF, BMP (RLE8), TIFF (deflate strips) and PSD
+// (PackBits), and as interlaced PNG and GIF and a palette TIFF in one strip; and uncompressed
+// BMP, TGA, PCX, PSD and TIFF (one strip), 1.2 GB each at the default side. All are streamed row by
+// row, so making them costs no more memory than reading them should; a file already there is kept.
 // Usage: picture_bombs FOLDER [SIDE]
 #include <gif_lib.h>
 #include <png.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -141,7 +143,7 @@ bool WriteBmp(const std::string& path, int side) {
 
 // Deflated RGB in strips of 16 rows, or a palette picture in one strip, which libtiff turns into
 // colour itself.
-bool WriteTiffOf(const std::string& path, int side, bool oneStripPalette) {
+bool WriteTiffOf(const std::string& path, int side, bool oneStripPalette, bool raw = false) {
   TIFF* t = TIFFOpen(path.c_str(), "w");
   if (!t) return false;
   TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(side));
@@ -150,8 +152,8 @@ bool WriteTiffOf(const std::string& path, int side, bool oneStripPalette) {
   TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, oneStripPalette ? 1 : 3);
   TIFFSetField(t, TIFFTAG_PHOTOMETRIC, oneStripPalette ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_RGB);
   TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
-  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, oneStripPalette ? uint32_t(side) : 16u);
+  TIFFSetField(t, TIFFTAG_COMPRESSION, raw ? COMPRESSION_NONE : COMPRESSION_ADOBE_DEFLATE);
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, oneStripPalette || raw ? uint32_t(side) : 16u);
   if (oneStripPalette) {
     std::vector<uint16_t> map[3];
     for (auto& m : map) m.resize(256);
@@ -178,6 +180,9 @@ bool WriteTiffOf(const std::string& path, int side, bool oneStripPalette) {
 }
 bool WriteTiff(const std::string& path, int side) { return WriteTiffOf(path, side, false); }
 bool WriteOneStripTiff(const std::string& path, int side) { return WriteTiffOf(path, side, true); }
+bool WriteRawTiff(const std::string& path, int side) {
+  return WriteTiffOf(path, side, false, true);
+}
 
 // One channel row as PackBits runs (of at most 128 bytes each).
 std::string PackRow(int y, int side, int channel) {
@@ -219,6 +224,107 @@ bool WritePsd(const std::string& path, int side) {
   return bool(out.flush());
 }
 
+// The uncompressed bombs: a header, then every row written as it is made. `row(y, bytes)` gives
+// the stored bytes of row y (in the file's own order).
+bool WriteRaw(const std::string& path, const std::string& header, int rows,
+              const std::function<void(int, std::string&)>& row, const std::string& trailer = {}) {
+  std::ofstream out(path, std::ios::binary);
+  out << header;
+  std::string bytes;
+  for (int y = 0; y < rows && out; ++y) {
+    bytes.clear();
+    row(y, bytes);
+    out << bytes;
+  }
+  out << trailer;
+  return bool(out.flush());
+}
+
+// 24-bit BMP without compression, bottom row first.
+bool WriteRawBmp(const std::string& path, int side) {
+  const uint32_t stride = (uint32_t(side) * 3 + 3) & ~3u;
+  std::string h = "BM";
+  Le(h, 54 + stride * uint32_t(side), 4);
+  Le(h, 0, 4);
+  Le(h, 54, 4);
+  Le(h, 40, 4);
+  Le(h, uint32_t(side), 4);
+  Le(h, uint32_t(side), 4);
+  Le(h, 1, 2);
+  Le(h, 24, 2);
+  for (int i = 0; i < 6; ++i) Le(h, 0, 4);
+  std::vector<unsigned char> rgb;
+  return WriteRaw(path, h, side, [&](int y, std::string& out) {
+    RgbRow(side - 1 - y, side, rgb);
+    for (int x = 0; x < side; ++x)
+      out += char(rgb[size_t(x) * 3 + 2]), out += char(rgb[size_t(x) * 3 + 1]),
+          out += char(rgb[size_t(x) * 3]);
+    out.resize(stride, '\0');
+  });
+}
+
+// 24-bit true-colour TGA without run-length encoding, top row first.
+bool WriteRawTga(const std::string& path, int side) {
+  std::string h(12, '\0');
+  h[2] = 2;
+  Le(h, uint32_t(side), 2);
+  Le(h, uint32_t(side), 2);
+  h += char(24);
+  h += char(0x20);
+  std::vector<unsigned char> rgb;
+  return WriteRaw(path, h, side, [&](int y, std::string& out) {
+    RgbRow(y, side, rgb);
+    for (int x = 0; x < side; ++x)
+      out += char(rgb[size_t(x) * 3 + 2]), out += char(rgb[size_t(x) * 3 + 1]),
+          out += char(rgb[size_t(x) * 3]);
+  });
+}
+
+// 24-bit PCX in three planes, stored without run-length encoding.
+bool WriteRawPcx(const std::string& path, int side) {
+  std::string h;
+  h += char(0x0A), h += char(5), h += char(0), h += char(8);
+  Le(h, 0, 2);
+  Le(h, 0, 2);
+  Le(h, uint32_t(side - 1), 2);
+  Le(h, uint32_t(side - 1), 2);
+  Le(h, 300, 2);
+  Le(h, 300, 2);
+  h += std::string(48 + 1, '\0');
+  h += char(3);
+  Le(h, uint32_t(side), 2);
+  Le(h, 1, 2);
+  h.resize(128, '\0');
+  std::vector<unsigned char> rgb;
+  return WriteRaw(path, h, side, [&](int y, std::string& out) {
+    RgbRow(y, side, rgb);
+    for (int c = 0; c < 3; ++c)
+      for (int x = 0; x < side; ++x) out += char(rgb[size_t(x) * 3 + size_t(c)]);
+  });
+}
+
+// RGB PSD whose merged picture is stored raw: every red row, then green, then blue.
+bool WriteRawPsd(const std::string& path, int side) {
+  std::string h = "8BPS";
+  Be(h, 1, 2);
+  h += std::string(6, '\0');
+  Be(h, 3, 2);
+  Be(h, uint32_t(side), 4);
+  Be(h, uint32_t(side), 4);
+  Be(h, 8, 2);
+  Be(h, 3, 2);
+  Be(h, 0, 4);
+  Be(h, 0, 4);
+  Be(h, 0, 4);
+  Be(h, 0, 2);  // raw
+  std::vector<unsigned char> rgb;
+  return WriteRaw(path, h, 3 * side, [&](int i, std::string& out) {
+    const int channel = i / side;
+    RgbRow(i % side, side, rgb);
+    for (int x = 0; x < side; ++x) out += char(rgb[size_t(x) * 3 + size_t(channel)]);
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -243,9 +349,15 @@ int main(int argc, char** argv) {
                       {"bomb.psd", WritePsd},
                       {"interlaced.png", WriteInterlacedPng},
                       {"interlaced.gif", WriteInterlacedGif},
-                      {"onestrip.tif", WriteOneStripTiff}};
+                      {"onestrip.tif", WriteOneStripTiff},
+                      {"raw.bmp", WriteRawBmp},
+                      {"raw.tga", WriteRawTga},
+                      {"raw.pcx", WriteRawPcx},
+                      {"raw.psd", WriteRawPsd},
+                      {"raw.tif", WriteRawTiff}};
   for (const Job& j : jobs) {
     const std::string path = dir + "/" + j.name;
+    if (std::ifstream(path).good()) continue;
     if (!j.write(path, side)) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
       return 1;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What a picture bomb costs a collage: makes 20000 × 20000 PNG, GIF, BMP, TIFF and PSD files (and
-# interlaced PNG and GIF, and a palette TIFF in one strip) of a few megabytes
-# (bench/picture_bombs.cpp), then times `make` of a 1600 × 1200 collage of real photos with and
-# without each bomb among them, and a `--mask /dev/zero` that must be refused.
+# interlaced PNG and GIF, and a palette TIFF in one strip) of a few megabytes, and uncompressed
+# BMP, TGA, PCX, PSD and TIFF files of 1.2 GB each (bench/picture_bombs.cpp), then times `make` of
+# a 1600 × 1200 collage of real photos with and without each bomb among them, and a
+# `--mask /dev/zero` that must be refused.
 # Prints peak memory (maximum resident set, /usr/bin/time -v), wall and CPU (user + system) time of
 # each run and the bomb's cost above the collage without it.
 # Usage: bench/picture_bombs.sh [PHOTO_FOLDER] [TESSELLO_BINARY]
@@ -19,10 +20,15 @@ cmake --build "$build" --target tessello picture_bombs >&2
 bin=${2:-$build/bin/tessello}
 bombs=${TESSELLO_BOMBS:-/tmp/tessello-bombs}
 mkdir -p "$bombs"
-if [ ! -s "$bombs/onestrip.tif" ]; then
-  echo "Making the bombs in $bombs" >&2
-  "$build/bin/picture_bombs" "$bombs" 20000
-fi
+files=(bomb.png bomb.gif bomb.bmp bomb.tif bomb.psd interlaced.png interlaced.gif onestrip.tif
+  raw.bmp raw.tga raw.pcx raw.psd raw.tif)
+for f in "${files[@]}"; do
+  if [ ! -s "$bombs/$f" ]; then
+    echo "Making the bombs in $bombs" >&2
+    "$build/bin/picture_bombs" "$bombs" 20000
+    break
+  fi
+done
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 . "$here/bench/photo_list.sh"
@@ -52,8 +58,7 @@ ls -l "$bombs" | awk 'NR > 1 {printf "  %-10s %10d bytes\n", $9, $5}'
 run baseline "$bin" "${common[@]}" --photos "${photos[@]}" -o "$out/base.png"
 read -r base_mb base_secs _ _ <"$out/baseline"
 worst=0
-for f in bomb.png bomb.gif bomb.bmp bomb.tif bomb.psd interlaced.png interlaced.gif \
-  onestrip.tif; do
+for f in "${files[@]}"; do
   run "$f" "$bin" "${common[@]}" --photos "$bombs/$f" "${photos[@]}" -o "$out/$f.png"
   read -r mb secs cpu status <"$out/$f"
   extra=$((mb - base_mb))

@@ -3,7 +3,9 @@
 
 Kills: `tessello` is killed with SIGKILL at random moments while it writes each kind of file
 over an existing one (a project, a flat picture in every format, a layered PSD, a PDF, a template
-with its preview picture, the language template). After each kill the folder must hold either
+with its preview picture, the language template); and so is `tessello_settings_writer` (built
+beside it) while it writes the settings store, as the window does when it closes, round after
+round, into the trial folder as its configuration folder. After each kill the folder must hold either
 the old files, byte for byte, or the complete new ones (the bytes an undisturbed run writes),
 and nothing else once the next save has run: a temporary that a killed run could not remove is
 cleaned up by the next save of the same file (once it is old enough to belong to no running save;
@@ -51,6 +53,15 @@ def language_args(out, variant, size=None):
     return ["language-template", "-o", out]
 
 
+# Every round writes the same values, so one run of a few hundred rounds lasts long enough to be
+# killed mid-write many times over; the store lies under the folder given as XDG_CONFIG_HOME.
+SETTINGS_ROUNDS = 300
+
+
+def settings_args(out, variant, size=None):
+    return [str(variant), str(SETTINGS_ROUNDS)]
+
+
 # name, the file it writes in the trial folder (None: the writer adds new files to the folder),
 # the arguments (given the output, a variant and a canvas size), whether it takes photos.
 WRITERS = [("project", "collage.tslo", make_args, True)]
@@ -58,7 +69,10 @@ WRITERS += [("picture-" + ext, "collage." + ext, make_args, True)
             for ext in ("png", "jpg", "gif", "tif", "bmp")]
 WRITERS += [("psd", "collage.psd", make_args, True), ("pdf", "collage.pdf", make_args, True),
             ("template", None, template_args, True),
-            ("language", "English.ini", language_args, False)]
+            ("language", "English.ini", language_args, False),
+            ("settings", os.path.join("Varnholt Labs", "Tessello.conf"), settings_args, False)]
+# Writers that are another program than `tessello`, found beside it.
+PROGRAMS = {"settings": "tessello_settings_writer"}
 
 
 def digest(path):
@@ -67,13 +81,17 @@ def digest(path):
 
 
 def state(folder):
-    """The folder's files and their digests, temporaries apart."""
+    """The files under the folder (by path relative to it) and their digests, temporaries
+    apart."""
     files, temps = {}, []
-    for n in sorted(os.listdir(folder)):
-        if TEMPORARY.match(n):
-            temps.append(n)
-        else:
-            files[n] = digest(os.path.join(folder, n))
+    for root, dirs, names in os.walk(folder):
+        dirs.sort()
+        for n in sorted(names):
+            rel = os.path.relpath(os.path.join(root, n), folder)
+            if TEMPORARY.match(n):
+                temps.append(rel)
+            else:
+                files[rel] = digest(os.path.join(root, n))
     return files, temps
 
 
@@ -97,20 +115,39 @@ class Runner:
         self.env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
 
     def command(self, writer, folder, variant, size="4000x3000"):
-        _, file, args, photos = writer
+        name, file, args, photos = writer
         out = os.path.join(folder, file) if file else folder
-        cmd = [self.tessello] + args(out, variant, size)
+        program = self.tessello
+        if name in PROGRAMS:
+            program = os.path.join(os.path.dirname(self.tessello), PROGRAMS[name])
+        cmd = [program] + args(out, variant, size)
         if photos:
             cmd += ["--photos", self.photos]
         return cmd
 
-    def run(self, cmd, must_succeed=True, prefix=()):
+    def env_for(self, writer, folder):
+        """The settings writer keeps its store in the trial folder."""
+        if writer[0] == "settings":
+            return dict(self.env, XDG_CONFIG_HOME=folder)
+        return self.env
+
+    def run(self, cmd, must_succeed=True, prefix=(), env=None):
         started = time.monotonic()
-        r = subprocess.run(list(prefix) + cmd, env=self.env, stdout=subprocess.DEVNULL,
+        r = subprocess.run(list(prefix) + cmd, env=env or self.env, stdout=subprocess.DEVNULL,
                            stderr=subprocess.PIPE)
         if must_succeed and r.returncode != 0:
             sys.exit("failed: %s\n%s" % (" ".join(cmd), r.stderr.decode(errors="replace")))
         return time.monotonic() - started, r
+
+
+def lone_template_settings(folder, files, old_files):
+    """The numbered template settings files beyond the old ones that have no preview beside them,
+    when they are all that changed."""
+    extra = set(files) - set(old_files)
+    lone = [n for n in extra if re.match(r"^[0-9]+\.blank$", n) and
+            not os.path.exists(os.path.join(folder, n[:-len("blank")] + "bmp"))]
+    same = all(files[n] == old_files[n] for n in old_files if n in files)
+    return lone if lone and set(lone) == extra and same and set(old_files) <= set(files) else []
 
 
 def age(folder, names):
@@ -131,9 +168,9 @@ def kill_trials(runner, work, kills, rnd, only):
         shutil.rmtree(base, ignore_errors=True)
         old, new, trial = (os.path.join(base, n) for n in ("old", "new", "trial"))
         os.makedirs(old)
-        runner.run(runner.command(writer, old, 1))
+        runner.run(runner.command(writer, old, 1), env=runner.env_for(writer, old))
         shutil.copytree(old, new)
-        duration, _ = runner.run(runner.command(writer, new, 2))
+        duration, _ = runner.run(runner.command(writer, new, 2), env=runner.env_for(writer, new))
         old_state, new_state = state(old)[0], state(new)[0]
         if old_state == new_state and writer[1]:
             # A writer without variants replaces an older edition of its file.
@@ -142,11 +179,12 @@ def kill_trials(runner, work, kills, rnd, only):
             old_state = state(old)[0]
         if old_state == new_state:
             sys.exit("the old and the new %s are the same; nothing to tell apart" % name)
-        counts = {"old": 0, "new": 0, "broken": 0, "left": 0, "cleaned": 0}
+        counts = {"old": 0, "new": 0, "half": 0, "broken": 0, "left": 0, "cleaned": 0}
         for _ in range(kills):
             shutil.rmtree(trial, ignore_errors=True)
             shutil.copytree(old, trial)
-            proc = subprocess.Popen(runner.command(writer, trial, 2), env=runner.env,
+            proc = subprocess.Popen(runner.command(writer, trial, 2),
+                                    env=runner.env_for(writer, trial),
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             # The write is the last part of the run: most kills fall in its second half.
             time.sleep(rnd.uniform(0.3, 1.1) * duration)
@@ -154,6 +192,16 @@ def kill_trials(runner, work, kills, rnd, only):
             proc.wait()
             files, temps = state(trial)
             verdict = "old" if files == old_state else "new" if files == new_state else "broken"
+            halves = lone_template_settings(trial, files, old_state)
+            if verdict == "broken" and name == "template" and halves:
+                # Settings whose preview never came: nothing offers them, and the next save,
+                # once they are old enough to belong to no running save, takes them away.
+                verdict = "half"
+                age(trial, halves)
+                runner.run(runner.command(writer, trial, 2), env=runner.env_for(writer, trial))
+                if state(trial)[0] != new_state:
+                    failures += 1
+                    print("%s: the next save left %s" % (name, sorted(state(trial)[0])))
             counts[verdict] += 1
             if verdict == "broken":
                 failures += 1
@@ -162,17 +210,18 @@ def kill_trials(runner, work, kills, rnd, only):
                 counts["left"] += 1
                 # The next save of the same file must take the killed run's temporary away.
                 age(trial, temps)
-                runner.run(runner.command(writer, trial, 2))
+                runner.run(runner.command(writer, trial, 2), env=runner.env_for(writer, trial))
                 if state(trial)[1]:
                     failures += 1
                     print("%s: the next save left %s" % (name, state(trial)[1]))
                 else:
                     counts["cleaned"] += 1
         rows.append((name, kills, duration, counts))
-        print("%-12s %2d kills (one run %.2f s): old %2d, new %2d, broken %d, "
-              "temporary left by the kill %d, cleaned by the next save %d"
-              % (name, kills, duration, counts["old"], counts["new"], counts["broken"],
-                 counts["left"], counts["cleaned"]), flush=True)
+        print("%-12s %2d kills (one run %.2f s): old %2d, new %2d, template settings without "
+              "their preview %d, broken %d, temporary left by the kill %d, cleaned by the next "
+              "save %d"
+              % (name, kills, duration, counts["old"], counts["new"], counts["half"],
+                 counts["broken"], counts["left"], counts["cleaned"]), flush=True)
     return failures
 
 
@@ -218,7 +267,8 @@ def fault_trials(runner, work, only):
             mounted(folder, "size=24m,mode=0777")
             try:
                 # The old files, written small so they fit beside the filler.
-                runner.run(runner.command(writer, folder, 1, "400x300"))
+                env = runner.env_for(writer, folder)
+                runner.run(runner.command(writer, folder, 1, "400x300"), env=env)
                 before = state(folder)[0]
                 prefix = ()
                 if fault == "full disk":
@@ -230,7 +280,7 @@ def fault_trials(runner, work, only):
                     os.chmod(folder, 0o555)
                     prefix = ("setpriv", "--reuid=65534", "--regid=65534", "--clear-groups")
                 cmd = runner.command(writer, folder, 2)
-                _, r = runner.run(cmd, must_succeed=False, prefix=prefix)
+                _, r = runner.run(cmd, must_succeed=False, prefix=prefix, env=env)
                 message = r.stderr.decode(errors="replace").strip().splitlines()
                 message = message[-1] if message else ""
                 after, temps = state(folder)

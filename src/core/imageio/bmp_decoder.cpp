@@ -1,7 +1,9 @@
 // Windows and OS/2 bitmaps: 1, 4, 8, 16, 24 and 32 bits, RLE4 and RLE8, bit fields, top-down
-// rows, and JPEG or PNG payloads. Every read is checked against the buffer.
+// rows, and JPEG or PNG payloads. Every read is checked against the source; rows are read from it
+// one at a time.
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "core/imageio/decoders.h"
 #include "core/imageio/row_sink.h"
@@ -40,8 +42,8 @@ Channel MakeChannel(uint32_t mask) {
 
 // Pixels of an RLE file that no run covers take the first palette colour (the sink's fill). Rows
 // go into the sink bottom row first, as they are stored.
-bool DecodeRle(Bytes in, size_t at, bool rle4, const std::array<Color32, 256>& pal, int w, int h,
-               RowSink& sink, bool& truncated) {
+bool DecodeRle(ByteSource& in, uint64_t at, bool rle4, const std::array<Color32, 256>& pal, int w,
+               int h, RowSink& sink) {
   int x = 0, y = h - 1;
   Color32* row = sink.Row();
   auto nextRow = [&]() {
@@ -54,14 +56,11 @@ bool DecodeRle(Bytes in, size_t at, bool rle4, const std::array<Color32, 256>& p
     if (x < w && y >= 0) row[x] = pal[size_t(index)];
     ++x;
   };
-  size_t p = at;
-  const size_t end = in.size;
+  uint64_t p = at;
   while (y >= 0) {
-    if (end - p < 2) {
-      truncated = true;
-      return false;
-    }
-    const int count = in.data[p], value = in.data[p + 1];
+    const uint8_t* pair = in.At(p, 2);
+    if (!pair) return false;
+    const int count = pair[0], value = pair[1];
     p += 2;
     if (count > 0) {
       for (int i = 0; i < count; ++i) put(rle4 ? ((i & 1) ? value & 15 : value >> 4) : value);
@@ -72,11 +71,9 @@ bool DecodeRle(Bytes in, size_t at, bool rle4, const std::array<Color32, 256>& p
     } else if (value == 1) {  // end of bitmap
       break;
     } else if (value == 2) {  // move right and up
-      if (end - p < 2) {
-        truncated = true;
-        return false;
-      }
-      const int dx = in.data[p], dy = in.data[p + 1];
+      const uint8_t* move = in.At(p, 2);
+      if (!move) return false;
+      const int dx = move[0], dy = move[1];
       p += 2;
       const int keepX = x + dx;
       for (int i = 0; i < dy && y >= 0; ++i) nextRow();
@@ -84,12 +81,10 @@ bool DecodeRle(Bytes in, size_t at, bool rle4, const std::array<Color32, 256>& p
     } else {  // a literal run, padded to a 16-bit boundary
       const size_t bytes = rle4 ? (size_t(value) + 1) / 2 : size_t(value);
       const size_t padded = (bytes + 1) & ~size_t(1);
-      if (end - p < padded) {
-        truncated = true;
-        return false;
-      }
+      const uint8_t* run = in.At(p, padded);
+      if (!run) return false;
       for (int i = 0; i < value; ++i) {
-        const uint8_t byte = in.data[p + (rle4 ? size_t(i) / 2 : size_t(i))];
+        const uint8_t byte = run[rle4 ? size_t(i) / 2 : size_t(i)];
         put(rle4 ? ((i & 1) ? byte & 15 : byte >> 4) : byte);
       }
       p += padded;
@@ -101,10 +96,16 @@ bool DecodeRle(Bytes in, size_t at, bool rle4, const std::array<Color32, 256>& p
 
 }  // namespace
 
-Result<Picture> DecodeBmp(Bytes in, const DecodeOptions& o) {
-  const uint8_t* d = in.data;
-  const size_t n = in.size;
-  if (n < 18) return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
+Result<Picture> DecodeBmp(ByteSource& in, const DecodeOptions& o) {
+  // Everything before the pixels that is read lies within the headers, the bit masks and a
+  // palette of 256 entries: that much is kept while the rows are read.
+  constexpr size_t kHeadBytes = 14 + 4096 + 16 + 256 * 4;
+  const uint64_t fileSize = in.Size();
+  const size_t n = size_t(std::min<uint64_t>(fileSize, kHeadBytes));
+  std::vector<uint8_t> head;
+  if (!in.CopyTo(0, n, head) || n < 18)
+    return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
+  const uint8_t* d = head.data();
   const uint32_t pixelOffset = Le32(d + 10);
   const uint32_t headerSize = Le32(d + 14);
   const bool core = headerSize == 12;
@@ -136,10 +137,11 @@ Result<Picture> DecodeBmp(Bytes in, const DecodeOptions& o) {
   if (Status s = CheckDimensions(width, height); !s.ok()) return s;
 
   if (compression == kJpeg || compression == kPng) {
-    if (pixelOffset >= n)
-      return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
-    const Bytes payload{d + pixelOffset, n - pixelOffset};
-    return compression == kJpeg ? DecodeJpeg(payload, o) : DecodePng(payload, o);
+    const size_t length = size_t(fileSize - std::min<uint64_t>(pixelOffset, fileSize));
+    const uint8_t* payload = length ? in.At(pixelOffset, length) : nullptr;
+    if (!payload) return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
+    return compression == kJpeg ? DecodeJpeg(Bytes{payload, length}, o)
+                                : DecodePng(Bytes{payload, length}, o);
   }
   const bool rle = compression == kRle8 || compression == kRle4;
   const bool fields = compression == kBitFields || compression == kAlphaBitFields;
@@ -198,7 +200,7 @@ Result<Picture> DecodeBmp(Bytes in, const DecodeOptions& o) {
 
   r.hasAlpha = (bpp == 32 && (compression == kRgb || alpha.mask)) || (bpp == 16 && alpha.mask);
   if (o.headerOnly) return r;
-  if (pixelOffset >= n)
+  if (pixelOffset >= fileSize)
     return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file has no pixels"));
 
   const int w = int(width), ht = int(height);
@@ -206,8 +208,7 @@ Result<Picture> DecodeBmp(Bytes in, const DecodeOptions& o) {
   RowSink sink;
   if (rle) {
     if (Status s = sink.Start(r.bitmap, w, ht, size, palette[0], true); !s.ok()) return s;
-    bool truncated = false;
-    if (!DecodeRle(in, pixelOffset, compression == kRle4, palette, w, ht, sink, truncated))
+    if (!DecodeRle(in, pixelOffset, compression == kRle4, palette, w, ht, sink))
       return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
     r.hasAlpha = false;
     NoteDecodeSize(r, size);
@@ -215,22 +216,24 @@ Result<Picture> DecodeBmp(Bytes in, const DecodeOptions& o) {
   }
 
   const uint64_t stride = ((uint64_t(width) * uint64_t(bpp) + 31) / 32) * 4;
-  if (uint64_t(n - pixelOffset) < stride * uint64_t(height))
+  if (fileSize - pixelOffset < stride * uint64_t(height))
     return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
-  const uint8_t* pixels = d + pixelOffset;
+  const auto rowAt = [&](int row) { return in.At(pixelOffset + stride * uint64_t(row), stride); };
   // Many writers leave the fourth byte 0; an all-zero alpha means "no transparency". It is
   // looked at first, so a reduced picture is averaged with the alpha that counts.
   bool useAlpha = false;
   if ((bpp == 16 || bpp == 32) && alpha.mask) {
     for (int row = 0; row < ht && !useAlpha; ++row) {
-      const uint8_t* s = pixels + stride * uint64_t(row);
+      const uint8_t* s = rowAt(row);
+      if (!s) return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
       for (int x = 0; x < w && !useAlpha; ++x)
         useAlpha = (bpp == 16 ? Le16(s + 2 * size_t(x)) : Le32(s + 4 * size_t(x))) & alpha.mask;
     }
   }
   if (Status s = sink.Start(r.bitmap, w, ht, size, 0xFF000000u, !topDown); !s.ok()) return s;
   for (int row = 0; row < ht; ++row) {
-    const uint8_t* s = pixels + stride * uint64_t(row);
+    const uint8_t* s = rowAt(row);
+    if (!s) return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
     Color32* out = sink.Row();
     switch (bpp) {
       case 1:

@@ -1,5 +1,9 @@
 #include "core/imageio/decode_cost.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -76,8 +80,17 @@ std::optional<JpegFrame> ParseJpegFrame(const uint8_t* data, size_t size) {
 }
 
 std::optional<JpegFrame> ReadJpegFrame(const QString& file) {
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  // Opened without waiting and checked on the descriptor: a FIFO named as a photo would block
+  // the open, and a device would never end.
+  const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  QFile f;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return std::nullopt;
+  }
   auto read = [&](uint8_t* out, size_t n) {
     return f.read(reinterpret_cast<char*>(out), qint64(n)) == qint64(n);
   };

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/imageio/byte_source.h"
 #include "core/imageio/picture_reader.h"
 
 namespace tessello::imageio {
@@ -33,13 +34,19 @@ inline uint32_t Be32(const uint8_t* p) {
 Result<Picture> DecodeJpeg(Bytes in, const DecodeOptions& o);
 Result<Picture> DecodePng(Bytes in, const DecodeOptions& o);
 Result<Picture> DecodeGif(Bytes in, const DecodeOptions& o);
-Result<Picture> DecodeTiff(Bytes in, const DecodeOptions& o);
-Result<Picture> DecodeBmp(Bytes in, const DecodeOptions& o);
 Result<Picture> DecodeJpeg2000(Bytes in, bool codestream, const DecodeOptions& o);
-Result<Picture> DecodePcx(Bytes in, const DecodeOptions& o);
-Result<Picture> DecodeDcx(Bytes in, const DecodeOptions& o);
-Result<Picture> DecodeTga(Bytes in, const DecodeOptions& o);
-Result<Picture> DecodePsd(Bytes in, const DecodeOptions& o);
+// The formats whose pixels may be stored as they are read from their source as they decode, so a
+// giant uncompressed file costs its rows, not its size.
+Result<Picture> DecodeTiff(ByteSource& in, const DecodeOptions& o);
+Result<Picture> DecodeBmp(ByteSource& in, const DecodeOptions& o);
+Result<Picture> DecodePcx(ByteSource& in, const DecodeOptions& o, uint64_t start = 0);
+Result<Picture> DecodeDcx(ByteSource& in, const DecodeOptions& o);
+Result<Picture> DecodeTga(ByteSource& in, const DecodeOptions& o);
+Result<Picture> DecodePsd(ByteSource& in, const DecodeOptions& o);
+
+// LoadPicture's decoding of an open file: a failure's text names `path`, and a file that came out
+// shorter than its size (cut while it was read) or failed to read is named as that.
+Result<Picture> DecodeFileSource(ByteSource& source, const QString& path, const DecodeOptions& o);
 // ICO, CUR, WBMP, PNM, XPM, XBM, WebP through Qt's readers with the format named explicitly.
 Result<Picture> DecodeWithQt(Bytes in, PictureFormat f, const DecodeOptions& o);
 // HEIF and AVIF: the primary picture, turned by the container's rotation and mirroring.

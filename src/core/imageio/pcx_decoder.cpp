@@ -8,10 +8,12 @@
 
 namespace tessello::imageio {
 
-Result<Picture> DecodePcx(Bytes in, const DecodeOptions& o) {
-  const uint8_t* d = in.data;
-  const size_t n = in.size;
-  if (n < 128) return Fail(ErrorKind::Truncated, QStringLiteral("The PCX file is truncated"));
+Result<Picture> DecodePcx(ByteSource& in, const DecodeOptions& o, uint64_t start) {
+  const uint64_t n = in.Size() - std::min(in.Size(), start);
+  std::vector<uint8_t> header;
+  if (!in.CopyTo(start, 128, header))
+    return Fail(ErrorKind::Truncated, QStringLiteral("The PCX file is truncated"));
+  const uint8_t* d = header.data();
   if (d[0] != 0x0A || d[2] > 1)
     return Fail(ErrorKind::Corrupt, QStringLiteral("Not a valid PCX file"));
   const int bpp = d[3], planes = d[65];
@@ -39,8 +41,12 @@ Result<Picture> DecodePcx(Bytes in, const DecodeOptions& o) {
     for (int i = 0; i < 16; ++i)
       palette[i] = Argb(255, d[16 + 3 * i], d[17 + 3 * i], d[18 + 3 * i]);
     if (mono && palette[0] == palette[1]) palette[0] = 0xFF000000u, palette[1] = 0xFFFFFFFFu;
-  } else if (indexed && n >= 128 + 769 && d[n - 769] == 0x0C) {
-    const uint8_t* p = d + n - 768;
+  }
+  // A 256-colour palette follows the pixels, after a byte 12.
+  const uint8_t* tail = indexed && n >= 128 + 769 ? in.At(start + n - 769, 769) : nullptr;
+  const bool trailingPalette = tail && tail[0] == 0x0C;
+  if (trailingPalette) {
+    const uint8_t* p = tail + 1;
     for (int i = 0; i < 256; ++i) palette[i] = Argb(255, p[3 * i], p[3 * i + 1], p[3 * i + 2]);
   }
 
@@ -49,9 +55,8 @@ Result<Picture> DecodePcx(Bytes in, const DecodeOptions& o) {
   if (Status s = sink.Start(r.bitmap, int(w), int(h), size); !s.ok()) return s;
   const size_t lineBytes = bytesPerLine * size_t(planes);
   std::vector<uint8_t> line(lineBytes);
-  size_t p = 128;
   // Without the trailing palette the pixel data may run to the end of the file.
-  const size_t end = (indexed && n >= 128 + 769 && d[n - 769] == 0x0C) ? n - 769 : n;
+  ByteCursor stored(in, start + 128, start + (trailingPalette ? n - 769 : n));
   uint8_t runValue = 0;
   size_t runLeft = 0;  // a run may continue into the next line
   const bool rle = d[2] == 1;
@@ -64,15 +69,16 @@ Result<Picture> DecodePcx(Bytes in, const DecodeOptions& o) {
         runLeft -= k;
         continue;
       }
-      if (p >= end) return Fail(ErrorKind::Truncated, QStringLiteral("The PCX file is truncated"));
-      const uint8_t c = d[p++];
+      const int c = stored.Next();
+      if (c < 0) return Fail(ErrorKind::Truncated, QStringLiteral("The PCX file is truncated"));
       if (rle && (c & 0xC0) == 0xC0) {
-        if (p >= end)
+        const int value = stored.Next();
+        if (value < 0)
           return Fail(ErrorKind::Truncated, QStringLiteral("The PCX file is truncated"));
-        runValue = d[p++];
-        runLeft = c & 0x3F;
+        runValue = uint8_t(value);
+        runLeft = size_t(c & 0x3F);
       } else {
-        line[i++] = c;
+        line[i++] = uint8_t(c);
       }
     }
     Color32* out = sink.Row();
@@ -99,13 +105,14 @@ Result<Picture> DecodePcx(Bytes in, const DecodeOptions& o) {
   return r;
 }
 
-Result<Picture> DecodeDcx(Bytes in, const DecodeOptions& o) {
-  if (in.size < 8) return Fail(ErrorKind::Truncated, QStringLiteral("The DCX file is truncated"));
-  const uint32_t first = Le32(in.data + 4);
+Result<Picture> DecodeDcx(ByteSource& in, const DecodeOptions& o) {
+  const uint8_t* header = in.At(0, 8);
+  if (!header) return Fail(ErrorKind::Truncated, QStringLiteral("The DCX file is truncated"));
+  const uint32_t first = Le32(header + 4);
   if (first == 0) return Fail(ErrorKind::ZeroSize, QStringLiteral("The DCX file holds no page"));
-  if (first >= in.size)
+  if (first >= in.Size())
     return Fail(ErrorKind::Truncated, QStringLiteral("The DCX file is truncated"));
-  return DecodePcx(Bytes{in.data + first, in.size - first}, o);
+  return DecodePcx(in, o, first);
 }
 
 }  // namespace tessello::imageio

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -54,65 +55,28 @@ Status AllocateBitmap(Bitmap32& bitmap, int width, int height, Color32 fill) {
 
 using namespace imageio;
 
-Result<Picture> DecodePicture(const uint8_t* data, size_t size, PictureFormat byExtension,
-                              const DecodeOptions& options) {
-  if (!data || size == 0) return Fail(ErrorKind::Empty, QStringLiteral("The file is empty"));
-  const PictureFormat f = ChooseDecoder(data, size, byExtension);
-  const Bytes in{data, size};
-  Result<Picture> r = Fail(ErrorKind::UnknownFormat, QStringLiteral("Unknown picture format"));
+namespace {
+
+// Enough of a file's start for every signature.
+constexpr size_t kHeadBytes = size_t(1) << 16;
+
+// The formats whose decoders read their source as they go; every other one is given the whole
+// file at once.
+Result<Picture> DecodeAs(PictureFormat f, ByteSource& source, PictureFormat byExtension,
+                         const DecodeOptions& options) {
   switch (f) {
-    case PictureFormat::Jpeg:
-      r = DecodeJpeg(in, options);
-      break;
-    case PictureFormat::Png:
-      r = DecodePng(in, options);
-      break;
-    case PictureFormat::Gif:
-      r = DecodeGif(in, options);
-      break;
     case PictureFormat::Tiff:
-      r = DecodeTiff(in, options);
-      break;
+      return DecodeTiff(source, options);
     case PictureFormat::Bmp:
-      r = DecodeBmp(in, options);
-      break;
-    case PictureFormat::Jp2:
-      r = DecodeJpeg2000(in, false, options);
-      break;
-    case PictureFormat::J2k:
-      r = DecodeJpeg2000(in, true, options);
-      break;
+      return DecodeBmp(source, options);
     case PictureFormat::Pcx:
-      r = DecodePcx(in, options);
-      break;
+      return DecodePcx(source, options);
     case PictureFormat::Dcx:
-      r = DecodeDcx(in, options);
-      break;
+      return DecodeDcx(source, options);
     case PictureFormat::Tga:
-      r = DecodeTga(in, options);
-      break;
+      return DecodeTga(source, options);
     case PictureFormat::Psd:
-      r = DecodePsd(in, options);
-      break;
-    case PictureFormat::Ico:
-    case PictureFormat::Cur:
-    case PictureFormat::Wbmp:
-    case PictureFormat::Pnm:
-    case PictureFormat::Xpm:
-    case PictureFormat::Xbm:
-    case PictureFormat::Webp:
-      r = DecodeWithQt(in, f, options);
-      break;
-    case PictureFormat::Heif:
-    case PictureFormat::Avif:
-      r = DecodeHeif(in, options);
-      break;
-    case PictureFormat::Jxl:
-      r = DecodeJxl(in, options);
-      break;
-    case PictureFormat::Raw:
-      r = DecodeRaw(in, options);
-      break;
+      return DecodePsd(source, options);
     case PictureFormat::Unsupported:
       return Fail(ErrorKind::Unsupported, QStringLiteral("This picture format is not supported"));
     case PictureFormat::Unknown:
@@ -122,7 +86,44 @@ Result<Picture> DecodePicture(const uint8_t* data, size_t size, PictureFormat by
           ErrorKind::UnknownFormat,
           QStringLiteral("The file is not a %1 picture (its content matches no known format)")
               .arg(QLatin1String(PictureFormatName(byExtension))));
+    default:
+      break;
   }
+  const uint8_t* data = source.At(0, size_t(source.Size()));
+  if (!data) return Fail(ErrorKind::IoError, QStringLiteral("The file cannot be read"));
+  const Bytes in{data, size_t(source.Size())};
+  switch (f) {
+    case PictureFormat::Jpeg:
+      return DecodeJpeg(in, options);
+    case PictureFormat::Png:
+      return DecodePng(in, options);
+    case PictureFormat::Gif:
+      return DecodeGif(in, options);
+    case PictureFormat::Jp2:
+      return DecodeJpeg2000(in, false, options);
+    case PictureFormat::J2k:
+      return DecodeJpeg2000(in, true, options);
+    case PictureFormat::Heif:
+    case PictureFormat::Avif:
+      return DecodeHeif(in, options);
+    case PictureFormat::Jxl:
+      return DecodeJxl(in, options);
+    case PictureFormat::Raw:
+      return DecodeRaw(in, options);
+    default:  // ICO, CUR, WBMP, PNM, XPM, XBM, WebP
+      return DecodeWithQt(in, f, options);
+  }
+}
+
+Result<Picture> DecodeSource(ByteSource& source, PictureFormat byExtension,
+                             const DecodeOptions& options) {
+  if (source.Size() == 0) return Fail(ErrorKind::Empty, QStringLiteral("The file is empty"));
+  const size_t headSize =
+      size_t(source.InMemory() ? source.Size() : std::min<uint64_t>(source.Size(), kHeadBytes));
+  const uint8_t* head = source.At(0, headSize);
+  if (!head) return Fail(ErrorKind::IoError, QStringLiteral("The file cannot be read"));
+  const PictureFormat f = ChooseDecoder(head, headSize, byExtension);
+  Result<Picture> r = DecodeAs(f, source, byExtension, options);
   if (!r.ok()) return r;
   r->format = f;
   if (!options.headerOnly && options.convertToSrgb && !r->convertedToSrgb)
@@ -131,11 +132,55 @@ Result<Picture> DecodePicture(const uint8_t* data, size_t size, PictureFormat by
   return r;
 }
 
+}  // namespace
+
+Result<Picture> DecodePicture(const uint8_t* data, size_t size, PictureFormat byExtension,
+                              const DecodeOptions& options) {
+  if (!data || size == 0) return Fail(ErrorKind::Empty, QStringLiteral("The file is empty"));
+  ByteSource source(Bytes{data, size});
+  return DecodeSource(source, byExtension, options);
+}
+
 Result<Picture> DecodePicture(const QByteArray& data, PictureFormat byExtension,
                               const DecodeOptions& options) {
   return DecodePicture(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()),
                        byExtension, options);
 }
+
+namespace imageio {
+
+Result<Picture> DecodeFileSource(ByteSource& source, const QString& path,
+                                 const DecodeOptions& options) {
+  const uint64_t size = source.Size();
+  const auto broken = [&] {
+    return Fail(ErrorKind::IoError,
+                QStringLiteral("Cannot read %1: %2").arg(path, source.Broken()));
+  };
+  // A file whose first bytes match no decoder is refused before the rest is read: a sparse or
+  // zero-filled gigabyte would otherwise be read whole only to be found to be no picture.
+  const size_t headSize = size_t(std::min<uint64_t>(size, kHeadBytes));
+  const uint8_t* head = source.At(0, headSize);
+  if (!head && !source.Broken().isEmpty()) return broken();
+  const PictureFormat byName = FormatFromExtension(path);
+  const PictureFormat chosen = ChooseDecoder(head, headSize, byName);
+  if (head && headSize < size &&
+      (chosen == PictureFormat::Unknown || chosen == PictureFormat::Unsupported)) {
+    const Result<Picture> r = DecodePicture(head, headSize, byName, options);
+    return Fail(r.kind(), r.text() + QStringLiteral(": ") + path);
+  }
+  Result<Picture> r = [&]() -> Result<Picture> {
+    try {
+      return DecodeSource(source, byName, options);
+    } catch (const std::bad_alloc&) {
+      return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory to read the file"));
+    }
+  }();
+  if (!source.Broken().isEmpty()) return broken();
+  if (!r.ok()) return Fail(r.kind(), r.text() + QStringLiteral(": ") + path);
+  return r;
+}
+
+}  // namespace imageio
 
 Result<Picture> LoadPicture(const QString& path, const DecodeOptions& options) {
   // Devices, FIFOs and folders are refused before they are opened: /dev/zero never ends and a
@@ -151,40 +196,22 @@ Result<Picture> LoadPicture(const QString& path, const DecodeOptions& options) {
     return Fail(errno == EACCES ? ErrorKind::NoPermission : ErrorKind::IoError,
                 QStringLiteral("Cannot read %1: %2")
                     .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-  QFile file;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
     return Fail(ErrorKind::Invalid, QStringLiteral("Not a regular file: %1").arg(path));
-  }
   // No compressed picture within the pixel limit needs more than a raw 32-bit one would.
-  constexpr qint64 kMaxFileBytes = kMaxPicturePixels * 4 + (qint64(1) << 26);
-  if (file.size() > kMaxFileBytes)
+  constexpr uint64_t kMaxFileBytes = uint64_t(kMaxPicturePixels) * 4 + (uint64_t(1) << 26);
+  const uint64_t size = uint64_t(st.st_size);
+  if (size > kMaxFileBytes)
     return Fail(ErrorKind::TooLarge,
-                QStringLiteral("The file is too large: %1 bytes: %2").arg(file.size()).arg(path));
-  // A file whose first bytes match no decoder is refused before the rest is read: a sparse or
-  // zero-filled gigabyte would otherwise be read whole only to be found to be no picture.
-  const QByteArray head = file.peek(qint64(1) << 16);
-  const PictureFormat byName = FormatFromExtension(path);
-  const PictureFormat chosen = ChooseDecoder(reinterpret_cast<const uint8_t*>(head.constData()),
-                                             size_t(head.size()), byName);
-  if (head.size() < file.size() &&
-      (chosen == PictureFormat::Unknown || chosen == PictureFormat::Unsupported)) {
-    const Result<Picture> r = DecodePicture(head, byName, options);
-    return Fail(r.kind(), r.text() + QStringLiteral(": ") + path);
-  }
-  QByteArray bytes;
-  try {
-    bytes = file.readAll();
-  } catch (const std::bad_alloc&) {
-    return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory to read %1").arg(path));
-  }
-  if (file.error() != QFileDevice::NoError)
-    return Fail(ErrorKind::IoError,
-                QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-  Result<Picture> r = DecodePicture(bytes, FormatFromExtension(path), options);
-  if (!r.ok()) return Fail(r.kind(), r.text() + QStringLiteral(": ") + path);
-  return r;
+                QStringLiteral("The file is too large: %1 bytes: %2").arg(size).arg(path));
+  // Read as the decoder asks, so an uncompressed picture is never held whole; the size is the
+  // one seen now, and a file cut short meanwhile is named as such rather than read past.
+  ByteSource source(fd, size);
+  return DecodeFileSource(source, path, options);
 }
 
 Result<Picture> ReadPictureSize(const QString& path) {

@@ -22,13 +22,24 @@ enum Mode {
   kDuotone = 8
 };
 
+// Reads the sections before the pixels in order.
 struct Reader {
-  Bytes in;
-  size_t pos = 0;
-  bool Has(uint64_t n) const { return pos <= in.size && in.size - pos >= n; }
+  ByteSource& in;
+  uint64_t pos = 0;
+  bool Has(uint64_t n) const { return pos <= in.Size() && in.Size() - pos >= n; }
   bool Skip(uint64_t n) {
     if (!Has(n)) return false;
-    pos += size_t(n);
+    pos += n;
+    return true;
+  }
+  // A big-endian number of `bytes` (2, 4 or 8) at the position, which moves past it; false when
+  // the source ends first.
+  bool Number(size_t bytes, uint64_t& v) {
+    const uint8_t* p = in.At(pos, bytes);
+    if (!p) return false;
+    v = 0;
+    for (size_t i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+    pos += bytes;
     return true;
   }
 };
@@ -57,9 +68,11 @@ bool UnpackBits(const uint8_t* s, size_t n, std::vector<uint8_t>& out) {
 
 }  // namespace
 
-Result<Picture> DecodePsd(Bytes in, const DecodeOptions& o) {
-  const uint8_t* d = in.data;
-  if (in.size < 26) return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
+Result<Picture> DecodePsd(ByteSource& in, const DecodeOptions& o) {
+  std::vector<uint8_t> header;
+  if (!in.CopyTo(0, 26, header))
+    return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
+  const uint8_t* d = header.data();
   const int version = Be16(d + 4);
   const int channels = Be16(d + 12);
   const int64_t h = Be32(d + 14), w = Be32(d + 18);
@@ -82,44 +95,38 @@ Result<Picture> DecodePsd(Bytes in, const DecodeOptions& o) {
   if (channels < colourChannels)
     return Fail(ErrorKind::Corrupt, QStringLiteral("The PSD file lacks colour channels"));
 
+  const auto truncated = [] {
+    return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
+  };
   Reader rd{in, 26};
-  const uint8_t* paletteData = nullptr;
-  if (!rd.Has(4)) return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
-  const uint32_t modeLength = Be32(d + rd.pos);
-  rd.pos += 4;
-  if (mode == kIndexed && modeLength >= 768 && rd.Has(768)) paletteData = d + rd.pos;
-  if (!rd.Skip(modeLength) || !rd.Has(4))
-    return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
-  const uint32_t resourcesLength = Be32(d + rd.pos);
-  rd.pos += 4;
-  if (!rd.Skip(resourcesLength))
-    return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
+  std::vector<uint8_t> paletteData;
+  uint64_t modeLength = 0, resourcesLength = 0;
+  if (!rd.Number(4, modeLength)) return truncated();
+  if (mode == kIndexed && modeLength >= 768) (void)in.CopyTo(rd.pos, 768, paletteData);
+  if (!rd.Skip(modeLength) || !rd.Number(4, resourcesLength) || !rd.Skip(resourcesLength))
+    return truncated();
 
   // Layer and mask information: only the sign of the layer count matters here; negative means
   // the first extra channel of the merged picture is its transparency.
   const size_t lengthBytes = psb ? 8 : 4;
-  if (!rd.Has(lengthBytes))
-    return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
-  const uint64_t layerSection =
-      psb ? (uint64_t(Be32(d + rd.pos)) << 32) | Be32(d + rd.pos + 4) : Be32(d + rd.pos);
-  rd.pos += lengthBytes;
+  uint64_t layerSection = 0;
+  if (!rd.Number(lengthBytes, layerSection)) return truncated();
   bool mergedAlpha = false;
   if (layerSection >= lengthBytes + 2 && rd.Has(lengthBytes + 2)) {
-    const uint64_t layerInfo =
-        psb ? (uint64_t(Be32(d + rd.pos)) << 32) | Be32(d + rd.pos + 4) : Be32(d + rd.pos);
-    if (layerInfo >= 2) mergedAlpha = int16_t(Be16(d + rd.pos + lengthBytes)) < 0;
+    Reader info{in, rd.pos};
+    uint64_t layerInfo = 0, count = 0;
+    if (info.Number(lengthBytes, layerInfo) && info.Number(2, count) && layerInfo >= 2)
+      mergedAlpha = int16_t(uint16_t(count)) < 0;
   }
-  if (!rd.Skip(layerSection))
-    return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
+  if (!rd.Skip(layerSection)) return truncated();
 
   const bool alpha =
       mergedAlpha && channels > colourChannels && mode != kBitmap && mode != kIndexed;
   r.hasAlpha = alpha;
   if (o.headerOnly) return r;
-  if (!rd.Has(2))
+  uint64_t compression = 0;
+  if (!rd.Number(2, compression))
     return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file has no merged picture"));
-  const int compression = Be16(d + rd.pos);
-  rd.pos += 2;
   if (compression != 0 && compression != 1)
     return Fail(ErrorKind::Unsupported,
                 QStringLiteral("Unsupported PSD compression %1").arg(compression));
@@ -130,7 +137,7 @@ Result<Picture> DecodePsd(Bytes in, const DecodeOptions& o) {
   // ones follow their byte counts.
   const uint64_t rows = uint64_t(h) * uint64_t(channels);
   const size_t countBytes = psb ? 4 : 2;
-  const size_t dataStart = rd.pos;
+  const uint64_t dataStart = rd.pos;
   std::vector<uint64_t> rowAt, rowLength;
   try {
     rowAt.resize(size_t(uint64_t(h) * uint64_t(used)));
@@ -139,14 +146,14 @@ Result<Picture> DecodePsd(Bytes in, const DecodeOptions& o) {
     return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory for the PSD file's rows"));
   }
   if (compression == 1) {
-    if (!rd.Has(rows * countBytes))
-      return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
+    // The counts of the rows used lead the table, channel after channel.
+    const uint8_t* counts =
+        rd.Has(rows * countBytes) ? in.At(dataStart, size_t(rowAt.size() * countBytes)) : nullptr;
+    if (!counts) return truncated();
     uint64_t at = rd.pos + rows * countBytes;
     for (uint64_t index = 0; index < rowAt.size(); ++index) {
-      const uint64_t length =
-          psb ? Be32(d + dataStart + index * 4) : Be16(d + dataStart + index * 2);
-      if (at > in.size || in.size - at < length)
-        return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
+      const uint64_t length = psb ? Be32(counts + index * 4) : Be16(counts + index * 2);
+      if (at > in.Size() || in.Size() - at < length) return truncated();
       rowAt[index] = at;
       rowLength[index] = length;
       at += length;
@@ -174,12 +181,14 @@ Result<Picture> DecodePsd(Bytes in, const DecodeOptions& o) {
       // until the conversion below.
       const int slot = (mode == kRgb || mode == kCmyk) ? (c < 3 ? 2 - c : 3) : (c == 0 ? 0 : 3);
       const uint64_t index = uint64_t(c) * uint64_t(h) + uint64_t(y);
+      const uint8_t* stored = in.At(rowAt[index], size_t(rowLength[index]));
+      if (!stored) return truncated();
       if (compression == 1) {
-        if (!UnpackBits(d + rowAt[index], size_t(rowLength[index]), row))
+        if (!UnpackBits(stored, size_t(rowLength[index]), row))
           return Fail(ErrorKind::Corrupt,
                       QStringLiteral("The PSD file has a broken compressed row"));
       } else {
-        std::memcpy(row.data(), d + rowAt[index], size_t(rowBytes));
+        std::memcpy(row.data(), stored, size_t(rowBytes));
       }
       for (int x = 0; x < int(w); ++x) {
         uint8_t v;
@@ -219,7 +228,7 @@ Result<Picture> DecodePsd(Bytes in, const DecodeOptions& o) {
       } else {
         const uint8_t v = BlueOf(p);
         const uint8_t a = alpha ? AlphaOf(p) : 255;
-        if (mode == kIndexed && paletteData)
+        if (mode == kIndexed && !paletteData.empty())
           px[i] = Argb(255, paletteData[v], paletteData[256 + v], paletteData[512 + v]);
         else
           px[i] = Argb(a, v, v, v);

@@ -1,6 +1,7 @@
 // Truevision TGA: colour-mapped, true-colour and grey, raw or run-length encoded, any origin.
 // TGA has no signature, so the header is checked field by field before anything is believed.
 #include <algorithm>
+#include <vector>
 
 #include "core/imageio/decoders.h"
 #include "core/imageio/row_sink.h"
@@ -16,10 +17,11 @@ Color32 Pixel16(uint16_t v, bool alphaBit) {
 
 }  // namespace
 
-Result<Picture> DecodeTga(Bytes in, const DecodeOptions& o) {
-  const uint8_t* d = in.data;
-  const size_t n = in.size;
-  if (n < 18) return Fail(ErrorKind::Truncated, QStringLiteral("The TGA file is truncated"));
+Result<Picture> DecodeTga(ByteSource& in, const DecodeOptions& o) {
+  std::vector<uint8_t> header;
+  if (!in.CopyTo(0, 18, header))
+    return Fail(ErrorKind::Truncated, QStringLiteral("The TGA file is truncated"));
+  const uint8_t* d = header.data();
   const int idLength = d[0], mapType = d[1], type = d[2];
   const int mapFirst = Le16(d + 3), mapLength = Le16(d + 5), mapEntryBits = d[7];
   const int64_t w = Le16(d + 12), h = Le16(d + 14);
@@ -46,17 +48,17 @@ Result<Picture> DecodeTga(Bytes in, const DecodeOptions& o) {
                (kind == 3 && depth == 16) || (kind == 1 && mapEntryBits == 32);
   if (o.headerOnly) return r;
 
-  size_t p = 18 + size_t(idLength);
+  uint64_t p = 18 + uint64_t(idLength);
   Color32 map[65536 / 64];  // indices beyond 1023 are rejected below
   const int mapBytes = (mapEntryBits + 7) / 8;
   if (mapType == 1) {
     if (mapFirst + mapLength > int(std::size(map)))
       return Fail(ErrorKind::Unsupported, QStringLiteral("The TGA colour map is too large"));
-    if (n < p + size_t(mapLength) * size_t(mapBytes))
-      return Fail(ErrorKind::Truncated, QStringLiteral("The TGA file is truncated"));
+    const uint8_t* entries = in.At(p, size_t(mapLength) * size_t(mapBytes));
+    if (!entries) return Fail(ErrorKind::Truncated, QStringLiteral("The TGA file is truncated"));
     std::fill(std::begin(map), std::end(map), 0xFF000000u);
     for (int i = 0; i < mapLength; ++i, p += size_t(mapBytes)) {
-      const uint8_t* e = d + p;
+      const uint8_t* e = entries + size_t(i) * size_t(mapBytes);
       Color32& c = map[mapFirst + i];
       if (mapBytes == 2)
         c = Pixel16(Le16(e), false);
@@ -82,25 +84,33 @@ Result<Picture> DecodeTga(Bytes in, const DecodeOptions& o) {
   const bool topDown = descriptor & 0x20, rightToLeft = descriptor & 0x10;
   const uint64_t total = uint64_t(w) * uint64_t(h);
   // Runs every pixel through put(i, colour) in stored order; false when the file ends early.
+  // Raw pixels are read a row at a time, packets one by one.
   auto decode = [&](auto put) {
-    size_t q = p;
+    uint64_t q = p;
     if (!rle) {
-      if (uint64_t(n - std::min(n, q)) < total * uint64_t(bytes)) return false;
-      for (uint64_t i = 0; i < total; ++i, q += size_t(bytes)) put(i, toColour(d + q));
+      const size_t rowBytes = size_t(w) * size_t(bytes);
+      if (in.Size() - std::min(in.Size(), q) < total * uint64_t(bytes)) return false;
+      for (uint64_t i = 0; i < total; q += rowBytes) {
+        const uint8_t* s = in.At(q, rowBytes);
+        if (!s) return false;
+        for (int64_t x = 0; x < w; ++x, ++i, s += bytes) put(i, toColour(s));
+      }
       return true;
     }
     for (uint64_t i = 0; i < total;) {
-      if (q >= n) return false;
-      const int packet = d[q++];
+      const uint8_t* head = in.At(q++, 1);
+      if (!head) return false;
+      const int packet = head[0];
       const uint64_t count = std::min<uint64_t>(uint64_t(packet & 0x7F) + 1, total - i);
+      const size_t length = (packet & 0x80) ? size_t(bytes) : size_t(count) * size_t(bytes);
+      const uint8_t* s = in.At(q, length);
+      if (!s) return false;
+      q += length;
       if (packet & 0x80) {
-        if (n - q < size_t(bytes)) return false;
-        const Color32 c = toColour(d + q);
-        q += size_t(bytes);
+        const Color32 c = toColour(s);
         for (uint64_t k = 0; k < count; ++k) put(i++, c);
       } else {
-        if ((n - q) / size_t(bytes) < count) return false;
-        for (uint64_t k = 0; k < count; ++k, q += size_t(bytes)) put(i++, toColour(d + q));
+        for (uint64_t k = 0; k < count; ++k, s += bytes) put(i++, toColour(s));
       }
     }
     return true;

@@ -1,5 +1,5 @@
-// TIFF through libtiff's RGBA interface, reading the first page from memory. Errors reach us
-// through a per-file handler, so nothing is printed and nothing global is changed.
+// TIFF through libtiff's RGBA interface, reading the first page from memory or a file. Errors reach
+// us through a per-file handler, so nothing is printed and nothing global is changed.
 #include <tiffio.h>
 
 #include <algorithm>
@@ -16,7 +16,7 @@ namespace tessello::imageio {
 namespace {
 
 struct TiffSource {
-  Bytes in;
+  ByteSource& in;
   uint64_t pos;
   bool ranOut;
   char message[512];
@@ -25,9 +25,22 @@ struct TiffSource {
 tmsize_t TiffRead(thandle_t h, void* out, tmsize_t size) {
   auto* s = static_cast<TiffSource*>(h);
   if (size <= 0) return 0;
-  const uint64_t left = s->pos < s->in.size ? s->in.size - s->pos : 0;
+  const uint64_t left = s->pos < s->in.Size() ? s->in.Size() - s->pos : 0;
   const uint64_t n = std::min<uint64_t>(uint64_t(size), left);
-  if (n) std::memcpy(out, s->in.data + s->pos, size_t(n));
+  // libtiff asks for a strip or a tile at a time, so a large read is copied in pieces and the
+  // source's window stays small.
+  constexpr uint64_t kPiece = uint64_t(1) << 20;
+  for (uint64_t done = 0; done < n;) {
+    const size_t piece = size_t(std::min(kPiece, n - done));
+    const uint8_t* p = s->in.At(s->pos + done, piece);
+    if (!p) {
+      s->ranOut = true;
+      s->pos += done;
+      return tmsize_t(done);
+    }
+    std::memcpy(static_cast<uint8_t*>(out) + done, p, piece);
+    done += piece;
+  }
   s->pos += n;
   if (n < uint64_t(size)) s->ranOut = true;
   return tmsize_t(n);
@@ -37,7 +50,7 @@ tmsize_t TiffWrite(thandle_t, void*, tmsize_t) { return 0; }
 
 toff_t TiffSeek(thandle_t h, toff_t offset, int whence) {
   auto* s = static_cast<TiffSource*>(h);
-  uint64_t base = whence == SEEK_CUR ? s->pos : whence == SEEK_END ? s->in.size : 0;
+  uint64_t base = whence == SEEK_CUR ? s->pos : whence == SEEK_END ? s->in.Size() : 0;
   const uint64_t target = base + offset;
   if (target < base) return toff_t(-1);  // wrapped: a negative move past the start
   s->pos = target;
@@ -45,7 +58,7 @@ toff_t TiffSeek(thandle_t h, toff_t offset, int whence) {
 }
 
 int TiffClose(thandle_t) { return 0; }
-toff_t TiffSize(thandle_t h) { return static_cast<TiffSource*>(h)->in.size; }
+toff_t TiffSize(thandle_t h) { return static_cast<TiffSource*>(h)->in.Size(); }
 int TiffMap(thandle_t, void**, toff_t*) { return 0; }
 void TiffUnmap(thandle_t, void*, toff_t) {}
 
@@ -66,7 +79,7 @@ Status TiffFailure(const TiffSource& s, const char* fallback) {
 
 }  // namespace
 
-Result<Picture> DecodeTiff(Bytes in, const DecodeOptions& o) {
+Result<Picture> DecodeTiff(ByteSource& in, const DecodeOptions& o) {
   TiffSource src{in, 0, false, {}};
   TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
   if (!opts) return Fail(ErrorKind::Corrupt, QStringLiteral("Cannot start the TIFF reader"));

@@ -22,6 +22,16 @@ class TImageLayer;
 constexpr int kMaxPhotoLayerSide = 65535;
 constexpr double kMaxPhotoLayerPixels = double(1 << 28);
 
+// The largest photo cell a project may keep for a layer a build made. A build never makes a cell
+// wider or taller than its canvas (the way style, whose cells reach twice the canvas width, is
+// rebuilt when opened), and the largest canvas the window makes is the wizard's 7800 × 5200; the
+// limits leave a margin of about 5 % over that. A stored cell beyond them is shrunk, keeping its
+// proportions, before anything is allocated: the layer keeps its place, so only its sharpness
+// suffers, where a damaged file would otherwise ask for a bitmap of a hundred million pixels.
+// (A project made on the command line on a larger canvas reopens with its largest cells shrunk.)
+constexpr int kMaxPhotoCellSide = 8192;
+constexpr double kMaxPhotoCellPixels = 8192.0 * 5461;
+
 // The layer takes the file name, and a bitmap made from the photo at the photo-cell proportions
 // of the document's settings and the layer's current width, with the document's contour and
 // shadow, turned by the layer's tag. The location stays (the bitmap is stretched to it).

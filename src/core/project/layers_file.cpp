@@ -1,12 +1,14 @@
 #include "core/project/layers_file.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <exception>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "core/engine/collage_document.h"
@@ -18,6 +20,7 @@
 #include "core/layers/str_layer.h"
 #include "core/locale/messages.h"
 #include "core/project/layer_photo.h"
+#include "core/settings/collage_settings.h"
 #include "core/support/rounding.h"
 
 namespace tessello {
@@ -126,7 +129,39 @@ bool ReadPlacementCell(const IniFile& ini, const QString& s, PhotoCell& c) {
   d.shadow = ini.ReadBool(s, QStringLiteral("Shadow"), false);
   d.contourColor = IntToColor(contourColor) | 0xFF000000u;
   d.shadowColor = IntToColor(shadowColor) | 0xFF000000u;
-  return true;
+  // A frame or shadow wider than the window's controls give was never made by a build.
+  return !(d.contour && d.contourPercent > controls::kConturSizeBar.max) &&
+         !(d.shadow && d.shadowSize > controls::kShadowSizeBar.max);
+}
+
+// A cell beyond the largest a build makes is shrunk to it, its proportions kept (the layer's place
+// does not change, so neither does its centre); the reader is told which keys were changed.
+void ClampPlacementCell(PhotoCell& c, const QString& s, QStringList* warnings) {
+  Decoration& d = c.decoration;
+  // A cell without a size takes its photo at the size hint.
+  const double w = c.width > 0 ? c.width : c.sizeHint;
+  const double h = c.height > 0 ? c.height : c.sizeHint;
+  if (!(w > 0 && h > 0)) return;
+  const double k = std::min({1.0, kMaxPhotoCellSide / w, kMaxPhotoCellSide / h,
+                             std::sqrt(kMaxPhotoCellPixels / (w * h))});
+  if (k >= 1) return;
+  const std::pair<const char*, int*> sizes[] = {{"CellW", &c.width},
+                                                {"CellH", &c.height},
+                                                {"SizeHint", &c.sizeHint},
+                                                {"ConturTW", &d.contourTargetW},
+                                                {"ConturTH", &d.contourTargetH}};
+  QStringList was, now;
+  for (const auto& [key, v] : sizes) {
+    if (*v <= 0) continue;
+    was.append(QStringLiteral("%1=%2").arg(QLatin1String(key)).arg(*v));
+    *v = std::max(1, int(std::floor(*v * k)));
+    now.append(QString::number(*v));
+  }
+  warnings->append(QStringLiteral("[%1] %2 is larger than %3 x %3 or %4 pixels; %5 used")
+                       .arg(s, was.join(QStringLiteral(", ")))
+                       .arg(kMaxPhotoCellSide)
+                       .arg(kMaxPhotoCellPixels, 0, 'f', 0)
+                       .arg(now.join(QStringLiteral(", "))));
 }
 
 // The exact turn, which must agree with "Rotate": a file whose "Rotate" another program changed
@@ -172,7 +207,7 @@ void WritePhotoPlacementKeys(IniFile& ini, const QString& s, const PhotoPlacemen
 }
 
 std::optional<PhotoPlacement> ReadPhotoPlacementKeys(const IniFile& ini, const QString& s,
-                                                     int rotate) {
+                                                     int rotate, QStringList* warnings) {
   if (!ini.KeyExists(s, kCellW)) return std::nullopt;
   PhotoPlacement p;
   int alpha = 255;
@@ -181,7 +216,10 @@ std::optional<PhotoPlacement> ReadPhotoPlacementKeys(const IniFile& ini, const Q
   if (ini.KeyExists(s, QStringLiteral("Alpha")) && !ReadBounded(ini, s, "Alpha", 0, 255, alpha))
     return std::nullopt;
   p.masterAlpha = uint8_t(alpha);
+  QStringList shrunk;
+  ClampPlacementCell(p.cell, s, &shrunk);
   if (!PlacementFits(p)) return std::nullopt;
+  if (warnings) *warnings += shrunk;
   return p;
 }
 
@@ -337,7 +375,7 @@ QString LoadPendingPhotos(CollageDocument& doc, std::vector<PendingPhoto>& pendi
 
 }  // namespace
 
-void LoadLayers(CollageDocument& doc, const IniFile& ini) {
+void LoadLayers(CollageDocument& doc, const IniFile& ini, const QString& file) {
   UiHost* ui = doc.ui();
   const StopToken stop;
   ui->BeginProgress(MessageText("CAPTION_LOADING"), stop);
@@ -362,6 +400,7 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini) {
   // since merging them needs their pixels.
   std::vector<PendingPhoto> pending;
   QString error;
+  QStringList warnings;
   try {
     for (const int k : present) {
       if (doc.layers.Count() > kMaxLayers) {
@@ -385,7 +424,8 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini) {
         layer->location.bottom = ReadLayerFloat(ini, s, QStringLiteral("B"), 100);
         layer->tag = ini.ReadInteger(s, QStringLiteral("Rotate"), 0);
         layer->FileName = ini.ReadString(s, QStringLiteral("FileName"), QString());
-        layer->placement = ReadPhotoPlacementKeys(ini, s, layer->tag);
+        // A hidden layer's placement is replaced by the rebuild, so its cell is not worth a word.
+        layer->placement = ReadPhotoPlacementKeys(ini, s, layer->tag, hidden ? nullptr : &warnings);
         layer->bitmap.resampler = Resampler::Draft;
         layer->cropped = true;
         if (layer->FileName == kMergedLayerName) {
@@ -418,6 +458,9 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini) {
   doc.imagesStatus =
       MessageText("CAPTION_COUNT_IMAGES") + QStringLiteral(": ") + doc.GetImageLayersCount();
   ui->EndProgress();
+  if (!warnings.isEmpty())
+    ui->ShowMessageBox(file + QStringLiteral(":\n") + warnings.join(u'\n'),
+                       mb::Ok | mb::IconInformation);
   if (!error.isNull()) {
     ui->ShowMessageBox(MessageText("MSG_ERR_DOCOLLAGE") + QStringLiteral(": ") + error,
                        mb::Ok | mb::IconError);

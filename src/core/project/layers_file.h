@@ -5,6 +5,7 @@
 // read again when the project opens.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace tessello {
@@ -26,7 +27,8 @@ bool SaveLayers(CollageDocument& doc, IniFile& ProjectFile);
 // window; Stop keeps the layers made so far. A merged photo layer ("*") ends the reading and
 // rebuilds the collage from the photo list, keeping the text layers. A layer that fails ends the
 // reading with MSG_ERR_DOCOLLAGE; the layers before it stay.
-void LoadLayers(CollageDocument& doc, const IniFile& ProjectFile);
+// `file` names the project in the message that lists the values changed to open it.
+void LoadLayers(CollageDocument& doc, const IniFile& ProjectFile, const QString& file = QString());
 
 // The pieces, one section each.
 // Section "Layer" + k for a photo or text layer; false (nothing written) for any other layer.
@@ -38,8 +40,10 @@ void WriteTextLayerSection(IniFile& ini, const QString& section, const TStrLayer
 // its range, the bitmap they ask for within the photo layer limits, and "Angle" rounds to
 // "Rotate"; otherwise the layer opens by the reload rule, as a file without them does.
 void WritePhotoPlacementKeys(IniFile& ini, const QString& section, const PhotoPlacement& p);
+// A cell beyond the photo cell limits is shrunk to them, proportions kept, and `warnings` (when
+// given) told the keys and values.
 std::optional<PhotoPlacement> ReadPhotoPlacementKeys(const IniFile& ini, const QString& section,
-                                                     int rotate);
+                                                     int rotate, QStringList* warnings = nullptr);
 // The keys from "Text" to "Angle" into the layer (not rendered, location untouched).
 // canvasHeight gives the default font size, a tenth of it.
 void ReadTextLayerKeys(const IniFile& ini, const QString& section, TStrLayer& layer,

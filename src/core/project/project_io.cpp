@@ -40,7 +40,7 @@ Status LoadCollageProject(CollageDocument& doc, const QString& path, const QStri
   doc.settings = loaded.settings;
   doc.photos = loaded.photos;
   DrawFon(doc.canvas, doc.settings, doc.settings.backgroundIndex);
-  LoadLayers(doc, loaded.file);
+  LoadLayers(doc, loaded.file, path);
   // Wave and room layers are read hidden and replaced by a fresh build; text layers stay.
   if (doc.settings.INDEX == 2 || doc.settings.INDEX == 3) {
     Status built = doc.DoCollage(false);  // a failure has been shown

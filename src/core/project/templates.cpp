@@ -1,5 +1,6 @@
 #include "core/project/templates.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -74,6 +75,25 @@ QStringList PicturesInNumberOrder(const QString& folder) {
   return files;
 }
 
+// Settings files a save left without their preview when it was killed between the two: nothing
+// offers them and their number stays taken. Only those older than a minute go, as a younger one
+// may belong to a save still running in another window. (A preview without its settings file is
+// a template of its own, which keeps the settings when chosen, so it stays.)
+void RemoveStaleTemplateSettings(const QString& folder) {
+  const QDir dir(folder);
+  const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
+  for (const QFileInfo& e : dir.entryInfoList({QStringLiteral("*.blank")}, QDir::Files)) {
+    bool numbered = false;
+    (void)e.completeBaseName().toLongLong(&numbered);
+    if (!numbered || e.isSymLink() || e.lastModified().toUTC() >= before) continue;
+    bool offered = false;
+    for (const QFileInfo& other :
+         dir.entryInfoList({e.completeBaseName() + QStringLiteral(".*")}, QDir::Files))
+      offered = offered || (other.suffix() != e.suffix() && IsPictureFile(other.fileName()));
+    if (!offered) QFile::remove(e.absoluteFilePath());
+  }
+}
+
 }  // namespace
 
 QStringList ListTemplatePreviews(int kind, const QString& programFolder,
@@ -122,17 +142,27 @@ Bitmap32 RenderTemplatePreview(const Bitmap32& canvas, const LayerStack& layers)
 }
 
 Result<QString> SaveTemplateInFolder(const CollageDocument& doc, const QString& folder) {
+  RemoveStaleTemplateSettings(folder);
   const int n = NextTemplateNumber(folder);
   const QString base = QDir(folder).filePath(QString::number(n));
   const QString settingsFile = base + QStringLiteral(".blank");
   const QString previewFile = base + QStringLiteral(".bmp");
-  // The wizard offers a template by its preview: one without it could never be chosen, so the
-  // pair is written whole or not at all.
-  const Status preview = SaveMaskBitmap(RenderTemplatePreview(doc.canvas, doc.layers), previewFile);
-  if (!preview.ok()) return preview;
-  if (Status saved = SaveTemplateFile(settingsFile, doc.settings, ProgramFolder()); !saved.ok()) {
-    QFile::remove(previewFile);
+  // The wizard offers a template by its preview, so the preview is written last: a save killed
+  // before it leaves settings that nothing offers (and the next save tidies), never a preview
+  // that opens other settings. A preview already at this number (one whose settings file is
+  // gone) is replaced, so it goes first, lest it be paired with these settings.
+  if (QFile old(previewFile); old.exists() && !old.remove())
+    return Fail(ErrorKind::IoError,
+                QStringLiteral("Cannot replace %1: %2").arg(previewFile, old.errorString()));
+  // Drawn before anything is written, so the gap between the two files is only the preview's
+  // write.
+  const Bitmap32 picture = RenderTemplatePreview(doc.canvas, doc.layers);
+  if (Status saved = SaveTemplateFile(settingsFile, doc.settings, ProgramFolder()); !saved.ok())
     return saved;
+  const Status preview = SaveMaskBitmap(picture, previewFile);
+  if (!preview.ok()) {
+    QFile::remove(settingsFile);
+    return preview;
   }
   return settingsFile;
 }

@@ -52,8 +52,10 @@ Status LoadCollageSettings(const QString& fileName, TCollageset& s, const QStrin
 // The canvas with its visible layers squeezed into 320 × 240 (the aspect ratio is not kept).
 Bitmap32 RenderTemplatePreview(const Bitmap32& canvas, const LayerStack& layers);
 
-// Saves the document's collage as the next numbered template in folder: "N.bmp" with the preview
-// and "N.blank" with the settings, both or neither. Returns the settings file.
+// Saves the document's collage as the next numbered template in folder: "N.blank" with the
+// settings and then "N.bmp" with the preview, both or neither. Settings files an earlier save left
+// without a preview when it was killed between the two (older than a minute) are removed first.
+// Returns the settings file.
 Result<QString> SaveTemplateInFolder(const CollageDocument& doc, const QString& folder);
 
 // Saves the document's collage as the next user template of its kind and tells the user through

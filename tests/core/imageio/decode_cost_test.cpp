@@ -1,11 +1,16 @@
 #include "core/imageio/decode_cost.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <chrono>
+#include <future>
 
 #include "picture_test_util.h"
 
@@ -66,6 +71,24 @@ TEST(DecodeCost, DamagedHeadersGiveNoFrame) {
   EXPECT_FALSE(Parse(QByteArray("\xFF\xD8\xFF\xE0\x00\x01", 6)));
   EXPECT_FALSE(Parse(QByteArray("\xFF\xD8\xFF\xDA\x00\x08", 6)));
   EXPECT_FALSE(ReadJpegFrame("/nonexistent/photo.jpg"));
+}
+
+// A project can name a FIFO or a device as a photo: pricing it must neither wait for a writer
+// nor read forever. (Should the open wait, a writer is opened to end the test.)
+TEST(DecodeCost, SpecialFilesGiveNoFrameAtOnce) {
+  QTemporaryDir dir;
+  const QByteArray fifo = QFile::encodeName(dir.filePath("photo.jpg"));
+  ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+  for (const QByteArray& path : {fifo, QByteArray("/dev/zero"), QFile::encodeName(dir.path())}) {
+    SCOPED_TRACE(path.toStdString());
+    auto frame =
+        std::async(std::launch::async, [&] { return ReadJpegFrame(QFile::decodeName(path)); });
+    const bool answered = frame.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!answered) ::close(::open(fifo.constData(), O_WRONLY | O_NONBLOCK));
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(frame.get());
+    EXPECT_GT(DecodeCostEstimate(QFile::decodeName(path), 10, 10), -1);
+  }
 }
 
 // A progressive photo costs more than a baseline one of the same size; a larger photo more than

@@ -2,11 +2,17 @@
 // construction; TGA also against Qt's reader where it reads the variant.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
 #include <functional>
 #include <vector>
 
+#include "core/imageio/decoders.h"
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_test_util.h"
+#include "core/imageio/picture_writer.h"
 
 namespace tessello {
 namespace {
@@ -353,6 +359,91 @@ TEST(PsdReader, MergedPictureOfEachModeDecodesToTheBuiltPixels) {
     EXPECT_EQ(int(DecodePicture(bytes.left(bytes.size() / 2), PictureFormat::Psd).kind()),
               int(ErrorKind::Truncated))
         << c.name;
+  }
+}
+
+// ---- Read from the file as they decode --------------------------------------------------
+
+// An 8-bit RGB TIFF in one uncompressed strip, the layout a scanner writes for a giant picture.
+QByteArray BuildRawTiff(int w, int h, Bitmap32* expected) {
+  *expected = testing::MakePattern(w, h);
+  QByteArray b("II*\0", 4);
+  const auto le32 = [&b](uint32_t v) { Le16(b, int(v & 0xFFFF)), Le16(b, int(v >> 16)); };
+  const uint32_t pixelsAt = 8, pixelBytes = uint32_t(w) * uint32_t(h) * 3;
+  le32(pixelsAt + pixelBytes);  // the directory follows the pixels
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Color32 p = expected->Pixel(x, y);
+      b += char(RedOf(p)), b += char(GreenOf(p)), b += char(BlueOf(p));
+    }
+  const uint32_t bitsAt = pixelsAt + pixelBytes + 2 + 9 * 12 + 4;
+  const uint32_t entries[][3] = {
+      {256, 4, uint32_t(w)}, {257, 4, uint32_t(h)}, {258, 3, bitsAt},
+      {259, 3, 1},           {262, 3, 2},           {273, 4, pixelsAt},
+      {277, 3, 3},           {278, 4, uint32_t(h)}, {279, 4, pixelBytes}};
+  Le16(b, 9);
+  for (const auto& e : entries) {
+    Le16(b, int(e[0])), Le16(b, int(e[1]));
+    le32(e[0] == 258 ? 3 : 1);
+    if (e[1] == 3 && e[0] != 258)
+      Le16(b, int(e[2])), Le16(b, 0);
+    else
+      le32(e[2]);
+  }
+  le32(0);
+  Le16(b, 8), Le16(b, 8), Le16(b, 8);
+  return b;
+}
+
+// Pictures larger than the reader's window, each decoded from its file as from memory, whole and
+// reduced for a cell; and each from a file cut short after it was opened (as when another program
+// truncates it while we read) fails with the file named and the cause, never reading past it.
+TEST(PictureFromFile, ReadAsItDecodesAndAFileCutShortIsNamed) {
+  const int w = 700, h = 600;  // 1.2 MB and more uncompressed
+  struct Case {
+    const char* name;
+    PictureFormat format;
+    QByteArray bytes;
+  };
+  Bitmap32 unused;
+  std::vector<Case> cases = {
+      {"pcx-rgb-raw.pcx", PictureFormat::Pcx, BuildPcx({"", 8, 3, false}, w, h, &unused)},
+      {"pcx-256-rle.pcx", PictureFormat::Pcx, BuildPcx({"", 8, 1, true}, w, h, &unused)},
+      {"tga-true24.tga", PictureFormat::Tga,
+       BuildTga({"", 2, 24, false, false, false}, w, h, &unused)},
+      {"tga-rle32.tga", PictureFormat::Tga,
+       BuildTga({"", 10, 32, true, false, false}, w, h, &unused)},
+      {"psd-raw.psd", PictureFormat::Psd, BuildPsd({"", 3, 8, 3, false, false}, w, h, &unused)},
+      {"psd-rle.psd", PictureFormat::Psd, BuildPsd({"", 3, 8, 4, true, true}, w, h, &unused)},
+      {"tiff-one-raw-strip.tif", PictureFormat::Tiff, BuildRawTiff(w, h, &unused)},
+  };
+  QByteArray bmp;
+  ASSERT_TRUE(EncodePicture(testing::MakePattern(w, h), PictureFormat::Bmp, &bmp).ok());
+  cases.push_back({"bmp-24.bmp", PictureFormat::Bmp, bmp});
+  QTemporaryDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(QLatin1String(c.name));
+    testing::WriteBytes(path, c.bytes);
+    const Result<Picture> memory = DecodePicture(c.bytes, c.format);
+    ASSERT_TRUE(memory.ok()) << memory.text().toStdString();
+    const Result<Picture> file = LoadPicture(path);
+    ASSERT_TRUE(file.ok()) << file.text().toStdString();
+    EXPECT_EQ(MaxDifference(file->bitmap, memory->bitmap), 0);
+    DecodeOptions cell;
+    cell.coverWidth = 90, cell.coverHeight = 70;
+    const Result<Picture> reduced = LoadPicture(path, cell);
+    ASSERT_TRUE(reduced.ok());
+    EXPECT_EQ(MaxDifference(reduced->bitmap, DecodePicture(c.bytes, c.format, cell)->bitmap), 0);
+
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    imageio::ByteSource source(fd, uint64_t(c.bytes.size()));
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), c.bytes.size() * 3 / 5), 0);
+    const Result<Picture> cut = imageio::DecodeFileSource(source, path, {});
+    ::close(fd);
+    EXPECT_EQ(int(cut.kind()), int(ErrorKind::IoError));
+    EXPECT_EQ(cut.text(), "Cannot read " + path + ": the file became shorter while it was read");
   }
 }
 

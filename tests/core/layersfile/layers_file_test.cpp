@@ -281,6 +281,60 @@ TEST(LayersFile, PlacementKeysRestoreTheBuildsBitmapOrStandAside) {
   EXPECT_TRUE(f.ui.messages.isEmpty()) << f.ui.messages.join("\n").toStdString();
 }
 
+// A cell no build of the window makes is shrunk to the largest it makes, proportions and place
+// kept, and the message names the file, the section, the keys and their values; one at the limit
+// opens as stored, silently.
+TEST(LayersFile, OversizedStoredCellShrinksKeepingItsProportionsAndPlace) {
+  const auto section = [](int w, int h, const QString& file) {
+    IniFile ini = ProjectText(7);
+    ini.WriteInteger("Collage", "Layers", 1);
+    TImageLayer layer;
+    layer.FileName = file;
+    layer.location = {10, 20, 90, 80};
+    PhotoPlacement p;
+    p.cell.width = w, p.cell.height = h, p.cell.sizeHint = std::max(w, h);
+    p.cell.decoration = {.contour = true, .contourPercent = 4, .contourColor = 0xFFFFFFFF};
+    layer.placement = p;
+    WriteImageLayerSection(ini, "Layer0", layer);
+    return ini;
+  };
+  const struct {
+    int w, h;
+    int wantW, wantH;
+  } cases[] = {
+      {32767, 60, 8192, 15},     // one side past the side limit
+      {60, 65535, 7, 8192},      // the other
+      {8192, 8192, 6688, 6688},  // both at it, past the pixel limit
+      {8192, 5461, 8192, 5461},  // the largest cell kept
+      {7800, 5200, 7800, 5200},  // the wizard's largest canvas as one cell
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 x %2").arg(c.w).arg(c.h).toStdString());
+    QStringList warnings;
+    const auto p = ReadPhotoPlacementKeys(section(c.w, c.h, "p.png"), "Layer0", 0, &warnings);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->cell.width, c.wantW);
+    EXPECT_EQ(p->cell.height, c.wantH);
+    EXPECT_EQ(p->cell.sizeHint, std::max(c.wantW, c.wantH));
+    EXPECT_EQ(warnings.isEmpty(), c.wantW == c.w);
+  }
+
+  Fixture f;
+  const QString photo = WritePhoto(f.dir, "p.png", 0xFF3366CC, 64, 48);
+  CollageDocument back(&f.ui);
+  back.settings = f.doc.settings;
+  back.canvas = f.doc.canvas;
+  LoadLayers(back, section(32767, 60, photo), "/projects/big.tslo");
+  ASSERT_EQ(back.layers.Count(), 1);
+  const auto* b = static_cast<const TImageLayer*>(back.layers.At(0));
+  EXPECT_TRUE((b->location == FloatRect{10, 20, 90, 80}));
+  EXPECT_FALSE(b->bitmap.Empty());
+  ASSERT_EQ(f.ui.messages.size(), 1);
+  EXPECT_EQ(f.ui.messages[0].toStdString(),
+            "/projects/big.tslo:\n[Layer0] CellW=32767, CellH=60, SizeHint=32767 is larger than "
+            "8192 x 8192 or 44736512 pixels; 8192, 15, 8192 used");
+}
+
 TEST(LayersFile, NumberingHasNoGapsAndEarlierSectionsGo) {
   Fixture f;
   f.AddText("a", 0, 0);

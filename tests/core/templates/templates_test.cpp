@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include "core/engine/collage_document.h"
@@ -131,6 +134,47 @@ TEST(Templates, SavingWritesTheNextNumberWithItsPreview) {
   const QImage preview(bmp.fileName());
   ASSERT_EQ(preview.size(), QSize(320, 240));
   EXPECT_EQ(preview.pixel(300, 220) & 0xFFFFFF, 0x0000FFu);  // background, squeezed
+}
+
+// A save killed between a template's settings file and its preview leaves the settings alone:
+// the list never offers them (a preview alone is a template that keeps the settings, and is
+// offered), and the next save tidies settings old enough to belong to no running save, keeping
+// whole templates (a preview in another format included) and settings a save may still be
+// completing. The next number's lone preview is replaced by the new template's.
+TEST(Templates, SettingsAKilledSaveLeftAreNeverOfferedAndGoAtTheNextSave) {
+  QTemporaryDir program, user;
+  const QString folder = user.filePath("Collages/Haos/");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const auto age = [&](const QString& name) {
+    QFile f(folder + name);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-120),
+                              QFileDevice::FileModificationTime));
+  };
+  for (const char* n : {"0.bmp", "0.blank", "1.bmp", "2.blank", "3.png", "3.blank"}) {
+    Touch(folder + n);
+    age(n);
+  }
+  Touch(folder + "5.blank");  // a save running elsewhere right now
+  const auto listed = [&] {
+    QStringList names;
+    for (const QString& p : ListTemplatePreviews(1, program.path() + "/", user.path() + "/"))
+      names << QFileInfo(p).fileName();
+    return names;
+  };
+  EXPECT_EQ(listed(), (QStringList{"0.bmp", "1.bmp", "3.png"}));
+
+  QuietUi ui;
+  CollageDocument doc(&ui);
+  doc.settings.INDEX = 6;
+  doc.canvas.SetSize(64, 48, 0xFF00FF00);
+  const Result<QString> saved = SaveTemplateInFolder(doc, folder);
+  ASSERT_TRUE(saved.ok()) << saved.text().toStdString();
+  EXPECT_EQ(*saved, folder + "1.blank");
+  EXPECT_FALSE(QFile::exists(folder + "2.blank"));
+  EXPECT_TRUE(QFile::exists(folder + "5.blank"));
+  EXPECT_EQ(listed(), (QStringList{"0.bmp", "1.bmp", "3.png"}));
+  EXPECT_EQ(QImage(folder + "1.bmp").size(), QSize(320, 240));
 }
 
 // A template the wizard cannot offer (no preview) is not half-saved, and the user is told why.
