@@ -176,6 +176,12 @@ Result<Picture> DecodeHeif(Bytes in, const DecodeOptions& o) {
       !s.ok())
     return s;
 
+  // A grid can claim a small picture and assemble a huge one from its tiles; once the declared
+  // sizes have passed, nothing larger than them may be decoded.
+  const int declared = std::max({r.width, r.height, heif_image_handle_get_ispe_width(primary.get()),
+                                 heif_image_handle_get_ispe_height(primary.get())});
+  heif_context_set_maximum_image_size_limit(ctx.get(), declared + 1);
+
   if (const Handle thumb = SmallestSufficientThumbnail(primary.get(), o)) {
     Result<Picture> t =
         DecodeHandle(thumb.get(), heif_image_handle_has_alpha_channel(thumb.get()) != 0, r);
