@@ -149,6 +149,8 @@ Result<Picture> DecodeHandle(heif_image_handle* handle, bool alpha, const Pictur
 
 }  // namespace
 
+constexpr int kCodedPadding = 128;
+
 Result<Picture> DecodeHeif(Bytes in, const DecodeOptions& o) {
   Context ctx(heif_context_alloc());
   if (!ctx) return Fail(ErrorKind::Corrupt, QStringLiteral("Cannot start the HEIF reader"));
@@ -177,10 +179,11 @@ Result<Picture> DecodeHeif(Bytes in, const DecodeOptions& o) {
     return s;
 
   // A grid can claim a small picture and assemble a huge one from its tiles; once the declared
-  // sizes have passed, nothing larger than them may be decoded.
+  // sizes have passed, nothing much larger than them may be decoded. The margin is the coded
+  // size's padding to whole coding blocks (up to 64 a side), which every HEVC picture may have.
   const int declared = std::max({r.width, r.height, heif_image_handle_get_ispe_width(primary.get()),
                                  heif_image_handle_get_ispe_height(primary.get())});
-  heif_context_set_maximum_image_size_limit(ctx.get(), declared + 1);
+  heif_context_set_maximum_image_size_limit(ctx.get(), declared + kCodedPadding + 1);
 
   if (const Handle thumb = SmallestSufficientThumbnail(primary.get(), o)) {
     Result<Picture> t =
