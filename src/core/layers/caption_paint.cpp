@@ -76,10 +76,10 @@ std::vector<Contour> SplitContours(const QPainterPath& path, double reach) {
 }
 
 // Premultiplied to straight alpha, as Qt converts a whole picture.
-void Unpremultiply(Bitmap32& target, int x0, int x1) {
-  for (int y = 0; y < target.Height(); ++y) {
+void Unpremultiply(Bitmap32& target, int y0, int y1) {
+  for (int y = y0; y < y1; ++y) {
     Color32* row = target.ScanLine(y);
-    for (int x = x0; x < x1; ++x) {
+    for (int x = 0; x < target.Width(); ++x) {
       const Color32 c = row[x];
       const uint8_t a = AlphaOf(c);
       if (a != 0 && a != 255) row[x] = qUnpremultiply(c);
@@ -87,33 +87,68 @@ void Unpremultiply(Bitmap32& target, int x0, int x1) {
   }
 }
 
+// A pen of a pixel or less is drawn as antialiased lines, each stepped from its start, so a line
+// cut at a strip's edge would shift its pixels. Such a pen is drawn over the whole picture at
+// once; it is cheap, unlike filling a wide pen's outline.
+bool IsHairline(const CaptionPaintStep& step) { return step.penWidth > 0 && step.penWidth <= 1; }
+
+// Columns x0..x1 of the bitmap as a premultiplied picture of their own.
+QImage PremultipliedView(Bitmap32& target, int x0, int x1) {
+  return QImage(reinterpret_cast<uchar*>(target.ScanLine(0) + x0), x1 - x0, target.Height(),
+                qsizetype(target.Width()) * 4, QImage::Format_ARGB32_Premultiplied);
+}
+
+void PaintHairline(const CaptionPaintStep& step, Bitmap32& target) {
+  QImage whole = PremultipliedView(target, 0, target.Width());
+  QPainter painter(&whole);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.strokePath(step.path,
+                     QPen(step.brush, step.penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+}
+
+// Fills the areas of steps first..last-1 in the columns x0..x1. The strip is its own picture, so
+// the rasteriser makes no cells for pixels outside it; the shift by whole pixels moves every
+// coordinate exactly.
 void PaintStrip(const std::vector<CaptionPaintStep>& steps,
-                const std::vector<std::vector<Contour>>& contours, Bitmap32& target, int x0,
-                int x1) {
-  // The strip is its own picture, so the rasteriser makes no cells for pixels outside it; the
-  // shift by whole pixels moves every coordinate exactly.
-  QImage strip(reinterpret_cast<uchar*>(target.ScanLine(0) + x0), x1 - x0, target.Height(),
-               qsizetype(target.Width()) * 4, QImage::Format_ARGB32_Premultiplied);
+                const std::vector<std::vector<Contour>>& contours, size_t first, size_t last,
+                Bitmap32& target, int x0, int x1) {
+  QImage strip = PremultipliedView(target, x0, x1);
   QPainter painter(&strip);
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.translate(-x0, 0);
-  for (size_t s = 0; s < steps.size(); ++s) {
+  for (size_t s = first; s < last; ++s) {
     QPainterPath part;
     part.setFillRule(Qt::WindingFill);
     for (const Contour& c : contours[s])
       if (c.right >= x0 && c.left <= x1) part.addPath(c.path);
-    if (part.isEmpty()) continue;
-    const CaptionPaintStep& step = steps[s];
-    if (step.penWidth > 1)
-      painter.fillPath(part, step.brush);  // the contours of the pen's outline
-    else if (step.penWidth > 0)
-      painter.strokePath(
-          part, QPen(step.brush, step.penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    else
-      painter.fillPath(part, step.brush);
+    if (!part.isEmpty()) painter.fillPath(part, steps[s].brush);
   }
-  painter.end();
-  Unpremultiply(target, x0, x1);
+}
+
+void PaintAreas(const std::vector<CaptionPaintStep>& steps,
+                const std::vector<std::vector<Contour>>& contours, size_t first, size_t last,
+                Bitmap32& target) {
+  const int w = target.Width();
+  const int strips = (w + kStripWidth - 1) / kStripWidth;
+  const double work = double(w) * target.Height() * double(last - first);
+  ForEachBand(strips, work, [&](int from, int to) {
+    for (int s = from; s < to; ++s)
+      PaintStrip(steps, contours, first, last, target, s * kStripWidth,
+                 std::min(w, (s + 1) * kStripWidth));
+  });
+}
+
+// The contours whose areas paint a step: the path's own for a fill, the outline of a wide pen
+// (made once here, as Qt's engine makes it when stroking, instead of again in every strip), none
+// for a hairline.
+std::vector<Contour> AreaContours(const CaptionPaintStep& step) {
+  if (IsHairline(step)) return {};
+  if (step.penWidth <= 0) return SplitContours(step.path, 1);
+  QPainterPathStroker pen;
+  pen.setWidth(step.penWidth);
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  return SplitContours(pen.createStroke(step.path), 1);
 }
 
 }  // namespace
@@ -122,27 +157,19 @@ void PaintCaptionSteps(const std::vector<CaptionPaintStep>& steps, Bitmap32& tar
   if (target.Empty() || steps.empty()) return;
   std::vector<std::vector<Contour>> contours;
   contours.reserve(steps.size());
-  for (const CaptionPaintStep& step : steps) {
-    if (step.penWidth > 1) {
-      // A pen wider than a pixel is painted by filling its outline, which Qt's engine makes the
-      // same way; made once here instead of again in every strip.
-      QPainterPathStroker pen;
-      pen.setWidth(step.penWidth);
-      pen.setCapStyle(Qt::RoundCap);
-      pen.setJoinStyle(Qt::RoundJoin);
-      contours.push_back(SplitContours(pen.createStroke(step.path), 1));
-    } else {
-      // A thinner pen is drawn as antialiased lines, not as an outline.
-      contours.push_back(SplitContours(step.path, step.penWidth / 2 + 1));
+  for (const CaptionPaintStep& step : steps) contours.push_back(AreaContours(step));
+  for (size_t first = 0; first < steps.size();) {
+    if (IsHairline(steps[first])) {
+      PaintHairline(steps[first++], target);
+      continue;
     }
+    size_t last = first;
+    while (last < steps.size() && !IsHairline(steps[last])) ++last;
+    PaintAreas(steps, contours, first, last, target);
+    first = last;
   }
-  const int w = target.Width();
-  const int strips = (w + kStripWidth - 1) / kStripWidth;
-  const double work = double(w) * target.Height() * double(steps.size());
-  ForEachBand(strips, work, [&](int from, int to) {
-    for (int s = from; s < to; ++s)
-      PaintStrip(steps, contours, target, s * kStripWidth, std::min(w, (s + 1) * kStripWidth));
-  });
+  ForEachBand(target.Height(), double(target.Width()) * target.Height(),
+              [&](int y0, int y1) { Unpremultiply(target, y0, y1); });
 }
 
 }  // namespace tessello

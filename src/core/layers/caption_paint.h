@@ -6,7 +6,8 @@
 // given only the glyph contours reaching into it, into premultiplied pixels (the raster engine's
 // own form, so no span is converted back and forth), and turned to straight alpha once at the
 // end. A pixel gets the same coverage as when the whole path is filled at once: contours that do
-// not reach a strip add nothing to the winding inside it.
+// not reach a strip add nothing to the winding inside it. A pen of a pixel or less, drawn as
+// lines rather than as an outline, is drawn over the whole picture at once.
 
 #include <QBrush>
 #include <QPainterPath>

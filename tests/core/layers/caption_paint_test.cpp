@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QRgb>
 #include <QString>
 #include <algorithm>
 #include <cstdlib>
@@ -52,6 +53,10 @@ struct Case {
   std::function<void(TStrLayer&)> set;
   QString text = QStringLiteral("Summer at the lake");
   int height = 150;
+  // Premultiplied levels a pixel may stray by. Where five partly covering layers stack (shadow,
+  // gradient, its hairline, the outline), the whole-path drawing rounds to straight alpha after
+  // each and so drifts a level further.
+  int tolerance = 1;
 };
 
 std::vector<Case> Cases() {
@@ -116,6 +121,24 @@ std::vector<Case> Cases() {
          l.isshadow = true;
        },
        QStringLiteral("The quick brown fox jumps over the lazy dog near the river"), 200},
+      // Outlines of a pixel or less are drawn as lines, not as filled outlines.
+      {"small letters, hairline outline",
+       [](TStrLayer& l) {
+         l.Iscontur = true;
+         l.isshadow = true;
+         l.cnThick = 5;
+       },
+       QStringLiteral("The quick brown fox jumps over the lazy dog"), 14},
+      {"small letters, gradient with hairlines",
+       [](TStrLayer& l) {
+         l.BackGround = bgGradient;
+         l.GradIndex = 2;
+         l.Gradcolors = TextGradientPreset(2);
+         l.Iscontur = true;
+         l.isshadow = true;
+         l.cnThick = 5;
+       },
+       QStringLiteral("The quick brown fox jumps over the lazy dog"), 14, 2},
   };
   // The shadow in every direction, by whole and by fractional pixels.
   for (int angle = 0; angle < 360; angle += 45)
@@ -128,9 +151,9 @@ std::vector<Case> Cases() {
   return cases;
 }
 
-// The strips meet the whole drawing: coverage is the same, and what differs is only the rounding
-// of premultiplied pixels (at most one level) where a pixel is partly covered. A gradient's
-// colour may also round one level apart where a strip starts a span afresh.
+// The strips meet the whole drawing: coverage is the same, and what differs is only rounding.
+// The whole-path drawing rounds to straight alpha after every layer, so where layers stack the two
+// may end a level apart, even in a fully covered pixel of a gradient under its hairline.
 TEST(CaptionPaint, StripsDrawWhatTheWholePathDraws) {
   for (const Case& c : Cases()) {
     TStrLayer layer = Caption(c.text, c.height);
@@ -142,7 +165,7 @@ TEST(CaptionPaint, StripsDrawWhatTheWholePathDraws) {
     ASSERT_EQ(layer.bitmap.Height(), whole.Height());
     ASSERT_GT(whole.Width(), 0);
     const Difference d = Compare(layer.bitmap, whole);
-    EXPECT_LE(d.largest, 1);
+    EXPECT_LE(d.largest, c.tolerance);
     if (layer.BackGround != bgGradient) {
       EXPECT_EQ(d.opaqueChanged, 0);
     }
