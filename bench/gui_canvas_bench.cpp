@@ -248,7 +248,10 @@ void CaptionTyping(TMainForm& form, const QStringList& photos, int keys) {
               caption->w, caption->h, caption->FontHeight, int(caption->Text.size()),
               form.Layers().Count());
   total.Print("caption: key to repaint, with the wait");
-  work.Print("caption: one update (window thread held)");
+  work.Print("caption: key to repaint, after the wait");
+  // The update draws the caption on the window thread (the strips' other bands on the pool), so
+  // the window thread is held for the whole of that figure.
+  std::printf("%-40s = the window thread held per update\n", "");
   MeasureDrawing("caption: drawing the layer alone", [&] { caption->draw(); });
   const int threads = RasterThreads();
   SetRasterThreads(1);
