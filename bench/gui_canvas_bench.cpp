@@ -4,9 +4,11 @@
 //      dragged, each step timed from the mouse move to the end of the repaint it causes (the first
 //      step, which makes the pictures of the layers below and above, shown apart); zoom steps in
 //      and out; scroll steps.
-//   2. The same canvas with 400 photo layers and a caption of 200-pixel letters: a key typed into
-//      the caption's text box, timed to the end of the repaint that shows it, with and without the
-//      panel's 100 ms wait after the last key.
+//   2. The same canvas with 400 photo layers and a caption of 46 letters of 200 pixels with outline
+//      and shadow: a key typed into the caption's text box, timed to the end of the repaint that
+//      shows it, with and without the panel's 100 ms wait after the last key; then the caption's
+//      drawing alone, in strips on the raster threads, on one thread, and as one whole path (the
+//      plain drawing the strips replaced).
 // Wall time and the thread's CPU time are both given: on a shared machine the CPU time is the
 // steadier figure.
 // Usage: gui_canvas_bench PHOTO_FOLDER [STEPS]   (QT_QPA_PLATFORM=offscreen by default)
@@ -26,22 +28,26 @@
 #include "core/layers/image_layer.h"
 #include "core/layers/str_layer.h"
 #include "core/project/settings_store.h"
+#include "core/raster/parallel.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
 #include "gui/mainwindow/main_form.h"
 #include "gui/mainwindow/pages/text_page.h"
 #include "large_grid.h"
+#include "support/caption_reference.h"
 #include "window_bench.h"
 
 using namespace tessello;
 
 namespace {
 
-double ThreadCpuMs() {
+double CpuMs(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
+double ThreadCpuMs() { return CpuMs(CLOCK_THREAD_CPUTIME_ID); }
+double ProcessCpuMs() { return CpuMs(CLOCK_PROCESS_CPUTIME_ID); }
 
 struct Times {
   std::vector<double> wall, cpu;
@@ -184,6 +190,20 @@ void DragZoomScroll(TMainForm& form, const QStringList& photos, int steps) {
   scroll.Print("scroll step at 50 %");
 }
 
+// Times one caption drawing: its wall time, the window thread's CPU and the CPU of every thread
+// (the strips run side by side on the raster threads).
+void MeasureDrawing(const char* what, const std::function<void()>& draw) {
+  Times times;
+  std::vector<double> all;
+  for (int i = 0; i < 7; ++i) {
+    const double cpu0 = ProcessCpuMs();
+    times.Measure(draw);
+    all.push_back(ProcessCpuMs() - cpu0);
+  }
+  times.Print(what);
+  std::printf("%-40s all threads' CPU median %7.2f ms\n", "", Times::Pick(all, 0.5));
+}
+
 void CaptionTyping(TMainForm& form, const QStringList& photos, int keys) {
   MakeCanvas(form, photos, 20, 20);
   TextPage& page = form.TextSheet();
@@ -194,14 +214,18 @@ void CaptionTyping(TMainForm& form, const QStringList& photos, int keys) {
   caption->FontHeight = 200;
   form.SetSelection(nullptr);
   form.SetSelection(caption);
-  edit->setText("Summer");
+  // 45 letters, about 4,000 pixels wide; the keys add a 46th and take it away again, so every
+  // update draws the same width.
+  edit->setText("Summerabcdefghijklmnopqrstuvwxyzabcdefghijklm");
   page.FlushPendingUpdate();
   QCoreApplication::processEvents();
   Times total, work;
   for (int i = 0; i < keys; ++i) {
-    const QString ch(QChar('a' + i % 26));
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_A + i % 26, Qt::NoModifier, ch);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A + i % 26, Qt::NoModifier, ch);
+    const bool erase = i % 2;
+    const int key = erase ? Qt::Key_Backspace : Qt::Key_T;
+    const QString ch = erase ? QString() : QStringLiteral("t");
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, ch);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, ch);
     total.Measure([&] {
       QCoreApplication::sendEvent(edit, &press);
       QCoreApplication::sendEvent(edit, &release);
@@ -210,18 +234,31 @@ void CaptionTyping(TMainForm& form, const QStringList& photos, int keys) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
       }
     });
-    // The key again, this time timed from the moment the wait ends.
-    QCoreApplication::sendEvent(edit, &press);
-    QCoreApplication::sendEvent(edit, &release);
+    // The same change again, this time timed from the moment the wait ends: how long one
+    // update holds the window thread.
+    const int undo = erase ? Qt::Key_T : Qt::Key_Backspace;
+    const QString undoText = erase ? QStringLiteral("t") : QString();
+    QKeyEvent pressBack(QEvent::KeyPress, undo, Qt::NoModifier, undoText);
+    QCoreApplication::sendEvent(edit, &pressBack);
     work.Measure([&] { page.FlushPendingUpdate(); });
+    QCoreApplication::sendEvent(edit, &press);
+    page.FlushPendingUpdate();
   }
-  std::printf("caption %dx%d px (font height %d) on 7800x5200 with %d layers\n", caption->w,
-              caption->h, caption->FontHeight, form.Layers().Count());
+  std::printf("caption %dx%d px (font height %d, %d letters) on 7800x5200 with %d layers\n",
+              caption->w, caption->h, caption->FontHeight, int(caption->Text.size()),
+              form.Layers().Count());
   total.Print("caption: key to repaint, with the wait");
   work.Print("caption: key to repaint, after the wait");
-  Times draw;
-  for (int i = 0; i < 5; ++i) draw.Measure([&] { caption->draw(); });
-  draw.Print("caption: drawing the layer alone");
+  // The update draws the caption on the window thread (the strips' other bands on the pool), so
+  // the window thread is held for the whole of that figure.
+  std::printf("%-40s = the window thread held per update\n", "");
+  MeasureDrawing("caption: drawing the layer alone", [&] { caption->draw(); });
+  const int threads = RasterThreads();
+  SetRasterThreads(1);
+  MeasureDrawing("caption: drawing it on one thread", [&] { caption->draw(); });
+  SetRasterThreads(threads);
+  MeasureDrawing("caption: whole-path drawing (the old)",
+                 [&] { (void)DrawCaptionWhole(*caption); });
   Times repaint;
   for (int i = 0; i < 5; ++i)
     repaint.Measure([&] { form.Image32()->UpdateCanvasRect(caption->location); });

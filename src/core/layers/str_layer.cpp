@@ -3,8 +3,6 @@
 #include <QBrush>
 #include <QColor>
 #include <QLinearGradient>
-#include <QPainter>
-#include <QPen>
 #include <algorithm>
 #include <cmath>
 
@@ -101,14 +99,13 @@ int NormalizeTextAngle(int angle) {
   return a;
 }
 
-void TStrLayer::draw() {
+CaptionLayout TStrLayer::Layout() const {
   // A negative height (a character height without leading) is kept, within the same bound.
-  FontHeight = std::clamp(FontHeight, -kMaxTextFontHeight, kMaxTextFontHeight);
-  bitmap.drawMode = DrawMode::Blend;
+  const int fontHeight = std::clamp(FontHeight, -kMaxTextFontHeight, kMaxTextFontHeight);
 
   TextOutlineParams params;
   params.face = ResolveTextFace(FontName);
-  params.fontHeight = FontHeight;
+  params.fontHeight = fontHeight;
   params.bold = style & fsBold;
   params.italic = style & fsItalic;
   params.skewX = std::clamp(double(skewX), -2.0, 2.0);
@@ -116,17 +113,17 @@ void TStrLayer::draw() {
   params.angle = NormalizeTextAngle(Angle);
   const QPainterPath glyphs = BuildTextOutline(Text, params);
 
-  // The box of the outlines with the text placed at (0, FontHeight).
+  // The box of the outlines with the text placed at (0, fontHeight).
   const QRectF box = glyphs.boundingRect();
   const double L = box.left(), R = box.right();
-  const double T = box.top() + FontHeight, B = box.bottom() + FontHeight;
+  const double T = box.top() + fontHeight, B = box.bottom() + fontHeight;
 
   double Wd = R - L, Hd = B - T;
-  double X0 = -L, Y0 = FontHeight - T;
-  const double cw = std::max(FontHeight * double(cnThick) / 100.0, 1.0);
+  double X0 = -L, Y0 = fontHeight - T;
+  const double cw = std::max(fontHeight * double(cnThick) / 100.0, 1.0);
   const double rad = shug * M_PI / 180.0;
-  const double dx = std::cos(rad) * shLength * FontHeight / 100.0;
-  const double dy = std::sin(rad) * shLength * FontHeight / 100.0;
+  const double dx = std::cos(rad) * shLength * fontHeight / 100.0;
+  const double dy = std::sin(rad) * shLength * fontHeight / 100.0;
 
   if (Iscontur) {
     X0 += cw / 2;
@@ -152,38 +149,31 @@ void TStrLayer::draw() {
     }
   }
 
-  if (!BitmapFits(Wd, Hd, kMaxTextLayerSide, double(kMaxTextLayerPixels))) {
-    w = h = 0;
-    bitmap.SetSize(0, 0);
-    return;
-  }
-  h = RoundHalfEven(Hd);
-  w = RoundHalfEven(Wd);
-  bitmap.SetSize(w, h, 0);
-  if (bitmap.Empty()) return;
+  CaptionLayout out;
+  if (!BitmapFits(Wd, Hd, kMaxTextLayerSide, double(kMaxTextLayerPixels))) return out;
+  out.fits = true;
+  out.h = RoundHalfEven(Hd);
+  out.w = RoundHalfEven(Wd);
 
-  QImage view = bitmap.View();
-  QPainter painter(&view);
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-
+  auto fill = [&](const QPainterPath& path, const QBrush& brush) {
+    out.steps.push_back({path, brush, 0});
+  };
   auto stroke = [&](const QPainterPath& path, Color32 colour, double width) {
     if (width <= 0) return;  // a zero-width line adds nothing visible
-    QPen pen(ToQColor(colour), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.strokePath(path, pen);
+    out.steps.push_back({path, QBrush(ToQColor(colour)), width});
   };
 
   if (isshadow) {
     const QPainterPath shadow = glyphs.translated(X0 + dx, Y0 + dy);
-    painter.fillPath(shadow, QColor::fromRgba(0xFF000000));
+    fill(shadow, QColor::fromRgba(0xFF000000));
     if (Iscontur) stroke(shadow, 0xFF000000, cw);
   }
 
   const QPainterPath text = glyphs.translated(X0, Y0);
-  const double thinOutline = FontHeight * double(cnThick) / 100.0;
+  const double thinOutline = fontHeight * double(cnThick) / 100.0;
   switch (BackGround) {
     case bgColor:
-      painter.fillPath(text, ToQColor(BackColor));
+      fill(text, ToQColor(BackColor));
       if (Iscontur) stroke(text, CnColor, cw);
       break;
     case bgGradient:
@@ -194,22 +184,34 @@ void TStrLayer::draw() {
         for (int i = 0; i < n; ++i)
           gradient.setColorAt(n == 1 ? 0.0 : double(i) / (n - 1), ToQColor(Gradcolors[i]));
         if (n == 1) gradient.setColorAt(1.0, ToQColor(Gradcolors[0]));
-        painter.fillPath(text, QBrush(gradient));
+        fill(text, QBrush(gradient));
         if (AlphaOf(CnColor) != 0) stroke(text, CnColor, 1.0);
       }
       if (Iscontur) stroke(text, CnColor, thinOutline);
       break;
-    case bgTexture: {
-      QBrush pattern(texture.ToImage());
-      painter.setBrushOrigin(0, 0);
-      painter.fillPath(text, pattern);
+    case bgTexture:
+      fill(text, QBrush(texture.ToImage()));
       if (Iscontur) stroke(text, CnColor, thinOutline);
       break;
-    }
     default:
       break;
   }
-  painter.end();
+  return out;
+}
+
+void TStrLayer::draw() {
+  FontHeight = std::clamp(FontHeight, -kMaxTextFontHeight, kMaxTextFontHeight);
+  bitmap.drawMode = DrawMode::Blend;
+  const CaptionLayout layout = Layout();
+  if (!layout.fits) {
+    w = h = 0;
+    bitmap.SetSize(0, 0);
+    return;
+  }
+  h = layout.h;
+  w = layout.w;
+  bitmap.SetSize(w, h, 0);
+  PaintCaptionSteps(layout.steps, bitmap);
 }
 
 void TStrLayer::offerh(double offeredh) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/layers/caption_paint.h"
 #include "core/layers/layer.h"
 #include "core/raster/bitmap32.h"
 
@@ -30,6 +31,13 @@ constexpr int kMaxTextFontHeight = 2000;
 constexpr int kMaxTextLayerSide = 16384;
 constexpr std::int64_t kMaxTextLayerPixels = std::int64_t(1) << 25;
 
+// A caption laid out for drawing: the size of its bitmap and what is painted onto it, in order.
+struct CaptionLayout {
+  bool fits = false;  // false: too large to draw, so the bitmap stays empty
+  int w = 0, h = 0;
+  std::vector<CaptionPaintStep> steps;
+};
+
 class TStrLayer : public Layer {
  public:
   TStrLayer();
@@ -41,6 +49,8 @@ class TStrLayer : public Layer {
 
   // Renders the text into the layer bitmap and sets w and h; the location is left alone.
   void draw();
+  // What draw paints, for the font height draw would use.
+  CaptionLayout Layout() const;
   // Rescales FontHeight so that the next draw takes about the offered height.
   void offerh(double offeredh);
   // Copies the caption's properties, the texture name (loading it if it differs), w and the
