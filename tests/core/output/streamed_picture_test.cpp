@@ -60,9 +60,9 @@ TEST(StreamedPicture, SameFileAsTheFlatExportAfterTheBuild) {
       // One column: each photo lies below the one before, so rows are final as they come.
       {"grid, one column", 7,
        [](TCollageset& s) { s.rows = 1, s.cols = 6, s.ShadowEnabled = true, s.ShadowW = 4; }, true},
-      {"grid with the central photo on top, frames", 7,
+      {"grid with the central photo under it, frames", 7,
        [](TCollageset& s) {
-         s.rows = 4, s.cols = 3, s.CenterPhoto = true, s.doubled = true, s.ConturEnabled = true;
+         s.rows = 7, s.cols = 6, s.CenterPhoto = true, s.doubled = true, s.ConturEnabled = true;
        },
        false},
       {"ellipse, overlapping and faded", 1,
