@@ -57,7 +57,7 @@ if [ -n "$benchdir" ] && [ -x "$benchdir/streamed_export_bench" ] && [ -d "$phot
     --benchmark_report_aggregates_only=true --benchmark_format=csv 2>"$out/stream.err" >"$out/stream.csv" ||
     tail -3 "$out/stream.err" >&2
   # name,iterations,real_time,cpu_time,... in ms; medians only
-  stream() { awk -F, -v b="\"$1/streamed:$2/process_time/real_time_median\"" '$1 == b {print $'"$3"' / 1000}' "$out/stream.csv"; }
+  stream() { awk -F, -v b="\"BM_$1/streamed:$2/process_time/real_time_median\"" '$1 == b {print $'"$3"' / 1000}' "$out/stream.csv"; }
   for b in GridN100 GridN100x Ellipse100; do
     [ -n "$(stream $b 1 3)" ] || continue
     row "$b, encode during the build" "$(stream $b 1 3)" "$(stream $b 1 4)" - \

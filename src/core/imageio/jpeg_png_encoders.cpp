@@ -126,6 +126,10 @@ bool FinishPng(png_structp png, png_infop info) {
   return true;
 }
 
+void RowsMissing(char* message, size_t size, int rows, int height) {
+  std::snprintf(message, size, "the picture ended after %d of its %d rows", rows, height);
+}
+
 class JpegRowEncoder : public RowEncoder {
  public:
   JpegRowEncoder(int width, int height, int quality, bool fullChroma, int dpi) : height_(height) {
@@ -144,8 +148,10 @@ class JpegRowEncoder : public RowEncoder {
     return Failure();
   }
   Status Finish(QByteArray* out) override {
-    if (ok_ && int(c_.next_scanline) < height_)
-      std::snprintf(err_.message, sizeof err_.message, "rows missing"), ok_ = false;
+    if (ok_ && int(c_.next_scanline) < height_) {
+      RowsMissing(err_.message, sizeof err_.message, int(c_.next_scanline), height_);
+      ok_ = false;
+    }
     if (ok_) ok_ = FinishJpeg(c_, err_);
     if (ok_) out->append(reinterpret_cast<const char*>(buffer_), qsizetype(size_));
     return Failure();
@@ -187,10 +193,12 @@ class PngRowEncoder : public RowEncoder {
     return Failure();
   }
   Status Finish(QByteArray* out) override {
-    if (ok_ && written_ < height_)
-      std::snprintf(sink_.message, sizeof sink_.message, "rows missing"), ok_ = false;
+    if (ok_ && written_ < height_) {
+      RowsMissing(sink_.message, sizeof sink_.message, written_, height_);
+      ok_ = false;
+    }
     if (ok_) ok_ = FinishPng(png_, info_);
-    if (ok_) *out += bytes_;
+    if (ok_) out->append(bytes_);
     return Failure();
   }
 
