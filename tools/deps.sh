@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build (and, with "test", the tests) need, when missing.
-# Usage: tools/deps.sh build|test|fuzz
+# Usage: tools/deps.sh build|test|fuzz|trial
 set -euo pipefail
 kind=${1:-build}
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libpng-dev libgif-dev
@@ -18,6 +18,11 @@ if [ "$kind" = test ]; then
   # The codec libraries' own tools make the HEIF, AVIF and JPEG XL fixtures and decode them for
   # comparison; transicc converts colours for the colour-management checks; libraw-bin decodes RAW.
   pkgs+=(libheif-examples libavif-bin libjxl-tools liblcms2-utils libraw-bin)
+fi
+if [ "$kind" = trial ]; then
+  # Trying the editor by hand on a virtual screen (tools/trial_display.sh): a window manager so
+  # windows take focus and close as on a desktop, real input, and screenshots.
+  pkgs+=(xvfb xauth x11-utils openbox xdotool imagemagick)
 fi
 if [ "$kind" = test ] || [ "$kind" = fuzz ]; then
   # The fuzz targets (tools/fuzz.sh, run briefly by ./test): clang and its libFuzzer runtime.

@@ -68,9 +68,15 @@ void TZoomBar::SyncZoomControls() {
     const QSignalBlocker block(slider_);
     slider_->setValue(zoom::SliderPosition(z));
   }
-  // Setting the text applies it, so every zoom ends on a whole percentage.
-  const QString text = QString::number(zoom::Percent(z)) + "%";
-  if (edit_->text() != text) edit_->setText(text);
+  // Setting the text applies it, so every zoom ends on a whole percentage; when the text is
+  // already that percentage (a second fit after the view was laid out), it is applied here.
+  const int percent = zoom::Percent(z);
+  const QString text = QString::number(percent) + "%";
+  if (edit_->text() != text) {
+    edit_->setText(text);
+  } else if (percent >= 1 && percent <= 500 && z != float(percent) / 100.0f) {
+    view_->SetZoom(float(percent) / 100.0f);
+  }
 }
 
 void TZoomBar::Step(bool in, float factor) {

@@ -74,6 +74,7 @@ MsgResult EditorUiHost::ShowMessageBox(const QString& text, int flags) {
 }
 
 void EditorUiHost::BeginProgress(const QString& caption, const StopToken& stop) {
+  if (followCanvas) followCanvas();
   delete progress_.data();
   // A window of its own, so that disabling the main window leaves Stop pressable.
   progress_ = new TProgressForm(nullptr);
@@ -122,6 +123,7 @@ void EditorUiHost::PumpMessages() {
 void EditorUiHost::LayerArrived(const QRectF& area) { damaged_ |= area; }
 
 void EditorUiHost::FlushRepaint() {
+  if (followCanvas) followCanvas();
   if (repaintCanvas && !damaged_.isEmpty()) repaintCanvas(damaged_);
   damaged_ = QRectF();
   sinceRepaint_.start();

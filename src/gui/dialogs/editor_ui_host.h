@@ -32,6 +32,9 @@ class EditorUiHost : public UiHost {
   // gathered and handed here at most every kRepaintInterval ms, and once more when it ends, so
   // a build of thousands of photos repaints what changed a few times a second, not per photo.
   std::function<void(const QRectF&)> repaintCanvas;
+  // Lets the window follow a canvas the operation replaced, before it shows any of it: called
+  // when a progress window comes up and before each repaint.
+  std::function<void()> followCanvas;
   static constexpr int kRepaintInterval = 100;
 
   TProgressForm* Progress() const { return progress_; }

@@ -96,11 +96,13 @@ TMainForm::TMainForm(Services services, QWidget* parent)
   row->setSpacing(0);
   canvasArea_ = new CanvasArea(*signals_, Menu(menu_name::kImagePopup), central);
   row->addWidget(canvasArea_, 1);
-  if (ownUi_)
+  if (ownUi_) {
+    ownUi_->followCanvas = [this] { FollowCanvas(); };
     ownUi_->repaintCanvas = [this](const QRectF& r) {
       Image32()->UpdateCanvasRect(
           FloatRect{float(r.left()), float(r.top()), float(r.right()), float(r.bottom())});
     };
+  }
   leftPanel_ = CreateSidePanel(central, services.runTexturePicker);
   row->addWidget(leftPanel_);
   setCentralWidget(central);
@@ -401,7 +403,18 @@ void TMainForm::ApplicationEvents1Exception(const std::exception& e) {
   form->exec();
 }
 
-void TMainForm::CanvasChanged() { canvasArea_->CanvasChanged(); }
+void TMainForm::CanvasChanged() {
+  shownCanvasSize_ = QSize(doc_.canvas.Width(), doc_.canvas.Height());
+  canvasArea_->CanvasChanged();
+}
+
+void TMainForm::FollowCanvas() {
+  if (QSize(doc_.canvas.Width(), doc_.canvas.Height()) == shownCanvasSize_) return;
+  CanvasChanged();
+  UpdateMainControls();
+  // Opening always ends fitted; fitting at once spares a view at the old zoom meanwhile.
+  if (doc_.Loading || ZoomBar()->FitMode()) ZoomBar()->FitButtonClick();
+}
 
 void TMainForm::SetSelection(Layer* layer) {
   if (layer == doc_.Selection() && Image32()->FrameChild() == layer) return;

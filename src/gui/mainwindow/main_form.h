@@ -137,6 +137,9 @@ class TMainForm : public QMainWindow {
   void Image32MouseDown(Layer* layer);
   // The view shows the canvas and layers again (after a build, a load, a layer command).
   void CanvasChanged();
+  // During an operation: when the canvas got another size (a project being opened), the view
+  // takes it at once, fitted while a project loads, so its photos are seen arriving in place.
+  void FollowCanvas();
 
   // A build, save or load is running (the window is disabled meanwhile).
   bool Busy() const { return busy_; }
@@ -179,6 +182,7 @@ class TMainForm : public QMainWindow {
   bool savedToReg_ = false;
   bool shownOnce_ = false;
   bool busy_ = false;
+  QSize shownCanvasSize_;
 
   CommandTable* commands_ = nullptr;
   std::unique_ptr<HistoryCommands> history_;

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cmath>
 
 #include "core/imageio/psd_writer.h"
@@ -42,6 +43,21 @@ class ProjectTest : public ::testing::Test {
     }
   }
   QString Path(const QString& name) const { return dir.filePath(name); }
+  // An 800 x 600 grid of the four photos on a gradient, built and saved in the window.
+  void SaveGridProject() {
+    MakeCanvas();
+    form.Settings().rows = 2;
+    form.Settings().cols = 2;
+    form.Settings().ofsx = form.Settings().ofsy = 0;
+    form.Settings().doubled = false;
+    form.Settings().backgroungGRType = 3;
+    form.PhotoSheet().Model()->Append({Path("x.png"), Path("y.png"), Path("a.png"), Path("b.png")});
+    form.findChild<QAbstractButton*>("RadioButton2")->click();  // a gradient background
+    form.CollageMenu().BuildCollageItemClick();
+    ASSERT_EQ(form.Layers().Count(), 4);
+    ASSERT_TRUE(form.Project().SaveCollage(Path("grid.tslo")));
+    EXPECT_FALSE(form.Document().Modified);
+  }
   void MakeCanvas() {
     form.Settings().W = 800;
     form.Settings().H = 600;
@@ -172,18 +188,7 @@ TEST_F(ProjectTest, SaveAsksForANameThenOpenRestoresTheProject) {
 }
 
 TEST_F(ProjectTest, OpeningASavedProjectShowsItsLayersFitted) {
-  MakeCanvas();
-  form.Settings().rows = 2;
-  form.Settings().cols = 2;
-  form.Settings().ofsx = form.Settings().ofsy = 0;
-  form.Settings().doubled = false;
-  form.Settings().backgroungGRType = 3;
-  form.PhotoSheet().Model()->Append({Path("x.png"), Path("y.png"), Path("a.png"), Path("b.png")});
-  form.findChild<QAbstractButton*>("RadioButton2")->click();  // a gradient background
-  form.CollageMenu().BuildCollageItemClick();
-  ASSERT_EQ(form.Layers().Count(), 4);
-  ASSERT_TRUE(form.Project().SaveCollage(Path("grid.tslo")));
-  EXPECT_FALSE(form.Document().Modified);
+  SaveGridProject();
 
   TMainForm other(ScriptedServices(&ui, &dialogs, &store));
   other.resize(1000, 700);
@@ -213,6 +218,34 @@ TEST_F(ProjectTest, OpeningASavedProjectShowsItsLayersFitted) {
   const QImage shot = view->viewport()->grab().toImage();
   const QPoint centre = view->ToScreen(FloatRect{200, 150, 200, 150}).topLeft().toPoint();
   EXPECT_EQ(shot.pixel(centre) & 0xFFFFFFu, 0x0000FFu);
+}
+
+// With the editor's own progress window: while the photos are still being read, the view already
+// shows the opened canvas, fitted as it will be at the end (not the old size at the old zoom).
+TEST_F(ProjectTest, AProjectBeingOpenedIsShownFittedWhileItsPhotosLoad) {
+  SaveGridProject();
+  TMainForm other(ScriptedServices(nullptr, &dialogs, &store));
+  other.resize(1000, 700);
+  other.show();
+  bool seen = false, zoomBarShown = false;
+  QSize size;
+  float zoom = 0;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!other.Document().Loading) return;  // the last look while loading counts
+    seen = true;
+    size = other.Image32()->CanvasSize();
+    zoom = other.Image32()->Zoom();
+    zoomBarShown = other.ZoomBar()->isVisible();
+  });
+  watch.start();
+  ASSERT_TRUE(other.Project().LoadCollage(Path("grid.tslo")));
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(size, QSize(800, 600));
+  EXPECT_TRUE(zoomBarShown);
+  EXPECT_TRUE(other.ZoomBar()->FitMode());
+  EXPECT_FLOAT_EQ(zoom, other.Image32()->Zoom());
 }
 
 // Built in the window with turned, framed and shadowed photos of other proportions than their
