@@ -2,6 +2,8 @@
 # The speed benchmarks on the photo corpus, side by side in one run, printed as one table:
 #   grid      "make --style index" of 100 photos (10 x 10 tiles of 384 x 216) against the decode
 #             floor (djpeg at the tile's DCT scale) and the peers, when PEERS names the peers script
+#   stream    the flat picture encoded during the build against encoding it after, on the peers'
+#             n100 and n100x sets (PHOTOS, default /tmp/bench-photos) and an ellipse of 100
 #   reopen    opening a saved 400-photo grid against decoding its layers' photos on every core
 #   canvas    the window's canvas: drag steps and zoom and scroll steps on 7800 x 5200 with 4,500
 #             photo layers, and a caption's key-to-repaint time with 400 (wall and CPU time)
@@ -31,8 +33,36 @@ row case wall_s cpu_s peak_MB note
 # -- grid against the decode floor and the peers: the shared peers script (PEERS=path) times the
 # command line beside ImageMagick, GraphicsMagick, libvips and djpeg in the same run.
 if [ -n "${PEERS:-}" ]; then
-  TESSELLO="$bin" RUNS="$runs" bash "$PEERS" table "${PEER_CASES:-(tessello_w1|djpeg_tile2?|vips_w1|gm_w1) 100x?$}" |
-    sed 's/^/  /'
+  TESSELLO="$bin" RUNS="$runs" bash "$PEERS" table "${PEER_CASES:-(tessello_w1|djpeg_tile2?|vips_w1|gm_w1) 100x?$}" \
+    >"$out/peers.txt"
+  sed 's/^/  /' "$out/peers.txt"
+  # Against the floor: CPU time against djpeg's one process after another, wall time against its
+  # two processes side by side.
+  peer() { awk -v c="$1" -v n="$2" -v k="$3" '$1 == c && $2 == n {print $k}' "$out/peers.txt"; }
+  for n in 100 100x; do
+    [ -n "$(peer tessello_w1 $n 3)" ] && [ -n "$(peer djpeg_tile $n 4)" ] && [ -n "$(peer djpeg_tile2 $n 3)" ] ||
+      continue
+    row "grid n$n against the decode floor" "$(peer tessello_w1 $n 3)" "$(peer tessello_w1 $n 4)" - \
+      "$(awk -v w="$(peer tessello_w1 $n 3)" -v c="$(peer tessello_w1 $n 4)" -v fw="$(peer djpeg_tile2 $n 3)" \
+        -v fc="$(peer djpeg_tile $n 4)" 'BEGIN{printf "CPU %.2f x djpeg_tile, wall %.2f x djpeg_tile2 (goals 1.10, 1.15)", c / fc, w / fw}')"
+  done
+fi
+
+# -- the flat picture made during the build (final rows encoded beside the last decodes) against
+# the one made after it, same process, same photos (the peers' n100 and n100x sets)
+photo_sets=${PHOTOS:-/tmp/bench-photos}
+if [ -n "$benchdir" ] && [ -x "$benchdir/streamed_export_bench" ] && [ -d "$photo_sets/n100x" ]; then
+  TESSELLO_BENCH_N100="$photo_sets/n100" TESSELLO_BENCH_N100X="$photo_sets/n100x" \
+    "$benchdir/streamed_export_bench" --benchmark_repetitions="$runs" \
+    --benchmark_report_aggregates_only=true --benchmark_format=csv 2>"$out/stream.err" >"$out/stream.csv" ||
+    tail -3 "$out/stream.err" >&2
+  # name,iterations,real_time,cpu_time,... in ms; medians only
+  stream() { awk -F, -v b="\"BM_$1/streamed:$2/process_time/real_time_median\"" '$1 == b {print $'"$3"' / 1000}' "$out/stream.csv"; }
+  for b in GridN100 GridN100x Ellipse100; do
+    [ -n "$(stream $b 1 3)" ] || continue
+    row "$b, encode during the build" "$(stream $b 1 3)" "$(stream $b 1 4)" - \
+      "$(awk -v a="$(stream $b 1 3)" -v b="$(stream $b 0 3)" 'BEGIN{printf "%.2f x the wall of encoding after it (%.2f s)", a / b, b}')"
+  done
 fi
 
 # -- reopening a saved 400-photo project

@@ -24,6 +24,7 @@
 #include "core/output/image_export.h"
 #include "core/output/pdf_export.h"
 #include "core/output/psd_export.h"
+#include "core/output/streamed_picture.h"
 #include "core/project/collage_file.h"
 #include "core/project/project_io.h"
 #include "core/project/templates.h"
@@ -373,8 +374,10 @@ OutputKind CheckOutput(const QString& out) {
   return kind;
 }
 
-// Writes the document as OUT says; a flat picture uses up the canvas. Returns the exit status.
-int WriteOutput(CollageDocument& doc, const QString& out, OutputKind kind) {
+// Writes the document as OUT says; a flat picture uses up the canvas, and one that followed the
+// build (streamed) is finished from it. Returns the exit status.
+int WriteOutput(CollageDocument& doc, const QString& out, OutputKind kind,
+                StreamedPicture* streamed = nullptr) {
   QString error;
   switch (kind) {
     case OutputKind::Project:
@@ -384,7 +387,9 @@ int WriteOutput(CollageDocument& doc, const QString& out, OutputKind kind) {
       error = SaveCollagePsd(doc, out).text();
       break;
     case OutputKind::Flat:
-      error = SaveCollagePicture(TakeCollagePicture(doc), out, PrintDpi(doc.settings)).text();
+      error = streamed
+                  ? streamed->Finish().text()
+                  : SaveCollagePicture(TakeCollagePicture(doc), out, PrintDpi(doc.settings)).text();
       break;
     case OutputKind::Pdf: {
       const QString title =
@@ -539,6 +544,12 @@ int Make(const QStringList& args) {
   doc.buildThreads = threads;
   DrawFon(doc.canvas, s, s.backgroundIndex);
   if (seed) ProgramRandom().Pin(*seed);
+  // A flat picture and nothing else: made as the layers arrive, so the encode overlaps the build.
+  std::optional<StreamedPicture> streamed;
+  if (outKind == OutputKind::Flat && saveTemplate.isEmpty() && !out.isEmpty()) {
+    streamed.emplace(doc, out, PrintDpi(s));
+    doc.buildObserver = &*streamed;
+  }
   // The reason has been printed.
   if (!doc.DoCollage(true).ok() || host.errors > 0) return 1;
 
@@ -551,7 +562,7 @@ int Make(const QStringList& args) {
     }
     Print(stdout, *written + QLatin1Char('\n'));
   }
-  return out.isEmpty() ? 0 : WriteOutput(doc, out, outKind);
+  return out.isEmpty() ? 0 : WriteOutput(doc, out, outKind, streamed ? &*streamed : nullptr);
 }
 
 int Render(const QStringList& args) {

@@ -125,6 +125,7 @@ Status CollageDocument::DoCollage(bool NewProject) {
   Status error;
   try {
     const Plan plan = GeneratorForType(settings.INDEX)(settings, settings.picn, ProgramRandom());
+    if (buildObserver && plan.Ok()) buildObserver->PlanReady(plan);
     error = plan.Ok() ? RunPlan(plan, stop) : Fail(ErrorKind::Invalid, plan.error);
     if (Flating) FlatLayers();
   } catch (const std::bad_alloc&) {
@@ -154,8 +155,8 @@ PhotoPlacement PlacementOf(const PlanItem& item) {
   return p;
 }
 
-const Layer& AddPhotoLayer(LayerStack& layers, const PlanItem& item, PreparedPhoto&& photo,
-                           const QString& file) {
+Layer& AddPhotoLayer(LayerStack& layers, const PlanItem& item, PreparedPhoto&& photo,
+                     const QString& file) {
   auto layer = std::make_unique<TImageLayer>();
   layer->bitmap = std::move(photo.bitmap);
   layer->bitmap.drawMode = DrawMode::Blend;
@@ -178,6 +179,12 @@ const Layer& AddPhotoLayer(LayerStack& layers, const PlanItem& item, PreparedPho
 }
 
 }  // namespace
+
+void CollageDocument::LayerAdded(Layer& layer) {
+  const QRectF place = layer.location.ToQRectF();
+  if (buildObserver) buildObserver->LayerAdded(layer);
+  ui_->LayerArrived(place);
+}
 
 Status CollageDocument::RunPlan(const Plan& plan, const StopToken& stop) {
   ui_->SetProgressMax(plan.progressMax);
@@ -243,7 +250,7 @@ Status CollageDocument::RunPlan(const Plan& plan, const StopToken& stop) {
       layer->bitmap.masterAlpha = item.masterAlpha;
       layer->cropped = item.cropped;
       layer->location = item.location;
-      ui_->LayerArrived(layers.Add(std::move(layer))->location.ToQRectF());
+      LayerAdded(*layers.Add(std::move(layer)));
       continue;
     }
 
@@ -255,7 +262,7 @@ Status CollageDocument::RunPlan(const Plan& plan, const StopToken& stop) {
     const QString file = GetPhotoFileName(item.cell.photo);
     Result<PreparedPhoto> photo = pipeline.Take(next++, pump);
     if (!photo.ok()) return photo.status();
-    ui_->LayerArrived(AddPhotoLayer(layers, item, std::move(*photo), file).location.ToQRectF());
+    LayerAdded(AddPhotoLayer(layers, item, std::move(*photo), file));
   }
   if (plan.checkLimitAtEnd) CheckLayersCount(stop);
   return {};

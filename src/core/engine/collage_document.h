@@ -23,6 +23,15 @@ struct Plan;
 // Above this many layers a build merges the photo layers into one.
 constexpr int kMaxLayers = 4500;
 
+// Sees a build as it goes, for a caller that uses each layer at once (the command line's flat
+// picture): the plan before any photo is made, then every layer the build adds, in stacking order.
+class BuildObserver {
+ public:
+  virtual ~BuildObserver() = default;
+  virtual void PlanReady(const Plan& plan) = 0;
+  virtual void LayerAdded(Layer& layer) = 0;
+};
+
 class CollageDocument {
  public:
   explicit CollageDocument(UiHost* ui);
@@ -44,6 +53,8 @@ class CollageDocument {
   QString imagesStatus;
   // Worker threads that decode and decorate photos ahead of the build; 0 = one per core.
   int buildThreads = 0;
+  // Told of the next builds' plans and layers; none by default.
+  BuildObserver* buildObserver = nullptr;
 
   UiHost* ui() const { return ui_; }
 
@@ -71,6 +82,9 @@ class CollageDocument {
   Status RunPlan(const Plan& plan, const StopToken& stop = StopToken());
 
  private:
+  // A layer the build has just put on top of the stack.
+  void LayerAdded(Layer& layer);
+
   UiHost* ui_;
   Layer* selection_ = nullptr;
 };

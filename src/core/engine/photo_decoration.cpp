@@ -74,7 +74,8 @@ void DrawSoftShadow(Bitmap32& bitmap, int size, Color32 color) {
     for (int x = 0; x < w; ++x) dst[x] = AlphaOf(src[x]);
   }
   BlurPlane(alpha.data(), W, H, W, size);
-  Bitmap32 out(W, H);
+  Bitmap32 out;
+  out.SetSizeForOverwrite(W, H);  // every pixel is set below
   const Color32 rgb = color & 0x00FFFFFFu;
   for (int y = 0; y < H; ++y) {
     Color32* row = out.ScanLine(y);

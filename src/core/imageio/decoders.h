@@ -20,6 +20,8 @@ Status CheckDimensions(int64_t width, int64_t height);
 
 // Sizes the bitmap after CheckDimensions; TooLarge when memory runs out.
 Status AllocateBitmap(Bitmap32& bitmap, int width, int height, Color32 fill = 0xFF000000u);
+// The same for a decoder that writes every pixel itself: nothing is filled first.
+Status AllocateBitmapForOverwrite(Bitmap32& bitmap, int width, int height);
 
 // Little- and big-endian reads without alignment assumptions; the caller checks bounds.
 inline uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }

@@ -1,9 +1,25 @@
 #pragma once
 // Internal: the per-format encoders behind EncodePicture. Each fails with the reason.
 
+#include <memory>
+
 #include "core/imageio/picture_writer.h"
 
 namespace tessello::imageio {
+
+// A JPEG or PNG fed a band of rows at a time, top to bottom; its bytes are those of the whole
+// picture's encode. The first failure sticks and is returned by every later call.
+class RowEncoder {
+ public:
+  virtual ~RowEncoder() = default;
+  // Rows [from, to) of b.
+  virtual Status Rows(const Bitmap32& b, int from, int to) = 0;
+  // Appends the file's bytes to *out once every row has come.
+  virtual Status Finish(QByteArray* out) = 0;
+};
+std::unique_ptr<RowEncoder> StartJpegRows(int width, int height, int quality, bool fullChroma,
+                                          int dpi);
+std::unique_ptr<RowEncoder> StartPngRows(int width, int height, bool alpha, int dpi);
 
 // fullChroma: colour kept at every pixel (4:4:4) rather than at every other one, for print.
 // dpi: the resolution recorded in the file, 0 for none.

@@ -210,7 +210,7 @@ Result<Picture> DecodeJpeg(Bytes in, const DecodeOptions& o) {
   if (!headerRead) return failWithLibraryText();
   if (icc) r.color.icc = QByteArray(reinterpret_cast<const char*>(icc.get()), int(job.iccLength));
   if (status.ok() && !o.headerOnly)
-    status = AllocateBitmap(r.bitmap, int(d.output_width), int(d.output_height));
+    status = AllocateBitmapForOverwrite(r.bitmap, int(d.output_width), int(d.output_height));
   if (!status.ok() || o.headerOnly) {
     jpeg_destroy_decompress(&d);
     if (!status.ok()) return status;

@@ -11,6 +11,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "core/imageio/encoders.h"
@@ -35,13 +36,14 @@ void OnJpegWriteMessage(j_common_ptr, int) {}
 // JFIF keeps the density in 16 bits.
 constexpr int kMaxJfifDensity = 65535;
 
-bool CompressJpeg(jpeg_compress_struct& c, JpegWriteError& err, const Bitmap32& b, int quality,
-                  bool fullChroma, int dpi, unsigned char** buffer, unsigned long* size) {
+// Each step runs in a frame of its own with plain data only, as libjpeg leaves by longjmp.
+bool StartJpeg(jpeg_compress_struct& c, JpegWriteError& err, int width, int height, int quality,
+               bool fullChroma, int dpi, unsigned char** buffer, unsigned long* size) {
   if (setjmp(err.jump)) return false;
   jpeg_create_compress(&c);
   jpeg_mem_dest(&c, buffer, size);
-  c.image_width = JDIMENSION(b.Width());
-  c.image_height = JDIMENSION(b.Height());
+  c.image_width = JDIMENSION(width);
+  c.image_height = JDIMENSION(height);
   c.input_components = 4;
   c.in_color_space = JCS_EXT_BGRX;  // Bitmap32's bytes; the alpha byte is ignored
   jpeg_set_defaults(&c);
@@ -56,11 +58,21 @@ bool CompressJpeg(jpeg_compress_struct& c, JpegWriteError& err, const Bitmap32& 
     c.comp_info[0].v_samp_factor = 1;
   }
   jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW row =
-        const_cast<JSAMPROW>(reinterpret_cast<const JSAMPLE*>(b.ScanLine(int(c.next_scanline))));
+  return true;
+}
+
+bool WriteJpegRows(jpeg_compress_struct& c, JpegWriteError& err, const Bitmap32& b, int from,
+                   int to) {
+  if (setjmp(err.jump)) return false;
+  for (int y = from; y < to && c.next_scanline < c.image_height; ++y) {
+    JSAMPROW row = const_cast<JSAMPROW>(reinterpret_cast<const JSAMPLE*>(b.ScanLine(y)));
     jpeg_write_scanlines(&c, &row, 1);
   }
+  return true;
+}
+
+bool FinishJpeg(jpeg_compress_struct& c, JpegWriteError& err) {
+  if (setjmp(err.jump)) return false;
   jpeg_finish_compress(&c);
   return true;
 }
@@ -87,10 +99,9 @@ void WriteToSink(png_structp png, png_bytep data, png_size_t length) {
 }
 void FlushSink(png_structp) {}
 
-bool CompressPng(png_structp png, png_infop info, const Bitmap32& b, bool alpha, int dpi,
-                 png_bytep* rows) {
+bool StartPng(png_structp png, png_infop info, int width, int height, bool alpha, int dpi) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_IHDR(png, info, png_uint_32(b.Width()), png_uint_32(b.Height()), 8,
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
                alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (dpi > 0)
@@ -99,54 +110,138 @@ bool CompressPng(png_structp png, png_infop info, const Bitmap32& b, bool alpha,
   png_write_info(png, info);
   png_set_bgr(png);
   if (!alpha) png_set_filler(png, 0, PNG_FILLER_AFTER);  // drops the fourth byte
-  png_write_image(png, rows);
+  return true;
+}
+
+bool WritePngRows(png_structp png, const Bitmap32& b, int from, int to) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  for (int y = from; y < to; ++y)
+    png_write_row(png, const_cast<png_bytep>(reinterpret_cast<const png_byte*>(b.ScanLine(y))));
+  return true;
+}
+
+bool FinishPng(png_structp png, png_infop info) {
+  if (setjmp(png_jmpbuf(png))) return false;
   png_write_end(png, info);
   return true;
 }
 
-}  // namespace
+void RowsMissing(char* message, size_t size, int rows, int height) {
+  std::snprintf(message, size, "the picture ended after %d of its %d rows", rows, height);
+}
 
-Status EncodeJpeg(const Bitmap32& b, int quality, QByteArray* out, bool fullChroma, int dpi) {
-  jpeg_compress_struct c{};
-  JpegWriteError err{};
-  c.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = OnJpegWriteError;
-  err.mgr.emit_message = OnJpegWriteMessage;
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  const bool ok =
-      CompressJpeg(c, err, b, std::clamp(quality, 1, 100), fullChroma, dpi, &buffer, &size);
-  jpeg_destroy_compress(&c);
-  if (ok) out->append(reinterpret_cast<const char*>(buffer), qsizetype(size));
-  std::free(buffer);
-  if (!ok)
+class JpegRowEncoder : public RowEncoder {
+ public:
+  JpegRowEncoder(int width, int height, int quality, bool fullChroma, int dpi) : height_(height) {
+    c_.err = jpeg_std_error(&err_.mgr);
+    err_.mgr.error_exit = OnJpegWriteError;
+    err_.mgr.emit_message = OnJpegWriteMessage;
+    ok_ = StartJpeg(c_, err_, width, height, std::clamp(quality, 1, 100), fullChroma, dpi, &buffer_,
+                    &size_);
+  }
+  ~JpegRowEncoder() override {
+    jpeg_destroy_compress(&c_);
+    std::free(buffer_);
+  }
+  Status Rows(const Bitmap32& b, int from, int to) override {
+    if (ok_) ok_ = WriteJpegRows(c_, err_, b, from, to);
+    return Failure();
+  }
+  Status Finish(QByteArray* out) override {
+    if (ok_ && int(c_.next_scanline) < height_) {
+      RowsMissing(err_.message, sizeof err_.message, int(c_.next_scanline), height_);
+      ok_ = false;
+    }
+    if (ok_) ok_ = FinishJpeg(c_, err_);
+    if (ok_) out->append(reinterpret_cast<const char*>(buffer_), qsizetype(size_));
+    return Failure();
+  }
+
+ private:
+  Status Failure() const {
+    if (ok_) return {};
     return Fail(
         ErrorKind::IoError,
-        QStringLiteral("Cannot write the JPEG file: %1").arg(QString::fromLocal8Bit(err.message)));
-  return {};
+        QStringLiteral("Cannot write the JPEG file: %1").arg(QString::fromLocal8Bit(err_.message)));
+  }
+  jpeg_compress_struct c_{};
+  JpegWriteError err_{};
+  unsigned char* buffer_ = nullptr;
+  unsigned long size_ = 0;
+  int height_;
+  bool ok_ = false;
+};
+
+class PngRowEncoder : public RowEncoder {
+ public:
+  PngRowEncoder(int width, int height, bool alpha, int dpi) : height_(height) {
+    png_ =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink_, OnPngWriteError, OnPngWriteWarning);
+    if (png_) info_ = png_create_info_struct(png_);
+    if (!png_ || !info_) {
+      std::snprintf(sink_.message, sizeof sink_.message, "cannot start the writer");
+      return;
+    }
+    png_set_write_fn(png_, &sink_, WriteToSink, FlushSink);
+    ok_ = StartPng(png_, info_, width, height, alpha, dpi);
+  }
+  ~PngRowEncoder() override { png_destroy_write_struct(&png_, &info_); }
+  Status Rows(const Bitmap32& b, int from, int to) override {
+    to = std::min(to, height_ - written_ + from);
+    if (ok_ && to > from) ok_ = WritePngRows(png_, b, from, to);
+    if (ok_) written_ += std::max(0, to - from);
+    return Failure();
+  }
+  Status Finish(QByteArray* out) override {
+    if (ok_ && written_ < height_) {
+      RowsMissing(sink_.message, sizeof sink_.message, written_, height_);
+      ok_ = false;
+    }
+    if (ok_) ok_ = FinishPng(png_, info_);
+    if (ok_) out->append(bytes_);
+    return Failure();
+  }
+
+ private:
+  Status Failure() const {
+    if (ok_) return {};
+    return Fail(
+        ErrorKind::IoError,
+        QStringLiteral("Cannot write the PNG file: %1").arg(QString::fromUtf8(sink_.message)));
+  }
+  QByteArray bytes_;
+  PngSink sink_{&bytes_, {}};
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+  int height_, written_ = 0;
+  bool ok_ = false;
+};
+
+// A whole picture through a row encoder.
+Status EncodeWhole(RowEncoder& encoder, const Bitmap32& b, QByteArray* out) {
+  if (Status s = encoder.Rows(b, 0, b.Height()); !s.ok()) return s;
+  return encoder.Finish(out);
+}
+
+}  // namespace
+
+std::unique_ptr<RowEncoder> StartJpegRows(int width, int height, int quality, bool fullChroma,
+                                          int dpi) {
+  return std::make_unique<JpegRowEncoder>(width, height, quality, fullChroma, dpi);
+}
+
+std::unique_ptr<RowEncoder> StartPngRows(int width, int height, bool alpha, int dpi) {
+  return std::make_unique<PngRowEncoder>(width, height, alpha, dpi);
+}
+
+Status EncodeJpeg(const Bitmap32& b, int quality, QByteArray* out, bool fullChroma, int dpi) {
+  JpegRowEncoder encoder(b.Width(), b.Height(), quality, fullChroma, dpi);
+  return EncodeWhole(encoder, b, out);
 }
 
 Status EncodePng(const Bitmap32& b, bool alpha, QByteArray* out, int dpi) {
-  PngSink sink{out, {}};
-  png_structp png =
-      png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnPngWriteError, OnPngWriteWarning);
-  if (!png) return Fail(ErrorKind::TooLarge, QStringLiteral("Cannot start the PNG writer"));
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return Fail(ErrorKind::TooLarge, QStringLiteral("Cannot start the PNG writer"));
-  }
-  png_set_write_fn(png, &sink, WriteToSink, FlushSink);
-  std::vector<png_bytep> rows(size_t(b.Height()));
-  for (int y = 0; y < b.Height(); ++y)
-    rows[size_t(y)] = const_cast<png_bytep>(reinterpret_cast<const png_byte*>(b.ScanLine(y)));
-  const bool ok = CompressPng(png, info, b, alpha, dpi, rows.data());
-  png_destroy_write_struct(&png, &info);
-  if (!ok)
-    return Fail(
-        ErrorKind::IoError,
-        QStringLiteral("Cannot write the PNG file: %1").arg(QString::fromUtf8(sink.message)));
-  return {};
+  PngRowEncoder encoder(b.Width(), b.Height(), alpha, dpi);
+  return EncodeWhole(encoder, b, out);
 }
 
 }  // namespace tessello::imageio

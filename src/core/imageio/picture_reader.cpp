@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,9 +40,10 @@ bool SatisfiesSizeHint(const DecodeOptions& o, int width, int height) {
   return o.sizeHint > 0 && width >= o.sizeHint && height >= o.sizeHint;
 }
 
-Status AllocateBitmap(Bitmap32& bitmap, int width, int height, Color32 fill) {
+namespace {
+Status Allocate(Bitmap32& bitmap, int width, int height, const std::function<void()>& size) {
   try {
-    bitmap.SetSize(width, height, fill);
+    size();
   } catch (const std::bad_alloc&) {
     bitmap = Bitmap32();
     return Fail(
@@ -49,6 +51,15 @@ Status AllocateBitmap(Bitmap32& bitmap, int width, int height, Color32 fill) {
         QStringLiteral("Not enough memory for a picture of %1 × %2 pixels").arg(width).arg(height));
   }
   return {};
+}
+}  // namespace
+
+Status AllocateBitmap(Bitmap32& bitmap, int width, int height, Color32 fill) {
+  return Allocate(bitmap, width, height, [&] { bitmap.SetSize(width, height, fill); });
+}
+
+Status AllocateBitmapForOverwrite(Bitmap32& bitmap, int width, int height) {
+  return Allocate(bitmap, width, height, [&] { bitmap.SetSizeForOverwrite(width, height); });
 }
 
 }  // namespace imageio

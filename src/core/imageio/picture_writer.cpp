@@ -127,6 +127,56 @@ Status SavePicture(const Bitmap32& bitmap, const QString& path, const SaveOption
   return WriteFileAtomically(path, bytes);
 }
 
+bool PictureRowWriter::Supports(const QString& path) {
+  const PictureFormat f = FormatFromExtension(path);
+  return f == PictureFormat::Jpeg || f == PictureFormat::Png;
+}
+
+PictureRowWriter::PictureRowWriter(const QString& path, int width, int height,
+                                   const SaveOptions& options)
+    : path_(path) {
+  if (width <= 0 || height <= 0) {
+    failure_ = EmptyPicture();
+    return;
+  }
+  try {
+    if (FormatFromExtension(path) == PictureFormat::Jpeg)
+      encoder_ = StartJpegRows(width, height, options.jpegQuality, false, options.dpi);
+    else if (FormatFromExtension(path) == PictureFormat::Png)
+      encoder_ = StartPngRows(width, height, options.keepAlpha, options.dpi);
+    else
+      failure_ =
+          Fail(ErrorKind::Unsupported,
+               QStringLiteral("Cannot write %1 files row by row").arg(QFileInfo(path).suffix()));
+  } catch (const std::bad_alloc&) {
+    failure_ = NoMemoryToEncode();
+  }
+}
+
+PictureRowWriter::~PictureRowWriter() = default;
+
+Status PictureRowWriter::WriteRows(const Bitmap32& picture, int from, int to) {
+  if (!failure_.ok() || to <= from) return failure_;
+  try {
+    failure_ = encoder_->Rows(picture, from, to);
+  } catch (const std::bad_alloc&) {
+    failure_ = NoMemoryToEncode();
+  }
+  return failure_;
+}
+
+Status PictureRowWriter::Finish() {
+  if (!failure_.ok()) return failure_;
+  QByteArray bytes;
+  try {
+    failure_ = encoder_->Finish(&bytes);
+  } catch (const std::bad_alloc&) {
+    failure_ = NoMemoryToEncode();
+  }
+  if (!failure_.ok()) return failure_;
+  return WriteFileAtomically(path_, bytes);
+}
+
 QByteArray EncodeMaskBitmap(const Bitmap32& b) {
   const int w = b.Width(), h = b.Height();
   const uint64_t pixelBytes = uint64_t(w) * uint64_t(h) * 4;

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 #include "core/imageio/picture_format.h"
 #include "core/raster/bitmap32.h"
@@ -34,6 +35,29 @@ Status EncodePicture(const Bitmap32& bitmap, PictureFormat format, QByteArray* o
 
 // Writes the picture to path in the format of its extension.
 Status SavePicture(const Bitmap32& bitmap, const QString& path, const SaveOptions& options = {});
+
+namespace imageio {
+class RowEncoder;
+}
+
+// A JPEG or PNG written as its rows become final, top to bottom, for a caller that finishes a
+// picture in bands; the file is byte for byte the one SavePicture writes of the whole picture.
+class PictureRowWriter {
+ public:
+  // Whether the path's format can be written this way.
+  static bool Supports(const QString& path);
+  PictureRowWriter(const QString& path, int width, int height, const SaveOptions& options);
+  ~PictureRowWriter();
+  // Rows [from, to) of picture, which is width × height; each row once, in order.
+  Status WriteRows(const Bitmap32& picture, int from, int to);
+  // Writes the file once every row has come; the first failure (of any call) is the result.
+  Status Finish();
+
+ private:
+  QString path_;
+  std::unique_ptr<imageio::RowEncoder> encoder_;
+  Status failure_;
+};
 
 // The mask editor's file: an uncompressed 32-bit BMP with a 40-byte header, negative height (rows
 // from the top down) and each pixel as blue, green, red, alpha, alpha stored as the bitmap holds

@@ -16,6 +16,17 @@ void Bitmap32::SetSize(int width, int height, Color32 fill) {
   pixels_.assign(size_t(width) * size_t(height), fill);
 }
 
+void Bitmap32::SetSizeForOverwrite(int width, int height) {
+  if (width <= 0 || height <= 0) {
+    SetSize(0, 0);
+    return;
+  }
+  width_ = width;
+  height_ = height;
+  pixels_.clear();
+  pixels_.resize(size_t(width) * size_t(height));
+}
+
 void Bitmap32::Fill(Color32 c) { std::fill(pixels_.begin(), pixels_.end(), c); }
 
 void Bitmap32::SetAlpha(uint8_t alpha) {

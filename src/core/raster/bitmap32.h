@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tessello {
@@ -43,6 +44,9 @@ class Bitmap32 {
 
   // Sizes of zero or below give an empty bitmap.
   void SetSize(int width, int height, Color32 fill = 0);
+  // The same size, the pixels left as they come: only for a caller that writes every pixel
+  // before anything reads one (a decoder's rows, a resampled copy), so no pass clears them first.
+  void SetSizeForOverwrite(int width, int height);
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Empty() const { return width_ <= 0 || height_ <= 0; }
@@ -81,9 +85,30 @@ class Bitmap32 {
   }
 
  private:
+  // Growing the vector leaves new pixels unset; every way of sizing a bitmap but
+  // SetSizeForOverwrite fills them.
+  template <class T>
+  struct NoInitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = NoInitAllocator<U>;
+    };
+    NoInitAllocator() = default;
+    template <class U>
+    NoInitAllocator(const NoInitAllocator<U>&) {}
+    template <class U>
+    void construct(U* p) {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+
   int width_ = 0;
   int height_ = 0;
-  std::vector<Color32> pixels_;
+  std::vector<Color32, NoInitAllocator<Color32>> pixels_;
 };
 
 }  // namespace tessello

@@ -178,6 +178,11 @@ void FinishOpaqueRow(uint8_t* out, const int32_t* acc, size_t n) {
   for (size_t j = 0; j < n; ++j) out[j] = uint8_t(Div255(uint32_t(acc[j] + kHalf) >> kWeightBits));
 }
 
+TESSELLO_CLONES
+void FinishOpaqueRow(uint8_t* out, const uint16_t* sums, size_t n) {
+  for (size_t j = 0; j < n; ++j) out[j] = uint8_t(Div255(sums[j]));
+}
+
 // Resamples `src` through the taps for target rows [y0, y1) and hands each finished row to
 // sink(row, pixels).
 template <class Sink>
@@ -256,6 +261,28 @@ void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, int y0, int y
   };
 
   const size_t n4 = size_t(cols) * 4;
+  if (ty.gather) {
+    // Each target row is one source row at full weight (a picture stretched across only): the
+    // vertical pass would scale the sums up and back down, so the row finishes straight from
+    // them, with the same integers.
+    for (int y = y0; y < y1; ++y) {
+      const uint16_t* r = row(ty.first[y]);
+      bool opaque = true;
+      for (int x = 0; x < cols; ++x) opaque &= (r[4 * x + 3] == 65025);
+      if (opaque) {
+        FinishOpaqueRow(reinterpret_cast<uint8_t*>(out), r, n4);
+      } else {
+        for (int x = 0; x < cols; ++x) {
+          const int32_t sums[4] = {
+              int32_t(r[4 * x]) << kWeightBits, int32_t(r[4 * x + 1]) << kWeightBits,
+              int32_t(r[4 * x + 2]) << kWeightBits, int32_t(r[4 * x + 3]) << kWeightBits};
+          out[x] = Unpremultiply(sums);
+        }
+      }
+      sink(y, out);
+    }
+    return;
+  }
   for (int y = y0; y < y1; ++y) {
     std::fill(acc.begin(), acc.end(), 0);
     const int32_t* w = ty.weights.data() + ty.offset[y];
@@ -339,7 +366,7 @@ void Draw(Bitmap32& dst, int x, int y, const Bitmap32& src) {
 Bitmap32 Scaled(const Bitmap32& src, int width, int height, Resampler resampler, EdgeMode edge) {
   Bitmap32 out;
   if (src.Empty() || width <= 0 || height <= 0) return out;
-  out.SetSize(width, height);
+  out.SetSizeForOverwrite(width, height);
   out.drawMode = src.drawMode;
   out.masterAlpha = src.masterAlpha;
   out.resampler = src.resampler;

@@ -144,6 +144,42 @@ TEST(PictureWriter, FailuresComeBackAsText) {
   EXPECT_FALSE(QFile::exists(dir.filePath("empty.png")));
 }
 
+// Fed in uneven bands, the row writer's file is byte for byte the whole picture's; rows that
+// never come, or a folder that is not there, fail and leave no file.
+TEST(PictureRowWriter, BandsGiveTheWholePicturesBytes) {
+  QTemporaryDir dir;
+  Bitmap32 src = Smooth(67, 41);
+  src.SetPixel(3, 5, 0x40FF0000);  // alpha is dropped either way
+  SaveOptions options;
+  options.dpi = 150;
+  for (const char* name : {"a.jpg", "a.png"}) {
+    SCOPED_TRACE(name);
+    const QString whole = dir.filePath(QStringLiteral("whole-") + name);
+    ASSERT_TRUE(SavePicture(src, whole, options).ok());
+    ASSERT_TRUE(PictureRowWriter::Supports(whole));
+    const QString banded = dir.filePath(QStringLiteral("banded-") + name);
+    PictureRowWriter writer(banded, src.Width(), src.Height(), options);
+    for (const auto& [from, to] : {std::pair{0, 1}, {1, 1}, {1, 17}, {17, 40}, {40, 41}})
+      ASSERT_TRUE(writer.WriteRows(src, from, to).ok());
+    ASSERT_TRUE(writer.Finish().ok());
+    EXPECT_EQ(ReadBytes(banded), ReadBytes(whole));
+
+    const QString partial = dir.filePath(QStringLiteral("partial-") + name);
+    PictureRowWriter cut(partial, src.Width(), src.Height(), options);
+    ASSERT_TRUE(cut.WriteRows(src, 0, 30).ok());
+    EXPECT_FALSE(cut.Finish().ok());
+    EXPECT_FALSE(QFile::exists(partial));
+
+    PictureRowWriter nowhere(dir.filePath(QStringLiteral("no/such/") + name), 4, 4, options);
+    ASSERT_TRUE(nowhere.WriteRows(src, 0, 4).ok());
+    const Status failed = nowhere.Finish();
+    EXPECT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.text().contains(QStringLiteral("no/such"))) << failed.text().toStdString();
+  }
+  EXPECT_FALSE(PictureRowWriter::Supports(dir.filePath("a.bmp")));
+  EXPECT_FALSE(PictureRowWriter(dir.filePath("e.png"), 0, 0, options).Finish().ok());
+}
+
 TEST(MaskBitmap, ExactTopDownLayoutReadBackByQtAndUs) {
   Bitmap32 src(3, 2);
   src.SetPixel(0, 0, 0x11223344), src.SetPixel(1, 0, 0xFF0000FF), src.SetPixel(2, 0, 0x00FFFFFF);

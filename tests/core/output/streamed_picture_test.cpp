@@ -1,0 +1,148 @@
+// The flat picture made while the build runs against the one made after it, byte for byte.
+#include "core/output/streamed_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "core/engine/ui_host.h"
+#include "core/output/image_export.h"
+#include "core/settings/collage_settings.h"
+#include "core/settings/random.h"
+
+namespace tessello {
+namespace {
+
+class NoUi : public UiHost {
+ public:
+  MsgResult ShowMessageBox(const QString&, int) override { return MsgResult::Yes; }
+  void BeginProgress(const QString&, const StopToken&) override {}
+  void SetProgressMax(int) override {}
+  void SetProgress(int) override {}
+  void EndProgress() override {}
+  void PumpMessages() override {}
+};
+
+QByteArray Bytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Style {
+  const char* name;
+  int type;
+  std::function<void(TCollageset&)> set;
+  bool rowsBeforeTheEnd;  // some rows go to the encoder before the last layer
+};
+
+// Photos of several sizes and colours, a few with a gradient so the encoders have detail.
+QStringList MakePhotos(const QTemporaryDir& dir, int n) {
+  QStringList files;
+  for (int i = 0; i < n; ++i) {
+    QImage img(50 + 13 * i, 40 + 7 * (i % 3), QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        img.setPixel(x, y, QColor::fromHsv((i * 47 + x) % 360, 150 + y % 100, 220).rgb());
+    const QString f = dir.filePath(QStringLiteral("p%1.%2").arg(i).arg(i % 2 ? "png" : "jpg"));
+    img.save(f);
+    files << f;
+  }
+  return files;
+}
+
+TEST(StreamedPicture, SameFileAsTheFlatExportAfterTheBuild) {
+  QTemporaryDir dir;
+  const QStringList photos = MakePhotos(dir, 7);
+  const Style styles[] = {
+      // One column: each photo lies below the one before, so rows are final as they come.
+      {"grid, one column", 7,
+       [](TCollageset& s) { s.rows = 1, s.cols = 6, s.ShadowEnabled = true, s.ShadowW = 4; }, true},
+      {"grid with the central photo under it, frames", 7,
+       [](TCollageset& s) {
+         s.rows = 7, s.cols = 6, s.CenterPhoto = true, s.doubled = true, s.ConturEnabled = true;
+       },
+       false},
+      {"ellipse, overlapping and faded", 1,
+       [](TCollageset& s) { s.sc = 100, s.picsc = 1, s.picW = s.picH = 0.3f; }, false},
+      {"sun, turned photos", 4,
+       [](TCollageset& s) { s.raycnt = 5, s.ringcnt = 2, s.isrot = true, s.picW = s.picH = 0.1f; },
+       false},
+      {"room, warped walls", 3,
+       [](TCollageset& s) {
+         s.ofsx = s.ofsy = 0, s.cx = s.cy = 0.5, s.sc = 60, s.rows = s.cols = 2;
+       },
+       false},
+  };
+  for (const Style& style : styles)
+    for (const char* ext : {"jpg", "png"}) {
+      SCOPED_TRACE(std::string(style.name) + " " + ext);
+      auto build = [&](bool streamed, const QString& path) {
+        NoUi ui;
+        CollageDocument doc(&ui);
+        doc.settings = ReadDefaultCollageset();
+        doc.settings.INDEX = int16_t(style.type);
+        doc.settings.W = 320;
+        doc.settings.H = 240;
+        style.set(doc.settings);
+        doc.photos = photos;
+        doc.canvas = Bitmap32(320, 240, 0xFF336699);
+        ProgramRandom().Pin(11);
+        StreamedPicture picture(doc, path, 300);
+        if (streamed) doc.buildObserver = &picture;
+        EXPECT_TRUE(doc.DoCollage(true).ok());
+        EXPECT_GT(doc.layers.Count(), 1);
+        if (!streamed) return SaveCollagePicture(TakeCollagePicture(doc), path, 300);
+        const int early = picture.RowsWrittenEarly();
+        if (style.rowsBeforeTheEnd)
+          EXPECT_GT(early, 100);
+        else
+          EXPECT_LT(early, 240);
+        return picture.Finish();
+      };
+      const QString after = dir.filePath(QStringLiteral("after.") + ext);
+      const QString during = dir.filePath(QStringLiteral("during.") + ext);
+      ASSERT_TRUE(build(false, after).ok());
+      ASSERT_TRUE(build(true, during).ok());
+      EXPECT_EQ(Bytes(during), Bytes(after));
+    }
+}
+
+// A format written whole, and a plan with more layers than the build keeps apart (it merges
+// them), take the export after the build; the result is the same either way.
+TEST(StreamedPicture, OtherFormatsAndMergedLayersAreMadeAfterTheBuild) {
+  QTemporaryDir dir;
+  const QStringList photos = MakePhotos(dir, 3);
+  struct Case {
+    const char* file;
+    int rows, cols;
+  } cases[] = {{"a.bmp", 3, 2}, {"b.png", 68, 67}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    NoUi ui;
+    CollageDocument doc(&ui);
+    doc.settings = ReadDefaultCollageset();
+    doc.settings.INDEX = 7;
+    doc.settings.W = 400;
+    doc.settings.H = 300;
+    doc.settings.rows = int16_t(c.rows);
+    doc.settings.cols = int16_t(c.cols);
+    doc.photos = photos;
+    doc.canvas = Bitmap32(400, 300, 0xFFFFFFFF);
+    const QString path = dir.filePath(QString::fromLatin1(c.file));
+    StreamedPicture picture(doc, path, 300);
+    doc.buildObserver = &picture;
+    ASSERT_TRUE(doc.DoCollage(true).ok());
+    EXPECT_EQ(picture.RowsWrittenEarly(), 0);
+    const Bitmap32 expected = CollagePicture(doc);
+    ASSERT_TRUE(picture.Finish().ok());
+    const QImage back(path);
+    ASSERT_EQ(back.size(), QSize(400, 300));
+    EXPECT_EQ(back.pixel(200, 150) | 0xFF000000u, expected.Pixel(200, 150) | 0xFF000000u);
+  }
+}
+
+}  // namespace
+}  // namespace tessello
