@@ -29,16 +29,6 @@ using namespace tessello;
 namespace {
 
 // The pen asks nothing; a question would be a fault of the benchmark.
-class SilentUi : public UiHost {
- public:
-  MsgResult ShowMessageBox(const QString&, int) override { return MsgResult::No; }
-  void BeginProgress(const QString&, const StopToken&) override {}
-  void SetProgressMax(int) override {}
-  void SetProgress(int) override {}
-  void EndProgress() override {}
-  void PumpMessages() override {}
-};
-
 struct Figures {
   double medianMs = 0, p99Ms = 0, maxMs = 0;
   double cpuMedianMs = 0, cpuP99Ms = 0;
@@ -107,7 +97,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int moves = argc > 1 ? std::max(10, atoi(argv[1])) : 500;
   const int width = argc > 2 ? std::clamp(atoi(argv[2]), 1, 100) : 20;
-  SilentUi ui;
+  SilentUiHost ui(MsgResult::No);
   TMskForm editor(&ui);
   editor.resize(1040, 720);
   editor.show();

@@ -21,30 +21,16 @@
 namespace tessello {
 namespace {
 
-class SilentHost : public UiHost {
- public:
-  MsgResult ShowMessageBox(const QString& text, int) override {
-    failures << text;
-    return MsgResult::Ok;
-  }
-  void BeginProgress(const QString&, const StopToken&) override {}
-  void SetProgressMax(int) override {}
-  void SetProgress(int) override {}
-  void EndProgress() override {}
-  void PumpMessages() override {}
-  QStringList failures;
-};
-
 QString ProjectPath() { return QString::fromLocal8Bit(qgetenv("TESSELLO_BENCH_PROJECT")); }
 
-bool Reopen(CollageDocument& doc, SilentHost& host) {
-  return LoadCollageProject(doc, ProjectPath(), ProgramFolder()).ok() && host.failures.isEmpty();
+bool Reopen(CollageDocument& doc, SilentUiHost& host) {
+  return LoadCollageProject(doc, ProjectPath(), ProgramFolder()).ok() && host.messages.isEmpty();
 }
 
 void BM_ReopenProject(benchmark::State& state) {
   if (ProjectPath().isEmpty()) return state.SkipWithError("TESSELLO_BENCH_PROJECT is not set");
   for (auto _ : state) {
-    SilentHost host;
+    SilentUiHost host;
     CollageDocument doc(&host);
     if (!Reopen(doc, host)) return state.SkipWithError("the project did not open");
     benchmark::DoNotOptimize(doc.layers.Count());
@@ -60,7 +46,7 @@ void BM_DecodeLayerPhotosOnAllCores(benchmark::State& state) {
   if (ProjectPath().isEmpty()) return state.SkipWithError("TESSELLO_BENCH_PROJECT is not set");
   std::vector<LayerPhoto> photos;
   {
-    SilentHost host;
+    SilentUiHost host;
     CollageDocument doc(&host);
     if (!Reopen(doc, host)) return state.SkipWithError("the project did not open");
     for (int i = 0; i < doc.layers.Count(); ++i)

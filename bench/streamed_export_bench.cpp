@@ -24,16 +24,6 @@
 namespace tessello {
 namespace {
 
-class SilentHost : public UiHost {
- public:
-  MsgResult ShowMessageBox(const QString&, int) override { return MsgResult::Yes; }
-  void BeginProgress(const QString&, const StopToken&) override {}
-  void SetProgressMax(int) override {}
-  void SetProgress(int) override {}
-  void EndProgress() override {}
-  void PumpMessages() override {}
-};
-
 QStringList PhotosIn(const char* variable) {
   const QString folder = QString::fromLocal8Bit(qgetenv(variable));
   QStringList files;
@@ -80,7 +70,7 @@ void RunBuilds(benchmark::State& state, const QStringList& photos, bool (*settin
   QTemporaryDir dir;
   const QString out = dir.filePath(QStringLiteral("out.jpg"));
   for (auto _ : state) {
-    SilentHost host;
+    SilentUiHost host(MsgResult::Yes);
     CollageDocument doc(&host);
     doc.settings = s;
     doc.photos = photos;

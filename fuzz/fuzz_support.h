@@ -42,16 +42,6 @@ inline void StartQt() {
   (void)app;
 }
 
-class SilentHost : public UiHost {
- public:
-  MsgResult ShowMessageBox(const QString&, int) override { return MsgResult::Ok; }
-  void BeginProgress(const QString&, const StopToken&) override {}
-  void SetProgressMax(int) override {}
-  void SetProgress(int) override {}
-  void EndProgress() override {}
-  void PumpMessages() override {}
-};
-
 // A property the target checks failed: libFuzzer keeps the input as a crash.
 [[noreturn]] inline void Fail(const char* what) {
   std::fprintf(stderr, "fuzz property failed: %s\n", what);

@@ -48,7 +48,7 @@ void WritePhotos() {
 // with a caption on top.
 void WriteSeeds(const QString& out) {
   QDir().mkpath(out);
-  fuzz::SilentHost host;
+  SilentUiHost host;
   std::set<int> written;
   QDirIterator it(ProgramFolder() + "Collages", {"*.blank"}, QDir::Files,
                   QDirIterator::Subdirectories);
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) fuzz::Fail("cannot write in.tslo");
     f.write(reinterpret_cast<const char*>(data), qint64(size));
   }
-  fuzz::SilentHost host;
+  SilentUiHost host;
   CollageDocument doc(&host);
   doc.buildThreads = 1;
   if (const Status opened = LoadCollageProject(doc, path, ProgramFolder()); !opened.ok()) {

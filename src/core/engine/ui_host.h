@@ -32,6 +32,26 @@ class UiHost {
   virtual void LayerArrived(const QRectF& area) { (void)area; }
 };
 
+// Nobody to ask: for programs and checks that run an operation unattended. Every question gets
+// the one answer given, the texts asked are kept, progress and repaints go nowhere.
+class SilentUiHost : public UiHost {
+ public:
+  explicit SilentUiHost(MsgResult answer = MsgResult::Ok) : answer_(answer) {}
+  QStringList messages;
+  MsgResult ShowMessageBox(const QString& text, int) override {
+    messages << text;
+    return answer_;
+  }
+  void BeginProgress(const QString&, const StopToken&) override {}
+  void SetProgressMax(int) override {}
+  void SetProgress(int) override {}
+  void EndProgress() override {}
+  void PumpMessages() override {}
+
+ private:
+  MsgResult answer_;
+};
+
 class FileDialogs {
  public:
   virtual ~FileDialogs() = default;

@@ -13,19 +13,9 @@
 namespace tessello {
 namespace {
 
-class NoUi : public UiHost {
- public:
-  MsgResult ShowMessageBox(const QString&, int) override { return MsgResult::Ok; }
-  void BeginProgress(const QString&, const StopToken& stop) override {}
-  void SetProgressMax(int) override {}
-  void SetProgress(int) override {}
-  void EndProgress() override {}
-  void PumpMessages() override {}
-};
-
 // Background plus the visible layers at scale 1, opaque, the canvas's own size.
 TEST(ImageExport, PictureIsTheOpaqueCanvasWithVisibleLayers) {
-  NoUi ui;
+  SilentUiHost ui;
   CollageDocument doc(&ui);
   doc.canvas.SetSize(60, 40, 0x80FFFFFF);  // a half-transparent background still exports opaque
   auto* shown = doc.layers.Add(std::make_unique<TImageLayer>());
@@ -70,7 +60,7 @@ QString DpiOf(const QString& path) {
 // A print shop or a layout program sizes the exported collage by the resolution it records: the
 // wizard's dpi, else the default print resolution.
 TEST(ImageExport, FlatPictureRecordsTheCollagesDpi) {
-  NoUi ui;
+  SilentUiHost ui;
   CollageDocument doc(&ui);
   doc.canvas.SetSize(8, 6, 0xFF336699);
   QTemporaryDir dir;

@@ -16,16 +16,6 @@
 namespace tessello {
 namespace {
 
-class NoUi : public UiHost {
- public:
-  MsgResult ShowMessageBox(const QString&, int) override { return MsgResult::Yes; }
-  void BeginProgress(const QString&, const StopToken&) override {}
-  void SetProgressMax(int) override {}
-  void SetProgress(int) override {}
-  void EndProgress() override {}
-  void PumpMessages() override {}
-};
-
 QByteArray Bytes(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -80,7 +70,7 @@ TEST(StreamedPicture, SameFileAsTheFlatExportAfterTheBuild) {
     for (const char* ext : {"jpg", "png"}) {
       SCOPED_TRACE(std::string(style.name) + " " + ext);
       auto build = [&](bool streamed, const QString& path) {
-        NoUi ui;
+        SilentUiHost ui(MsgResult::Yes);
         CollageDocument doc(&ui);
         doc.settings = ReadDefaultCollageset();
         doc.settings.INDEX = int16_t(style.type);
@@ -121,7 +111,7 @@ TEST(StreamedPicture, OtherFormatsAndMergedLayersAreMadeAfterTheBuild) {
   } cases[] = {{"a.bmp", 3, 2}, {"b.png", 68, 67}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    NoUi ui;
+    SilentUiHost ui(MsgResult::Yes);
     CollageDocument doc(&ui);
     doc.settings = ReadDefaultCollageset();
     doc.settings.INDEX = 7;
