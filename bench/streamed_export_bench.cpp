@@ -97,27 +97,17 @@ void BM_Ellipse100(benchmark::State& state) {
 }
 
 // streamed:0 is the export after the build, streamed:1 the one made during it.
-BENCHMARK(BM_GridN100)
-    ->ArgName("streamed")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(BM_GridN100x)
-    ->ArgName("streamed")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
-BENCHMARK(BM_Ellipse100)
-    ->ArgName("streamed")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+void StreamedOrNot(benchmark::internal::Benchmark* b) {
+  b->ArgName("streamed")
+      ->Arg(0)
+      ->Arg(1)
+      ->Unit(benchmark::kMillisecond)
+      ->MeasureProcessCPUTime()
+      ->UseRealTime();
+}
+BENCHMARK(BM_GridN100)->Apply(StreamedOrNot);
+BENCHMARK(BM_GridN100x)->Apply(StreamedOrNot);
+BENCHMARK(BM_Ellipse100)->Apply(StreamedOrNot);
 
 }  // namespace
 }  // namespace tessello
