@@ -7,6 +7,9 @@
 
 namespace tessello {
 
+// Draws one layer over the picture as the flattening does (nothing when hidden or empty).
+void FlattenLayer(Bitmap32& picture, const Layer& layer);
+
 // The background is taken by value: pass it moved when it is not needed afterwards.
 Bitmap32 FlattenLayers(Bitmap32 background, const LayerStack& layers);
 

@@ -31,12 +31,16 @@ Bitmap32 TakeCollagePicture(CollageDocument& doc) {
   return picture;
 }
 
-Status SaveCollagePicture(const Bitmap32& picture, const QString& path, int dpi) {
+SaveOptions CollagePictureOptions(int dpi) {
   SaveOptions options;
-  options.jpegQuality = 95;
+  options.jpegQuality = kExportJpegQuality;
   options.keepAlpha = false;
   options.dpi = dpi;
-  return SavePicture(picture, path, options);
+  return options;
+}
+
+Status SaveCollagePicture(const Bitmap32& picture, const QString& path, int dpi) {
+  return SavePicture(picture, path, CollagePictureOptions(dpi));
 }
 
 Status SaveCollageImage(const CollageDocument& doc, const QString& path) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/imageio/picture_writer.h"
 #include "core/raster/bitmap32.h"
 #include "core/support/status.h"
 
@@ -20,8 +21,11 @@ Bitmap32 CollagePicture(const CollageDocument& doc);
 // more: the canvas is used up (left empty).
 Bitmap32 TakeCollagePicture(CollageDocument& doc);
 
-// Writes a collage picture as a flat export does (JPEG at quality 95, alpha dropped), recording
-// dpi as its resolution.
+// How a flat export writes the collage picture: JPEG at quality 95, alpha dropped, dpi recorded
+// as its resolution.
+SaveOptions CollagePictureOptions(int dpi);
+
+// Writes a collage picture as a flat export does (CollagePictureOptions).
 Status SaveCollagePicture(const Bitmap32& picture, const QString& path, int dpi);
 
 // Writes the collage picture to path (JPEG at quality 95, PNG, GIF, TIFF or BMP by extension) at

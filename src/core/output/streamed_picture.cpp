@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/engine/flatten.h"
 #include "core/layouts/plan.h"
 #include "core/output/image_export.h"
 #include "core/raster/resample.h"
@@ -48,12 +49,8 @@ void StreamedPicture::PlanReady(const Plan& plan) {
   finalBefore_.assign(firstRows.size() + 1, doc_.canvas.Height());
   for (size_t i = firstRows.size(); i-- > 0;)
     finalBefore_[i] = std::min(finalBefore_[i + 1], firstRows[i]);
-  SaveOptions options;
-  options.jpegQuality = kExportJpegQuality;
-  options.keepAlpha = false;
-  options.dpi = dpi_;
-  writer_ =
-      std::make_unique<PictureRowWriter>(path_, doc_.canvas.Width(), doc_.canvas.Height(), options);
+  writer_ = std::make_unique<PictureRowWriter>(path_, doc_.canvas.Width(), doc_.canvas.Height(),
+                                               CollagePictureOptions(dpi_));
   // Rows above every layer are final already.
   WriteRowsUpTo(finalBefore_[0]);
 }
@@ -68,8 +65,7 @@ void StreamedPicture::LayerAdded(Layer& layer) {
     return;
   }
   ++added_;
-  if (layer.visible && !layer.bitmap.Empty())
-    StretchDraw(doc_.canvas, layer.location.ToQRectF(), layer.bitmap);
+  FlattenLayer(doc_.canvas, layer);
   // Only the flat picture is wanted: the layer's pixels are on the canvas now.
   layer.bitmap = Bitmap32();
   WriteRowsUpTo(finalBefore_[added_]);
