@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/imageio/wide_matrix_kernel.h"
 #include "core/raster/parallel.h"
 
 namespace tessello::imageio {
@@ -93,6 +94,8 @@ struct Conversion {
   std::array<std::array<uint64_t, 256>, 3> packed{};
   // Matrix: the sRGB level for each biased linear sum; sums outside 0..kLinearMax clamp here.
   std::vector<uint8_t> encode;
+  // Matrix, where the processor runs the wide kernel: its tables.
+  std::unique_ptr<WideMatrixTables> wide;
   // Lcms (and the reference path): the library's transform; without its one-pixel cache, so
   // threads can share it.
   Transform transform;
@@ -158,17 +161,24 @@ bool BuildMatrixTables(cmsHPROFILE in, cmsHPROFILE srgb, Conversion& c) {
     for (int k = 0; k < 3; ++k) (m[r][k] > 0 ? positive : negative) += m[r][k];
     if (!(positive <= kMaxRowWeight && negative >= -kMaxRowWeight)) return false;
   }
+  double linear[3][256];
   for (int ch = 0; ch < 3; ++ch)
     for (int v = 0; v < 256; ++v) {
-      const double linear =
-          std::clamp<double>(cmsEvalToneCurveFloat(inCurves[ch], v / 255.f), 0, 1);
+      linear[ch][v] = std::clamp<double>(cmsEvalToneCurveFloat(inCurves[ch], v / 255.f), 0, 1);
       uint64_t field[3];
       for (int out = 0; out < 3; ++out)
-        field[out] = uint64_t(std::lround(m[out][ch] * linear * kLinearMax) + kShareBias);
+        field[out] = uint64_t(std::lround(m[out][ch] * linear[ch][v] * kLinearMax) + kShareBias);
       c.packed[size_t(ch)][size_t(v)] = PackFields(field[0], field[1], field[2]);
     }
   cmsToneCurve* inverse = cmsReverseToneCurve(outCurves[1]);
   if (!inverse) return false;
+  if (WideMatrixKernelAvailable()) {
+    auto wide = std::make_unique<WideMatrixTables>();
+    const auto encode = [&](double x) {
+      return 255.0 * std::clamp(cmsEvalToneCurveFloat(inverse, float(x)), 0.f, 1.f);
+    };
+    if (BuildWideMatrixTables(m, linear, encode, *wide)) c.wide = std::move(wide);
+  }
   std::vector<uint8_t> levels(kLinearMax + 1);
   for (int i = 0; i <= kLinearMax; ++i) {
     const float e = cmsEvalToneCurveFloat(inverse, float(i) / kLinearMax);
@@ -196,10 +206,10 @@ bool BuildGrayTable(cmsHPROFILE in, cmsHPROFILE srgb, Conversion& c) {
 
 // One row, in place. A pixel costs nine loads and three additions or subtractions: its levels are
 // read and written as bytes (alpha untouched), the three entries added give all three sums at once,
-// and the encoding table clamps as it looks up. Wider kernels lose here: vector gathers fetch about
-// one element a cycle where scalar loads fetch two or three, and computing the curves instead of
-// looking them up costs more than the loads it saves.
-void MatrixRow(const Conversion& c, Color32* row, int width) {
+// and the encoding table clamps as it looks up. Kernels built on vector gathers lose to it (they
+// fetch about one element a cycle where scalar loads fetch two or three); the wide kernel instead
+// holds its tables in registers.
+void PlainMatrixRow(const Conversion& c, Color32* row, int width) {
   constexpr bool kLittle = std::endian::native == std::endian::little;
   constexpr int kRed = kLittle ? 2 : 1, kGreen = kLittle ? 1 : 2, kBlue = kLittle ? 0 : 3;
   const uint64_t* red = c.packed[0].data();
@@ -215,9 +225,14 @@ void MatrixRow(const Conversion& c, Color32* row, int width) {
   }
 }
 
-void ApplyMatrix(const Conversion& c, Bitmap32& b) {
+void MatrixRow(const Conversion& c, Color32* row, int width, MatrixKernel kernel) {
+  const int done = kernel == MatrixKernel::Best && c.wide ? WideMatrixRow(*c.wide, row, width) : 0;
+  PlainMatrixRow(c, row + done, width - done);
+}
+
+void ApplyMatrix(const Conversion& c, Bitmap32& b, MatrixKernel kernel) {
   ForEachBand(b.Height(), double(b.Width()) * b.Height(), [&](int from, int to) {
-    for (int y = from; y < to; ++y) MatrixRow(c, b.ScanLine(y), b.Width());
+    for (int y = from; y < to; ++y) MatrixRow(c, b.ScanLine(y), b.Width(), kernel);
   });
 }
 
@@ -262,7 +277,7 @@ bool IsIdentity(const Conversion& c) {
         grid.SetPixel(r * 18 + g, b, Argb(255, uint8_t(r * 15), uint8_t(g * 15), uint8_t(b * 15)));
   const Bitmap32 before = grid;
   if (c.path == ColorPath::Matrix)
-    ApplyMatrix(c, grid);
+    ApplyMatrix(c, grid, MatrixKernel::Plain);
   else
     ApplyTransform(c.transform.get(), grid);
   for (int y = 0; y < grid.Height(); ++y)
@@ -430,7 +445,9 @@ ColorPath ColorPathOf(const EmbeddedColor& color) {
   return ConversionFor(color)->path;
 }
 
-bool ConvertToSrgb(Bitmap32& bitmap, const EmbeddedColor& color) {
+bool HasWideMatrixKernel() { return WideMatrixKernelAvailable(); }
+
+bool ConvertToSrgb(Bitmap32& bitmap, const EmbeddedColor& color, MatrixKernel kernel) {
   if (color.Empty() || bitmap.Empty()) return false;
   const std::shared_ptr<const Conversion> c = ConversionFor(color);
   switch (c->path) {
@@ -439,7 +456,7 @@ bool ConvertToSrgb(Bitmap32& bitmap, const EmbeddedColor& color) {
       ApplyGray(*c, bitmap);
       return true;
     case ColorPath::Matrix:
-      ApplyMatrix(*c, bitmap);
+      ApplyMatrix(*c, bitmap, kernel);
       return true;
     case ColorPath::Lcms:
       ApplyTransform(c->transform.get(), bitmap);
@@ -452,7 +469,7 @@ bool ConvertToSrgb(Bitmap32& bitmap, const EmbeddedColor& color) {
   return false;
 }
 
-RowConversion::RowConversion(const EmbeddedColor& color) {
+RowConversion::RowConversion(const EmbeddedColor& color, MatrixKernel kernel) : kernel_(kernel) {
   if (color.Empty()) return;
   conversion_ = ConversionFor(color);
   active_ = conversion_->path == ColorPath::Matrix || conversion_->path == ColorPath::Lcms;
@@ -463,7 +480,7 @@ RowConversion::~RowConversion() = default;
 void RowConversion::Apply(Color32* row, int width) const {
   if (!active_ || width <= 0) return;
   if (conversion_->path == ColorPath::Matrix)
-    MatrixRow(*conversion_, row, width);
+    MatrixRow(*conversion_, row, width, kernel_);
   else
     cmsDoTransform(conversion_->transform.get(), row, row, cmsUInt32Number(width));
 }

@@ -24,9 +24,18 @@ enum class ColorPath {
 
 ColorPath ColorPathOf(const EmbeddedColor& color);
 
+// Which body converts the Matrix path's pixels: the fastest this processor runs (the wide one
+// where it has AVX-512, the plain one for the last pixels of each row), or the plain one alone,
+// for checking and measuring the wide one against. They agree within a level.
+enum class MatrixKernel { Best, Plain };
+
+// Whether the Best kernel is the wide one on this processor.
+bool HasWideMatrixKernel();
+
 // Converts the pixels to sRGB with perceptual intent; alpha is kept. Returns false when the pixels
 // stay as they were (sRGB already, no description, or one that was ignored).
-bool ConvertToSrgb(Bitmap32& bitmap, const EmbeddedColor& color);
+bool ConvertToSrgb(Bitmap32& bitmap, const EmbeddedColor& color,
+                   MatrixKernel kernel = MatrixKernel::Best);
 
 struct Conversion;
 
@@ -36,13 +45,14 @@ struct Conversion;
 // converted whole afterwards by ConvertToSrgb.
 class RowConversion {
  public:
-  explicit RowConversion(const EmbeddedColor& color);
+  explicit RowConversion(const EmbeddedColor& color, MatrixKernel kernel = MatrixKernel::Best);
   ~RowConversion();
   bool Active() const { return active_; }
   void Apply(Color32* row, int width) const;
 
  private:
   std::shared_ptr<const Conversion> conversion_;
+  MatrixKernel kernel_;
   bool active_ = false;
 };
 

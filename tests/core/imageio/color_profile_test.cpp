@@ -7,6 +7,7 @@
 #include <QTextStream>
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <map>
 #include <thread>
 
@@ -315,10 +316,12 @@ TEST_F(ColourProfiles, FastTablesAgreeWithLittleCms) {
   EXPECT_NE(fast.Pixel(64, 0), grey.Pixel(64, 0));
 }
 
-TEST_F(ColourProfiles, MatrixKernelMatchesLittleCmsForEveryLevel) {
+// Both kernels, the plain one and (where the processor has it) the wide one.
+TEST_F(ColourProfiles, MatrixKernelsMatchLittleCmsForEveryLevel) {
   // Each channel through all 256 levels with the other two at the ends and the middle of their
   // range, and the grey ramp: every table entry is used, and saturated colours drive the sums far
-  // below zero and past white, where the kernel must clamp.
+  // below zero and past white, where the kernels must clamp. Rows of 256 pixels, so the wide
+  // kernel converts them whole.
   const int others[3] = {0, 128, 255};
   Bitmap32 levels(256, 3 * 9 + 1);
   for (int v = 0; v < 256; ++v) {
@@ -344,11 +347,29 @@ TEST_F(ColourProfiles, MatrixKernelMatchesLittleCmsForEveryLevel) {
   for (const auto& [name, icc] : profiles) {
     const EmbeddedColor color{icc, 0, 0};
     ASSERT_EQ(ColorPathOf(color), ColorPath::Matrix) << name;
-    Bitmap32 fast = levels, reference = levels;
-    ASSERT_TRUE(imageio::ConvertToSrgb(fast, color)) << name;
+    Bitmap32 plain = levels, reference = levels;
+    ASSERT_TRUE(imageio::ConvertToSrgb(plain, color, imageio::MatrixKernel::Plain)) << name;
     ASSERT_TRUE(imageio::ConvertToSrgbWithLcms(reference, color)) << name;
-    ExpectClose(fast, reference.ToImage(), 1, std::string("every level, ") + name);
+    ExpectClose(plain, reference.ToImage(), 1, std::string("plain kernel, every level, ") + name);
+    if (!imageio::HasWideMatrixKernel()) continue;
+    Bitmap32 wide = levels;
+    ASSERT_TRUE(imageio::ConvertToSrgb(wide, color, imageio::MatrixKernel::Best)) << name;
+    ExpectClose(wide, reference.ToImage(), 1, std::string("wide kernel, every level, ") + name);
+    ExpectClose(wide, plain.ToImage(), 1, std::string("wide against plain, ") + name);
+    // Alpha passes through untouched.
+    Bitmap32 translucent = levels;
+    for (int y = 0; y < translucent.Height(); ++y)
+      for (int x = 0; x < translucent.Width(); ++x)
+        translucent.SetPixel(x, y, (translucent.Pixel(x, y) & 0xFFFFFFu) | Color32(x ^ y) << 24);
+    Bitmap32 want = translucent;
+    ASSERT_TRUE(imageio::ConvertToSrgb(translucent, color, imageio::MatrixKernel::Best));
+    ASSERT_TRUE(imageio::ConvertToSrgb(want, color, imageio::MatrixKernel::Plain));
+    for (int y = 0; y < want.Height(); ++y)
+      for (int x = 0; x < want.Width(); ++x)
+        ASSERT_EQ(AlphaOf(translucent.Pixel(x, y)), AlphaOf(want.Pixel(x, y))) << name;
   }
+  if (!imageio::HasWideMatrixKernel())
+    std::printf("wide matrix kernel not checked: this processor lacks AVX-512 VBMI and VNNI\n");
 }
 
 TEST_F(ColourProfiles, SrgbCostsNothingAndBrokenProfilesAreIgnored) {

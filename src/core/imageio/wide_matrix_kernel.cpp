@@ -1,0 +1,210 @@
+#include "core/imageio/wide_matrix_kernel.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// GCC 12's AVX-512 headers start some results from a deliberately undefined register, which its
+// own uninitialised-use warning then reports inside the header.
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+#define TESSELLO_WIDE_KERNEL 1
+#define TESSELLO_WIDE __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vnni")))
+#endif
+
+namespace tessello::imageio {
+namespace {
+
+// The linear values are 15-bit (white 32768, kept one below) and the weights 4096ths, so an output
+// channel's sum has white at 2^27. The kernel encodes y = (x * 255 + 1) / 256 rather than x
+// itself: y runs over exactly eight octaves from 2^-8 to 1, a quarter octave per table entry
+// (32 entries, two registers), and x = 0 sits at the bottom of the table rather than below it.
+constexpr double kWhite = 32768;
+constexpr double kWeightScale = 4096;
+constexpr int kSumBias = 1 << 19;         // 2^27 / 256
+constexpr int kFirstExponent = 127 + 19;  // the float exponent of 2^-8 at the sum's scale
+// The encoding's interpolation: level = (start * 512 + slope * step) >> 16, step being the eight
+// bits of the float's fraction below the quarter. Starts are in 128ths, with half a level added so
+// the shift rounds.
+constexpr int kStartFactor = 512;
+constexpr int kFractionBits = 8;
+
+}  // namespace
+
+bool BuildWideMatrixTables(const double matrix[3][3], const double linear[3][256],
+                           const std::function<double(double)>& encode, WideMatrixTables& out) {
+  for (int in = 0; in < 3; ++in)
+    for (int v = 0; v < 256; ++v) {
+      const long l = std::clamp(std::lround(linear[in][v] * kWhite), 0L, long(kWhite) - 1);
+      out.linear[in][0][v] = uint8_t(l & 0xFF);
+      out.linear[in][1][v] = uint8_t(l >> 8);
+    }
+  for (int o = 0; o < 3; ++o) {
+    long w[3];
+    for (int in = 0; in < 3; ++in) {
+      w[in] = std::lround(matrix[o][in] * 255.0 / 256.0 * kWeightScale);
+      if (w[in] < -32768 || w[in] > 32767) return false;
+    }
+    out.redGreen[o] = int32_t(uint32_t(uint16_t(w[0])) | (uint32_t(uint16_t(w[1])) << 16));
+    out.blue[o] = int32_t(uint16_t(w[2]));
+  }
+  constexpr int kSteps = 1 << kFractionBits;
+  for (int octave = 0; octave < 8; ++octave)
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      const double start = std::ldexp(1.0 + quarter / 4.0, octave - 8);
+      const double width = std::ldexp(0.25, octave - 8);
+      // The level (plus the half that makes the shift round) at s steps into the quarter.
+      auto level = [&](double s) {
+        const double y = start + width * s / kSteps;
+        return encode(std::clamp((y * 256 - 1) / 255, 0.0, 1.0)) + 0.5;
+      };
+      // The chord's slope, and the start halfway between the curve's largest and smallest
+      // departures from it: the best straight line for a curve that bends one way.
+      const double slope = (level(kSteps) - level(0)) / kSteps;
+      double lowest = 1e9, highest = -1e9;
+      for (int step = 0; step < kSteps; ++step)
+        for (int part = 0; part < 8; ++part) {
+          const double r = level(step + part / 8.0) - slope * step;
+          lowest = std::min(lowest, r), highest = std::max(highest, r);
+        }
+      const long scale = std::lround(slope * 65536);
+      long bias = std::lround((lowest + highest) / 2 * 65536 / kStartFactor);
+      // Never past 255: the shifted sum would carry into the next byte.
+      bias = std::min(bias, (256L * 65536 - 1 - scale * (kSteps - 1)) / kStartFactor);
+      if (scale < 0 || scale > 32767 || bias < 0 || bias > 32767) return false;
+      const int index = (((kFirstExponent + octave) & 7) << 2) | quarter;
+      out.encode[index] = uint32_t(scale) | (uint32_t(bias) << 16);
+    }
+  return true;
+}
+
+#ifdef TESSELLO_WIDE_KERNEL
+
+bool WideMatrixKernelAvailable() {
+  static const bool available =
+      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
+      __builtin_cpu_supports("avx512vnni");
+  return available;
+}
+
+namespace {
+
+// Byte 4q + i of each 128-bit lane l (q 0..1, i 0..3) takes channel byte `first` of pixel
+// 16q + 4l + i of two registers of 16 pixels, byte 8 + 4q + i its byte `second`. Unpacking two
+// such results by 64 bits gives a register per channel whose order the 8- and 16-bit unpacks of
+// the linear values undo: the sums come out with the pixels in order, 16 to a register.
+constexpr std::array<uint8_t, 64> Pick(int first, int second) {
+  std::array<uint8_t, 64> a{};
+  for (int lane = 0; lane < 4; ++lane)
+    for (int j = 0; j < 16; ++j) {
+      const int k = j % 8, q = k / 4, i = k % 4;
+      a[size_t(lane * 16 + j)] = uint8_t(64 * q + 16 * lane + 4 * i + (j < 8 ? first : second));
+    }
+  return a;
+}
+constexpr std::array<uint8_t, 64> kPickRedGreen = Pick(2, 1), kPickBlue = Pick(0, 0);
+
+// Each pixel's blue from byte 2 of the blue levels, its green from byte 2 of the green levels.
+constexpr std::array<uint8_t, 64> PickBlueGreen() {
+  std::array<uint8_t, 64> a{};
+  for (int d = 0; d < 16; ++d)
+    for (int b = 0; b < 4; ++b) a[size_t(4 * d + b)] = uint8_t((b == 1 ? 64 : 0) + 4 * d + 2);
+  return a;
+}
+constexpr std::array<uint8_t, 64> kPickBlueGreen = PickBlueGreen();
+constexpr __mmask64 kRedBytes = 0x4444444444444444ull, kAlphaBytes = 0x8888888888888888ull;
+
+// A 256-entry byte table in four registers: two 128-entry look-ups, chosen by the level's top bit.
+TESSELLO_WIDE inline __m512i Lookup(const uint8_t* table, __m512i v, __mmask64 upper) {
+  const __m512i low =
+      _mm512_permutex2var_epi8(_mm512_loadu_si512(table), v, _mm512_loadu_si512(table + 64));
+  const __m512i high =
+      _mm512_permutex2var_epi8(_mm512_loadu_si512(table + 128), v, _mm512_loadu_si512(table + 192));
+  return _mm512_mask_blend_epi8(upper, low, high);
+}
+
+// 64 levels of one channel to their linear values, as 16-bit words in two registers.
+TESSELLO_WIDE inline void Linearize(const uint8_t (*table)[256], __m512i v, __m512i& first,
+                                    __m512i& second) {
+  const __mmask64 upper = _mm512_movepi8_mask(v);
+  const __m512i low = Lookup(table[0], v, upper), high = Lookup(table[1], v, upper);
+  first = _mm512_unpacklo_epi8(low, high);
+  second = _mm512_unpackhi_epi8(low, high);
+}
+
+// Sixteen biased sums to sRGB levels, in byte 2 of each 32-bit lane. Clamping to the table's
+// octaves clamps the colour: below black gives 0, past white 255.
+TESSELLO_WIDE inline __m512i Encode(__m512i sum, __m512i table0, __m512i table1) {
+  const __m512 lowest = _mm512_castsi512_ps(_mm512_set1_epi32(kFirstExponent << 23));
+  const __m512 highest = _mm512_castsi512_ps(_mm512_set1_epi32(((kFirstExponent + 8) << 23) - 1));
+  const __m512 y = _mm512_min_ps(_mm512_max_ps(_mm512_cvtepi32_ps(sum), lowest), highest);
+  const __m512i bits = _mm512_castps_si512(y);
+  // The quarter octave: the exponent's low three bits and the fraction's top two.
+  const __m512i entry = _mm512_permutex2var_epi32(table0, _mm512_srli_epi32(bits, 21), table1);
+  // (step, kStartFactor) against (slope, start): one multiply-add gives both terms.
+  const __m512i step = _mm512_ternarylogic_epi32(
+      _mm512_srli_epi32(bits, 23 - 2 - kFractionBits), _mm512_set1_epi32((1 << kFractionBits) - 1),
+      _mm512_set1_epi32(kStartFactor << 16), 0xEA);  // (a & b) | c
+  return _mm512_madd_epi16(entry, step);
+}
+
+}  // namespace
+
+TESSELLO_WIDE int WideMatrixRow(const WideMatrixTables& t, Color32* row, int width) {
+  const int done = width & ~63;
+  const __m512i pickRedGreen = _mm512_loadu_si512(kPickRedGreen.data());
+  const __m512i pickBlue = _mm512_loadu_si512(kPickBlue.data());
+  const __m512i pickBlueGreen = _mm512_loadu_si512(kPickBlueGreen.data());
+  const __m512i encode0 = _mm512_loadu_si512(t.encode), encode1 = _mm512_loadu_si512(t.encode + 16);
+  const __m512i bias = _mm512_set1_epi32(kSumBias);
+  __m512i redGreenWeights[3], blueWeights[3];
+  for (int o = 0; o < 3; ++o) {
+    redGreenWeights[o] = _mm512_set1_epi32(t.redGreen[o]);
+    blueWeights[o] = _mm512_set1_epi32(t.blue[o]);
+  }
+  for (int x = 0; x < done; x += 64) {
+    Color32* p = row + x;
+    __m512i px[4];
+    for (int q = 0; q < 4; ++q) px[q] = _mm512_loadu_si512(p + 16 * q);
+    const __m512i rg01 = _mm512_permutex2var_epi8(px[0], pickRedGreen, px[1]);
+    const __m512i rg23 = _mm512_permutex2var_epi8(px[2], pickRedGreen, px[3]);
+    const __m512i b01 = _mm512_permutex2var_epi8(px[0], pickBlue, px[1]);
+    const __m512i b23 = _mm512_permutex2var_epi8(px[2], pickBlue, px[3]);
+    __m512i r0, r1, g0, g1, b0, b1;
+    Linearize(t.linear[0], _mm512_unpacklo_epi64(rg01, rg23), r0, r1);
+    Linearize(t.linear[1], _mm512_unpackhi_epi64(rg01, rg23), g0, g1);
+    Linearize(t.linear[2], _mm512_unpacklo_epi64(b01, b23), b0, b1);
+    // Red and green paired in each 32-bit lane, blue paired with itself (its partner's weight is
+    // 0), the pixels in order.
+    const __m512i redGreen[4] = {_mm512_unpacklo_epi16(r0, g0), _mm512_unpackhi_epi16(r0, g0),
+                                 _mm512_unpacklo_epi16(r1, g1), _mm512_unpackhi_epi16(r1, g1)};
+    const __m512i blue[4] = {_mm512_unpacklo_epi16(b0, b0), _mm512_unpackhi_epi16(b0, b0),
+                             _mm512_unpacklo_epi16(b1, b1), _mm512_unpackhi_epi16(b1, b1)};
+    for (int q = 0; q < 4; ++q) {
+      __m512i level[3];
+      for (int o = 0; o < 3; ++o) {
+        const __m512i sum = _mm512_dpwssd_epi32(
+            _mm512_dpwssd_epi32(bias, redGreen[q], redGreenWeights[o]), blue[q], blueWeights[o]);
+        level[o] = Encode(sum, encode0, encode1);
+      }
+      __m512i out = _mm512_permutex2var_epi8(level[2], pickBlueGreen, level[1]);
+      out = _mm512_mask_blend_epi8(kRedBytes, out, level[0]);
+      out = _mm512_mask_blend_epi8(kAlphaBytes, out, px[q]);
+      _mm512_storeu_si512(p + 16 * q, out);
+    }
+  }
+  return done;
+}
+
+#else
+
+bool WideMatrixKernelAvailable() { return false; }
+int WideMatrixRow(const WideMatrixTables&, Color32*, int) { return 0; }
+
+#endif
+
+}  // namespace tessello::imageio

@@ -1,0 +1,41 @@
+#pragma once
+// Internal: the matrix-and-curves conversion to sRGB for processors with AVX-512 (byte permutes
+// and 16-bit dot products), 64 pixels at a time with every table held in registers or the first
+// cache level. The plain kernel in color_profile.cpp serves every other processor and the last
+// pixels of a row; the two agree within a level.
+
+#include <cstdint>
+#include <functional>
+
+#include "core/raster/bitmap32.h"
+
+namespace tessello::imageio {
+
+// Built once per conversion; read only afterwards.
+struct WideMatrixTables {
+  // For each input channel (red, green, blue) and level: the low and the high byte of its linear
+  // value, 32768 standing for white.
+  alignas(64) uint8_t linear[3][2][256];
+  // For each quarter octave of the output's biased linear value: the slope of the encoding curve
+  // across it (low half) and its start in 128ths of a level (high half).
+  alignas(64) uint32_t encode[32];
+  // For each output channel: its weights of red (low half) and green (high half), and of blue
+  // (low half), in 4096ths.
+  int32_t redGreen[3];
+  int32_t blue[3];
+};
+
+// Whether this processor runs the wide kernel.
+bool WideMatrixKernelAvailable();
+
+// matrix[out][in]: linear source red, green, blue to linear sRGB; linear[in][level]: the source's
+// decoding curves; encode: linear sRGB (0..1) to an sRGB level (0..255, not rounded). False when
+// the weights are too large for the kernel's 16-bit fields.
+bool BuildWideMatrixTables(const double matrix[3][3], const double linear[3][256],
+                           const std::function<double(double)>& encode, WideMatrixTables& out);
+
+// Converts the row's first pixels in place, 64 at a time, alpha untouched; returns how many it
+// did (the width rounded down to a multiple of 64). Only where WideMatrixKernelAvailable().
+int WideMatrixRow(const WideMatrixTables& tables, Color32* row, int width);
+
+}  // namespace tessello::imageio
