@@ -194,6 +194,36 @@ BENCHMARK(BM_ColourConversion)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
+// The conversion kernel alone, on a row that stays in the first-level cache: 2048 pixels from the
+// middle of a corpus photo converted over and over in place (the kernels cost the same whatever
+// the colours), with the plain kernel (argument 0) or the best this processor runs (1).
+void BM_MatrixRowInCache(benchmark::State& state) {
+  const Corpus& c = Photos();
+  if (c.jpeg.empty()) {
+    state.SkipWithError("no photos: run bench/corpus.sh first");
+    return;
+  }
+  const imageio::RowConversion conversion({P3Profile(), 0, 0}, state.range(0) == 0
+                                                                   ? imageio::MatrixKernel::Plain
+                                                                   : imageio::MatrixKernel::Best);
+  if (state.range(0) == 1 && !imageio::HasWideMatrixKernel()) {
+    state.SkipWithError("this processor runs the plain kernel only");
+    return;
+  }
+  constexpr int kWidth = 2048;
+  const Bitmap32 photo = DecodePicture(c.jpeg.front().bytes, PictureFormat::Jpeg)->bitmap;
+  std::vector<Color32> row(kWidth);
+  for (int x = 0; x < kWidth; ++x)
+    row[size_t(x)] = photo.Pixel(x % photo.Width(), photo.Height() / 2);
+  for (auto _ : state) {
+    conversion.Apply(row.data(), kWidth);
+    benchmark::ClobberMemory();
+  }
+  state.counters["ns_per_pixel"] = benchmark::Counter(
+      kWidth * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MatrixRowInCache)->Arg(0)->Arg(1)->MeasureProcessCPUTime();
+
 // The JPEG with the profile in one APP2 chunk right after SOI, as cameras and phones write it.
 QByteArray WithIccProfile(const QByteArray& jpeg, const QByteArray& icc) {
   QByteArray chunk = QByteArray("ICC_PROFILE", 12) + char(1) + char(1) + icc;
@@ -316,6 +346,14 @@ class TableReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
+      const auto perPixel = r.counters.find("ns_per_pixel");
+      if (!r.error_occurred && r.run_type == Run::RT_Iteration && perPixel != r.counters.end()) {
+        const std::string name = r.run_name.function_name + "/" + r.run_name.args;
+        const auto seen = nsPerPixel.find(name);
+        nsPerPixel[name] = seen == nsPerPixel.end()
+                               ? double(perPixel->second)
+                               : std::min(seen->second, double(perPixel->second));
+      }
       const auto mp = r.counters.find("photo_MP");
       if (r.error_occurred || r.run_type != Run::RT_Iteration || mp == r.counters.end() ||
           mp->second.value <= 0)
@@ -357,6 +395,14 @@ class TableReporter : public benchmark::ConsoleReporter {
     std::printf("%-34s %8s %8s\n", "conversion alone, Little CMS",
                 cell("BM_ColourConversion/1/1/0").c_str(),
                 cell("BM_ColourConversion/1/1/768").c_str());
+    for (const auto& [name, label] :
+         {std::pair<std::string, const char*>{"BM_MatrixRowInCache/0", "plain kernel"},
+          {"BM_MatrixRowInCache/1", "wide kernel"}}) {
+      const auto it = nsPerPixel.find(name);
+      if (it != nsPerPixel.end())
+        std::printf("conversion alone, %-17s %8.3f ns per pixel, rows in cache\n", label,
+                    it->second);
+    }
     PrintPhoneTable();
   }
 
@@ -422,6 +468,7 @@ class TableReporter : public benchmark::ConsoleReporter {
 
   std::map<std::string, double> msPerMp;
   std::map<std::string, double> decodedPerPhoto;  // decoded megapixels per photo megapixel
+  std::map<std::string, double> nsPerPixel;       // the kernels alone
 };
 
 }  // namespace

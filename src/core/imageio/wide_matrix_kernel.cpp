@@ -1,5 +1,6 @@
 #include "core/imageio/wide_matrix_kernel.h"
 
+#include <QtGlobal>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -84,7 +85,9 @@ bool BuildWideMatrixTables(const double matrix[3][3], const double linear[3][256
 #ifdef TESSELLO_WIDE_KERNEL
 
 bool WideMatrixKernelAvailable() {
+  // TESSELLO_PLAIN_KERNELS=1 keeps to the plain kernel, to try and time it on this processor too.
   static const bool available =
+      qEnvironmentVariableIntValue("TESSELLO_PLAIN_KERNELS") == 0 &&
       __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
       __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
       __builtin_cpu_supports("avx512vnni");
@@ -108,15 +111,9 @@ constexpr std::array<uint8_t, 64> Pick(int first, int second) {
 }
 constexpr std::array<uint8_t, 64> kPickRedGreen = Pick(2, 1), kPickBlue = Pick(0, 0);
 
-// Each pixel's blue from byte 2 of the blue levels, its green from byte 2 of the green levels.
-constexpr std::array<uint8_t, 64> PickBlueGreen() {
-  std::array<uint8_t, 64> a{};
-  for (int d = 0; d < 16; ++d)
-    for (int b = 0; b < 4; ++b) a[size_t(4 * d + b)] = uint8_t((b == 1 ? 64 : 0) + 4 * d + 2);
-  return a;
-}
-constexpr std::array<uint8_t, 64> kPickBlueGreen = PickBlueGreen();
-constexpr __mmask64 kRedBytes = 0x4444444444444444ull, kAlphaBytes = 0x8888888888888888ull;
+// Each pixel's bytes: blue, green, red, alpha.
+constexpr __mmask64 kGreenBytes = 0x2222222222222222ull, kRedBytes = 0x4444444444444444ull,
+                    kAlphaBytes = 0x8888888888888888ull;
 
 // A 256-entry byte table in four registers: two 128-entry look-ups, chosen by the level's top bit.
 TESSELLO_WIDE inline __m512i Lookup(const uint8_t* table, __m512i v, __mmask64 upper) {
@@ -136,8 +133,8 @@ TESSELLO_WIDE inline void Linearize(const uint8_t (*table)[256], __m512i v, __m5
   second = _mm512_unpackhi_epi8(low, high);
 }
 
-// Sixteen biased sums to sRGB levels, in byte 2 of each 32-bit lane. Clamping to the table's
-// octaves clamps the colour: below black gives 0, past white 255.
+// Sixteen biased sums to sRGB levels, in byte 2 of each 32-bit lane (nothing above it). Clamping to
+// the table's octaves clamps the colour: below black gives 0, past white 255.
 TESSELLO_WIDE inline __m512i Encode(__m512i sum, __m512i table0, __m512i table1) {
   const __m512 lowest = _mm512_castsi512_ps(_mm512_set1_epi32(kFirstExponent << 23));
   const __m512 highest = _mm512_castsi512_ps(_mm512_set1_epi32(((kFirstExponent + 8) << 23) - 1));
@@ -158,7 +155,6 @@ TESSELLO_WIDE int WideMatrixRow(const WideMatrixTables& t, Color32* row, int wid
   const int done = width & ~63;
   const __m512i pickRedGreen = _mm512_loadu_si512(kPickRedGreen.data());
   const __m512i pickBlue = _mm512_loadu_si512(kPickBlue.data());
-  const __m512i pickBlueGreen = _mm512_loadu_si512(kPickBlueGreen.data());
   const __m512i encode0 = _mm512_loadu_si512(t.encode), encode1 = _mm512_loadu_si512(t.encode + 16);
   const __m512i bias = _mm512_set1_epi32(kSumBias);
   __m512i redGreenWeights[3], blueWeights[3];
@@ -191,7 +187,8 @@ TESSELLO_WIDE int WideMatrixRow(const WideMatrixTables& t, Color32* row, int wid
             _mm512_dpwssd_epi32(bias, redGreen[q], redGreenWeights[o]), blue[q], blueWeights[o]);
         level[o] = Encode(sum, encode0, encode1);
       }
-      __m512i out = _mm512_permutex2var_epi8(level[2], pickBlueGreen, level[1]);
+      __m512i out = _mm512_mask_blend_epi8(kGreenBytes, _mm512_srli_epi32(level[2], 16),
+                                           _mm512_srli_epi32(level[1], 8));
       out = _mm512_mask_blend_epi8(kRedBytes, out, level[0]);
       out = _mm512_mask_blend_epi8(kAlphaBytes, out, px[q]);
       _mm512_storeu_si512(p + 16 * q, out);

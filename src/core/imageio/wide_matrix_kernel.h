@@ -25,7 +25,7 @@ struct WideMatrixTables {
   int32_t blue[3];
 };
 
-// Whether this processor runs the wide kernel.
+// Whether this processor runs the wide kernel (and TESSELLO_PLAIN_KERNELS is not set).
 bool WideMatrixKernelAvailable();
 
 // matrix[out][in]: linear source red, green, blue to linear sRGB; linear[in][level]: the source's
