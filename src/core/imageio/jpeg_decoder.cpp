@@ -89,7 +89,20 @@ struct JpegJob {
   unsigned int iccLength;
   const RowConversion* colour;       // to sRGB as the rows arrive, when it can run by rows
   const CmykConversion* cmykColour;  // CMYK rows through their embedded profile, when usable
+  int convertedRows = 0;             // rows already through `colour`
 };
+
+// Decoded rows go to sRGB a burst at a time, while the last of them are still in the cache: the
+// wide conversion kernel's first 512-bit multiplies after a pause stall the core for microseconds,
+// which one row at a time would pay again for every row of a photo reduced for a cell.
+constexpr int kRowsPerConversion = 32;
+
+void ConvertDecodedRows(JpegJob& job, int decoded, int height) {
+  if (decoded - job.convertedRows < kRowsPerConversion && decoded < height) return;
+  Bitmap32& b = job.result->bitmap;
+  for (; job.convertedRows < decoded; ++job.convertedRows)
+    job.colour->Apply(b.ScanLine(job.convertedRows), b.Width());
+}
 
 // Converts CMYK scanlines to BGRA. Adobe applications store the inks inverted (0 = full ink).
 void CmykRowToArgb(const unsigned char* src, Color32* dst, int width, bool inverted) {
@@ -174,7 +187,7 @@ bool ReadJpegPixels(JpegJob& job, jpeg_decompress_struct& d, JpegError& err) {
     } else {
       JSAMPROW row = reinterpret_cast<JSAMPROW>(b.ScanLine(y));
       jpeg_read_scanlines(&d, &row, 1);
-      if (job.colour) job.colour->Apply(b.ScanLine(y), b.Width());
+      if (job.colour) ConvertDecodedRows(job, int(d.output_scanline), int(d.output_height));
     }
   }
   jpeg_finish_decompress(&d);
