@@ -369,7 +369,9 @@ TEST_F(ColourProfiles, MatrixKernelsMatchLittleCmsForEveryLevel) {
         ASSERT_EQ(AlphaOf(translucent.Pixel(x, y)), AlphaOf(want.Pixel(x, y))) << name;
   }
   if (!imageio::HasWideMatrixKernel())
-    std::printf("wide matrix kernel not checked: this processor lacks AVX-512 VBMI and VNNI\n");
+    std::printf(
+        "wide matrix kernel not checked: not run here (no AVX-512 VBMI and VNNI, or "
+        "TESSELLO_PLAIN_KERNELS set)\n");
 }
 
 TEST_F(ColourProfiles, SrgbCostsNothingAndBrokenProfilesAreIgnored) {
