@@ -485,6 +485,18 @@ void RowConversion::Apply(Color32* row, int width) const {
     cmsDoTransform(conversion_->transform.get(), row, row, cmsUInt32Number(width));
 }
 
+bool RowConversion::TakesJpegYcc() const {
+  return active_ && conversion_->path == ColorPath::Matrix && conversion_->wide &&
+         kernel_ == MatrixKernel::Best;
+}
+
+void RowConversion::ApplyJpegYcc(const uint8_t* ycc, Color32* out, int width) const {
+  if (width <= 0) return;
+  const int done = WideYccMatrixRow(*conversion_->wide, ycc, out, width);
+  JpegYccToBgra(ycc + 3 * done, out + done, width - done);
+  PlainMatrixRow(*conversion_, out + done, width - done);
+}
+
 CmykConversion::CmykConversion(const EmbeddedColor& color) {
   if (color.icc.isEmpty()) return;
   conversion_ = ConversionFor(color);

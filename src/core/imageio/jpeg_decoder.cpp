@@ -90,6 +90,8 @@ struct JpegJob {
   const RowConversion* colour;       // to sRGB as the rows arrive, when it can run by rows
   const CmykConversion* cmykColour;  // CMYK rows through their embedded profile, when usable
   int convertedRows = 0;             // rows already through `colour`
+  // Where `colour` takes libjpeg's YCbCr rows: the rows since convertedRows, three bytes a pixel.
+  unsigned char* yccRows = nullptr;
 };
 
 // Decoded rows go to sRGB a burst at a time, while the last of them are still in the cache: the
@@ -97,11 +99,20 @@ struct JpegJob {
 // which one row at a time would pay again for every row of a photo reduced for a cell.
 constexpr int kRowsPerConversion = 32;
 
+unsigned char* YccRow(const JpegJob& job, int y) {
+  return job.yccRows + size_t(y - job.convertedRows) * 3 * size_t(job.result->bitmap.Width());
+}
+
 void ConvertDecodedRows(JpegJob& job, int decoded, int height) {
   if (decoded - job.convertedRows < kRowsPerConversion && decoded < height) return;
   Bitmap32& b = job.result->bitmap;
-  for (; job.convertedRows < decoded; ++job.convertedRows)
-    job.colour->Apply(b.ScanLine(job.convertedRows), b.Width());
+  for (int y = job.convertedRows; y < decoded; ++y) {
+    if (job.yccRows)
+      job.colour->ApplyJpegYcc(YccRow(job, y), b.ScanLine(y), b.Width());
+    else
+      job.colour->Apply(b.ScanLine(y), b.Width());
+  }
+  job.convertedRows = decoded;
 }
 
 // Converts CMYK scanlines to BGRA. Adobe applications store the inks inverted (0 = full ink).
@@ -185,7 +196,7 @@ bool ReadJpegPixels(JpegJob& job, jpeg_decompress_struct& d, JpegError& err) {
       else
         CmykRowToArgb(job.rowBuffer, b.ScanLine(y), b.Width(), job.adobeInverted);
     } else {
-      JSAMPROW row = reinterpret_cast<JSAMPROW>(b.ScanLine(y));
+      JSAMPROW row = job.yccRows ? YccRow(job, y) : reinterpret_cast<JSAMPROW>(b.ScanLine(y));
       jpeg_read_scanlines(&d, &row, 1);
       if (job.colour) ConvertDecodedRows(job, int(d.output_scanline), int(d.output_height));
     }
@@ -236,6 +247,15 @@ Result<Picture> DecodeJpeg(Bytes in, const DecodeOptions& o) {
   }
   const RowConversion colour(o.convertToSrgb && !job.cmyk ? r.color : EmbeddedColor{});
   if (colour.Active()) job.colour = &colour;
+  // Colour photos with a matrix profile skip libjpeg's RGB step: the conversion does it on the
+  // way, for the price of a few more instructions instead of a pass over every pixel.
+  std::vector<unsigned char> yccRows;
+  if (job.colour && colour.TakesJpegYcc() && d.jpeg_color_space == JCS_YCbCr &&
+      d.num_components == 3) {
+    d.out_color_space = JCS_YCbCr;
+    yccRows.resize(size_t(d.output_width) * 3 * kRowsPerConversion);
+    job.yccRows = yccRows.data();
+  }
   // Without a usable CMYK profile the inks are turned into RGB by plain arithmetic, and the
   // result is taken as sRGB.
   const CmykConversion cmykColour(o.convertToSrgb && job.cmyk ? r.color : EmbeddedColor{});

@@ -149,19 +149,113 @@ TESSELLO_WIDE inline __m512i Encode(__m512i sum, __m512i table0, __m512i table1)
   return _mm512_madd_epi16(entry, step);
 }
 
+// The registers every block of a row uses, loaded once a row.
+struct Constants {
+  __m512i encode0, encode1, bias, redGreenWeights[3], blueWeights[3];
+};
+
+TESSELLO_WIDE inline Constants LoadConstants(const WideMatrixTables& t) {
+  Constants c;
+  c.encode0 = _mm512_loadu_si512(t.encode);
+  c.encode1 = _mm512_loadu_si512(t.encode + 16);
+  c.bias = _mm512_set1_epi32(kSumBias);
+  for (int o = 0; o < 3; ++o) {
+    c.redGreenWeights[o] = _mm512_set1_epi32(t.redGreen[o]);
+    c.blueWeights[o] = _mm512_set1_epi32(t.blue[o]);
+  }
+  return c;
+}
+
+// 64 pixels, one register of levels per channel in the order Pick makes, to sRGB at out; the
+// alpha bytes of out come from alpha[q] for the q-th 16 pixels.
+TESSELLO_WIDE inline void ConvertBlock(const WideMatrixTables& t, const Constants& c, __m512i red,
+                                       __m512i green, __m512i blue, const __m512i alpha[4],
+                                       Color32* out) {
+  __m512i r0, r1, g0, g1, b0, b1;
+  Linearize(t.linear[0], red, r0, r1);
+  Linearize(t.linear[1], green, g0, g1);
+  Linearize(t.linear[2], blue, b0, b1);
+  // Red and green paired in each 32-bit lane, blue paired with itself (its partner's weight is
+  // 0), the pixels in order.
+  const __m512i redGreen[4] = {_mm512_unpacklo_epi16(r0, g0), _mm512_unpackhi_epi16(r0, g0),
+                               _mm512_unpacklo_epi16(r1, g1), _mm512_unpackhi_epi16(r1, g1)};
+  const __m512i blues[4] = {_mm512_unpacklo_epi16(b0, b0), _mm512_unpackhi_epi16(b0, b0),
+                            _mm512_unpacklo_epi16(b1, b1), _mm512_unpackhi_epi16(b1, b1)};
+  for (int q = 0; q < 4; ++q) {
+    __m512i level[3];
+    for (int o = 0; o < 3; ++o) {
+      const __m512i sum =
+          _mm512_dpwssd_epi32(_mm512_dpwssd_epi32(c.bias, redGreen[q], c.redGreenWeights[o]),
+                              blues[q], c.blueWeights[o]);
+      level[o] = Encode(sum, c.encode0, c.encode1);
+    }
+    __m512i px = _mm512_mask_blend_epi8(kGreenBytes, _mm512_srli_epi32(level[2], 16),
+                                        _mm512_srli_epi32(level[1], 8));
+    px = _mm512_mask_blend_epi8(kRedBytes, px, level[0]);
+    px = _mm512_mask_blend_epi8(kAlphaBytes, px, alpha[q]);
+    _mm512_storeu_si512(out + 16 * q, px);
+  }
+}
+
+// The pixel whose level sits at byte j of a channel register as Pick and the 64-bit unpacks
+// arrange them (see Pick).
+constexpr int PickedPixel(int j) {
+  const int lane = j / 16, m = j % 16;
+  return 32 * (m / 8) + 16 * (m % 8 / 4) + 4 * lane + m % 4;
+}
+
+// Byte j of channel k's register from 64 YCbCr triples in three registers: index 3p + k into the
+// first two (seven bits) or, where the mask says so, into the third (its low six bits).
+constexpr std::array<uint8_t, 64> YccPick(int k) {
+  std::array<uint8_t, 64> a{};
+  for (int j = 0; j < 64; ++j) a[size_t(j)] = uint8_t(3 * PickedPixel(j) + k);
+  return a;
+}
+constexpr __mmask64 YccThirdRegister(int k) {
+  __mmask64 m = 0;
+  for (int j = 0; j < 64; ++j)
+    if (3 * PickedPixel(j) + k >= 128) m |= __mmask64(1) << j;
+  return m;
+}
+constexpr std::array<uint8_t, 64> kPickY = YccPick(0), kPickCb = YccPick(1), kPickCr = YccPick(2);
+
+TESSELLO_WIDE inline __m512i YccChannel(const std::array<uint8_t, 64>& pick, __mmask64 third,
+                                        const __m512i in[3]) {
+  const __m512i index = _mm512_loadu_si512(pick.data());
+  const __m512i firstTwo = _mm512_permutex2var_epi8(in[0], index, in[1]);
+  return _mm512_mask_permutexvar_epi8(firstTwo, third, index, in[2]);
+}
+
+// libjpeg's red and blue offsets, round(1.402 (cr - 128)) and round(1.772 (cb - 128)) in its
+// 16-bit fixed point, come out exactly as c + (c * f + 2^14 >> 15) for every centred chroma c
+// with these f; its green offset needs the 32-bit sum, formed as -22554 cb + 18734 cr plus the
+// half, shifted, less cr (18734 being 65536 less the 46802 that does not fit 16 bits).
+constexpr int16_t kRedFraction = 13175, kBlueFraction = 25297;
+constexpr int32_t kGreenWeights = int32_t(uint32_t(uint16_t(int16_t(-22554))) | (18734u << 16));
+
+// Half a register of levels (words): y plus libjpeg's offsets, clamped when packed to bytes.
+TESSELLO_WIDE inline void YccToRgbWords(__m512i y, __m512i cb, __m512i cr, __m512i& red,
+                                        __m512i& green, __m512i& blue) {
+  red = _mm512_add_epi16(_mm512_add_epi16(y, cr),
+                         _mm512_mulhrs_epi16(cr, _mm512_set1_epi16(kRedFraction)));
+  blue = _mm512_add_epi16(_mm512_add_epi16(y, cb),
+                          _mm512_mulhrs_epi16(cb, _mm512_set1_epi16(kBlueFraction)));
+  const __m512i half = _mm512_set1_epi32(JpegYcc::kHalf),
+                weights = _mm512_set1_epi32(kGreenWeights);
+  const __m512i low =
+      _mm512_srai_epi32(_mm512_dpwssd_epi32(half, _mm512_unpacklo_epi16(cb, cr), weights), 16);
+  const __m512i high =
+      _mm512_srai_epi32(_mm512_dpwssd_epi32(half, _mm512_unpackhi_epi16(cb, cr), weights), 16);
+  green = _mm512_add_epi16(_mm512_sub_epi16(y, cr), _mm512_packs_epi32(low, high));
+}
+
 }  // namespace
 
 TESSELLO_WIDE int WideMatrixRow(const WideMatrixTables& t, Color32* row, int width) {
   const int done = width & ~63;
   const __m512i pickRedGreen = _mm512_loadu_si512(kPickRedGreen.data());
   const __m512i pickBlue = _mm512_loadu_si512(kPickBlue.data());
-  const __m512i encode0 = _mm512_loadu_si512(t.encode), encode1 = _mm512_loadu_si512(t.encode + 16);
-  const __m512i bias = _mm512_set1_epi32(kSumBias);
-  __m512i redGreenWeights[3], blueWeights[3];
-  for (int o = 0; o < 3; ++o) {
-    redGreenWeights[o] = _mm512_set1_epi32(t.redGreen[o]);
-    blueWeights[o] = _mm512_set1_epi32(t.blue[o]);
-  }
+  const Constants c = LoadConstants(t);
   for (int x = 0; x < done; x += 64) {
     Color32* p = row + x;
     __m512i px[4];
@@ -170,29 +264,37 @@ TESSELLO_WIDE int WideMatrixRow(const WideMatrixTables& t, Color32* row, int wid
     const __m512i rg23 = _mm512_permutex2var_epi8(px[2], pickRedGreen, px[3]);
     const __m512i b01 = _mm512_permutex2var_epi8(px[0], pickBlue, px[1]);
     const __m512i b23 = _mm512_permutex2var_epi8(px[2], pickBlue, px[3]);
-    __m512i r0, r1, g0, g1, b0, b1;
-    Linearize(t.linear[0], _mm512_unpacklo_epi64(rg01, rg23), r0, r1);
-    Linearize(t.linear[1], _mm512_unpackhi_epi64(rg01, rg23), g0, g1);
-    Linearize(t.linear[2], _mm512_unpacklo_epi64(b01, b23), b0, b1);
-    // Red and green paired in each 32-bit lane, blue paired with itself (its partner's weight is
-    // 0), the pixels in order.
-    const __m512i redGreen[4] = {_mm512_unpacklo_epi16(r0, g0), _mm512_unpackhi_epi16(r0, g0),
-                                 _mm512_unpacklo_epi16(r1, g1), _mm512_unpackhi_epi16(r1, g1)};
-    const __m512i blue[4] = {_mm512_unpacklo_epi16(b0, b0), _mm512_unpackhi_epi16(b0, b0),
-                             _mm512_unpacklo_epi16(b1, b1), _mm512_unpackhi_epi16(b1, b1)};
-    for (int q = 0; q < 4; ++q) {
-      __m512i level[3];
-      for (int o = 0; o < 3; ++o) {
-        const __m512i sum = _mm512_dpwssd_epi32(
-            _mm512_dpwssd_epi32(bias, redGreen[q], redGreenWeights[o]), blue[q], blueWeights[o]);
-        level[o] = Encode(sum, encode0, encode1);
-      }
-      __m512i out = _mm512_mask_blend_epi8(kGreenBytes, _mm512_srli_epi32(level[2], 16),
-                                           _mm512_srli_epi32(level[1], 8));
-      out = _mm512_mask_blend_epi8(kRedBytes, out, level[0]);
-      out = _mm512_mask_blend_epi8(kAlphaBytes, out, px[q]);
-      _mm512_storeu_si512(p + 16 * q, out);
-    }
+    ConvertBlock(t, c, _mm512_unpacklo_epi64(rg01, rg23), _mm512_unpackhi_epi64(rg01, rg23),
+                 _mm512_unpacklo_epi64(b01, b23), px, p);
+  }
+  return done;
+}
+
+TESSELLO_WIDE int WideYccMatrixRow(const WideMatrixTables& t, const uint8_t* ycc, Color32* out,
+                                   int width) {
+  const int done = width & ~63;
+  const Constants c = LoadConstants(t);
+  const __m512i opaque = _mm512_set1_epi32(int32_t(0xFF000000u));
+  const __m512i alpha[4] = {opaque, opaque, opaque, opaque};
+  const __m512i zero = _mm512_setzero_si512(), centre = _mm512_set1_epi16(128);
+  for (int x = 0; x < done; x += 64) {
+    const uint8_t* s = ycc + 3 * x;
+    const __m512i in[3] = {_mm512_loadu_si512(s), _mm512_loadu_si512(s + 64),
+                           _mm512_loadu_si512(s + 128)};
+    const __m512i y = YccChannel(kPickY, YccThirdRegister(0), in);
+    const __m512i cb = YccChannel(kPickCb, YccThirdRegister(1), in);
+    const __m512i cr = YccChannel(kPickCr, YccThirdRegister(2), in);
+    // Unpacked to words in two halves, which the saturating packs put back in order.
+    __m512i rgb[2][3];
+    YccToRgbWords(
+        _mm512_unpacklo_epi8(y, zero), _mm512_sub_epi16(_mm512_unpacklo_epi8(cb, zero), centre),
+        _mm512_sub_epi16(_mm512_unpacklo_epi8(cr, zero), centre), rgb[0][0], rgb[0][1], rgb[0][2]);
+    YccToRgbWords(
+        _mm512_unpackhi_epi8(y, zero), _mm512_sub_epi16(_mm512_unpackhi_epi8(cb, zero), centre),
+        _mm512_sub_epi16(_mm512_unpackhi_epi8(cr, zero), centre), rgb[1][0], rgb[1][1], rgb[1][2]);
+    ConvertBlock(t, c, _mm512_packus_epi16(rgb[0][0], rgb[1][0]),
+                 _mm512_packus_epi16(rgb[0][1], rgb[1][1]),
+                 _mm512_packus_epi16(rgb[0][2], rgb[1][2]), alpha, out + x);
   }
   return done;
 }
@@ -201,7 +303,15 @@ TESSELLO_WIDE int WideMatrixRow(const WideMatrixTables& t, Color32* row, int wid
 
 bool WideMatrixKernelAvailable() { return false; }
 int WideMatrixRow(const WideMatrixTables&, Color32*, int) { return 0; }
+int WideYccMatrixRow(const WideMatrixTables&, const uint8_t*, Color32*, int) { return 0; }
 
 #endif
+
+void JpegYccToBgra(const uint8_t* ycc, Color32* out, int width) {
+  for (int x = 0; x < width; ++x, ycc += 3)
+    out[x] = Argb(255, uint8_t(JpegYcc::Red(ycc[0], ycc[2])),
+                  uint8_t(JpegYcc::Green(ycc[0], ycc[1], ycc[2])),
+                  uint8_t(JpegYcc::Blue(ycc[0], ycc[1])));
+}
 
 }  // namespace tessello::imageio

@@ -38,4 +38,29 @@ bool BuildWideMatrixTables(const double matrix[3][3], const double linear[3][256
 // did (the width rounded down to a multiple of 64). Only where WideMatrixKernelAvailable().
 int WideMatrixRow(const WideMatrixTables& tables, Color32* row, int width);
 
+// A JPEG's YCbCr levels to RGB with libjpeg's own fixed-point arithmetic and clamping, so that
+// folding this step into the conversion gives the very levels libjpeg's RGB output would.
+struct JpegYcc {
+  static constexpr int kHalf = 1 << 15;
+  static constexpr int Red(int y, int cr) {
+    return Clamp(y + ((91881 * (cr - 128) + kHalf) >> 16));
+  }
+  static constexpr int Green(int y, int cb, int cr) {
+    return Clamp(y + ((-22554 * (cb - 128) - 46802 * (cr - 128) + kHalf) >> 16));
+  }
+  static constexpr int Blue(int y, int cb) {
+    return Clamp(y + ((116130 * (cb - 128) + kHalf) >> 16));
+  }
+  static constexpr int Clamp(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+};
+
+// Opaque BGRA pixels from YCbCr triples as libjpeg leaves them, for the pixels the wide kernel
+// leaves at the end of a row.
+void JpegYccToBgra(const uint8_t* ycc, Color32* out, int width);
+
+// Converts the first pixels of a row of YCbCr triples to sRGB, opaque, into out, 64 at a time:
+// libjpeg's RGB step (exactly) and then WideMatrixRow's, in one pass. Returns how many it did.
+// Only where WideMatrixKernelAvailable().
+int WideYccMatrixRow(const WideMatrixTables& tables, const uint8_t* ycc, Color32* out, int width);
+
 }  // namespace tessello::imageio

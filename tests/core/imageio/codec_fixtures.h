@@ -188,6 +188,43 @@ inline QByteArray WriteCmykJpeg(const Bitmap32& src, J_COLOR_SPACE space, bool a
   return out;
 }
 
+// A colour JPEG stored as YCbCr with the given chroma sampling (2, 2 halves it both ways, as
+// cameras do; 1, 1 keeps it whole).
+inline QByteArray WriteYccJpeg(const Bitmap32& src, int hSampling, int vSampling,
+                               int quality = 90) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* buf = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &buf, &size);
+  c.image_width = JDIMENSION(src.Width());
+  c.image_height = JDIMENSION(src.Height());
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  c.comp_info[0].h_samp_factor = hSampling;
+  c.comp_info[0].v_samp_factor = vSampling;
+  jpeg_set_quality(&c, quality, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<unsigned char> row(size_t(src.Width()) * 3);
+  while (c.next_scanline < c.image_height) {
+    for (int x = 0; x < src.Width(); ++x) {
+      const Color32 p = src.Pixel(x, int(c.next_scanline));
+      row[size_t(x) * 3] = RedOf(p), row[size_t(x) * 3 + 1] = GreenOf(p);
+      row[size_t(x) * 3 + 2] = BlueOf(p);
+    }
+    JSAMPROW rp = row.data();
+    jpeg_write_scanlines(&c, &rp, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  QByteArray out(reinterpret_cast<const char*>(buf), qsizetype(size));
+  free(buf);
+  return out;
+}
+
 // The stored CMYK samples of a CMYK JPEG, four bytes a pixel, as libjpeg decodes them.
 inline std::vector<uint8_t> ReadCmykSamples(const QByteArray& jpeg) {
   jpeg_decompress_struct d{};

@@ -374,6 +374,85 @@ TEST_F(ColourProfiles, MatrixKernelsMatchLittleCmsForEveryLevel) {
         "TESSELLO_PLAIN_KERNELS set)\n");
 }
 
+// Where the wide kernel runs, colour JPEGs with a matrix profile skip libjpeg's RGB step and go
+// from YCbCr to sRGB in one pass. That must give the very pixels of decoding to RGB and then
+// converting: with the chroma halved or whole, reduced by the DCT or decoded for a cell with the
+// plain upsampling (which libjpeg merges with its RGB step), and on widths whose last pixels the
+// plain kernel takes.
+TEST_F(ColourProfiles, JpegYccFoldedIntoTheConversionMatchesConvertingRgb) {
+  if (!imageio::HasWideMatrixKernel()) {
+    std::printf("YCbCr fold not checked: the wide matrix kernel does not run here\n");
+    return;
+  }
+  // Saturated ramps for chroma at its extremes (where the levels clamp), and a hash for every
+  // mixture in between.
+  Bitmap32 chart = ColourChart(203, 77);
+  for (int y = 0; y < chart.Height(); y += 2)
+    for (int x = 0; x < chart.Width(); ++x) {
+      const uint32_t h = uint32_t(x * 2654435761u) ^ uint32_t(y * 40503u);
+      chart.SetPixel(x, y, Argb(255, uint8_t(h >> 7), uint8_t(h >> 15), uint8_t(h >> 23)));
+    }
+  struct Decode {
+    const char* name;
+    int hint, coverWidth, coverHeight;
+  };
+  const Decode decodes[] = {
+      {"full size", 0, 0, 0}, {"five eighths", 40, 0, 0}, {"a cell", 0, 100, 38}};
+  for (const QByteArray& icc : {testing::DisplayP3Profile(), testing::AdobeRgbProfile()}) {
+    ASSERT_TRUE(imageio::RowConversion({icc, 0, 0}).TakesJpegYcc());
+    for (const auto& [h, v] : {std::pair{2, 2}, std::pair{1, 1}, std::pair{2, 1}}) {
+      const QByteArray jpeg = testing::WithJpegIcc(testing::WriteYccJpeg(chart, h, v), icc);
+      for (const Decode& d : decodes) {
+        DecodeOptions o;
+        o.sizeHint = d.hint;
+        o.coverWidth = d.coverWidth;
+        o.coverHeight = d.coverHeight;
+        o.convertToSrgb = false;
+        Bitmap32 want = DecodePicture(jpeg, PictureFormat::Jpeg, o)->bitmap;
+        ASSERT_NE(want.Width() % 64, 0) << d.name;
+        ASSERT_TRUE(imageio::ConvertToSrgb(want, {icc, 0, 0}));
+        o.convertToSrgb = true;
+        const Result<Picture> folded = DecodePicture(jpeg, PictureFormat::Jpeg, o);
+        ASSERT_TRUE(folded.ok() && folded->convertedToSrgb);
+        EXPECT_EQ(testing::MaxDifference(folded->bitmap, want), 0)
+            << d.name << ", sampling " << h << "x" << v;
+      }
+    }
+  }
+}
+
+// The folded kernel against libjpeg's arithmetic written out plainly, for every pair of chroma
+// levels and lightness at both ends and between: every clamp and rounding of the RGB step.
+TEST_F(ColourProfiles, JpegYccKernelKeepsLibjpegArithmeticForEveryChroma) {
+  const imageio::RowConversion conversion({testing::DisplayP3Profile(), 0, 0});
+  if (!conversion.TakesJpegYcc()) return;
+  constexpr int kPixels = 256 * 256;
+  std::vector<uint8_t> ycc(size_t(kPixels) * 3);
+  std::vector<Color32> folded(kPixels), want(kPixels);
+  for (const int lightness : {0, 1, 77, 128, 200, 254, 255}) {
+    for (int i = 0; i < kPixels; ++i) {
+      ycc[size_t(i) * 3] = uint8_t(lightness);
+      ycc[size_t(i) * 3 + 1] = uint8_t(i & 0xFF);
+      ycc[size_t(i) * 3 + 2] = uint8_t(i >> 8);
+      const int y = lightness, cb = i & 0xFF, cr = i >> 8;
+      // libjpeg's tables: 16-bit fractions, half added before the shift, then clamped.
+      auto clamp = [](int v) { return uint8_t(std::clamp(v, 0, 255)); };
+      const long half = 1L << 15;
+      want[size_t(i)] =
+          Argb(255, clamp(y + int((std::lround(1.40200 * 65536) * (cr - 128) + half) >> 16)),
+               clamp(y + int((-std::lround(0.34414 * 65536) * (cb - 128) -
+                              std::lround(0.71414 * 65536) * (cr - 128) + half) >>
+                             16)),
+               clamp(y + int((std::lround(1.77200 * 65536) * (cb - 128) + half) >> 16)));
+    }
+    conversion.Apply(want.data(), kPixels);
+    conversion.ApplyJpegYcc(ycc.data(), folded.data(), kPixels);
+    for (int i = 0; i < kPixels; ++i)
+      ASSERT_EQ(folded[size_t(i)], want[size_t(i)])
+          << "y " << lightness << ", cb " << (i & 0xFF) << ", cr " << (i >> 8);
+  }
+}
+
 TEST_F(ColourProfiles, SrgbCostsNothingAndBrokenProfilesAreIgnored) {
   const Bitmap32 chart = ColourChart(32, 16);
   const QByteArray p3 = testing::DisplayP3Profile();
