@@ -1,8 +1,8 @@
 // Decoding speed of the phone and camera formats on real photographs, at full size and at a
 // collage cell's size, and the cost of converting a photo's colours from its profile to sRGB
-// next to the JPEG decode it follows. The photos come from bench/corpus.sh (TESSELLO_BENCH_PHOTOS,
-// default /tmp/bench-photos); the first few are re-encoded once by the libraries' own tools
-// (heif-enc, avifenc, cjxl) and as a DNG with an embedded preview, into
+// next to the JPEG decode it belongs to. The photos come from bench/corpus.sh
+// (TESSELLO_BENCH_PHOTOS, default /tmp/bench-photos); the first few are re-encoded once by the
+// libraries' own tools (heif-enc, avifenc, cjxl) and as a DNG with an embedded preview, into
 // /tmp/tessello-bench-formats. Reported per megapixel of photo, whatever size it decodes at, in
 // process CPU time (steadier than wall time on a shared machine; a decoder's own threads count);
 // the run ends with one table of every format at full and cell size and what colour management
@@ -196,7 +196,8 @@ BENCHMARK(BM_ColourConversion)
 
 // The conversion kernel alone, on a row that stays in the first-level cache: 2048 pixels from the
 // middle of a corpus photo converted over and over in place (the kernels cost the same whatever
-// the colours), with the plain kernel (argument 0) or the best this processor runs (1).
+// the colours), with the plain kernel (argument 0), the best this processor runs (1), or the wide
+// one taking the row as a JPEG's Y, Cb and Cr samples, libjpeg's RGB step included (2).
 void BM_MatrixRowInCache(benchmark::State& state) {
   const Corpus& c = Photos();
   if (c.jpeg.empty()) {
@@ -206,23 +207,36 @@ void BM_MatrixRowInCache(benchmark::State& state) {
   const imageio::RowConversion conversion({P3Profile(), 0, 0}, state.range(0) == 0
                                                                    ? imageio::MatrixKernel::Plain
                                                                    : imageio::MatrixKernel::Best);
-  if (state.range(0) == 1 && !imageio::HasWideMatrixKernel()) {
+  if (state.range(0) >= 1 && !imageio::HasWideMatrixKernel()) {
     state.SkipWithError("this processor runs the plain kernel only");
     return;
   }
   constexpr int kWidth = 2048;
   const Bitmap32 photo = DecodePicture(c.jpeg.front().bytes, PictureFormat::Jpeg)->bitmap;
   std::vector<Color32> row(kWidth);
-  for (int x = 0; x < kWidth; ++x)
-    row[size_t(x)] = photo.Pixel(x % photo.Width(), photo.Height() / 2);
+  std::vector<uint8_t> planes[3];
+  for (int x = 0; x < kWidth; ++x) {
+    const Color32 p = photo.Pixel(x % photo.Width(), photo.Height() / 2);
+    row[size_t(x)] = p;
+    const double r = RedOf(p), g = GreenOf(p), b = BlueOf(p);
+    const double ycc[3] = {0.299 * r + 0.587 * g + 0.114 * b,
+                           128 - 0.168736 * r - 0.331264 * g + 0.5 * b,
+                           128 + 0.5 * r - 0.418688 * g - 0.081312 * b};
+    for (int k = 0; k < 3; ++k)
+      planes[k].push_back(uint8_t(std::clamp(std::lround(ycc[k]), 0L, 255L)));
+  }
   for (auto _ : state) {
-    conversion.Apply(row.data(), kWidth);
+    if (state.range(0) == 2)
+      conversion.ApplyJpegYcc(planes[0].data(), planes[1].data(), planes[2].data(), row.data(),
+                              kWidth);
+    else
+      conversion.Apply(row.data(), kWidth);
     benchmark::ClobberMemory();
   }
   state.counters["ns_per_pixel"] = benchmark::Counter(
       kWidth * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_MatrixRowInCache)->Arg(0)->Arg(1)->MeasureProcessCPUTime();
+BENCHMARK(BM_MatrixRowInCache)->Arg(0)->Arg(1)->Arg(2)->MeasureProcessCPUTime();
 
 // The JPEG with the profile in one APP2 chunk right after SOI, as cameras and phones write it.
 QByteArray WithIccProfile(const QByteArray& jpeg, const QByteArray& icc) {
@@ -397,7 +411,8 @@ class TableReporter : public benchmark::ConsoleReporter {
                 cell("BM_ColourConversion/1/1/768").c_str());
     for (const auto& [name, label] :
          {std::pair<std::string, const char*>{"BM_MatrixRowInCache/0", "plain kernel"},
-          {"BM_MatrixRowInCache/1", "wide kernel"}}) {
+          {"BM_MatrixRowInCache/1", "wide kernel"},
+          {"BM_MatrixRowInCache/2", "wide, from YCbCr"}}) {
       const auto it = nsPerPixel.find(name);
       if (it != nsPerPixel.end())
         std::printf("conversion alone, %-17s %8.3f ns per pixel, rows in cache\n", label,

@@ -490,10 +490,11 @@ bool RowConversion::TakesJpegYcc() const {
          kernel_ == MatrixKernel::Best;
 }
 
-void RowConversion::ApplyJpegYcc(const uint8_t* ycc, Color32* out, int width) const {
+void RowConversion::ApplyJpegYcc(const uint8_t* y, const uint8_t* cb, const uint8_t* cr,
+                                 Color32* out, int width) const {
   if (width <= 0) return;
-  const int done = WideYccMatrixRow(*conversion_->wide, ycc, out, width);
-  JpegYccToBgra(ycc + 3 * done, out + done, width - done);
+  const int done = WideYccMatrixRow(*conversion_->wide, y, cb, cr, out, width);
+  JpegYccToBgra(y + done, cb + done, cr + done, out + done, width - done);
   PlainMatrixRow(*conversion_, out + done, width - done);
 }
 

@@ -49,12 +49,13 @@ class RowConversion {
   ~RowConversion();
   bool Active() const { return active_; }
   void Apply(Color32* row, int width) const;
-  // Whether rows may come as a JPEG's YCbCr triples instead (ApplyYcc): where the wide kernel
-  // runs the Matrix path, libjpeg's own RGB step is folded into it and costs almost nothing.
+  // Whether rows may come as a JPEG's Y, Cb and Cr samples instead (ApplyJpegYcc): where the
+  // wide kernel runs the Matrix path, libjpeg's own RGB step is folded into it.
   bool TakesJpegYcc() const;
-  // A row of YCbCr triples, as libjpeg leaves them, to opaque sRGB pixels in out: the same
-  // levels as libjpeg's RGB output put through Apply. Only where TakesJpegYcc().
-  void ApplyJpegYcc(const uint8_t* ycc, Color32* out, int width) const;
+  // A row of libjpeg's Y, Cb and Cr samples to opaque sRGB pixels in out: the same levels as
+  // libjpeg's RGB output put through Apply. Only where TakesJpegYcc().
+  void ApplyJpegYcc(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, Color32* out,
+                    int width) const;
 
  private:
   std::shared_ptr<const Conversion> conversion_;

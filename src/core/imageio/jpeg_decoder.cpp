@@ -6,6 +6,8 @@
 
 #include <jerror.h>
 #include <jpeglib.h>
+// For the colour step's method, which colour photos with a matrix profile replace.
+#include <jpegint.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -90,8 +92,12 @@ struct JpegJob {
   const RowConversion* colour;       // to sRGB as the rows arrive, when it can run by rows
   const CmykConversion* cmykColour;  // CMYK rows through their embedded profile, when usable
   int convertedRows = 0;             // rows already through `colour`
-  // Where `colour` takes libjpeg's YCbCr rows: the rows since convertedRows, three bytes a pixel.
+  bool folded = false;               // `colour` runs as libjpeg's colour step
+  // Where it does in a reduced decode: room for a burst of rows of Y, Cb and Cr samples
+  // (kRowsPerConversion of each, in that order), and how many rows it holds, the next to be
+  // converted being convertedRows.
   unsigned char* yccRows = nullptr;
+  int heldRows = 0;
 };
 
 // Decoded rows go to sRGB a burst at a time, while the last of them are still in the cache: the
@@ -99,20 +105,57 @@ struct JpegJob {
 // which one row at a time would pay again for every row of a photo reduced for a cell.
 constexpr int kRowsPerConversion = 32;
 
-unsigned char* YccRow(const JpegJob& job, int y) {
-  return job.yccRows + size_t(y - job.convertedRows) * 3 * size_t(job.result->bitmap.Width());
+unsigned char* HeldSamples(const JpegJob& job, int component, int row) {
+  const size_t width = size_t(job.result->bitmap.Width());
+  return job.yccRows + (size_t(component) * kRowsPerConversion + size_t(row)) * width;
+}
+
+void ConvertHeldRows(JpegJob& job) {
+  Bitmap32& b = job.result->bitmap;
+  for (int i = 0; i < job.heldRows; ++i)
+    job.colour->ApplyJpegYcc(HeldSamples(job, 0, i), HeldSamples(job, 1, i), HeldSamples(job, 2, i),
+                             b.ScanLine(job.convertedRows + i), b.Width());
+  job.convertedRows += job.heldRows;
+  job.heldRows = 0;
+}
+
+// libjpeg's colour step for a YCbCr photo whose profile the wide kernel converts: its RGB
+// arithmetic and the conversion to sRGB in one pass over the upsampled rows. At full size the rows
+// come every few microseconds and go straight to the bitmap; in a reduced decode each follows a
+// long stretch of DCT work, after which the kernel would start cold on every row, so the samples
+// are held and converted a burst at a time.
+void ConvertYccRows(j_decompress_ptr d, JSAMPIMAGE in, JDIMENSION inRow, JSAMPARRAY out, int rows) {
+  auto* job = static_cast<JpegJob*>(d->client_data);
+  if (!job->yccRows) {
+    for (int i = 0; i < rows; ++i, ++inRow)
+      job->colour->ApplyJpegYcc(in[0][inRow], in[1][inRow], in[2][inRow],
+                                reinterpret_cast<Color32*>(out[i]), int(d->output_width));
+    return;
+  }
+  for (int i = 0; i < rows; ++i, ++inRow) {
+    for (int c = 0; c < 3; ++c)
+      std::memcpy(HeldSamples(*job, c, job->heldRows), in[c][inRow], d->output_width);
+    if (++job->heldRows == kRowsPerConversion) ConvertHeldRows(*job);
+  }
+}
+
+// Takes over libjpeg's colour step where that pays; false leaves it, and the rows are converted
+// after it. Plain upsampling of halved chroma has no separate colour step to take over (libjpeg
+// merges the two), and other colour spaces keep libjpeg's own.
+bool FoldColourStep(JpegJob& job, jpeg_decompress_struct& d) {
+  if (!job.colour->TakesJpegYcc() || d.jpeg_color_space != JCS_YCbCr || d.num_components != 3 ||
+      d.out_color_space != JCS_EXT_BGRA || !d.cconvert)
+    return false;
+  d.client_data = &job;
+  d.cconvert->color_convert = ConvertYccRows;
+  return true;
 }
 
 void ConvertDecodedRows(JpegJob& job, int decoded, int height) {
   if (decoded - job.convertedRows < kRowsPerConversion && decoded < height) return;
   Bitmap32& b = job.result->bitmap;
-  for (int y = job.convertedRows; y < decoded; ++y) {
-    if (job.yccRows)
-      job.colour->ApplyJpegYcc(YccRow(job, y), b.ScanLine(y), b.Width());
-    else
-      job.colour->Apply(b.ScanLine(y), b.Width());
-  }
-  job.convertedRows = decoded;
+  for (; job.convertedRows < decoded; ++job.convertedRows)
+    job.colour->Apply(b.ScanLine(job.convertedRows), b.Width());
 }
 
 // Converts CMYK scanlines to BGRA. Adobe applications store the inks inverted (0 = full ink).
@@ -186,6 +229,7 @@ bool ReadJpegPixels(JpegJob& job, jpeg_decompress_struct& d, JpegError& err) {
   if (setjmp(err.jump)) return false;
   Bitmap32& b = job.result->bitmap;
   jpeg_start_decompress(&d);
+  job.folded = job.colour && FoldColourStep(job, d);
   while (d.output_scanline < d.output_height) {
     const int y = int(d.output_scanline);
     if (job.cmyk) {
@@ -196,11 +240,13 @@ bool ReadJpegPixels(JpegJob& job, jpeg_decompress_struct& d, JpegError& err) {
       else
         CmykRowToArgb(job.rowBuffer, b.ScanLine(y), b.Width(), job.adobeInverted);
     } else {
-      JSAMPROW row = job.yccRows ? YccRow(job, y) : reinterpret_cast<JSAMPROW>(b.ScanLine(y));
+      JSAMPROW row = reinterpret_cast<JSAMPROW>(b.ScanLine(y));
       jpeg_read_scanlines(&d, &row, 1);
-      if (job.colour) ConvertDecodedRows(job, int(d.output_scanline), int(d.output_height));
+      if (job.colour && !job.folded)
+        ConvertDecodedRows(job, int(d.output_scanline), int(d.output_height));
     }
   }
+  if (job.folded) ConvertHeldRows(job);
   jpeg_finish_decompress(&d);
   return true;
 }
@@ -247,12 +293,9 @@ Result<Picture> DecodeJpeg(Bytes in, const DecodeOptions& o) {
   }
   const RowConversion colour(o.convertToSrgb && !job.cmyk ? r.color : EmbeddedColor{});
   if (colour.Active()) job.colour = &colour;
-  // Colour photos with a matrix profile skip libjpeg's RGB step: the conversion does it on the
-  // way, for the price of a few more instructions instead of a pass over every pixel.
+  // Room for the samples a reduced decode holds back for a burst (see ConvertYccRows).
   std::vector<unsigned char> yccRows;
-  if (job.colour && colour.TakesJpegYcc() && d.jpeg_color_space == JCS_YCbCr &&
-      d.num_components == 3) {
-    d.out_color_space = JCS_YCbCr;
+  if (job.colour && colour.TakesJpegYcc() && d.output_width < d.image_width) {
     yccRows.resize(size_t(d.output_width) * 3 * kRowsPerConversion);
     job.yccRows = yccRows.data();
   }

@@ -204,27 +204,12 @@ constexpr int PickedPixel(int j) {
   return 32 * (m / 8) + 16 * (m % 8 / 4) + 4 * lane + m % 4;
 }
 
-// Byte j of channel k's register from 64 YCbCr triples in three registers: index 3p + k into the
-// first two (seven bits) or, where the mask says so, into the third (its low six bits).
-constexpr std::array<uint8_t, 64> YccPick(int k) {
+// Byte j of a channel register takes the level of pixel PickedPixel(j) of 64 in a row.
+constexpr std::array<uint8_t, 64> kPickPlanar = [] {
   std::array<uint8_t, 64> a{};
-  for (int j = 0; j < 64; ++j) a[size_t(j)] = uint8_t(3 * PickedPixel(j) + k);
+  for (int j = 0; j < 64; ++j) a[size_t(j)] = uint8_t(PickedPixel(j));
   return a;
-}
-constexpr __mmask64 YccThirdRegister(int k) {
-  __mmask64 m = 0;
-  for (int j = 0; j < 64; ++j)
-    if (3 * PickedPixel(j) + k >= 128) m |= __mmask64(1) << j;
-  return m;
-}
-constexpr std::array<uint8_t, 64> kPickY = YccPick(0), kPickCb = YccPick(1), kPickCr = YccPick(2);
-
-TESSELLO_WIDE inline __m512i YccChannel(const std::array<uint8_t, 64>& pick, __mmask64 third,
-                                        const __m512i in[3]) {
-  const __m512i index = _mm512_loadu_si512(pick.data());
-  const __m512i firstTwo = _mm512_permutex2var_epi8(in[0], index, in[1]);
-  return _mm512_mask_permutexvar_epi8(firstTwo, third, index, in[2]);
-}
+}();
 
 // libjpeg's red and blue offsets, round(1.402 (cr - 128)) and round(1.772 (cb - 128)) in its
 // 16-bit fixed point, come out exactly as c + (c * f + 2^14 >> 15) for every centred chroma c
@@ -270,20 +255,18 @@ TESSELLO_WIDE int WideMatrixRow(const WideMatrixTables& t, Color32* row, int wid
   return done;
 }
 
-TESSELLO_WIDE int WideYccMatrixRow(const WideMatrixTables& t, const uint8_t* ycc, Color32* out,
-                                   int width) {
+TESSELLO_WIDE int WideYccMatrixRow(const WideMatrixTables& t, const uint8_t* ys, const uint8_t* cbs,
+                                   const uint8_t* crs, Color32* out, int width) {
   const int done = width & ~63;
   const Constants c = LoadConstants(t);
   const __m512i opaque = _mm512_set1_epi32(int32_t(0xFF000000u));
   const __m512i alpha[4] = {opaque, opaque, opaque, opaque};
   const __m512i zero = _mm512_setzero_si512(), centre = _mm512_set1_epi16(128);
+  const __m512i pick = _mm512_loadu_si512(kPickPlanar.data());
   for (int x = 0; x < done; x += 64) {
-    const uint8_t* s = ycc + 3 * x;
-    const __m512i in[3] = {_mm512_loadu_si512(s), _mm512_loadu_si512(s + 64),
-                           _mm512_loadu_si512(s + 128)};
-    const __m512i y = YccChannel(kPickY, YccThirdRegister(0), in);
-    const __m512i cb = YccChannel(kPickCb, YccThirdRegister(1), in);
-    const __m512i cr = YccChannel(kPickCr, YccThirdRegister(2), in);
+    const __m512i y = _mm512_permutexvar_epi8(pick, _mm512_loadu_si512(ys + x));
+    const __m512i cb = _mm512_permutexvar_epi8(pick, _mm512_loadu_si512(cbs + x));
+    const __m512i cr = _mm512_permutexvar_epi8(pick, _mm512_loadu_si512(crs + x));
     // Unpacked to words in two halves, which the saturating packs put back in order.
     __m512i rgb[2][3];
     YccToRgbWords(
@@ -303,15 +286,18 @@ TESSELLO_WIDE int WideYccMatrixRow(const WideMatrixTables& t, const uint8_t* ycc
 
 bool WideMatrixKernelAvailable() { return false; }
 int WideMatrixRow(const WideMatrixTables&, Color32*, int) { return 0; }
-int WideYccMatrixRow(const WideMatrixTables&, const uint8_t*, Color32*, int) { return 0; }
+int WideYccMatrixRow(const WideMatrixTables&, const uint8_t*, const uint8_t*, const uint8_t*,
+                     Color32*, int) {
+  return 0;
+}
 
 #endif
 
-void JpegYccToBgra(const uint8_t* ycc, Color32* out, int width) {
-  for (int x = 0; x < width; ++x, ycc += 3)
-    out[x] = Argb(255, uint8_t(JpegYcc::Red(ycc[0], ycc[2])),
-                  uint8_t(JpegYcc::Green(ycc[0], ycc[1], ycc[2])),
-                  uint8_t(JpegYcc::Blue(ycc[0], ycc[1])));
+void JpegYccToBgra(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, Color32* out,
+                   int width) {
+  for (int x = 0; x < width; ++x)
+    out[x] = Argb(255, uint8_t(JpegYcc::Red(y[x], cr[x])),
+                  uint8_t(JpegYcc::Green(y[x], cb[x], cr[x])), uint8_t(JpegYcc::Blue(y[x], cb[x])));
 }
 
 }  // namespace tessello::imageio

@@ -54,13 +54,14 @@ struct JpegYcc {
   static constexpr int Clamp(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 };
 
-// Opaque BGRA pixels from YCbCr triples as libjpeg leaves them, for the pixels the wide kernel
+// Opaque BGRA pixels from a row of libjpeg's Y, Cb and Cr samples, for the pixels the wide kernel
 // leaves at the end of a row.
-void JpegYccToBgra(const uint8_t* ycc, Color32* out, int width);
+void JpegYccToBgra(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, Color32* out, int width);
 
-// Converts the first pixels of a row of YCbCr triples to sRGB, opaque, into out, 64 at a time:
-// libjpeg's RGB step (exactly) and then WideMatrixRow's, in one pass. Returns how many it did.
-// Only where WideMatrixKernelAvailable().
-int WideYccMatrixRow(const WideMatrixTables& tables, const uint8_t* ycc, Color32* out, int width);
+// Converts the first pixels of a row of Y, Cb and Cr samples to sRGB, opaque, into out, 64 at a
+// time: libjpeg's RGB step (exactly) and then WideMatrixRow's, in one pass. Returns how many it
+// did. Only where WideMatrixKernelAvailable().
+int WideYccMatrixRow(const WideMatrixTables& tables, const uint8_t* y, const uint8_t* cb,
+                     const uint8_t* cr, Color32* out, int width);
 
 }  // namespace tessello::imageio

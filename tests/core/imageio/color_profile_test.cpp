@@ -427,14 +427,12 @@ TEST_F(ColourProfiles, JpegYccKernelKeepsLibjpegArithmeticForEveryChroma) {
   const imageio::RowConversion conversion({testing::DisplayP3Profile(), 0, 0});
   if (!conversion.TakesJpegYcc()) return;
   constexpr int kPixels = 256 * 256;
-  std::vector<uint8_t> ycc(size_t(kPixels) * 3);
+  std::vector<uint8_t> ys(kPixels), cbs(kPixels), crs(kPixels);
   std::vector<Color32> folded(kPixels), want(kPixels);
   for (const int lightness : {0, 1, 77, 128, 200, 254, 255}) {
     for (int i = 0; i < kPixels; ++i) {
-      ycc[size_t(i) * 3] = uint8_t(lightness);
-      ycc[size_t(i) * 3 + 1] = uint8_t(i & 0xFF);
-      ycc[size_t(i) * 3 + 2] = uint8_t(i >> 8);
       const int y = lightness, cb = i & 0xFF, cr = i >> 8;
+      ys[size_t(i)] = uint8_t(y), cbs[size_t(i)] = uint8_t(cb), crs[size_t(i)] = uint8_t(cr);
       // libjpeg's tables: 16-bit fractions, half added before the shift, then clamped.
       auto clamp = [](int v) { return uint8_t(std::clamp(v, 0, 255)); };
       const long half = 1L << 15;
@@ -446,7 +444,7 @@ TEST_F(ColourProfiles, JpegYccKernelKeepsLibjpegArithmeticForEveryChroma) {
                clamp(y + int((std::lround(1.77200 * 65536) * (cb - 128) + half) >> 16)));
     }
     conversion.Apply(want.data(), kPixels);
-    conversion.ApplyJpegYcc(ycc.data(), folded.data(), kPixels);
+    conversion.ApplyJpegYcc(ys.data(), cbs.data(), crs.data(), folded.data(), kPixels);
     for (int i = 0; i < kPixels; ++i)
       ASSERT_EQ(folded[size_t(i)], want[size_t(i)])
           << "y " << lightness << ", cb " << (i & 0xFF) << ", cr " << (i >> 8);
