@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "core/raster/blend.h"
 #include "core/raster/parallel.h"
 #include "core/raster/target_clones.h"
+#include "core/raster/wide_paths.h"
+
+#if TESSELLO_HAS_AVX2_PATHS
+#include <immintrin.h>
+#endif
 
 namespace tessello {
 namespace {
@@ -141,6 +147,107 @@ Taps MakeTaps(int srcLen, int dstLen, int from, int to, Kernel kernel, EdgeMode 
   return t;
 }
 
+// The taps of an axis laid out for the wide loop over opaque rows: every target reads the same
+// even number of pixels, its run shifted to stay within the span a row is read over and the
+// added taps weighing 0, so the sums are unchanged. Two taps' weights make one 32-bit pair,
+// repeated for the four channels, and two targets sit side by side:
+// weights[((x / 2) × pairs + j) × 8 + (x % 2) × 4 + channel].
+struct PairedTaps {
+  int pairs = 0;  // 0: the wide loop does not apply
+  std::vector<int> first;
+  std::vector<int32_t> weights;
+};
+
+PairedTaps PairTaps(const Taps& t) {
+  PairedTaps p;
+  const int cols = int(t.first.size());
+  const int taps = std::max(2, (t.maxCount + 1) & ~1);
+  if (cols < 4 || t.hi - t.lo < taps) return p;
+  const int pairs = taps / 2;
+  p.first.resize(cols);
+  p.weights.assign(size_t((cols + 1) / 2) * pairs * 8, 0);
+  std::vector<int32_t> w(taps);
+  for (int x = 0; x < cols; ++x) {
+    const int f = std::clamp(t.first[x], t.lo, t.hi - taps);
+    p.first[x] = f;
+    std::fill(w.begin(), w.end(), 0);
+    for (int k = 0; k < t.count[x]; ++k) w[t.first[x] - f + k] = t.weights[t.offset[x] + k];
+    for (int j = 0; j < pairs; ++j) {
+      // The multiply-add takes signed 16-bit weights.
+      if (w[2 * j] > INT16_MAX || w[2 * j + 1] > INT16_MAX || w[2 * j] < 0 || w[2 * j + 1] < 0)
+        return PairedTaps{};
+      const int32_t pair = int32_t(uint32_t(w[2 * j]) | (uint32_t(w[2 * j + 1]) << 16));
+      std::fill_n(p.weights.data() + (size_t(x / 2) * pairs + j) * 8 + (x % 2) * 4, 4, pair);
+    }
+  }
+  p.pairs = pairs;
+  return p;
+}
+
+// One target of an opaque row, from plain colours: each channel's weighted sum scaled by 255
+// (alpha's sum is the weight total × 255) and rounded back from the weights' fraction bits.
+// This is exactly the premultiplied sum, since every alpha is 255.
+inline void OpaqueTarget(const Color32* p, const int32_t* w, int n, uint16_t* dst) {
+  uint64_t rb = 0;  // red and blue in two 32-bit lanes of one multiply
+  uint32_t g = 0, ws = 0;
+  for (int k = 0; k < n; ++k) {
+    const uint64_t c = p[k];
+    ws += uint32_t(w[k]);
+    rb += uint64_t(w[k]) * ((c & 0xFF) | ((c & 0xFF0000) << 16));
+    g += uint32_t(w[k]) * ((uint32_t(c) >> 8) & 0xFF);
+  }
+  dst[0] = uint16_t((uint32_t(rb & 0xFFFFFFFFu) * 255 + kHalf) >> kWeightBits);
+  dst[1] = uint16_t((g * 255 + kHalf) >> kWeightBits);
+  dst[2] = uint16_t((uint32_t(rb >> 32) * 255 + kHalf) >> kWeightBits);
+  dst[3] = uint16_t((ws * 65025 + kHalf) >> kWeightBits);  // below 65025 at transparent edges
+}
+
+#if TESSELLO_HAS_AVX2_PATHS
+TESSELLO_AVX2 inline __m256i TwoPixelPairs(const Color32* a, const Color32* b) {
+  const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
+  const __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b));
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
+// (sum × 255 + half) >> fraction bits, in each 32-bit lane.
+TESSELLO_AVX2 inline __m256i FinishOpaqueSums(__m256i sum) {
+  const __m256i times255 = _mm256_sub_epi32(_mm256_slli_epi32(sum, 8), sum);
+  return _mm256_srli_epi32(_mm256_add_epi32(times255, _mm256_set1_epi32(kHalf)), kWeightBits);
+}
+
+// Targets [0, cols rounded down to 4) of an opaque row, four at a time, as OpaqueTarget does.
+// Each 128-bit half holds one target: two pixels' bytes interleaved as 16-bit values (B0 B1 G0
+// G1 R0 R1 A0 A1), so one multiply-add weighs both taps of every channel into 32 bits.
+TESSELLO_AVX2
+void OpaqueTargetsWide(const Color32* line, const PairedTaps& p, int cols, uint16_t* dst) {
+  const __m256i spread =
+      _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1,  //
+                       0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+  const int pairs = p.pairs;
+  for (int x = 0; x + 4 <= cols; x += 4) {
+    const Color32* s0 = line + p.first[x];
+    const Color32* s1 = line + p.first[x + 1];
+    const Color32* s2 = line + p.first[x + 2];
+    const Color32* s3 = line + p.first[x + 3];
+    const int32_t* w01 = p.weights.data() + size_t(x / 2) * pairs * 8;
+    const int32_t* w23 = w01 + size_t(pairs) * 8;
+    __m256i a01 = _mm256_setzero_si256(), a23 = _mm256_setzero_si256();
+    for (int j = 0; j < pairs; ++j) {
+      const __m256i v01 = _mm256_shuffle_epi8(TwoPixelPairs(s0 + 2 * j, s1 + 2 * j), spread);
+      const __m256i v23 = _mm256_shuffle_epi8(TwoPixelPairs(s2 + 2 * j, s3 + 2 * j), spread);
+      const __m256i k01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w01 + 8 * j));
+      const __m256i k23 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w23 + 8 * j));
+      a01 = _mm256_add_epi32(a01, _mm256_madd_epi16(v01, k01));
+      a23 = _mm256_add_epi32(a23, _mm256_madd_epi16(v23, k23));
+    }
+    // The pack interleaves the halves as targets 0, 2, 1, 3; the permute puts them in order.
+    const __m256i packed = _mm256_packus_epi32(FinishOpaqueSums(a01), FinishOpaqueSums(a23));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * x),
+                        _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+  }
+}
+#endif
+
 // Colour × alpha for red, green, blue and alpha × 255 for alpha, each 0..65025.
 inline void Premultiply(const Color32* src, int n, uint16_t* out) {
   for (int i = 0; i < n; ++i) {
@@ -205,31 +312,24 @@ void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, int y0, int y
   std::vector<uint16_t> cache(size_t(slotCount) * cols * 4);
   std::vector<int> slotRow(slotCount, -1);
   std::vector<int32_t> acc(size_t(cols) * 4);
+  [[maybe_unused]] const PairedTaps paired = WidePaths() ? PairTaps(tx) : PairedTaps{};
 
   auto horizontal = [&](int sy, uint16_t* dst) {
     const Color32* line = src.ScanLine(sy);
     uint32_t all = 0xFFFFFFFFu;
     for (int i = spanLo; i < tx.hi; ++i) all &= line[i];
     if (all >> 24 == 0xFF) {
-      // An opaque row needs no premultiplying: weigh the plain colours (red and blue in two
-      // 32-bit lanes of one multiply) and scale by 255 after, which gives the same integers.
-      for (int x = 0; x < cols; ++x) {
-        const int32_t* w = tx.weights.data() + tx.offset[x];
-        const Color32* p = line + tx.first[x];  // only read when count > 0
-        uint64_t rb = 0;
-        uint32_t g = 0, ws = 0;
-        for (int k = 0, n = tx.count[x]; k < n; ++k) {
-          const uint64_t c = p[k];
-          ws += uint32_t(w[k]);
-          rb += uint64_t(w[k]) * ((c & 0xFF) | ((c & 0xFF0000) << 16));
-          g += uint32_t(w[k]) * ((uint32_t(c) >> 8) & 0xFF);
-        }
-        dst[4 * x + 0] = uint16_t((uint32_t(rb & 0xFFFFFFFFu) * 255 + kHalf) >> kWeightBits);
-        dst[4 * x + 1] = uint16_t((g * 255 + kHalf) >> kWeightBits);
-        dst[4 * x + 2] = uint16_t((uint32_t(rb >> 32) * 255 + kHalf) >> kWeightBits);
-        dst[4 * x + 3] =
-            uint16_t((ws * 65025 + kHalf) >> kWeightBits);  // below 65025 at transparent edges
+      // An opaque row needs no premultiplying: weigh the plain colours and scale by 255 after.
+      int x = 0;
+#if TESSELLO_HAS_AVX2_PATHS
+      if (paired.pairs > 0) {
+        OpaqueTargetsWide(line, paired, cols, dst);
+        x = cols & ~3;
       }
+#endif
+      for (; x < cols; ++x)  // the run is only read when count > 0
+        OpaqueTarget(line + tx.first[x], tx.weights.data() + tx.offset[x], tx.count[x],
+                     dst + 4 * x);
       return;
     }
     Premultiply(line + spanLo, spanLen, pm.data());
