@@ -147,40 +147,43 @@ Taps MakeTaps(int srcLen, int dstLen, int from, int to, Kernel kernel, EdgeMode 
   return t;
 }
 
-// The taps of an axis laid out for the wide loop over opaque rows: every target reads the same
-// even number of pixels, its run shifted to stay within the span a row is read over and the
-// added taps weighing 0, so the sums are unchanged. Two taps' weights make one 32-bit pair,
-// repeated for the four channels, and two targets sit side by side:
-// weights[((x / 2) × pairs + j) × 8 + (x % 2) × 4 + channel].
-struct PairedTaps {
-  int pairs = 0;  // 0: the wide loop does not apply
+// The taps of an axis laid out for the wide loops: every target reads the same number of pixels,
+// its run shifted to stay within the span a row is read over and the added taps weighing 0, so
+// the sums are unchanged. A slot holds one tap's weight, or for the loop over opaque rows two
+// taps' 16-bit weights; it is repeated for the four channels, two targets side by side:
+// weights[((x / 2) × perTarget + j) × 8 + (x % 2) × 4 + channel].
+struct WideTaps {
+  int perTarget = 0;  // slots per target; 0: the wide loops do not apply
   std::vector<int> first;
   std::vector<int32_t> weights;
 };
 
-PairedTaps PairTaps(const Taps& t) {
-  PairedTaps p;
+WideTaps MakeWideTaps(const Taps& t, bool paired) {
+  WideTaps p;
   const int cols = int(t.first.size());
-  const int taps = std::max(2, (t.maxCount + 1) & ~1);
+  const int taps = paired ? std::max(2, (t.maxCount + 1) & ~1) : std::max(1, t.maxCount);
   if (cols < 4 || t.hi - t.lo < taps) return p;
-  const int pairs = taps / 2;
+  const int perTarget = paired ? taps / 2 : taps;
   p.first.resize(cols);
-  p.weights.assign(size_t((cols + 1) / 2) * pairs * 8, 0);
+  p.weights.assign(size_t((cols + 1) / 2) * perTarget * 8, 0);
   std::vector<int32_t> w(taps);
   for (int x = 0; x < cols; ++x) {
     const int f = std::clamp(t.first[x], t.lo, t.hi - taps);
     p.first[x] = f;
     std::fill(w.begin(), w.end(), 0);
     for (int k = 0; k < t.count[x]; ++k) w[t.first[x] - f + k] = t.weights[t.offset[x] + k];
-    for (int j = 0; j < pairs; ++j) {
-      // The multiply-add takes signed 16-bit weights.
-      if (w[2 * j] > INT16_MAX || w[2 * j + 1] > INT16_MAX || w[2 * j] < 0 || w[2 * j + 1] < 0)
-        return PairedTaps{};
-      const int32_t pair = int32_t(uint32_t(w[2 * j]) | (uint32_t(w[2 * j + 1]) << 16));
-      std::fill_n(p.weights.data() + (size_t(x / 2) * pairs + j) * 8 + (x % 2) * 4, 4, pair);
+    for (int j = 0; j < perTarget; ++j) {
+      int32_t slot = w[j];
+      if (paired) {
+        // The multiply-add takes signed 16-bit weights.
+        if (std::max(w[2 * j], w[2 * j + 1]) > INT16_MAX || std::min(w[2 * j], w[2 * j + 1]) < 0)
+          return WideTaps{};
+        slot = int32_t(uint32_t(w[2 * j]) | (uint32_t(w[2 * j + 1]) << 16));
+      }
+      std::fill_n(p.weights.data() + (size_t(x / 2) * perTarget + j) * 8 + (x % 2) * 4, 4, slot);
     }
   }
-  p.pairs = pairs;
+  p.perTarget = perTarget;
   return p;
 }
 
@@ -209,6 +212,11 @@ TESSELLO_AVX2 inline __m256i TwoPixelPairs(const Color32* a, const Color32* b) {
   return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
 }
 
+TESSELLO_AVX2 inline __m128i TwoPixels16(const uint16_t* a, const uint16_t* b) {
+  return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+}
+
 // (sum × 255 + half) >> fraction bits, in each 32-bit lane.
 TESSELLO_AVX2 inline __m256i FinishOpaqueSums(__m256i sum) {
   const __m256i times255 = _mm256_sub_epi32(_mm256_slli_epi32(sum, 8), sum);
@@ -219,11 +227,11 @@ TESSELLO_AVX2 inline __m256i FinishOpaqueSums(__m256i sum) {
 // Each 128-bit half holds one target: two pixels' bytes interleaved as 16-bit values (B0 B1 G0
 // G1 R0 R1 A0 A1), so one multiply-add weighs both taps of every channel into 32 bits.
 TESSELLO_AVX2
-void OpaqueTargetsWide(const Color32* line, const PairedTaps& p, int cols, uint16_t* dst) {
+void OpaqueTargetsWide(const Color32* line, const WideTaps& p, int cols, uint16_t* dst) {
   const __m256i spread =
       _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1,  //
                        0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
-  const int pairs = p.pairs;
+  const int pairs = p.perTarget;
   for (int x = 0; x + 4 <= cols; x += 4) {
     const Color32* s0 = line + p.first[x];
     const Color32* s1 = line + p.first[x + 1];
@@ -242,6 +250,35 @@ void OpaqueTargetsWide(const Color32* line, const PairedTaps& p, int cols, uint1
     }
     // The pack interleaves the halves as targets 0, 2, 1, 3; the permute puts them in order.
     const __m256i packed = _mm256_packus_epi32(FinishOpaqueSums(a01), FinishOpaqueSums(a23));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * x),
+                        _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+  }
+}
+
+// Targets [0, cols rounded down to 4) of a premultiplied row (`pm` holds the row's span from
+// `spanLo`, four channels a pixel), each channel's sum rounded back from the weights' fraction
+// bits, as the portable loop does; one target in each 128-bit half.
+TESSELLO_AVX2
+void PremultipliedTargetsWide(const uint16_t* pm, int spanLo, const WideTaps& p, int cols,
+                              uint16_t* dst) {
+  const __m256i half = _mm256_set1_epi32(kHalf);
+  auto at = [&](int x) { return pm + size_t(p.first[x] - spanLo) * 4; };
+  const int taps = p.perTarget;
+  for (int x = 0; x + 4 <= cols; x += 4) {
+    const uint16_t *s0 = at(x), *s1 = at(x + 1), *s2 = at(x + 2), *s3 = at(x + 3);
+    const int32_t* w01 = p.weights.data() + size_t(x / 2) * taps * 8;
+    const int32_t* w23 = w01 + size_t(taps) * 8;
+    __m256i a01 = half, a23 = half;
+    for (int k = 0; k < taps; ++k) {
+      const __m256i v01 = _mm256_cvtepu16_epi32(TwoPixels16(s0 + 4 * k, s1 + 4 * k));
+      const __m256i v23 = _mm256_cvtepu16_epi32(TwoPixels16(s2 + 4 * k, s3 + 4 * k));
+      const __m256i k01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w01 + 8 * k));
+      const __m256i k23 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w23 + 8 * k));
+      a01 = _mm256_add_epi32(a01, _mm256_mullo_epi32(v01, k01));
+      a23 = _mm256_add_epi32(a23, _mm256_mullo_epi32(v23, k23));
+    }
+    const __m256i packed = _mm256_packus_epi32(_mm256_srli_epi32(a01, kWeightBits),
+                                               _mm256_srli_epi32(a23, kWeightBits));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * x),
                         _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
   }
@@ -312,7 +349,9 @@ void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, int y0, int y
   std::vector<uint16_t> cache(size_t(slotCount) * cols * 4);
   std::vector<int> slotRow(slotCount, -1);
   std::vector<int32_t> acc(size_t(cols) * 4);
-  [[maybe_unused]] const PairedTaps paired = WidePaths() ? PairTaps(tx) : PairedTaps{};
+  const bool wide = TESSELLO_HAS_AVX2_PATHS && WidePaths();
+  [[maybe_unused]] const WideTaps paired = wide ? MakeWideTaps(tx, true) : WideTaps{};
+  [[maybe_unused]] const WideTaps single = wide ? MakeWideTaps(tx, false) : WideTaps{};
 
   auto horizontal = [&](int sy, uint16_t* dst) {
     const Color32* line = src.ScanLine(sy);
@@ -322,7 +361,7 @@ void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, int y0, int y
       // An opaque row needs no premultiplying: weigh the plain colours and scale by 255 after.
       int x = 0;
 #if TESSELLO_HAS_AVX2_PATHS
-      if (paired.pairs > 0) {
+      if (paired.perTarget > 0) {
         OpaqueTargetsWide(line, paired, cols, dst);
         x = cols & ~3;
       }
@@ -333,7 +372,14 @@ void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, int y0, int y
       return;
     }
     Premultiply(line + spanLo, spanLen, pm.data());
-    for (int x = 0; x < cols; ++x) {
+    int x0 = 0;
+#if TESSELLO_HAS_AVX2_PATHS
+    if (single.perTarget > 0) {
+      PremultipliedTargetsWide(pm.data(), spanLo, single, cols, dst);
+      x0 = cols & ~3;
+    }
+#endif
+    for (int x = x0; x < cols; ++x) {
       const int n = tx.count[x];
       int32_t a0 = kHalf, a1 = kHalf, a2 = kHalf, a3 = kHalf;
       const int32_t* w = tx.weights.data() + tx.offset[x];
