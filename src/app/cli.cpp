@@ -150,8 +150,9 @@ void PrintHelp() {
           "  --style STYLE          ");
   text += cli::StyleNames() + QStringLiteral("\n");
   text += QStringLiteral(
-      "                         without --template it starts from the settings of the style's\n"
-      "                         first shipped template, as a new project in the editor does\n");
+      "                         without --template it takes its layout from the style's first\n"
+      "                         shipped template, as a new project in the editor does; the frame,\n"
+      "                         shadow and background keep the defaults given below\n");
   text +=
       QStringLiteral(
           "  --photos FILE_OR_DIR...  photo files and folders (at least one picture)\n"
@@ -167,9 +168,10 @@ void PrintHelp() {
           "                         (N.blank and its 320x240 preview N.bmp); -o is then optional\n"
           "  --contour W[:RRGGBB]   frame of W percent of each photo's width (%2), colour "
           "(white);\n"
-          "                         0 no frame\n"
+          "                         0 no frame (the default, or the --template's)\n"
           "  --shadow S[:RRGGBB]    soft shadow of S pixels (%3), colour (black); 0 no shadow\n"
-          "  --background KIND      colour:RRGGBB (default: the template's), "
+          "                         (the default, or the --template's)\n"
+          "  --background KIND      colour:RRGGBB (white, or the --template's), "
           "gradient:PATTERN:RRGGBB:RRGGBB\n"
           "                         (PATTERN 0..22, start and end colour), texture:FILE[:SIZE] "
           "(SIZE 0 "
@@ -408,20 +410,43 @@ int WriteOutput(CollageDocument& doc, const QString& out, OutputKind kind,
   return 0;
 }
 
-// A style alone starts where a new project of that style starts in the window, from the first
-// shipped template of the style: the defaults of a project file alone make one photo in a corner
-// of a spiral and a pile for an ellipse. A style name that is not known fails later, with the
-// other options.
+// The frame, the shadow and the background are options of their own with defaults the help
+// states (no frame, no shadow, white), so a style alone keeps them as they were before the
+// template: scripts that name only the layout get the same plain picture whatever the shipped
+// template of the style looks like.
+void KeepOwnDecorationDefaults(const TCollageset& own, TCollageset& s) {
+  s.ConturEnabled = own.ConturEnabled;
+  s.ConturW = own.ConturW;
+  s.ConturColor = own.ConturColor;
+  s.ShadowEnabled = own.ShadowEnabled;
+  s.ShadowW = own.ShadowW;
+  s.ShadowColor = own.ShadowColor;
+  s.backgroundIndex = own.backgroundIndex;
+  s.backgroundcolor1 = own.backgroundcolor1;
+  s.backgroundcolor2 = own.backgroundcolor2;
+  s.backgroundcolor3 = own.backgroundcolor3;
+  s.backgroungGRType = own.backgroungGRType;
+  s.BackgroundTexture = own.BackgroundTexture;
+  s.BackgroundTextureSize = own.BackgroundTextureSize;
+  s.BackgroundImage = own.BackgroundImage;
+}
+
+// A style alone takes its layout from where a new project of that style starts in the window,
+// the first shipped template of the style: the defaults of a project file alone make one photo
+// in a corner of a spiral and a pile for an ellipse. A style name that is not known fails later,
+// with the other options.
 void StartFromShippedTemplate(const QStringList& args, TCollageset& s) {
   const int at = args.lastIndexOf(QStringLiteral("--style"));
   const int style = at >= 0 && at + 1 < args.size() ? cli::StyleOfName(args[at + 1]) : 0;
   if (style == 0) return;
   const QString file = FirstShippedTemplateOf(style, ProgramFolder());
   if (file.isEmpty()) return;
+  const TCollageset own = s;
   QStringList changed;
   if (const Status read = LoadCollageSettings(file, s, ProgramFolder(), &changed); !read.ok())
     throw MakeError{QStringLiteral("cannot read the template %1: %2").arg(file, read.text())};
   for (const QString& line : changed) Print(stderr, QStringLiteral("tessello: %1\n").arg(line));
+  KeepOwnDecorationDefaults(own, s);
 }
 
 int Make(const QStringList& args) {

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -202,9 +203,14 @@ TEST_F(Cli, BadInputExitsWithStatusTwoAndSaysWhy) {
 // A size of 0 turns the frame and the shadow off again, as the window's check boxes do.
 TEST_F(Cli, ContourAndShadowZeroTurnThemOff) {
   const QStringList index = {"--style", "index", "--seed", "1"};
-  // The shipped template the style starts from has both; the plain picture turns them off.
+  // The style alone draws neither, whatever its shipped template has, on a white background.
+  ASSERT_EQ(Make(index, File("plain.png")).exitCode, 0);
   ASSERT_EQ(
-      Make(index + QStringList{"--contour", "0", "--shadow", "0"}, File("plain.png")).exitCode, 0);
+      Make(index + QStringList{"--contour", "0", "--shadow", "0", "--background", "colour:FFFFFF"},
+           File("explicit.png"))
+          .exitCode,
+      0);
+  EXPECT_EQ(QImage(File("explicit.png")), QImage(File("plain.png")));
   const ProcessResult r = Make(index + QStringList{"--contour", "5:FF0000", "--shadow", "4",
                                                    "--contour", "0", "--shadow", "0"},
                                File("off.png"));
@@ -437,9 +443,22 @@ TEST_F(Cli, TemplatesSaveAndStartAMake) {
   EXPECT_EQ(over.ReadString("6", "dug", ""), "45");
 }
 
-// A style alone starts from its first shipped template, as a new project in the editor does: a
-// spiral turns round its middle rather than putting one photo in a corner.
+// A style alone takes its layout from its first shipped template, as a new project in the editor
+// does: a spiral turns round its middle rather than putting one photo in a corner. The frame,
+// shadow and background are the command line's own defaults, not the template's.
 TEST_F(Cli, AStyleAloneStartsFromItsFirstShippedTemplate) {
+  const QMap<QString, QString> own = {
+      {"ConturEnabled", "0"},
+      {"ConturW", "1"},
+      {"ConturColor", "16777215"},
+      {"ShadowEnabled", "0"},
+      {"ShadowW", "3"},
+      {"ShadowColor", "0"},
+      {"backgroundIndex", "1"},
+      {"backgroundcolor1", "16777215"},
+      {"BackgroundImage", ""},
+      {"BackgroundTexture", ""},
+  };
   const QString data = QStringLiteral(TESSELLO_DATA_DIR);
   for (int style = collage_type::Ellipse; style <= collage_type::Index; ++style) {
     const QString name = QString::fromLatin1(kCollageStyles[style - 1].name);
@@ -459,7 +478,10 @@ TEST_F(Cli, AStyleAloneStartsFromItsFirstShippedTemplate) {
     EXPECT_EQ(section, blank.ReadString("Collage", "type", ""));
     for (const QString& key : blank.Keys(section)) {
       SCOPED_TRACE(key.toStdString());
-      if (key != "w" && key != "h" && key != "picn") {
+      if (own.contains(key)) {
+        EXPECT_EQ(made.ReadString(section, key, "?"), own[key]);
+      } else if (key != "w" && key != "h" && key != "picn" &&
+                 !key.startsWith("background", Qt::CaseInsensitive)) {
         EXPECT_EQ(made.ReadString(section, key, "?"), blank.ReadString(section, key, ""));
       }
     }
