@@ -327,18 +327,27 @@ void FinishOpaqueRow(uint8_t* out, const uint16_t* sums, size_t n) {
   for (size_t j = 0; j < n; ++j) out[j] = uint8_t(Div255(sums[j]));
 }
 
-// Resamples `src` through the taps for target rows [y0, y1) and hands each finished row to
-// sink(row, pixels).
-template <class Sink>
-void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, int y0, int y1, Sink sink) {
+// Resamples `src` through the taps for target rows [y0, y1). place(row, opaque) says where a
+// finished row goes when it can be written there straight (`opaque`: every pixel of the row
+// has alpha 255); otherwise it gives nullptr and the row is handed to sink(row, pixels).
+template <class Place, class Sink>
+void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, int y0, int y1, Place place,
+              Sink sink) {
   const int cols = int(tx.first.size());
   std::vector<Color32> buffer(cols);
-  Color32* out = buffer.data();
+  auto target = [&](int y, bool opaque) {
+    Color32* direct = place(y, opaque);
+    return direct ? direct : buffer.data();
+  };
+  auto finished = [&](int y, const Color32* pixels) {
+    if (pixels == buffer.data()) sink(y, pixels);
+  };
   if (tx.gather && ty.gather) {
     for (int y = y0; y < y1; ++y) {
       const Color32* s = src.ScanLine(ty.first[y]);
+      Color32* out = target(y, false);
       for (int x = 0; x < cols; ++x) out[x] = s[tx.first[x]];
-      sink(y, out);
+      finished(y, out);
     }
     return;
   }
@@ -415,6 +424,7 @@ void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, int y0, int y
       const uint16_t* r = row(ty.first[y]);
       bool opaque = true;
       for (int x = 0; x < cols; ++x) opaque &= (r[4 * x + 3] == 65025);
+      Color32* out = target(y, opaque);
       if (opaque) {
         FinishOpaqueRow(reinterpret_cast<uint8_t*>(out), r, n4);
       } else {
@@ -425,7 +435,7 @@ void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, int y0, int y
           out[x] = Unpremultiply(sums);
         }
       }
-      sink(y, out);
+      finished(y, out);
     }
     return;
   }
@@ -441,12 +451,13 @@ void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, int y0, int y
     const int32_t* a = acc.data();
     bool opaque = true;
     for (int x = 0; x < cols; ++x) opaque &= (a[4 * x + 3] == kOpaqueSum);
+    Color32* out = target(y, opaque);
     if (opaque) {
       FinishOpaqueRow(reinterpret_cast<uint8_t*>(out), a, n4);  // B, G, R, A in memory
     } else {
       for (int x = 0; x < cols; ++x) out[x] = Unpremultiply(a + 4 * x);
     }
-    sink(y, out);
+    finished(y, out);
   }
 }
 
@@ -498,8 +509,13 @@ void StretchDraw(Bitmap32& dst, const QRectF& dstRect, const Bitmap32& src, cons
                            KernelFor(src.resampler, src.Width(), R.width()), src.edgeMode);
   const Taps ty = MakeTaps(src.Height(), R.height(), cy0 - R.top(), cy0 - R.top() + rows,
                            KernelFor(src.resampler, src.Height(), R.height()), src.edgeMode);
+  // A row of opaque pixels blended at full strength is a copy, so it is finished in its place.
+  auto place = [&](int y, bool opaque) -> Color32* {
+    const bool copy = mode == DrawMode::Opaque || (opaque && master == 255);
+    return copy ? dst.ScanLine(cy0 + y) + cx0 : nullptr;
+  };
   ForEachBand(rows, Work(src, tx, ty), [&](int from, int to) {
-    Resample(src, tx, ty, from, to, [&](int y, const Color32* pixels) {
+    Resample(src, tx, ty, from, to, place, [&](int y, const Color32* pixels) {
       CombineSpan(dst.ScanLine(cy0 + y) + cx0, pixels, cols, mode, master);
     });
   });
@@ -526,9 +542,9 @@ Bitmap32 Scaled(const Bitmap32& src, int width, int height, Resampler resampler,
   const Taps ty =
       MakeTaps(src.Height(), height, 0, height, KernelFor(resampler, src.Height(), height), edge);
   ForEachBand(height, Work(src, tx, ty), [&](int from, int to) {
-    Resample(src, tx, ty, from, to, [&](int y, const Color32* pixels) {
-      std::memcpy(out.ScanLine(y), pixels, size_t(width) * sizeof(Color32));
-    });
+    Resample(
+        src, tx, ty, from, to, [&](int y, bool) { return out.ScanLine(y); },
+        [](int, const Color32*) {});
   });
   return out;
 }
