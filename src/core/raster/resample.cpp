@@ -327,6 +327,25 @@ void FinishOpaqueRow(uint8_t* out, const uint16_t* sums, size_t n) {
   for (size_t j = 0; j < n; ++j) out[j] = uint8_t(Div255(sums[j]));
 }
 
+// Turns a row of sums (four a pixel, B, G, R, A) into pixels. Where the alpha sum is `opaque`
+// the pixel needs no division: every channel, alpha included, is round(sum / 255), so runs of
+// such pixels (the usual photo, the inside of a framed or shadowed one) run as one plain loop
+// over their bytes; the rest go one by one through unpremultiply(x).
+template <class Sum, class Unpremultiplied>
+void FinishRow(Color32* out, const Sum* sums, int cols, Sum opaque, Unpremultiplied unpremultiply) {
+  for (int x = 0; x < cols;) {
+    int end = x;
+    while (end < cols && sums[4 * end + 3] == opaque) ++end;
+    if (end > x) {
+      FinishOpaqueRow(reinterpret_cast<uint8_t*>(out + x), sums + 4 * x, size_t(end - x) * 4);
+      x = end;
+    } else {
+      out[x] = unpremultiply(x);
+      ++x;
+    }
+  }
+}
+
 // Resamples `src` through the taps for target rows [y0, y1). place(row, opaque) says where a
 // finished row goes when it can be written there straight (`opaque`: every pixel of the row
 // has alpha 255); otherwise it gives nullptr and the row is handed to sink(row, pixels).
@@ -425,16 +444,12 @@ void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, int y0, int y
       bool opaque = true;
       for (int x = 0; x < cols; ++x) opaque &= (r[4 * x + 3] == 65025);
       Color32* out = target(y, opaque);
-      if (opaque) {
-        FinishOpaqueRow(reinterpret_cast<uint8_t*>(out), r, n4);
-      } else {
-        for (int x = 0; x < cols; ++x) {
-          const int32_t sums[4] = {
-              int32_t(r[4 * x]) << kWeightBits, int32_t(r[4 * x + 1]) << kWeightBits,
-              int32_t(r[4 * x + 2]) << kWeightBits, int32_t(r[4 * x + 3]) << kWeightBits};
-          out[x] = Unpremultiply(sums);
-        }
-      }
+      FinishRow(out, r, cols, uint16_t(65025), [&](int x) {
+        const int32_t sums[4] = {
+            int32_t(r[4 * x]) << kWeightBits, int32_t(r[4 * x + 1]) << kWeightBits,
+            int32_t(r[4 * x + 2]) << kWeightBits, int32_t(r[4 * x + 3]) << kWeightBits};
+        return Unpremultiply(sums);
+      });
       finished(y, out);
     }
     return;
@@ -446,17 +461,11 @@ void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, int y0, int y
       const uint16_t* r = row(ty.first[y] + k);
       AccumulateRow(acc.data(), r, w[k], n4);
     }
-    // A fully opaque row (the usual photo) needs no division: every channel, alpha included,
-    // is round(sum / 255), which runs as one plain loop over the bytes of the row.
     const int32_t* a = acc.data();
     bool opaque = true;
     for (int x = 0; x < cols; ++x) opaque &= (a[4 * x + 3] == kOpaqueSum);
     Color32* out = target(y, opaque);
-    if (opaque) {
-      FinishOpaqueRow(reinterpret_cast<uint8_t*>(out), a, n4);  // B, G, R, A in memory
-    } else {
-      for (int x = 0; x < cols; ++x) out[x] = Unpremultiply(a + 4 * x);
-    }
+    FinishRow(out, a, cols, kOpaqueSum, [&](int x) { return Unpremultiply(a + 4 * x); });
     finished(y, out);
   }
 }

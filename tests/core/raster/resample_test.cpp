@@ -365,6 +365,34 @@ TEST(StretchDraw, WideLoopsGiveThePortableIntegers) {
     }
 }
 
+// In a row with transparent pixels, the opaque runs are finished apart from the rest: every
+// target whose taps read only opaque pixels is what it is in the wholly opaque picture, on both
+// sides of a transparent column and left of a transparent margin, across only and both ways.
+TEST(StretchDraw, OpaqueRunsBesideTransparentPixelsKeepTheirValues) {
+  const int W = 61, H = 23, hole = 30, margin = 56;
+  const Bitmap32 opaque = RandomBitmap(W, H, 41, true);
+  Bitmap32 mixed = opaque;
+  for (int y = 0; y < H; ++y) {
+    mixed.SetPixel(hole, y, mixed.Pixel(hole, y) & 0x00FFFFFFu);
+    for (int x = margin; x < W; ++x)
+      mixed.SetPixel(x, y, (mixed.Pixel(x, y) & 0xFFFFFF) | 0x60000000);
+  }
+  for (const QSize size : {QSize(40, H), QSize(40, 15)}) {
+    const Bitmap32 a = Scaled(opaque, size.width(), size.height(), Resampler::Draft);
+    const Bitmap32 b = Scaled(mixed, size.width(), size.height(), Resampler::Draft);
+    int compared = 0;
+    for (int x = 0; x < size.width(); ++x) {
+      const int first = x * W / size.width(), last = ((x + 1) * W - 1) / size.width();
+      if ((first <= hole && hole <= last) || last >= margin) continue;
+      ++compared;
+      for (int y = 0; y < size.height(); ++y)
+        ASSERT_EQ(b.Pixel(x, y), a.Pixel(x, y))
+            << x << "," << y << " of " << size.width() << "x" << size.height();
+    }
+    EXPECT_GT(compared, 30);
+  }
+}
+
 TEST(StretchDraw, LargeShrinkKeepsTheMean) {
   // Many taps per target pixel: the fixed weights must still add up.
   Bitmap32 src(997, 3, 0xFF808080);
