@@ -317,6 +317,12 @@ void AccumulateRow(int32_t* acc, const uint16_t* row, int32_t weight, size_t n) 
   for (size_t j = 0; j < n; ++j) acc[j] += weight * int32_t(row[j]);
 }
 
+// The first row of a sum: no pass to clear it first.
+TESSELLO_CLONES
+void WeighRow(int32_t* acc, const uint16_t* row, int32_t weight, size_t n) {
+  for (size_t j = 0; j < n; ++j) acc[j] = weight * int32_t(row[j]);
+}
+
 TESSELLO_CLONES
 void FinishOpaqueRow(uint8_t* out, const int32_t* acc, size_t n) {
   for (size_t j = 0; j < n; ++j) out[j] = uint8_t(Div255(uint32_t(acc[j] + kHalf) >> kWeightBits));
@@ -455,11 +461,11 @@ void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, int y0, int y
     return;
   }
   for (int y = y0; y < y1; ++y) {
-    std::fill(acc.begin(), acc.end(), 0);
     const int32_t* w = ty.weights.data() + ty.offset[y];
+    if (ty.count[y] == 0) std::fill(acc.begin(), acc.end(), 0);
     for (int k = 0, n = ty.count[y]; k < n; ++k) {
       const uint16_t* r = row(ty.first[y] + k);
-      AccumulateRow(acc.data(), r, w[k], n4);
+      (k == 0 ? WeighRow : AccumulateRow)(acc.data(), r, w[k], n4);
     }
     const int32_t* a = acc.data();
     bool opaque = true;
