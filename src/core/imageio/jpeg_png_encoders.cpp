@@ -48,7 +48,10 @@ bool StartJpeg(jpeg_compress_struct& c, JpegWriteError& err, int width, int heig
   c.in_color_space = JCS_EXT_BGRX;  // Bitmap32's bytes; the alpha byte is ignored
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, quality, TRUE);
-  c.optimize_coding = TRUE;
+  // Standard Huffman tables, one pass: optimised tables make a collage's file about 3 % smaller
+  // but cost three times the encoding time, and they keep every coefficient of the picture
+  // until its last row is in, so the entropy coding could not overlap a build at all.
+  c.optimize_coding = FALSE;
   if (dpi > 0) {
     c.density_unit = 1;  // dots per inch
     c.X_density = c.Y_density = UINT16(std::min(dpi, kMaxJfifDensity));
