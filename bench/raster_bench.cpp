@@ -6,10 +6,12 @@
 #include <cmath>
 #include <random>
 
+#include "core/engine/photo_decoration.h"
 #include "core/raster/blur.h"
 #include "core/raster/parallel.h"
 #include "core/raster/resample.h"
 #include "core/raster/transform.h"
+#include "core/raster/wide_paths.h"
 
 namespace tessello {
 namespace {
@@ -127,6 +129,52 @@ void BM_WarpProjective(benchmark::State& state) {
   SetRate(state, 1920.0 * 1080);
 }
 BENCH_THREADS(BM_WarpProjective);
+
+// The two resamples of a photo in the 10 × 10 grid on 3840 × 2160, by the portable loops (wide
+// 0) and the wide-register ones (wide 1): the decoded photo into its cell, then the cell fitted
+// sideways into its tile on the canvas (plain, and with a frame and a soft shadow, whose
+// partly transparent rows take the premultiplied path).
+void BM_GridPhotoToCell(benchmark::State& state) {
+  SetWidePaths(state.range(0) != 0);
+  const Bitmap32 decoded = Photo(480, 270);
+  for (auto _ : state) benchmark::DoNotOptimize(Scaled(decoded, 384, 216, Resampler::Draft));
+  SetRate(state, 480.0 * 270);
+  SetWidePaths(true);
+}
+BENCHMARK(BM_GridPhotoToCell)->ArgName("wide")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_GridCellToTile(benchmark::State& state) {
+  SetWidePaths(state.range(0) != 0);
+  Bitmap32 cell = Photo(384, 216);
+  cell.drawMode = DrawMode::Blend;
+  if (state.range(1)) {
+    DrawContour(cell, 3, 0xFFFFFFFF, 0, 0);
+    DrawSoftShadow(cell, 5, 0xFF000000);
+  }
+  Bitmap32 canvas(3840, 2160, 0xFF000000);
+  for (auto _ : state) {
+    StretchDraw(canvas, QRectF(48, 0, 288, 216), cell);
+    benchmark::DoNotOptimize(canvas.Bits());
+  }
+  SetRate(state, double(cell.Width()) * cell.Height());
+  SetWidePaths(true);
+}
+BENCHMARK(BM_GridCellToTile)
+    ->ArgNames({"wide", "decorated"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+// A cell's soft shadow of 5 pixels: the blur, the shadow under the photo, alpha lifted off 0.
+void BM_GridSoftShadow(benchmark::State& state) {
+  const Bitmap32 cell = Photo(384, 216);
+  for (auto _ : state) {
+    Bitmap32 b = cell;
+    DrawSoftShadow(b, 5, 0xFF000000);
+    benchmark::DoNotOptimize(b.Bits());
+  }
+  SetRate(state, 384.0 * 216);
+}
+BENCHMARK(BM_GridSoftShadow)->Unit(benchmark::kMicrosecond);
 
 void BM_BlurAlpha(benchmark::State& state) {
   Bitmap32 b = Photo(1600, 1200);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/imageio/picture_reader.h"
+#include "core/raster/blend.h"
 #include "core/raster/blur.h"
 #include "core/raster/resample.h"
 #include "core/raster/transform.h"
@@ -74,25 +75,19 @@ void DrawSoftShadow(Bitmap32& bitmap, int size, Color32 color) {
     for (int x = 0; x < w; ++x) dst[x] = AlphaOf(src[x]);
   }
   BlurPlane(alpha.data(), W, H, W, size);
+  // The shadow, the photo on top at its place, and no pixel left fully transparent, a row at a
+  // time while it is in the cache.
   Bitmap32 out;
   out.SetSizeForOverwrite(W, H);  // every pixel is set below
+  out.drawMode = DrawMode::Blend;
+  Bitmap32 photo = std::move(bitmap);
   const Color32 rgb = color & 0x00FFFFFFu;
   for (int y = 0; y < H; ++y) {
     Color32* row = out.ScanLine(y);
     const uint8_t* a = alpha.data() + size_t(y) * size_t(W);
     for (int x = 0; x < W; ++x) row[x] = rgb | (Color32(a[x]) << 24);
-  }
-  // The photo on top at its place.
-  out.drawMode = DrawMode::Blend;
-  Bitmap32 photo = std::move(bitmap);
-  photo.drawMode = DrawMode::Blend;
-  photo.masterAlpha = 255;
-  Draw(out, 0, 0, photo);
-  // No pixel is left fully transparent.
-  Color32* p = out.Bits();
-  for (size_t i = 0, n = size_t(W) * size_t(H); i < n; ++i) {
-    const Color32 a = p[i] >> 24;
-    if (a < 255) p[i] = (p[i] & 0x00FFFFFFu) | ((a + 1) << 24);
+    if (y < h) CombineSpan(row, photo.ScanLine(y), w, DrawMode::Blend, 255);
+    for (int x = 0; x < W; ++x) row[x] += Color32(row[x] < 0xFF000000u) << 24;  // alpha + 1
   }
   out.masterAlpha = 255;
   out.resampler = photo.resampler;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "core/raster/target_clones.h"
@@ -56,11 +57,21 @@ void BlurPlane(uint8_t* plane, int width, int height, int stride, double radius)
 
   // Across: results kept with 8 extra bits (value × 256) for the second pass. Each row is laid
   // in a zero-padded buffer and the taps run outermost, so the inner loops run along memory.
+  // A silhouette is mostly rows equal to the one above (a photo's inside, the empty margin):
+  // equal rows give equal results, so they are copied, and run[y] counts the equal rows ending
+  // at y.
   std::vector<uint16_t> across(size_t(width) * height);
+  std::vector<int> run(height, 1);
   std::vector<uint8_t> padded(size_t(width) + 2 * reach, 0);
   std::vector<uint32_t> acc(width);
   for (int y = 0; y < height; ++y) {
-    std::copy_n(plane + size_t(y) * stride, width, padded.begin() + reach);
+    const uint8_t* in = plane + size_t(y) * stride;
+    if (y > 0 && std::memcmp(in, in - stride, size_t(width)) == 0) {
+      run[y] = run[y - 1] + 1;
+      std::copy_n(across.data() + size_t(y - 1) * width, width, across.data() + size_t(y) * width);
+      continue;
+    }
+    std::copy_n(in, width, padded.begin() + reach);
     std::fill(acc.begin(), acc.end(), 1u << 7);
     for (int t = 0; t <= 2 * reach; ++t) {
       AddWeighted(acc.data(), padded.data() + t, k[t], width);
@@ -70,12 +81,18 @@ void BlurPlane(uint8_t* plane, int width, int height, int stride, double radius)
   }
   // Down: whole rows at a time likewise.
   for (int y = 0; y < height; ++y) {
+    uint8_t* d = plane + size_t(y) * stride;
+    // Both this row's window and the one above lie whole inside the plane over equal rows: the
+    // same sum as the row above.
+    if (y > reach && y + reach < height && run[y + reach] >= 2 * reach + 2) {
+      std::memcpy(d, d - stride, size_t(width));
+      continue;
+    }
     std::fill(acc.begin(), acc.end(), 1u << 23);
     const int from = std::max(0, y - reach), to = std::min(height - 1, y + reach);
     for (int j = from; j <= to; ++j) {
       AddWeighted(acc.data(), across.data() + size_t(j) * width, k[j - y + reach], width);
     }
-    uint8_t* d = plane + size_t(y) * stride;
     for (int x = 0; x < width; ++x) d[x] = uint8_t(std::min<uint32_t>(255, acc[x] >> 24));
   }
 }

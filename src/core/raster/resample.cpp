@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "core/raster/blend.h"
 #include "core/raster/parallel.h"
 #include "core/raster/target_clones.h"
+#include "core/raster/wide_paths.h"
+
+#if TESSELLO_HAS_AVX2_PATHS
+#include <immintrin.h>
+#endif
 
 namespace tessello {
 namespace {
@@ -141,6 +147,144 @@ Taps MakeTaps(int srcLen, int dstLen, int from, int to, Kernel kernel, EdgeMode 
   return t;
 }
 
+// The taps of an axis laid out for the wide loops: every target reads the same number of pixels,
+// its run shifted to stay within the span a row is read over and the added taps weighing 0, so
+// the sums are unchanged. A slot holds one tap's weight, or for the loop over opaque rows two
+// taps' 16-bit weights; it is repeated for the four channels, two targets side by side:
+// weights[((x / 2) × perTarget + j) × 8 + (x % 2) × 4 + channel].
+struct WideTaps {
+  int perTarget = 0;  // slots per target; 0: the wide loops do not apply
+  std::vector<int> first;
+  std::vector<int32_t> weights;
+};
+
+WideTaps MakeWideTaps(const Taps& t, bool paired) {
+  WideTaps p;
+  const int cols = int(t.first.size());
+  const int taps = paired ? std::max(2, (t.maxCount + 1) & ~1) : std::max(1, t.maxCount);
+  if (cols < 4 || t.hi - t.lo < taps) return p;
+  const int perTarget = paired ? taps / 2 : taps;
+  p.first.resize(cols);
+  p.weights.assign(size_t((cols + 1) / 2) * perTarget * 8, 0);
+  std::vector<int32_t> w(taps);
+  for (int x = 0; x < cols; ++x) {
+    const int f = std::clamp(t.first[x], t.lo, t.hi - taps);
+    p.first[x] = f;
+    std::fill(w.begin(), w.end(), 0);
+    for (int k = 0; k < t.count[x]; ++k) w[t.first[x] - f + k] = t.weights[t.offset[x] + k];
+    for (int j = 0; j < perTarget; ++j) {
+      int32_t slot = w[j];
+      if (paired) {
+        // The multiply-add takes signed 16-bit weights.
+        if (std::max(w[2 * j], w[2 * j + 1]) > INT16_MAX || std::min(w[2 * j], w[2 * j + 1]) < 0)
+          return WideTaps{};
+        slot = int32_t(uint32_t(w[2 * j]) | (uint32_t(w[2 * j + 1]) << 16));
+      }
+      std::fill_n(p.weights.data() + (size_t(x / 2) * perTarget + j) * 8 + (x % 2) * 4, 4, slot);
+    }
+  }
+  p.perTarget = perTarget;
+  return p;
+}
+
+// One target of an opaque row, from plain colours: each channel's weighted sum scaled by 255
+// (alpha's sum is the weight total × 255) and rounded back from the weights' fraction bits.
+// This is exactly the premultiplied sum, since every alpha is 255.
+inline void OpaqueTarget(const Color32* p, const int32_t* w, int n, uint16_t* dst) {
+  uint64_t rb = 0;  // red and blue in two 32-bit lanes of one multiply
+  uint32_t g = 0, ws = 0;
+  for (int k = 0; k < n; ++k) {
+    const uint64_t c = p[k];
+    ws += uint32_t(w[k]);
+    rb += uint64_t(w[k]) * ((c & 0xFF) | ((c & 0xFF0000) << 16));
+    g += uint32_t(w[k]) * ((uint32_t(c) >> 8) & 0xFF);
+  }
+  dst[0] = uint16_t((uint32_t(rb & 0xFFFFFFFFu) * 255 + kHalf) >> kWeightBits);
+  dst[1] = uint16_t((g * 255 + kHalf) >> kWeightBits);
+  dst[2] = uint16_t((uint32_t(rb >> 32) * 255 + kHalf) >> kWeightBits);
+  dst[3] = uint16_t((ws * 65025 + kHalf) >> kWeightBits);  // below 65025 at transparent edges
+}
+
+#if TESSELLO_HAS_AVX2_PATHS
+TESSELLO_AVX2 inline __m256i TwoPixelPairs(const Color32* a, const Color32* b) {
+  const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
+  const __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b));
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
+TESSELLO_AVX2 inline __m128i TwoPixels16(const uint16_t* a, const uint16_t* b) {
+  return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+}
+
+// (sum × 255 + half) >> fraction bits, in each 32-bit lane.
+TESSELLO_AVX2 inline __m256i FinishOpaqueSums(__m256i sum) {
+  const __m256i times255 = _mm256_sub_epi32(_mm256_slli_epi32(sum, 8), sum);
+  return _mm256_srli_epi32(_mm256_add_epi32(times255, _mm256_set1_epi32(kHalf)), kWeightBits);
+}
+
+// Targets [0, cols rounded down to 4) of an opaque row, four at a time, as OpaqueTarget does.
+// Each 128-bit half holds one target: two pixels' bytes interleaved as 16-bit values (B0 B1 G0
+// G1 R0 R1 A0 A1), so one multiply-add weighs both taps of every channel into 32 bits.
+TESSELLO_AVX2
+void OpaqueTargetsWide(const Color32* line, const WideTaps& p, int cols, uint16_t* dst) {
+  const __m256i spread =
+      _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1,  //
+                       0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+  const int pairs = p.perTarget;
+  for (int x = 0; x + 4 <= cols; x += 4) {
+    const Color32* s0 = line + p.first[x];
+    const Color32* s1 = line + p.first[x + 1];
+    const Color32* s2 = line + p.first[x + 2];
+    const Color32* s3 = line + p.first[x + 3];
+    const int32_t* w01 = p.weights.data() + size_t(x / 2) * pairs * 8;
+    const int32_t* w23 = w01 + size_t(pairs) * 8;
+    __m256i a01 = _mm256_setzero_si256(), a23 = _mm256_setzero_si256();
+    for (int j = 0; j < pairs; ++j) {
+      const __m256i v01 = _mm256_shuffle_epi8(TwoPixelPairs(s0 + 2 * j, s1 + 2 * j), spread);
+      const __m256i v23 = _mm256_shuffle_epi8(TwoPixelPairs(s2 + 2 * j, s3 + 2 * j), spread);
+      const __m256i k01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w01 + 8 * j));
+      const __m256i k23 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w23 + 8 * j));
+      a01 = _mm256_add_epi32(a01, _mm256_madd_epi16(v01, k01));
+      a23 = _mm256_add_epi32(a23, _mm256_madd_epi16(v23, k23));
+    }
+    // The pack interleaves the halves as targets 0, 2, 1, 3; the permute puts them in order.
+    const __m256i packed = _mm256_packus_epi32(FinishOpaqueSums(a01), FinishOpaqueSums(a23));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * x),
+                        _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+  }
+}
+
+// Targets [0, cols rounded down to 4) of a premultiplied row (`pm` holds the row's span from
+// `spanLo`, four channels a pixel), each channel's sum rounded back from the weights' fraction
+// bits, as the portable loop does; one target in each 128-bit half.
+TESSELLO_AVX2
+void PremultipliedTargetsWide(const uint16_t* pm, int spanLo, const WideTaps& p, int cols,
+                              uint16_t* dst) {
+  const __m256i half = _mm256_set1_epi32(kHalf);
+  auto at = [&](int x) { return pm + size_t(p.first[x] - spanLo) * 4; };
+  const int taps = p.perTarget;
+  for (int x = 0; x + 4 <= cols; x += 4) {
+    const uint16_t *s0 = at(x), *s1 = at(x + 1), *s2 = at(x + 2), *s3 = at(x + 3);
+    const int32_t* w01 = p.weights.data() + size_t(x / 2) * taps * 8;
+    const int32_t* w23 = w01 + size_t(taps) * 8;
+    __m256i a01 = half, a23 = half;
+    for (int k = 0; k < taps; ++k) {
+      const __m256i v01 = _mm256_cvtepu16_epi32(TwoPixels16(s0 + 4 * k, s1 + 4 * k));
+      const __m256i v23 = _mm256_cvtepu16_epi32(TwoPixels16(s2 + 4 * k, s3 + 4 * k));
+      const __m256i k01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w01 + 8 * k));
+      const __m256i k23 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w23 + 8 * k));
+      a01 = _mm256_add_epi32(a01, _mm256_mullo_epi32(v01, k01));
+      a23 = _mm256_add_epi32(a23, _mm256_mullo_epi32(v23, k23));
+    }
+    const __m256i packed = _mm256_packus_epi32(_mm256_srli_epi32(a01, kWeightBits),
+                                               _mm256_srli_epi32(a23, kWeightBits));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * x),
+                        _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+  }
+}
+#endif
+
 // Colour × alpha for red, green, blue and alpha × 255 for alpha, each 0..65025.
 inline void Premultiply(const Color32* src, int n, uint16_t* out) {
   for (int i = 0; i < n; ++i) {
@@ -173,6 +317,12 @@ void AccumulateRow(int32_t* acc, const uint16_t* row, int32_t weight, size_t n) 
   for (size_t j = 0; j < n; ++j) acc[j] += weight * int32_t(row[j]);
 }
 
+// The first row of a sum: no pass to clear it first.
+TESSELLO_CLONES
+void WeighRow(int32_t* acc, const uint16_t* row, int32_t weight, size_t n) {
+  for (size_t j = 0; j < n; ++j) acc[j] = weight * int32_t(row[j]);
+}
+
 TESSELLO_CLONES
 void FinishOpaqueRow(uint8_t* out, const int32_t* acc, size_t n) {
   for (size_t j = 0; j < n; ++j) out[j] = uint8_t(Div255(uint32_t(acc[j] + kHalf) >> kWeightBits));
@@ -183,18 +333,46 @@ void FinishOpaqueRow(uint8_t* out, const uint16_t* sums, size_t n) {
   for (size_t j = 0; j < n; ++j) out[j] = uint8_t(Div255(sums[j]));
 }
 
-// Resamples `src` through the taps for target rows [y0, y1) and hands each finished row to
-// sink(row, pixels).
-template <class Sink>
-void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, int y0, int y1, Sink sink) {
+// Turns a row of sums (four a pixel, B, G, R, A) into pixels. Where the alpha sum is `opaque`
+// the pixel needs no division: every channel, alpha included, is round(sum / 255), so runs of
+// such pixels (the usual photo, the inside of a framed or shadowed one) run as one plain loop
+// over their bytes; the rest go one by one through unpremultiply(x).
+template <class Sum, class Unpremultiplied>
+void FinishRow(Color32* out, const Sum* sums, int cols, Sum opaque, Unpremultiplied unpremultiply) {
+  for (int x = 0; x < cols;) {
+    int end = x;
+    while (end < cols && sums[4 * end + 3] == opaque) ++end;
+    if (end > x) {
+      FinishOpaqueRow(reinterpret_cast<uint8_t*>(out + x), sums + 4 * x, size_t(end - x) * 4);
+      x = end;
+    } else {
+      out[x] = unpremultiply(x);
+      ++x;
+    }
+  }
+}
+
+// Resamples `src` through the taps for target rows [y0, y1). place(row, opaque) says where a
+// finished row goes when it can be written there straight (`opaque`: every pixel of the row
+// has alpha 255); otherwise it gives nullptr and the row is handed to sink(row, pixels).
+template <class Place, class Sink>
+void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, int y0, int y1, Place place,
+              Sink sink) {
   const int cols = int(tx.first.size());
   std::vector<Color32> buffer(cols);
-  Color32* out = buffer.data();
+  auto target = [&](int y, bool opaque) {
+    Color32* direct = place(y, opaque);
+    return direct ? direct : buffer.data();
+  };
+  auto finished = [&](int y, const Color32* pixels) {
+    if (pixels == buffer.data()) sink(y, pixels);
+  };
   if (tx.gather && ty.gather) {
     for (int y = y0; y < y1; ++y) {
       const Color32* s = src.ScanLine(ty.first[y]);
+      Color32* out = target(y, false);
       for (int x = 0; x < cols; ++x) out[x] = s[tx.first[x]];
-      sink(y, out);
+      finished(y, out);
     }
     return;
   }
@@ -205,35 +383,37 @@ void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, int y0, int y
   std::vector<uint16_t> cache(size_t(slotCount) * cols * 4);
   std::vector<int> slotRow(slotCount, -1);
   std::vector<int32_t> acc(size_t(cols) * 4);
+  const bool wide = TESSELLO_HAS_AVX2_PATHS && WidePaths();
+  [[maybe_unused]] const WideTaps paired = wide ? MakeWideTaps(tx, true) : WideTaps{};
+  [[maybe_unused]] const WideTaps single = wide ? MakeWideTaps(tx, false) : WideTaps{};
 
   auto horizontal = [&](int sy, uint16_t* dst) {
     const Color32* line = src.ScanLine(sy);
     uint32_t all = 0xFFFFFFFFu;
     for (int i = spanLo; i < tx.hi; ++i) all &= line[i];
     if (all >> 24 == 0xFF) {
-      // An opaque row needs no premultiplying: weigh the plain colours (red and blue in two
-      // 32-bit lanes of one multiply) and scale by 255 after, which gives the same integers.
-      for (int x = 0; x < cols; ++x) {
-        const int32_t* w = tx.weights.data() + tx.offset[x];
-        const Color32* p = line + tx.first[x];  // only read when count > 0
-        uint64_t rb = 0;
-        uint32_t g = 0, ws = 0;
-        for (int k = 0, n = tx.count[x]; k < n; ++k) {
-          const uint64_t c = p[k];
-          ws += uint32_t(w[k]);
-          rb += uint64_t(w[k]) * ((c & 0xFF) | ((c & 0xFF0000) << 16));
-          g += uint32_t(w[k]) * ((uint32_t(c) >> 8) & 0xFF);
-        }
-        dst[4 * x + 0] = uint16_t((uint32_t(rb & 0xFFFFFFFFu) * 255 + kHalf) >> kWeightBits);
-        dst[4 * x + 1] = uint16_t((g * 255 + kHalf) >> kWeightBits);
-        dst[4 * x + 2] = uint16_t((uint32_t(rb >> 32) * 255 + kHalf) >> kWeightBits);
-        dst[4 * x + 3] =
-            uint16_t((ws * 65025 + kHalf) >> kWeightBits);  // below 65025 at transparent edges
+      // An opaque row needs no premultiplying: weigh the plain colours and scale by 255 after.
+      int x = 0;
+#if TESSELLO_HAS_AVX2_PATHS
+      if (paired.perTarget > 0) {
+        OpaqueTargetsWide(line, paired, cols, dst);
+        x = cols & ~3;
       }
+#endif
+      for (; x < cols; ++x)  // the run is only read when count > 0
+        OpaqueTarget(line + tx.first[x], tx.weights.data() + tx.offset[x], tx.count[x],
+                     dst + 4 * x);
       return;
     }
     Premultiply(line + spanLo, spanLen, pm.data());
-    for (int x = 0; x < cols; ++x) {
+    int x0 = 0;
+#if TESSELLO_HAS_AVX2_PATHS
+    if (single.perTarget > 0) {
+      PremultipliedTargetsWide(pm.data(), spanLo, single, cols, dst);
+      x0 = cols & ~3;
+    }
+#endif
+    for (int x = x0; x < cols; ++x) {
       const int n = tx.count[x];
       int32_t a0 = kHalf, a1 = kHalf, a2 = kHalf, a3 = kHalf;
       const int32_t* w = tx.weights.data() + tx.offset[x];
@@ -269,38 +449,30 @@ void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, int y0, int y
       const uint16_t* r = row(ty.first[y]);
       bool opaque = true;
       for (int x = 0; x < cols; ++x) opaque &= (r[4 * x + 3] == 65025);
-      if (opaque) {
-        FinishOpaqueRow(reinterpret_cast<uint8_t*>(out), r, n4);
-      } else {
-        for (int x = 0; x < cols; ++x) {
-          const int32_t sums[4] = {
-              int32_t(r[4 * x]) << kWeightBits, int32_t(r[4 * x + 1]) << kWeightBits,
-              int32_t(r[4 * x + 2]) << kWeightBits, int32_t(r[4 * x + 3]) << kWeightBits};
-          out[x] = Unpremultiply(sums);
-        }
-      }
-      sink(y, out);
+      Color32* out = target(y, opaque);
+      FinishRow(out, r, cols, uint16_t(65025), [&](int x) {
+        const int32_t sums[4] = {
+            int32_t(r[4 * x]) << kWeightBits, int32_t(r[4 * x + 1]) << kWeightBits,
+            int32_t(r[4 * x + 2]) << kWeightBits, int32_t(r[4 * x + 3]) << kWeightBits};
+        return Unpremultiply(sums);
+      });
+      finished(y, out);
     }
     return;
   }
   for (int y = y0; y < y1; ++y) {
-    std::fill(acc.begin(), acc.end(), 0);
     const int32_t* w = ty.weights.data() + ty.offset[y];
+    if (ty.count[y] == 0) std::fill(acc.begin(), acc.end(), 0);
     for (int k = 0, n = ty.count[y]; k < n; ++k) {
       const uint16_t* r = row(ty.first[y] + k);
-      AccumulateRow(acc.data(), r, w[k], n4);
+      (k == 0 ? WeighRow : AccumulateRow)(acc.data(), r, w[k], n4);
     }
-    // A fully opaque row (the usual photo) needs no division: every channel, alpha included,
-    // is round(sum / 255), which runs as one plain loop over the bytes of the row.
     const int32_t* a = acc.data();
     bool opaque = true;
     for (int x = 0; x < cols; ++x) opaque &= (a[4 * x + 3] == kOpaqueSum);
-    if (opaque) {
-      FinishOpaqueRow(reinterpret_cast<uint8_t*>(out), a, n4);  // B, G, R, A in memory
-    } else {
-      for (int x = 0; x < cols; ++x) out[x] = Unpremultiply(a + 4 * x);
-    }
-    sink(y, out);
+    Color32* out = target(y, opaque);
+    FinishRow(out, a, cols, kOpaqueSum, [&](int x) { return Unpremultiply(a + 4 * x); });
+    finished(y, out);
   }
 }
 
@@ -352,8 +524,13 @@ void StretchDraw(Bitmap32& dst, const QRectF& dstRect, const Bitmap32& src, cons
                            KernelFor(src.resampler, src.Width(), R.width()), src.edgeMode);
   const Taps ty = MakeTaps(src.Height(), R.height(), cy0 - R.top(), cy0 - R.top() + rows,
                            KernelFor(src.resampler, src.Height(), R.height()), src.edgeMode);
+  // A row of opaque pixels blended at full strength is a copy, so it is finished in its place.
+  auto place = [&](int y, bool opaque) -> Color32* {
+    const bool copy = mode == DrawMode::Opaque || (opaque && master == 255);
+    return copy ? dst.ScanLine(cy0 + y) + cx0 : nullptr;
+  };
   ForEachBand(rows, Work(src, tx, ty), [&](int from, int to) {
-    Resample(src, tx, ty, from, to, [&](int y, const Color32* pixels) {
+    Resample(src, tx, ty, from, to, place, [&](int y, const Color32* pixels) {
       CombineSpan(dst.ScanLine(cy0 + y) + cx0, pixels, cols, mode, master);
     });
   });
@@ -380,9 +557,9 @@ Bitmap32 Scaled(const Bitmap32& src, int width, int height, Resampler resampler,
   const Taps ty =
       MakeTaps(src.Height(), height, 0, height, KernelFor(resampler, src.Height(), height), edge);
   ForEachBand(height, Work(src, tx, ty), [&](int from, int to) {
-    Resample(src, tx, ty, from, to, [&](int y, const Color32* pixels) {
-      std::memcpy(out.ScanLine(y), pixels, size_t(width) * sizeof(Color32));
-    });
+    Resample(
+        src, tx, ty, from, to, [&](int y, bool) { return out.ScanLine(y); },
+        [](int, const Color32*) {});
   });
   return out;
 }

@@ -43,5 +43,28 @@ TEST(Blur, KeepsTheTotalAwayFromTheEdgesAndIgnoresZeroRadius) {
   EXPECT_EQ(plane[15 * 31 + 15 + 4], 0);  // beyond ceil(2.5) = 3
 }
 
+// Rows equal to the one above are not summed again. Against the same plane whose rows are all
+// made different by a marker column beyond the blur's reach: runs of equal rows just shorter,
+// as long as and longer than the blur's window, at the plane's edges and inside.
+TEST(Blur, EqualRowsBlurAsIfSummedAgain) {
+  const double radius = 2.5;
+  const int reach = BlurReach(radius), width = 23, wider = width + reach + 1;
+  const int runs[] = {2 * reach + 3, 1, 2 * reach, 2 * reach + 1, 3, 2 * reach + 2, 2 * reach + 5};
+  std::vector<uint8_t> plane, marked;
+  int y = 0;
+  for (size_t r = 0; r < std::size(runs); ++r)
+    for (int i = 0; i < runs[r]; ++i, ++y) {
+      for (int x = 0; x < width; ++x) plane.push_back(r % 3 == 0 ? 0 : uint8_t(40 * r + 7 * x));
+      marked.insert(marked.end(), plane.end() - width, plane.end());
+      marked.insert(marked.end(), reach, 0);
+      marked.push_back(uint8_t(y + 1));
+    }
+  BlurPlane(plane.data(), width, y, width, radius);
+  BlurPlane(marked.data(), wider, y, wider, radius);
+  for (int row = 0; row < y; ++row)
+    for (int x = 0; x < width; ++x)
+      ASSERT_EQ(plane[size_t(row) * width + x], marked[size_t(row) * wider + x]) << x << "," << row;
+}
+
 }  // namespace
 }  // namespace tessello

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/raster/blend.h"
+#include "core/raster/wide_paths.h"
 #include "raster_compare.h"
 
 namespace tessello {
@@ -313,6 +314,83 @@ TEST(StretchDraw, OpaqueSameSizeCopiesExactly) {
   StretchDraw(dst, QRectF(0, 0, 0.4, 30), src);  // rounds to nothing
   StretchDraw(dst, QRectF(0, 0, NAN, 10), src);
   EXPECT_EQ(dst, before);
+}
+
+// The hand-written wide loops must give the portable loops' very integers: rows whose width is
+// and is not a multiple of four, one to many taps per target, enlargements, transparent edges,
+// rows of opaque photos beside partly transparent ones, and clipped, sideways-only draws.
+TEST(StretchDraw, WideLoopsGiveThePortableIntegers) {
+  SetWidePaths(true);
+  if (!WidePaths()) GTEST_SKIP() << "no wide registers on this processor";
+  struct Case {
+    QSize src, dst;
+    Resampler resampler;
+    EdgeMode edge;
+  };
+  const Case cases[] = {
+      {{480, 270}, {384, 216}, Resampler::Draft, EdgeMode::Clamp},   // a photo into its cell
+      {{384, 216}, {288, 216}, Resampler::Draft, EdgeMode::Clamp},   // a cell fitted sideways
+      {{41, 13}, {7, 5}, Resampler::Draft, EdgeMode::Clamp},         // many taps
+      {{997, 3}, {5, 3}, Resampler::Draft, EdgeMode::Clamp},         // very many
+      {{23, 9}, {9, 31}, Resampler::Linear, EdgeMode::Transparent},  // tent, transparent edge
+      {{9, 7}, {30, 7}, Resampler::Draft, EdgeMode::Clamp},          // enlarged sideways
+      {{9, 7}, {31, 20}, Resampler::Draft, EdgeMode::Transparent},   // enlarged, faded edge
+      {{6, 5}, {5, 4}, Resampler::Draft, EdgeMode::Clamp},           // span barely wide
+      {{101, 37}, {67, 37}, Resampler::Linear, EdgeMode::Clamp},     // tent sideways only
+  };
+  auto run = [](bool wide, const Bitmap32& src, const Case& c, const QRect& clip) {
+    SetWidePaths(wide);
+    std::pair<Bitmap32, Bitmap32> out{
+        Scaled(src, c.dst.width(), c.dst.height(), c.resampler, c.edge),
+        Bitmap32(c.dst.width() + 6, c.dst.height() + 4, 0xFF204060)};
+    StretchDraw(out.second, QRectF(3, 2, c.dst.width(), c.dst.height()), src, clip);
+    SetWidePaths(true);
+    return out;
+  };
+  for (const Case& c : cases)
+    for (const int kind : {0, 1, 2}) {  // opaque, partly transparent, an opaque photo with holes
+      SCOPED_TRACE(std::to_string(c.src.width()) + "x" + std::to_string(c.src.height()) + " -> " +
+                   std::to_string(c.dst.width()) + "x" + std::to_string(c.dst.height()) +
+                   ", kind " + std::to_string(kind));
+      Bitmap32 src = RandomBitmap(c.src.width(), c.src.height(), 31 + kind, kind != 1);
+      if (kind == 2) src.SetPixel(c.src.width() / 2, c.src.height() / 2, 0x40FFFFFF);
+      src.resampler = c.resampler;
+      src.edgeMode = c.edge;
+      src.drawMode = DrawMode::Blend;
+      for (const QRect& clip : {QRect(0, 0, 2000, 2000), QRect(4, 3, c.dst.width() / 2 + 1, 3)}) {
+        const auto portable = run(false, src, c, clip), wide = run(true, src, c, clip);
+        EXPECT_EQ(wide.first, portable.first);
+        EXPECT_EQ(wide.second, portable.second);
+      }
+    }
+}
+
+// In a row with transparent pixels, the opaque runs are finished apart from the rest: every
+// target whose taps read only opaque pixels is what it is in the wholly opaque picture, on both
+// sides of a transparent column and left of a transparent margin, across only and both ways.
+TEST(StretchDraw, OpaqueRunsBesideTransparentPixelsKeepTheirValues) {
+  const int W = 61, H = 23, hole = 30, margin = 56;
+  const Bitmap32 opaque = RandomBitmap(W, H, 41, true);
+  Bitmap32 mixed = opaque;
+  for (int y = 0; y < H; ++y) {
+    mixed.SetPixel(hole, y, mixed.Pixel(hole, y) & 0x00FFFFFFu);
+    for (int x = margin; x < W; ++x)
+      mixed.SetPixel(x, y, (mixed.Pixel(x, y) & 0xFFFFFF) | 0x60000000);
+  }
+  for (const QSize size : {QSize(40, H), QSize(40, 15)}) {
+    const Bitmap32 a = Scaled(opaque, size.width(), size.height(), Resampler::Draft);
+    const Bitmap32 b = Scaled(mixed, size.width(), size.height(), Resampler::Draft);
+    int compared = 0;
+    for (int x = 0; x < size.width(); ++x) {
+      const int first = x * W / size.width(), last = ((x + 1) * W - 1) / size.width();
+      if ((first <= hole && hole <= last) || last >= margin) continue;
+      ++compared;
+      for (int y = 0; y < size.height(); ++y)
+        ASSERT_EQ(b.Pixel(x, y), a.Pixel(x, y))
+            << x << "," << y << " of " << size.width() << "x" << size.height();
+    }
+    EXPECT_GT(compared, 30);
+  }
 }
 
 TEST(StretchDraw, LargeShrinkKeepsTheMean) {
