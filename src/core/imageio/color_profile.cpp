@@ -104,8 +104,13 @@ struct Conversion {
 
 namespace {
 
+// A profile's class and colour space come from its header as any 32-bit value, not only the
+// signatures the library's enums name, so they are held and compared as plain numbers.
+uint32_t ClassOf(cmsHPROFILE p) { return uint32_t(cmsGetDeviceClass(p)); }
+uint32_t SpaceOf(cmsHPROFILE p) { return uint32_t(cmsGetColorSpace(p)); }
+
 bool IsPictureProfile(cmsHPROFILE p) {
-  const cmsProfileClassSignature c = cmsGetDeviceClass(p);
+  const uint32_t c = ClassOf(p);
   return c == cmsSigInputClass || c == cmsSigDisplayClass || c == cmsSigColorSpaceClass ||
          c == cmsSigOutputClass;
 }
@@ -141,8 +146,8 @@ bool ReadMatrixShaper(cmsHPROFILE p, double m[3][3], const cmsToneCurve* curves[
 // Little CMS reads a matrix-and-curves profile through its matrix unless a lookup table for the
 // perceptual intent is present; only then are our tables the same conversion.
 bool UsesMatrixForPerceptual(cmsHPROFILE p) {
-  return cmsGetColorSpace(p) == cmsSigRgbData && cmsIsMatrixShaper(p) &&
-         !cmsIsTag(p, cmsSigAToB0Tag) && !cmsIsTag(p, cmsSigDToB0Tag);
+  return SpaceOf(p) == cmsSigRgbData && cmsIsMatrixShaper(p) && !cmsIsTag(p, cmsSigAToB0Tag) &&
+         !cmsIsTag(p, cmsSigDToB0Tag);
 }
 
 bool BuildMatrixTables(cmsHPROFILE in, cmsHPROFILE srgb, Conversion& c) {
@@ -296,7 +301,7 @@ std::shared_ptr<const Conversion> Build(const QByteArray& icc) {
   const Profile in = OpenProfile(icc);
   const Profile srgb = SrgbProfile();
   if (!in || !srgb || !IsPictureProfile(in.get())) return c;
-  const cmsColorSpaceSignature space = cmsGetColorSpace(in.get());
+  const uint32_t space = SpaceOf(in.get());
   if (space == cmsSigGrayData) {
     c->grayTransform.reset(cmsCreateTransformTHR(Context(), in.get(), kGrayInBgra, srgb.get(),
                                                  TYPE_BGRA_8, INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE));
