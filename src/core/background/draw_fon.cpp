@@ -1,14 +1,12 @@
 #include "core/background/draw_fon.h"
 
 #include <QFileInfo>
-#include <algorithm>
 #include <map>
 #include <utility>
 
 #include "core/background/gradient.h"
 #include "core/background/texture_tiles.h"
 #include "core/imageio/picture_reader.h"
-#include "core/raster/parallel.h"
 #include "core/raster/resample.h"
 #include "core/settings/collage_settings.h"
 #include "core/support/win_color.h"
@@ -58,24 +56,10 @@ void DrawTextureTiles(Bitmap32& canvas, const Bitmap32& texture, int sizeChoice)
   }
 }
 
-namespace {
-
-// A fresh canvas of one colour, written once and on every core: it is the first thing a build
-// does, so its page faults (a 3840 x 2160 canvas is 32 MB) hold back the start of the decoding.
-void SetSizeFilled(Bitmap32& canvas, int width, int height, Color32 colour) {
-  canvas.SetSizeForOverwrite(width, height);
-  if (canvas.Empty()) return;
-  ForEachBand(height, double(width) * height, [&](int from, int to) {
-    std::fill(canvas.ScanLine(from), canvas.ScanLine(from) + size_t(to - from) * size_t(width),
-              colour);
-  });
-}
-
-}  // namespace
-
 void DrawFon(Bitmap32& canvas, const TCollageset& s, BackgroundKind kind) {
-  SetSizeFilled(canvas, s.W, s.H,
-                kind == BackgroundKind::Colour ? WinColorToArgb(s.backgroundcolor1) : kWhite);
+  // Written once, in its final colour when it is one colour.
+  canvas.SetSizeForOverwrite(s.W, s.H);
+  canvas.Fill(kind == BackgroundKind::Colour ? WinColorToArgb(s.backgroundcolor1) : kWhite);
   canvas.drawMode = DrawMode::Opaque;
   if (canvas.Empty()) return;
   switch (kind) {

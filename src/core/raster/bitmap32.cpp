@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/raster/parallel.h"
+
 namespace tessello {
 
 void Bitmap32::SetSize(int width, int height, Color32 fill) {
@@ -27,7 +29,14 @@ void Bitmap32::SetSizeForOverwrite(int width, int height) {
   pixels_.resize(size_t(width) * size_t(height));
 }
 
-void Bitmap32::Fill(Color32 c) { std::fill(pixels_.begin(), pixels_.end(), c); }
+// Split across the cores when large: a fresh canvas is filled before anything else happens, and
+// its page faults would otherwise hold back the start of a build. Small fills stay on this thread.
+void Bitmap32::Fill(Color32 c) {
+  if (Empty()) return;
+  ForEachBand(height_, double(width_) * height_, [&](int from, int to) {
+    std::fill(ScanLine(from), ScanLine(from) + size_t(to - from) * size_t(width_), c);
+  });
+}
 
 void Bitmap32::SetAlpha(uint8_t alpha) {
   const Color32 a = Color32(alpha) << 24;

@@ -148,9 +148,11 @@ inline QByteArray CmykProfile() {
 
 // ---- CMYK JPEG written and read with libjpeg ----------------------------------------------
 
-// A CMYK (or YCCK) JPEG of the bitmap's colours, black taken out first; "adobe" stores inverted
-// inks and an Adobe marker, as Adobe's applications do.
-inline QByteArray WriteCmykJpeg(const Bitmap32& src, J_COLOR_SPACE space, bool adobe) {
+// A JPEG of `src` through libjpeg: `components` samples a pixel in `inSpace`, `setup` adjusts
+// the compressor after its defaults, `samples` writes one pixel's samples.
+template <class Setup, class Samples>
+QByteArray WriteTestJpeg(const Bitmap32& src, int components, J_COLOR_SPACE inSpace, int quality,
+                         Setup setup, Samples samples) {
   jpeg_compress_struct c{};
   jpeg_error_mgr err{};
   c.err = jpeg_std_error(&err);
@@ -160,24 +162,16 @@ inline QByteArray WriteCmykJpeg(const Bitmap32& src, J_COLOR_SPACE space, bool a
   jpeg_mem_dest(&c, &buf, &size);
   c.image_width = JDIMENSION(src.Width());
   c.image_height = JDIMENSION(src.Height());
-  c.input_components = 4;
-  c.in_color_space = JCS_CMYK;
+  c.input_components = components;
+  c.in_color_space = inSpace;
   jpeg_set_defaults(&c);
-  jpeg_set_colorspace(&c, space);
-  c.write_Adobe_marker = adobe ? TRUE : FALSE;
-  jpeg_set_quality(&c, 100, TRUE);
+  setup(c);
+  jpeg_set_quality(&c, quality, TRUE);
   jpeg_start_compress(&c, TRUE);
-  std::vector<unsigned char> row(size_t(src.Width()) * 4);
+  std::vector<unsigned char> row(size_t(src.Width()) * size_t(components));
   while (c.next_scanline < c.image_height) {
-    for (int x = 0; x < src.Width(); ++x) {
-      const Color32 p = src.Pixel(x, int(c.next_scanline));
-      const int r = RedOf(p), g = GreenOf(p), b = BlueOf(p);
-      const int paper = std::max({r, g, b, 1});  // what the black ink leaves
-      const int k = paper, cc = r * 255 / paper, m = g * 255 / paper, y = b * 255 / paper;
-      const int v[4] = {cc, m, y, k};
-      for (int i = 0; i < 4; ++i)
-        row[size_t(x) * 4 + size_t(i)] = uint8_t(adobe ? v[i] : 255 - v[i]);
-    }
+    for (int x = 0; x < src.Width(); ++x)
+      samples(src.Pixel(x, int(c.next_scanline)), row.data() + size_t(x) * size_t(components));
     JSAMPROW rp = row.data();
     jpeg_write_scanlines(&c, &rp, 1);
   }
@@ -188,41 +182,37 @@ inline QByteArray WriteCmykJpeg(const Bitmap32& src, J_COLOR_SPACE space, bool a
   return out;
 }
 
+// A CMYK (or YCCK) JPEG of the bitmap's colours, black taken out first; "adobe" stores inverted
+// inks and an Adobe marker, as Adobe's applications do.
+inline QByteArray WriteCmykJpeg(const Bitmap32& src, J_COLOR_SPACE space, bool adobe) {
+  return WriteTestJpeg(
+      src, 4, JCS_CMYK, 100,
+      [&](jpeg_compress_struct& c) {
+        jpeg_set_colorspace(&c, space);
+        c.write_Adobe_marker = adobe ? TRUE : FALSE;
+      },
+      [&](Color32 p, unsigned char* out) {
+        const int r = RedOf(p), g = GreenOf(p), b = BlueOf(p);
+        const int paper = std::max({r, g, b, 1});  // what the black ink leaves
+        const int k = paper, cc = r * 255 / paper, m = g * 255 / paper, y = b * 255 / paper;
+        const int v[4] = {cc, m, y, k};
+        for (int i = 0; i < 4; ++i) out[i] = uint8_t(adobe ? v[i] : 255 - v[i]);
+      });
+}
+
 // A colour JPEG stored as YCbCr with the given chroma sampling (2, 2 halves it both ways, as
 // cameras do; 1, 1 keeps it whole).
 inline QByteArray WriteYccJpeg(const Bitmap32& src, int hSampling, int vSampling,
                                int quality = 90) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* buf = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &buf, &size);
-  c.image_width = JDIMENSION(src.Width());
-  c.image_height = JDIMENSION(src.Height());
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  c.comp_info[0].h_samp_factor = hSampling;
-  c.comp_info[0].v_samp_factor = vSampling;
-  jpeg_set_quality(&c, quality, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<unsigned char> row(size_t(src.Width()) * 3);
-  while (c.next_scanline < c.image_height) {
-    for (int x = 0; x < src.Width(); ++x) {
-      const Color32 p = src.Pixel(x, int(c.next_scanline));
-      row[size_t(x) * 3] = RedOf(p), row[size_t(x) * 3 + 1] = GreenOf(p);
-      row[size_t(x) * 3 + 2] = BlueOf(p);
-    }
-    JSAMPROW rp = row.data();
-    jpeg_write_scanlines(&c, &rp, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  QByteArray out(reinterpret_cast<const char*>(buf), qsizetype(size));
-  free(buf);
-  return out;
+  return WriteTestJpeg(
+      src, 3, JCS_RGB, quality,
+      [&](jpeg_compress_struct& c) {
+        c.comp_info[0].h_samp_factor = hSampling;
+        c.comp_info[0].v_samp_factor = vSampling;
+      },
+      [](Color32 p, unsigned char* out) {
+        out[0] = RedOf(p), out[1] = GreenOf(p), out[2] = BlueOf(p);
+      });
 }
 
 // The stored CMYK samples of a CMYK JPEG, four bytes a pixel, as libjpeg decodes them.
