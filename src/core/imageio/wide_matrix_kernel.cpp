@@ -22,16 +22,15 @@ namespace {
 // The linear values are 15-bit (white 32768, kept one below) and the weights 4096ths, so an output
 // channel's sum has white at 2^27. The kernel encodes y = (x * 255 + 1) / 256 rather than x
 // itself: y runs over exactly eight octaves from 2^-8 to 1, a quarter octave per table entry
-// (32 entries, two registers), and x = 0 sits at the bottom of the table rather than below it.
+// (32 entries, a register of words each for the starts and the rises), and x = 0 sits at the
+// bottom of the table rather than below it. The sum's float has the octave in its exponent and the
+// quarter and the step within it in its fraction, so those bits, counted from 2^-8, are a 16-bit
+// word: octave (3 bits), quarter (2), step (11), which the saturating pack to words clamps.
 constexpr double kWhite = 32768;
 constexpr double kWeightScale = 4096;
 constexpr int kSumBias = 1 << 19;         // 2^27 / 256
 constexpr int kFirstExponent = 127 + 19;  // the float exponent of 2^-8 at the sum's scale
-// The encoding's interpolation: level = (start * 512 + slope * step) >> 16, step being the eight
-// bits of the float's fraction below the quarter. Starts are in 128ths, with half a level added so
-// the shift rounds.
-constexpr int kStartFactor = 512;
-constexpr int kFractionBits = 8;
+constexpr int kStepBits = 11;
 
 }  // namespace
 
@@ -52,32 +51,34 @@ bool BuildWideMatrixTables(const double matrix[3][3], const double linear[3][256
     out.redGreen[o] = int32_t(uint32_t(uint16_t(w[0])) | (uint32_t(uint16_t(w[1])) << 16));
     out.blue[o] = int32_t(uint16_t(w[2]));
   }
-  constexpr int kSteps = 1 << kFractionBits;
   for (int octave = 0; octave < 8; ++octave)
     for (int quarter = 0; quarter < 4; ++quarter) {
       const double start = std::ldexp(1.0 + quarter / 4.0, octave - 8);
       const double width = std::ldexp(0.25, octave - 8);
-      // The level (plus the half that makes the shift round) at s steps into the quarter.
+      // 256 times the level, plus the half that makes dropping the low byte round, at s (0..1)
+      // across the quarter.
       auto level = [&](double s) {
-        const double y = start + width * s / kSteps;
-        return encode(std::clamp((y * 256 - 1) / 255, 0.0, 1.0)) + 0.5;
+        const double y = start + width * s;
+        return (encode(std::clamp((y * 256 - 1) / 255, 0.0, 1.0)) + 0.5) * 256;
       };
-      // The chord's slope, and the start halfway between the curve's largest and smallest
-      // departures from it: the best straight line for a curve that bends one way.
-      const double slope = (level(kSteps) - level(0)) / kSteps;
+      // The chord's rise, and the start halfway between the curve's largest and smallest
+      // departures from it: the best straight line for a curve that bends one way. The kernel's
+      // product drops its fraction, half a 256th on average, which the start gives back.
+      const long rise = std::lround(level(1) - level(0));
       double lowest = 1e9, highest = -1e9;
-      for (int step = 0; step < kSteps; ++step)
-        for (int part = 0; part < 8; ++part) {
-          const double r = level(step + part / 8.0) - slope * step;
-          lowest = std::min(lowest, r), highest = std::max(highest, r);
-        }
-      const long scale = std::lround(slope * 65536);
-      long bias = std::lround((lowest + highest) / 2 * 65536 / kStartFactor);
-      // Never past 255: the shifted sum would carry into the next byte.
-      bias = std::min(bias, (256L * 65536 - 1 - scale * (kSteps - 1)) / kStartFactor);
-      if (scale < 0 || scale > 32767 || bias < 0 || bias > 32767) return false;
-      const int index = (((kFirstExponent + octave) & 7) << 2) | quarter;
-      out.encode[index] = uint32_t(scale) | (uint32_t(bias) << 16);
+      constexpr int kSamples = 1 << (kStepBits + 2);
+      for (int i = 0; i < kSamples; ++i) {
+        const double s = double(i) / kSamples;
+        const double r = level(s) - double(rise) * s;
+        lowest = std::min(lowest, r), highest = std::max(highest, r);
+      }
+      long bias = std::lround((lowest + highest) / 2 + 0.5);
+      // Never past 255 and a fraction: the word would wrap to black.
+      bias = std::min(bias, 65535 - rise * 65535 / 65536);
+      if (rise < 0 || rise > 65535 || bias < 0) return false;
+      const int entry = octave * 4 + quarter;
+      out.encodeStart[entry] = uint16_t(bias);
+      out.encodeRise[entry] = uint16_t(rise);
     }
   return true;
 }
@@ -112,8 +113,7 @@ constexpr std::array<uint8_t, 64> Pick(int first, int second) {
 constexpr std::array<uint8_t, 64> kPickRedGreen = Pick(2, 1), kPickBlue = Pick(0, 0);
 
 // Each pixel's bytes: blue, green, red, alpha.
-constexpr __mmask64 kGreenBytes = 0x2222222222222222ull, kRedBytes = 0x4444444444444444ull,
-                    kAlphaBytes = 0x8888888888888888ull;
+constexpr __mmask64 kOddBytes = 0xAAAAAAAAAAAAAAAAull, kAlphaBytes = 0x8888888888888888ull;
 
 // A 256-entry byte table in four registers: two 128-entry look-ups, chosen by the level's top bit.
 TESSELLO_WIDE inline __m512i Lookup(const uint8_t* table, __m512i v, __mmask64 upper) {
@@ -133,67 +133,88 @@ TESSELLO_WIDE inline void Linearize(const uint8_t (*table)[256], __m512i v, __m5
   second = _mm512_unpackhi_epi8(low, high);
 }
 
-// Sixteen biased sums to sRGB levels, in byte 2 of each 32-bit lane (nothing above it). Clamping to
-// the table's octaves clamps the colour: below black gives 0, past white 255.
-TESSELLO_WIDE inline __m512i Encode(__m512i sum, __m512i table0, __m512i table1) {
-  const __m512 lowest = _mm512_castsi512_ps(_mm512_set1_epi32(kFirstExponent << 23));
-  const __m512 highest = _mm512_castsi512_ps(_mm512_set1_epi32(((kFirstExponent + 8) << 23) - 1));
-  const __m512 y = _mm512_min_ps(_mm512_max_ps(_mm512_cvtepi32_ps(sum), lowest), highest);
-  const __m512i bits = _mm512_castps_si512(y);
-  // The quarter octave: the exponent's low three bits and the fraction's top two.
-  const __m512i entry = _mm512_permutex2var_epi32(table0, _mm512_srli_epi32(bits, 21), table1);
-  // (step, kStartFactor) against (slope, start): one multiply-add gives both terms.
-  const __m512i step = _mm512_ternarylogic_epi32(
-      _mm512_srli_epi32(bits, 23 - 2 - kFractionBits), _mm512_set1_epi32((1 << kFractionBits) - 1),
-      _mm512_set1_epi32(kStartFactor << 16), 0xEA);  // (a & b) | c
-  return _mm512_madd_epi16(entry, step);
+// Sixteen biased sums to the 16-bit words of their octave, quarter and step (see kStepBits), as
+// signed 32-bit values that the pack to words clamps: below black and negative sums come out 0,
+// past white 65535.
+TESSELLO_WIDE inline __m512i OctaveWords(__m512i sum) {
+  const __m512i bits = _mm512_castps_si512(_mm512_cvtepi32_ps(sum));
+  // Shifted first: a negative sum's bits are a negative number that the subtraction could take
+  // past the lowest one.
+  constexpr int kShift = 23 - 2 - kStepBits;
+  return _mm512_sub_epi32(_mm512_srai_epi32(bits, kShift),
+                          _mm512_set1_epi32(kFirstExponent << (23 - kShift)));
+}
+
+// 32 such words to sRGB levels, in the high byte of each word.
+TESSELLO_WIDE inline __m512i Encode(__m512i words, __m512i starts, __m512i rises) {
+  const __m512i entry = _mm512_srli_epi16(words, 11);
+  const __m512i step = _mm512_slli_epi16(words, 5);
+  return _mm512_add_epi16(_mm512_permutexvar_epi16(entry, starts),
+                          _mm512_mulhi_epu16(step, _mm512_permutexvar_epi16(entry, rises)));
 }
 
 // The registers every block of a row uses, loaded once a row.
 struct Constants {
-  __m512i encode0, encode1, bias, redGreenWeights[3], blueWeights[3];
+  __m512i starts, rises, redGreenWeights[3], blueWeights[3];
 };
+
+// Blue is paired with this constant, whose weight (kBiasWeight) adds the sums' bias.
+constexpr int16_t kBiasPartner = 32, kBiasWeight = kSumBias / kBiasPartner;
+static_assert(kBiasWeight <= 32767 && kBiasPartner * kBiasWeight == kSumBias);
 
 TESSELLO_WIDE inline Constants LoadConstants(const WideMatrixTables& t) {
   Constants c;
-  c.encode0 = _mm512_loadu_si512(t.encode);
-  c.encode1 = _mm512_loadu_si512(t.encode + 16);
-  c.bias = _mm512_set1_epi32(kSumBias);
+  c.starts = _mm512_loadu_si512(t.encodeStart);
+  c.rises = _mm512_loadu_si512(t.encodeRise);
   for (int o = 0; o < 3; ++o) {
     c.redGreenWeights[o] = _mm512_set1_epi32(t.redGreen[o]);
-    c.blueWeights[o] = _mm512_set1_epi32(t.blue[o]);
+    c.blueWeights[o] = _mm512_set1_epi32(t.blue[o] | (kBiasWeight << 16));
   }
   return c;
 }
 
+// Output channel o's biased sums for sixteen pixels.
+TESSELLO_WIDE inline __m512i Sum(const Constants& c, __m512i redGreen, __m512i blues, int o) {
+  return _mm512_dpwssd_epi32(_mm512_madd_epi16(redGreen, c.redGreenWeights[o]), blues,
+                             c.blueWeights[o]);
+}
+
 // 64 pixels, one register of levels per channel in the order Pick makes, to sRGB at out; the
-// alpha bytes of out come from alpha[q] for the q-th 16 pixels.
+// alpha bytes of out come from alpha[q] for the q-th 16 pixels, or are 255 without alpha.
 TESSELLO_WIDE inline void ConvertBlock(const WideMatrixTables& t, const Constants& c, __m512i red,
-                                       __m512i green, __m512i blue, const __m512i alpha[4],
+                                       __m512i green, __m512i blue, const __m512i* alpha,
                                        Color32* out) {
   __m512i r0, r1, g0, g1, b0, b1;
   Linearize(t.linear[0], red, r0, r1);
   Linearize(t.linear[1], green, g0, g1);
   Linearize(t.linear[2], blue, b0, b1);
-  // Red and green paired in each 32-bit lane, blue paired with itself (its partner's weight is
-  // 0), the pixels in order.
+  // Red and green paired in each 32-bit lane, blue with the bias's partner.
+  const __m512i partner = _mm512_set1_epi16(kBiasPartner);
   const __m512i redGreen[4] = {_mm512_unpacklo_epi16(r0, g0), _mm512_unpackhi_epi16(r0, g0),
                                _mm512_unpacklo_epi16(r1, g1), _mm512_unpackhi_epi16(r1, g1)};
-  const __m512i blues[4] = {_mm512_unpacklo_epi16(b0, b0), _mm512_unpackhi_epi16(b0, b0),
-                            _mm512_unpacklo_epi16(b1, b1), _mm512_unpackhi_epi16(b1, b1)};
-  for (int q = 0; q < 4; ++q) {
+  const __m512i blues[4] = {_mm512_unpacklo_epi16(b0, partner), _mm512_unpackhi_epi16(b0, partner),
+                            _mm512_unpacklo_epi16(b1, partner), _mm512_unpackhi_epi16(b1, partner)};
+  for (int p = 0; p < 2; ++p) {
+    // Each channel's levels for pixels 32p to 32p + 31, in the high bytes of words ordered as the
+    // pack leaves them: word 8l + 4h + k of pixel 32p + 16h + 4l + k (l the 128-bit lane).
     __m512i level[3];
-    for (int o = 0; o < 3; ++o) {
-      const __m512i sum =
-          _mm512_dpwssd_epi32(_mm512_dpwssd_epi32(c.bias, redGreen[q], c.redGreenWeights[o]),
-                              blues[q], c.blueWeights[o]);
-      level[o] = Encode(sum, c.encode0, c.encode1);
+    for (int o = 0; o < 3; ++o)
+      level[o] =
+          Encode(_mm512_packus_epi32(OctaveWords(Sum(c, redGreen[2 * p], blues[2 * p], o)),
+                                     OctaveWords(Sum(c, redGreen[2 * p + 1], blues[2 * p + 1], o))),
+                 c.starts, c.rises);
+    // Blue and green make each pixel's low word, red and alpha its high one; unpacking the words
+    // by four puts the pixels in order, 16 to a register.
+    const __m512i blueGreen =
+        _mm512_mask_blend_epi8(kOddBytes, _mm512_srli_epi16(level[2], 8), level[1]);
+    __m512i redAlpha = _mm512_srli_epi16(level[0], 8);
+    if (!alpha) redAlpha = _mm512_or_si512(redAlpha, _mm512_set1_epi16(int16_t(0xFF00)));
+    __m512i px[2] = {_mm512_unpacklo_epi16(blueGreen, redAlpha),
+                     _mm512_unpackhi_epi16(blueGreen, redAlpha)};
+    for (int h = 0; h < 2; ++h) {
+      if (alpha) px[h] = _mm512_mask_blend_epi8(kAlphaBytes, px[h], alpha[2 * p + h]);
+      _mm512_storeu_si512(out + 16 * (2 * p + h), px[h]);
     }
-    __m512i px = _mm512_mask_blend_epi8(kGreenBytes, _mm512_srli_epi32(level[2], 16),
-                                        _mm512_srli_epi32(level[1], 8));
-    px = _mm512_mask_blend_epi8(kRedBytes, px, level[0]);
-    px = _mm512_mask_blend_epi8(kAlphaBytes, px, alpha[q]);
-    _mm512_storeu_si512(out + 16 * q, px);
   }
 }
 
@@ -259,8 +280,6 @@ TESSELLO_WIDE int WideYccMatrixRow(const WideMatrixTables& t, const uint8_t* ys,
                                    const uint8_t* crs, Color32* out, int width) {
   const int done = width & ~63;
   const Constants c = LoadConstants(t);
-  const __m512i opaque = _mm512_set1_epi32(int32_t(0xFF000000u));
-  const __m512i alpha[4] = {opaque, opaque, opaque, opaque};
   const __m512i zero = _mm512_setzero_si512(), centre = _mm512_set1_epi16(128);
   const __m512i pick = _mm512_loadu_si512(kPickPlanar.data());
   for (int x = 0; x < done; x += 64) {
@@ -277,7 +296,7 @@ TESSELLO_WIDE int WideYccMatrixRow(const WideMatrixTables& t, const uint8_t* ys,
         _mm512_sub_epi16(_mm512_unpackhi_epi8(cr, zero), centre), rgb[1][0], rgb[1][1], rgb[1][2]);
     ConvertBlock(t, c, _mm512_packus_epi16(rgb[0][0], rgb[1][0]),
                  _mm512_packus_epi16(rgb[0][1], rgb[1][1]),
-                 _mm512_packus_epi16(rgb[0][2], rgb[1][2]), alpha, out + x);
+                 _mm512_packus_epi16(rgb[0][2], rgb[1][2]), nullptr, out + x);
   }
   return done;
 }

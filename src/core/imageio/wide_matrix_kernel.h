@@ -16,9 +16,11 @@ struct WideMatrixTables {
   // For each input channel (red, green, blue) and level: the low and the high byte of its linear
   // value, 32768 standing for white.
   alignas(64) uint8_t linear[3][2][256];
-  // For each quarter octave of the output's biased linear value: the slope of the encoding curve
-  // across it (low half) and its start in 128ths of a level (high half).
-  alignas(64) uint32_t encode[32];
+  // For each quarter octave of the output's biased linear value: the encoding curve's start and
+  // its rise across the quarter, both in 256ths of a level, half a level added to the start; the
+  // low bytes of the 32 quarters and then their high bytes.
+  alignas(64) uint16_t encodeStart[32];
+  alignas(64) uint16_t encodeRise[32];
   // For each output channel: its weights of red (low half) and green (high half), and of blue
   // (low half), in 4096ths.
   int32_t redGreen[3];
