@@ -197,16 +197,20 @@ BENCHMARK(BM_ColourConversion)
 // The conversion kernel alone, on a row that stays in the first-level cache: 2048 pixels from the
 // middle of a corpus photo converted over and over in place (the kernels cost the same whatever
 // the colours), with the plain kernel (argument 0), the best this processor runs (1), or the wide
-// one taking the row as a JPEG's Y, Cb and Cr samples, libjpeg's RGB step included (2).
+// one taking the row as a JPEG's Y, Cb and Cr samples, libjpeg's RGB step included (2); 3 and 4
+// are 1 and 2 in the wide kernel's integer form (the same as 1 and 2 on processors without
+// half-precision arithmetic).
 void BM_MatrixRowInCache(benchmark::State& state) {
   const Corpus& c = Photos();
   if (c.jpeg.empty()) {
     state.SkipWithError("no photos: run bench/corpus.sh first");
     return;
   }
-  const imageio::RowConversion conversion({P3Profile(), 0, 0}, state.range(0) == 0
-                                                                   ? imageio::MatrixKernel::Plain
-                                                                   : imageio::MatrixKernel::Best);
+  const int form = int(state.range(0));
+  const imageio::RowConversion conversion({P3Profile(), 0, 0},
+                                          form == 0   ? imageio::MatrixKernel::Plain
+                                          : form >= 3 ? imageio::MatrixKernel::Integer
+                                                      : imageio::MatrixKernel::Best);
   if (state.range(0) >= 1 && !imageio::HasWideMatrixKernel()) {
     state.SkipWithError("this processor runs the plain kernel only");
     return;
@@ -226,7 +230,7 @@ void BM_MatrixRowInCache(benchmark::State& state) {
       planes[k].push_back(uint8_t(std::clamp(std::lround(ycc[k]), 0L, 255L)));
   }
   for (auto _ : state) {
-    if (state.range(0) == 2)
+    if (form == 2 || form == 4)
       conversion.ApplyJpegYcc(planes[0].data(), planes[1].data(), planes[2].data(), row.data(),
                               kWidth);
     else
@@ -236,7 +240,7 @@ void BM_MatrixRowInCache(benchmark::State& state) {
   state.counters["ns_per_pixel"] = benchmark::Counter(
       kWidth * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_MatrixRowInCache)->Arg(0)->Arg(1)->Arg(2)->MeasureProcessCPUTime();
+BENCHMARK(BM_MatrixRowInCache)->DenseRange(0, 4)->MeasureProcessCPUTime();
 
 // The JPEG with the profile in one APP2 chunk right after SOI, as cameras and phones write it.
 QByteArray WithIccProfile(const QByteArray& jpeg, const QByteArray& icc) {
@@ -412,10 +416,12 @@ class TableReporter : public benchmark::ConsoleReporter {
     for (const auto& [name, label] :
          {std::pair<std::string, const char*>{"BM_MatrixRowInCache/0", "plain kernel"},
           {"BM_MatrixRowInCache/1", "wide kernel"},
-          {"BM_MatrixRowInCache/2", "wide, from YCbCr"}}) {
+          {"BM_MatrixRowInCache/2", "wide, from YCbCr"},
+          {"BM_MatrixRowInCache/3", "wide, integer form"},
+          {"BM_MatrixRowInCache/4", "integer, from YCbCr"}}) {
       const auto it = nsPerPixel.find(name);
       if (it != nsPerPixel.end())
-        std::printf("conversion alone, %-17s %8.3f ns per pixel, rows in cache\n", label,
+        std::printf("conversion alone, %-19s %8.3f ns per pixel, rows in cache\n", label,
                     it->second);
     }
     PrintPhoneTable();

@@ -94,8 +94,10 @@ struct Conversion {
   std::array<std::array<uint64_t, 256>, 3> packed{};
   // Matrix: the sRGB level for each biased linear sum; sums outside 0..kLinearMax clamp here.
   std::vector<uint8_t> encode;
-  // Matrix, where the processor runs the wide kernel: its tables.
+  // Matrix, where the processor runs the wide kernel: the tables of its best form, and of the
+  // integer form where that is not the best (to check it against the others).
   std::unique_ptr<WideMatrixTables> wide;
+  std::unique_ptr<WideMatrixTables> wideInteger;
   // Lcms (and the reference path): the library's transform; without its one-pixel cache, so
   // threads can share it.
   Transform transform;
@@ -177,13 +179,19 @@ bool BuildMatrixTables(cmsHPROFILE in, cmsHPROFILE srgb, Conversion& c) {
     }
   cmsToneCurve* inverse = cmsReverseToneCurve(outCurves[1]);
   if (!inverse) return false;
-  if (WideMatrixKernelAvailable()) {
-    auto wide = std::make_unique<WideMatrixTables>();
-    const auto encode = [&](double x) {
-      return 255.0 * std::clamp(cmsEvalToneCurveFloat(inverse, float(x)), 0.f, 1.f);
-    };
-    if (BuildWideMatrixTables(m, linear, encode, *wide)) c.wide = std::move(wide);
-  }
+  const auto encode = [&](double x) {
+    return 255.0 * std::clamp(cmsEvalToneCurveFloat(inverse, float(x)), 0.f, 1.f);
+  };
+  auto wideTables = [&](WideKernel kind) {
+    auto tables = std::make_unique<WideMatrixTables>();
+    if (!BuildWideMatrixTables(m, linear, encode, kind, *tables)) tables.reset();
+    return tables;
+  };
+  const WideKernel best = BestWideKernel();
+  if (best != WideKernel::None) c.wide = wideTables(best);
+  if (best == WideKernel::Half) c.wideInteger = wideTables(WideKernel::Integer);
+  // A profile the best form cannot take (weights past its fields) may still suit the other.
+  if (!c.wide) c.wide = std::move(c.wideInteger);
   std::vector<uint8_t> levels(kLinearMax + 1);
   for (int i = 0; i <= kLinearMax; ++i) {
     const float e = cmsEvalToneCurveFloat(inverse, float(i) / kLinearMax);
@@ -230,8 +238,22 @@ void PlainMatrixRow(const Conversion& c, Color32* row, int width) {
   }
 }
 
+// The wide tables the kernel asks for, or none for the plain kernel or where they are missing.
+const WideMatrixTables* WideTablesFor(const Conversion& c, MatrixKernel kernel) {
+  switch (kernel) {
+    case MatrixKernel::Best:
+      return c.wide.get();
+    case MatrixKernel::Integer:
+      return c.wide && c.wide->kind == WideKernel::Integer ? c.wide.get() : c.wideInteger.get();
+    case MatrixKernel::Plain:
+      break;
+  }
+  return nullptr;
+}
+
 void MatrixRow(const Conversion& c, Color32* row, int width, MatrixKernel kernel) {
-  const int done = kernel == MatrixKernel::Best && c.wide ? WideMatrixRow(*c.wide, row, width) : 0;
+  const WideMatrixTables* wide = WideTablesFor(c, kernel);
+  const int done = wide ? WideMatrixRow(*wide, row, width) : 0;
   PlainMatrixRow(c, row + done, width - done);
 }
 
@@ -450,7 +472,7 @@ ColorPath ColorPathOf(const EmbeddedColor& color) {
   return ConversionFor(color)->path;
 }
 
-bool HasWideMatrixKernel() { return WideMatrixKernelAvailable(); }
+bool HasWideMatrixKernel() { return BestWideKernel() != WideKernel::None; }
 
 bool ConvertToSrgb(Bitmap32& bitmap, const EmbeddedColor& color, MatrixKernel kernel) {
   if (color.Empty() || bitmap.Empty()) return false;
@@ -491,14 +513,13 @@ void RowConversion::Apply(Color32* row, int width) const {
 }
 
 bool RowConversion::TakesJpegYcc() const {
-  return active_ && conversion_->path == ColorPath::Matrix && conversion_->wide &&
-         kernel_ == MatrixKernel::Best;
+  return active_ && conversion_->path == ColorPath::Matrix && WideTablesFor(*conversion_, kernel_);
 }
 
 void RowConversion::ApplyJpegYcc(const uint8_t* y, const uint8_t* cb, const uint8_t* cr,
                                  Color32* out, int width) const {
   if (width <= 0) return;
-  const int done = WideYccMatrixRow(*conversion_->wide, y, cb, cr, out, width);
+  const int done = WideYccMatrixRow(*WideTablesFor(*conversion_, kernel_), y, cb, cr, out, width);
   JpegYccToBgra(y + done, cb + done, cr + done, out + done, width - done);
   PlainMatrixRow(*conversion_, out + done, width - done);
 }

@@ -25,9 +25,10 @@ enum class ColorPath {
 ColorPath ColorPathOf(const EmbeddedColor& color);
 
 // Which body converts the Matrix path's pixels: the fastest this processor runs (the wide one
-// where it has AVX-512, the plain one for the last pixels of each row), or the plain one alone,
-// for checking and measuring the wide one against. They agree within a level.
-enum class MatrixKernel { Best, Plain };
+// where it has AVX-512, the plain one for the last pixels of each row), the wide one's integer
+// form where the best is its half-precision one, or the plain one alone, for checking and
+// measuring the others against. They agree within a level.
+enum class MatrixKernel { Best, Integer, Plain };
 
 // Whether the Best kernel is the wide one on this processor.
 bool HasWideMatrixKernel();

@@ -14,9 +14,19 @@
 #include <immintrin.h>
 #define TESSELLO_WIDE_KERNEL 1
 #define TESSELLO_WIDE __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vnni")))
+// The half-precision form needs the compiler's AVX-512 FP16 support without compiling the whole
+// program for it, which GCC 12 has; other compilers build the integer form only.
+#if !defined(__clang__) && __GNUC__ >= 12
+#define TESSELLO_HALF_KERNEL 1
+#define TESSELLO_HALF                                                       \
+  __attribute__((                                                           \
+      target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vnni,avx512vbmi2," \
+             "avx512fp16")))
+#endif
 #endif
 
 namespace tessello::imageio {
+
 namespace {
 
 // The linear values are 15-bit (white 32768, kept one below) and the weights 4096ths, so an output
@@ -32,10 +42,9 @@ constexpr int kSumBias = 1 << 19;         // 2^27 / 256
 constexpr int kFirstExponent = 127 + 19;  // the float exponent of 2^-8 at the sum's scale
 constexpr int kStepBits = 11;
 
-}  // namespace
-
-bool BuildWideMatrixTables(const double matrix[3][3], const double linear[3][256],
-                           const std::function<double(double)>& encode, WideMatrixTables& out) {
+// The linear values and the weights, which both forms share. False when a weight is too large for
+// its 16-bit field.
+bool FillSums(const double matrix[3][3], const double linear[3][256], WideMatrixTables& out) {
   for (int in = 0; in < 3; ++in)
     for (int v = 0; v < 256; ++v) {
       const long l = std::clamp(std::lround(linear[in][v] * kWhite), 0L, long(kWhite) - 1);
@@ -51,6 +60,11 @@ bool BuildWideMatrixTables(const double matrix[3][3], const double linear[3][256
     out.redGreen[o] = int32_t(uint32_t(uint16_t(w[0])) | (uint32_t(uint16_t(w[1])) << 16));
     out.blue[o] = int32_t(uint16_t(w[2]));
   }
+  return true;
+}
+
+// The integer form's encoding: the float of the sum, counted from 2^-8 (see kStepBits).
+void FillIntegerEncoding(const std::function<double(double)>& encode, WideMatrixTables& out) {
   for (int octave = 0; octave < 8; ++octave)
     for (int quarter = 0; quarter < 4; ++quarter) {
       const double start = std::ldexp(1.0 + quarter / 4.0, octave - 8);
@@ -75,24 +89,100 @@ bool BuildWideMatrixTables(const double matrix[3][3], const double linear[3][256
       long bias = std::lround((lowest + highest) / 2 + 0.5);
       // Never past 255 and a fraction: the word would wrap to black.
       bias = std::min(bias, 65535 - rise * 65535 / 65536);
-      if (rise < 0 || rise > 65535 || bias < 0) return false;
       const int entry = octave * 4 + quarter;
-      out.encodeStart[entry] = uint16_t(bias);
+      out.encodeStart[entry] = uint16_t(std::max(bias, 0L));
       out.encodeRise[entry] = uint16_t(rise);
     }
-  return true;
+}
+
+// The half form takes the same sums, shifted to 16 bits (white at 2^16) and packed with
+// saturation, as half-precision floats truncated from those words: the eight octaves from 2^-8
+// are then the exponents 23 to 30, and the table entry is the exponent's low three bits and the
+// fraction's top two. Raising the float to 256 clamps the colour below; the pack clamps it above.
+// The kernel rotates the float's bits by a byte: the entry and the exponent's top bits below, the
+// fraction's low byte (the step) above, so the product with the rise carries the low byte as a
+// small constant of the entry, which the fitted start takes in.
+void FillHalfEncoding(const std::function<double(double)>& encode, WideMatrixTables& out) {
+  for (int exponent = 23; exponent < 31; ++exponent)
+    for (int quarter = 0; quarter < 4; ++quarter) {
+      const int low = (exponent << 2) | quarter;
+      // The words that truncate to a float span its step, or are the float itself where the
+      // floats are finer than words; the target is the level in the middle of the sums they hold.
+      const double step = std::ldexp(1.0, exponent - 25);
+      auto reachable = [&](int s) {
+        return step >= 1 ||
+               std::fmod(std::ldexp(1.0 + (quarter * 256 + s) / 1024.0, exponent - 15), 1) == 0;
+      };
+      auto target = [&](int s) {
+        const double word = std::ldexp(1.0 + (quarter * 256 + s) / 1024.0, exponent - 15);
+        const double y = (word + std::max(step, 1.0) / 2) / 65536;
+        return (encode(std::clamp((y * 256 - 1) / 255, 0.0, 1.0)) + 0.5) * 256;
+      };
+      auto product = [&](int s, long rise) { return ((s << 8) + low) * rise >> 16; };
+      // Each quarter holds only 256 floats, so the line is fitted to them all: for rises around
+      // the chord's, the start halfway between the largest and smallest departures, and the rise
+      // whose departures spread least.
+      const long chord = std::lround((target(255) - target(0)) * 65536 / (255.0 * 256));
+      long bestRise = 0, bestStart = 0;
+      double bestSpread = 1e18;
+      for (long rise = std::max(0L, chord - 64); rise <= chord + 64; ++rise) {
+        double lowest = 1e18, highest = -1e18;
+        for (int s = 0; s < 256; ++s) {
+          if (!reachable(s)) continue;
+          const double d = target(s) - double(product(s, rise));
+          lowest = std::min(lowest, d), highest = std::max(highest, d);
+        }
+        if (highest - lowest < bestSpread) {
+          bestSpread = highest - lowest, bestRise = rise;
+          bestStart = std::lround((lowest + highest) / 2);
+        }
+      }
+      // Never past 255 and a fraction: the word would wrap to black.
+      bestStart = std::clamp(bestStart, 0L, 65535 - product(255, bestRise));
+      const int entry = ((exponent & 7) << 2) | quarter;
+      out.encodeStart[entry] = uint16_t(bestStart);
+      out.encodeRise[entry] = uint16_t(std::min(bestRise, 65535L));
+    }
+}
+
+}  // namespace
+
+bool BuildWideMatrixTables(const double matrix[3][3], const double linear[3][256],
+                           const std::function<double(double)>& encode, WideKernel kind,
+                           WideMatrixTables& out) {
+  out.kind = kind;
+  switch (kind) {
+    case WideKernel::Integer:
+      if (!FillSums(matrix, linear, out)) return false;
+      FillIntegerEncoding(encode, out);
+      return true;
+    case WideKernel::Half:
+      if (!FillSums(matrix, linear, out)) return false;
+      FillHalfEncoding(encode, out);
+      return true;
+    case WideKernel::None:
+      break;
+  }
+  return false;
 }
 
 #ifdef TESSELLO_WIDE_KERNEL
 
-bool WideMatrixKernelAvailable() {
+WideKernel BestWideKernel() {
   // TESSELLO_PLAIN_KERNELS=1 keeps to the plain kernel, to try and time it on this processor too.
-  static const bool available =
-      qEnvironmentVariableIntValue("TESSELLO_PLAIN_KERNELS") == 0 &&
-      __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
-      __builtin_cpu_supports("avx512vnni");
-  return available;
+  static const WideKernel best = [] {
+    if (qEnvironmentVariableIntValue("TESSELLO_PLAIN_KERNELS") != 0 ||
+        !__builtin_cpu_supports("avx512f") || !__builtin_cpu_supports("avx512bw") ||
+        !__builtin_cpu_supports("avx512vl") || !__builtin_cpu_supports("avx512vbmi") ||
+        !__builtin_cpu_supports("avx512vnni"))
+      return WideKernel::None;
+#ifdef TESSELLO_HALF_KERNEL
+    if (__builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("avx512fp16"))
+      return WideKernel::Half;
+#endif
+    return WideKernel::Integer;
+  }();
+  return best;
 }
 
 namespace {
@@ -179,43 +269,67 @@ TESSELLO_WIDE inline __m512i Sum(const Constants& c, __m512i redGreen, __m512i b
                              c.blueWeights[o]);
 }
 
-// 64 pixels, one register of levels per channel in the order Pick makes, to sRGB at out; the
-// alpha bytes of out come from alpha[q] for the q-th 16 pixels, or are 255 without alpha.
-TESSELLO_WIDE inline void ConvertBlock(const WideMatrixTables& t, const Constants& c, __m512i red,
-                                       __m512i green, __m512i blue, const __m512i* alpha,
-                                       Color32* out) {
-  __m512i r0, r1, g0, g1, b0, b1;
-  Linearize(t.linear[0], red, r0, r1);
-  Linearize(t.linear[1], green, g0, g1);
-  Linearize(t.linear[2], blue, b0, b1);
+// Each channel's levels for 32 pixels to sRGB in the high bytes of words, in the order the linear
+// values' unpacks leave them: word 8l + 4h + k of pixel 16h + 4l + k of the 32 (l the 128-bit
+// lane). Integer: from the channels' linear values, 16 pixels to a register.
+TESSELLO_WIDE inline void IntegerLevels(const Constants& c, __m512i r0, __m512i g0, __m512i b0,
+                                        __m512i levels[3]) {
   // Red and green paired in each 32-bit lane, blue with the bias's partner.
   const __m512i partner = _mm512_set1_epi16(kBiasPartner);
-  const __m512i redGreen[4] = {_mm512_unpacklo_epi16(r0, g0), _mm512_unpackhi_epi16(r0, g0),
-                               _mm512_unpacklo_epi16(r1, g1), _mm512_unpackhi_epi16(r1, g1)};
-  const __m512i blues[4] = {_mm512_unpacklo_epi16(b0, partner), _mm512_unpackhi_epi16(b0, partner),
-                            _mm512_unpacklo_epi16(b1, partner), _mm512_unpackhi_epi16(b1, partner)};
-  for (int p = 0; p < 2; ++p) {
-    // Each channel's levels for pixels 32p to 32p + 31, in the high bytes of words ordered as the
-    // pack leaves them: word 8l + 4h + k of pixel 32p + 16h + 4l + k (l the 128-bit lane).
-    __m512i level[3];
-    for (int o = 0; o < 3; ++o)
-      level[o] =
-          Encode(_mm512_packus_epi32(OctaveWords(Sum(c, redGreen[2 * p], blues[2 * p], o)),
-                                     OctaveWords(Sum(c, redGreen[2 * p + 1], blues[2 * p + 1], o))),
-                 c.starts, c.rises);
-    // Blue and green make each pixel's low word, red and alpha its high one; unpacking the words
-    // by four puts the pixels in order, 16 to a register.
-    const __m512i blueGreen =
-        _mm512_mask_blend_epi8(kOddBytes, _mm512_srli_epi16(level[2], 8), level[1]);
-    __m512i redAlpha = _mm512_srli_epi16(level[0], 8);
-    if (!alpha) redAlpha = _mm512_or_si512(redAlpha, _mm512_set1_epi16(int16_t(0xFF00)));
-    __m512i px[2] = {_mm512_unpacklo_epi16(blueGreen, redAlpha),
-                     _mm512_unpackhi_epi16(blueGreen, redAlpha)};
-    for (int h = 0; h < 2; ++h) {
-      if (alpha) px[h] = _mm512_mask_blend_epi8(kAlphaBytes, px[h], alpha[2 * p + h]);
-      _mm512_storeu_si512(out + 16 * (2 * p + h), px[h]);
-    }
+  const __m512i redGreen[2] = {_mm512_unpacklo_epi16(r0, g0), _mm512_unpackhi_epi16(r0, g0)};
+  const __m512i blues[2] = {_mm512_unpacklo_epi16(b0, partner), _mm512_unpackhi_epi16(b0, partner)};
+  for (int o = 0; o < 3; ++o)
+    levels[o] = Encode(_mm512_packus_epi32(OctaveWords(Sum(c, redGreen[0], blues[0], o)),
+                                           OctaveWords(Sum(c, redGreen[1], blues[1], o))),
+                       c.starts, c.rises);
+}
+
+// 32 pixels' levels (see IntegerLevels) to BGRA at out, in order; the alpha bytes come from
+// alpha[h] for the h-th 16 pixels, or are 255 without alpha. Blue and green make each pixel's low
+// word, red and alpha its high one; unpacking the words by four puts the pixels in order.
+TESSELLO_WIDE inline void StorePixels(const __m512i levels[3], const __m512i* alpha, Color32* out) {
+  const __m512i blueGreen =
+      _mm512_mask_blend_epi8(kOddBytes, _mm512_srli_epi16(levels[2], 8), levels[1]);
+  __m512i redAlpha = _mm512_srli_epi16(levels[0], 8);
+  if (!alpha) redAlpha = _mm512_or_si512(redAlpha, _mm512_set1_epi16(int16_t(0xFF00)));
+  __m512i px[2] = {_mm512_unpacklo_epi16(blueGreen, redAlpha),
+                   _mm512_unpackhi_epi16(blueGreen, redAlpha)};
+  for (int h = 0; h < 2; ++h) {
+    if (alpha) px[h] = _mm512_mask_blend_epi8(kAlphaBytes, px[h], alpha[h]);
+    _mm512_storeu_si512(out + 16 * h, px[h]);
   }
+}
+
+// 64 pixels, one register of levels per channel in the order Pick makes, to linear values: word
+// registers [0] for the pixels of the first 32 as IntegerLevels orders them, [1] for the rest.
+TESSELLO_WIDE inline void LinearizeBlock(const WideMatrixTables& t, const __m512i levels[3],
+                                         __m512i linear[2][3]) {
+  for (int ch = 0; ch < 3; ++ch) Linearize(t.linear[ch], levels[ch], linear[0][ch], linear[1][ch]);
+}
+
+TESSELLO_WIDE inline void IntegerBlock(const WideMatrixTables& t, const Constants& c,
+                                       const __m512i levels[3], const __m512i* alpha,
+                                       Color32* out) {
+  __m512i linear[2][3];
+  LinearizeBlock(t, levels, linear);
+  __m512i encoded[2][3];
+  for (int p = 0; p < 2; ++p)
+    IntegerLevels(c, linear[p][0], linear[p][1], linear[p][2], encoded[p]);
+  for (int p = 0; p < 2; ++p)
+    StorePixels(encoded[p], alpha ? alpha + 2 * p : nullptr, out + 32 * p);
+}
+
+// The red, green and blue levels of 64 BGRA pixels in the order Pick makes.
+TESSELLO_WIDE inline void PickChannels(const __m512i px[4], __m512i channels[3]) {
+  const __m512i pickRedGreen = _mm512_loadu_si512(kPickRedGreen.data());
+  const __m512i pickBlue = _mm512_loadu_si512(kPickBlue.data());
+  const __m512i rg01 = _mm512_permutex2var_epi8(px[0], pickRedGreen, px[1]);
+  const __m512i rg23 = _mm512_permutex2var_epi8(px[2], pickRedGreen, px[3]);
+  const __m512i b01 = _mm512_permutex2var_epi8(px[0], pickBlue, px[1]);
+  const __m512i b23 = _mm512_permutex2var_epi8(px[2], pickBlue, px[3]);
+  channels[0] = _mm512_unpacklo_epi64(rg01, rg23);
+  channels[1] = _mm512_unpackhi_epi64(rg01, rg23);
+  channels[2] = _mm512_unpacklo_epi64(b01, b23);
 }
 
 // The pixel whose level sits at byte j of a channel register as Pick and the 64-bit unpacks
@@ -255,55 +369,148 @@ TESSELLO_WIDE inline void YccToRgbWords(__m512i y, __m512i cb, __m512i cr, __m51
   green = _mm512_add_epi16(_mm512_sub_epi16(y, cr), _mm512_packs_epi32(low, high));
 }
 
-}  // namespace
-
-TESSELLO_WIDE int WideMatrixRow(const WideMatrixTables& t, Color32* row, int width) {
-  const int done = width & ~63;
-  const __m512i pickRedGreen = _mm512_loadu_si512(kPickRedGreen.data());
-  const __m512i pickBlue = _mm512_loadu_si512(kPickBlue.data());
-  const Constants c = LoadConstants(t);
-  for (int x = 0; x < done; x += 64) {
-    Color32* p = row + x;
-    __m512i px[4];
-    for (int q = 0; q < 4; ++q) px[q] = _mm512_loadu_si512(p + 16 * q);
-    const __m512i rg01 = _mm512_permutex2var_epi8(px[0], pickRedGreen, px[1]);
-    const __m512i rg23 = _mm512_permutex2var_epi8(px[2], pickRedGreen, px[3]);
-    const __m512i b01 = _mm512_permutex2var_epi8(px[0], pickBlue, px[1]);
-    const __m512i b23 = _mm512_permutex2var_epi8(px[2], pickBlue, px[3]);
-    ConvertBlock(t, c, _mm512_unpacklo_epi64(rg01, rg23), _mm512_unpackhi_epi64(rg01, rg23),
-                 _mm512_unpacklo_epi64(b01, b23), px, p);
-  }
-  return done;
-}
-
-TESSELLO_WIDE int WideYccMatrixRow(const WideMatrixTables& t, const uint8_t* ys, const uint8_t* cbs,
-                                   const uint8_t* crs, Color32* out, int width) {
-  const int done = width & ~63;
-  const Constants c = LoadConstants(t);
+// libjpeg's RGB levels of 64 pixels from their Y, Cb and Cr samples, in the order Pick makes.
+TESSELLO_WIDE inline void YccChannels(const uint8_t* ys, const uint8_t* cbs, const uint8_t* crs,
+                                      __m512i channels[3]) {
   const __m512i zero = _mm512_setzero_si512(), centre = _mm512_set1_epi16(128);
   const __m512i pick = _mm512_loadu_si512(kPickPlanar.data());
-  for (int x = 0; x < done; x += 64) {
-    const __m512i y = _mm512_permutexvar_epi8(pick, _mm512_loadu_si512(ys + x));
-    const __m512i cb = _mm512_permutexvar_epi8(pick, _mm512_loadu_si512(cbs + x));
-    const __m512i cr = _mm512_permutexvar_epi8(pick, _mm512_loadu_si512(crs + x));
-    // Unpacked to words in two halves, which the saturating packs put back in order.
-    __m512i rgb[2][3];
-    YccToRgbWords(
-        _mm512_unpacklo_epi8(y, zero), _mm512_sub_epi16(_mm512_unpacklo_epi8(cb, zero), centre),
-        _mm512_sub_epi16(_mm512_unpacklo_epi8(cr, zero), centre), rgb[0][0], rgb[0][1], rgb[0][2]);
-    YccToRgbWords(
-        _mm512_unpackhi_epi8(y, zero), _mm512_sub_epi16(_mm512_unpackhi_epi8(cb, zero), centre),
-        _mm512_sub_epi16(_mm512_unpackhi_epi8(cr, zero), centre), rgb[1][0], rgb[1][1], rgb[1][2]);
-    ConvertBlock(t, c, _mm512_packus_epi16(rgb[0][0], rgb[1][0]),
-                 _mm512_packus_epi16(rgb[0][1], rgb[1][1]),
-                 _mm512_packus_epi16(rgb[0][2], rgb[1][2]), nullptr, out + x);
+  const __m512i y = _mm512_permutexvar_epi8(pick, _mm512_loadu_si512(ys));
+  const __m512i cb = _mm512_permutexvar_epi8(pick, _mm512_loadu_si512(cbs));
+  const __m512i cr = _mm512_permutexvar_epi8(pick, _mm512_loadu_si512(crs));
+  // Unpacked to words in two halves, which the saturating packs put back in order.
+  __m512i rgb[2][3];
+  YccToRgbWords(
+      _mm512_unpacklo_epi8(y, zero), _mm512_sub_epi16(_mm512_unpacklo_epi8(cb, zero), centre),
+      _mm512_sub_epi16(_mm512_unpacklo_epi8(cr, zero), centre), rgb[0][0], rgb[0][1], rgb[0][2]);
+  YccToRgbWords(
+      _mm512_unpackhi_epi8(y, zero), _mm512_sub_epi16(_mm512_unpackhi_epi8(cb, zero), centre),
+      _mm512_sub_epi16(_mm512_unpackhi_epi8(cr, zero), centre), rgb[1][0], rgb[1][1], rgb[1][2]);
+  for (int ch = 0; ch < 3; ++ch) channels[ch] = _mm512_packus_epi16(rgb[0][ch], rgb[1][ch]);
+}
+
+// The rows of each form: the same loops over blocks, each compiled for its form's instructions.
+TESSELLO_WIDE int IntegerRow(const WideMatrixTables& t, Color32* row, int width) {
+  const Constants c = LoadConstants(t);
+  for (int x = 0; x + 64 <= width; x += 64) {
+    __m512i px[4], channels[3];
+    for (int q = 0; q < 4; ++q) px[q] = _mm512_loadu_si512(row + x + 16 * q);
+    PickChannels(px, channels);
+    IntegerBlock(t, c, channels, px, row + x);
   }
-  return done;
+  return width & ~63;
+}
+
+TESSELLO_WIDE int IntegerYccRow(const WideMatrixTables& t, const uint8_t* ys, const uint8_t* cbs,
+                                const uint8_t* crs, Color32* out, int width) {
+  const Constants c = LoadConstants(t);
+  for (int x = 0; x + 64 <= width; x += 64) {
+    __m512i channels[3];
+    YccChannels(ys + x, cbs + x, crs + x, channels);
+    IntegerBlock(t, c, channels, nullptr, out + x);
+  }
+  return width & ~63;
+}
+
+#ifdef TESSELLO_HALF_KERNEL
+
+constexpr int kHalfShift = 11;
+constexpr uint16_t kHalfLowest = 0x5C00;  // 256 as a half-precision float
+
+// Half: the same sums, encoded through half-precision floats (see kHalfShift).
+TESSELLO_HALF inline __m512i HalfEncode(__m512i sum0, __m512i sum1, const Constants& c) {
+  const __m512i words =
+      _mm512_packus_epi32(_mm512_srai_epi32(sum0, kHalfShift), _mm512_srai_epi32(sum1, kHalfShift));
+  const __m512h y =
+      _mm512_max_ph(_mm512_cvt_roundepu16_ph(words, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC),
+                    _mm512_castsi512_ph(_mm512_set1_epi16(int16_t(kHalfLowest))));
+  const __m512i bits = _mm512_castph_si512(y);
+  // The entry in the low five bits, the step in the high byte (see FillHalfEncoding).
+  const __m512i rotated = _mm512_shldi_epi16(bits, bits, 8);
+  return _mm512_add_epi16(_mm512_permutexvar_epi16(rotated, c.starts),
+                          _mm512_mulhi_epu16(rotated, _mm512_permutexvar_epi16(rotated, c.rises)));
+}
+
+TESSELLO_HALF inline void HalfLevels(const Constants& c, __m512i r0, __m512i g0, __m512i b0,
+                                     __m512i levels[3]) {
+  const __m512i partner = _mm512_set1_epi16(kBiasPartner);
+  const __m512i redGreen[2] = {_mm512_unpacklo_epi16(r0, g0), _mm512_unpackhi_epi16(r0, g0)};
+  const __m512i blues[2] = {_mm512_unpacklo_epi16(b0, partner), _mm512_unpackhi_epi16(b0, partner)};
+  for (int o = 0; o < 3; ++o)
+    levels[o] = HalfEncode(Sum(c, redGreen[0], blues[0], o), Sum(c, redGreen[1], blues[1], o), c);
+}
+
+TESSELLO_HALF inline void HalfBlock(const WideMatrixTables& t, const Constants& c,
+                                    const __m512i levels[3], const __m512i* alpha, Color32* out) {
+  __m512i linear[2][3];
+  LinearizeBlock(t, levels, linear);
+  __m512i encoded[2][3];
+  for (int p = 0; p < 2; ++p) HalfLevels(c, linear[p][0], linear[p][1], linear[p][2], encoded[p]);
+  for (int p = 0; p < 2; ++p)
+    StorePixels(encoded[p], alpha ? alpha + 2 * p : nullptr, out + 32 * p);
+}
+
+TESSELLO_HALF int HalfRow(const WideMatrixTables& t, Color32* row, int width) {
+  const Constants c = LoadConstants(t);
+  for (int x = 0; x + 64 <= width; x += 64) {
+    __m512i px[4], channels[3];
+    for (int q = 0; q < 4; ++q) px[q] = _mm512_loadu_si512(row + x + 16 * q);
+    PickChannels(px, channels);
+    HalfBlock(t, c, channels, px, row + x);
+  }
+  return width & ~63;
+}
+
+TESSELLO_HALF int HalfYccRow(const WideMatrixTables& t, const uint8_t* ys, const uint8_t* cbs,
+                             const uint8_t* crs, Color32* out, int width) {
+  const Constants c = LoadConstants(t);
+  for (int x = 0; x + 64 <= width; x += 64) {
+    __m512i channels[3];
+    YccChannels(ys + x, cbs + x, crs + x, channels);
+    HalfBlock(t, c, channels, nullptr, out + x);
+  }
+  return width & ~63;
 }
 
 #else
 
-bool WideMatrixKernelAvailable() { return false; }
+int HalfRow(const WideMatrixTables&, Color32*, int) { return 0; }
+int HalfYccRow(const WideMatrixTables&, const uint8_t*, const uint8_t*, const uint8_t*, Color32*,
+               int) {
+  return 0;
+}
+
+#endif
+
+}  // namespace
+
+int WideMatrixRow(const WideMatrixTables& t, Color32* row, int width) {
+  switch (t.kind) {
+    case WideKernel::Integer:
+      return IntegerRow(t, row, width);
+    case WideKernel::Half:
+      return HalfRow(t, row, width);
+    case WideKernel::None:
+      break;
+  }
+  return 0;
+}
+
+int WideYccMatrixRow(const WideMatrixTables& t, const uint8_t* y, const uint8_t* cb,
+                     const uint8_t* cr, Color32* out, int width) {
+  switch (t.kind) {
+    case WideKernel::Integer:
+      return IntegerYccRow(t, y, cb, cr, out, width);
+    case WideKernel::Half:
+      return HalfYccRow(t, y, cb, cr, out, width);
+    case WideKernel::None:
+      break;
+  }
+  return 0;
+}
+
+#else
+
+WideKernel BestWideKernel() { return WideKernel::None; }
 int WideMatrixRow(const WideMatrixTables&, Color32*, int) { return 0; }
 int WideYccMatrixRow(const WideMatrixTables&, const uint8_t*, const uint8_t*, const uint8_t*,
                      Color32*, int) {

@@ -11,14 +11,19 @@
 
 namespace tessello::imageio {
 
-// Built once per conversion; read only afterwards.
+// The wide kernel's two forms, which differ in how they encode the sums: through single-precision
+// floats, or through half-precision ones where the processor has them (AVX-512 FP16), which take
+// fewer steps. The forms' tables differ.
+enum class WideKernel { None, Integer, Half };
+
+// Built once per conversion and form; read only afterwards.
 struct WideMatrixTables {
+  WideKernel kind = WideKernel::None;
   // For each input channel (red, green, blue) and level: the low and the high byte of its linear
-  // value, 32768 standing for white.
+  // value, 15-bit, 32768 standing for white.
   alignas(64) uint8_t linear[3][2][256];
   // For each quarter octave of the output's biased linear value: the encoding curve's start and
-  // its rise across the quarter, both in 256ths of a level, half a level added to the start; the
-  // low bytes of the 32 quarters and then their high bytes.
+  // its rise across the quarter, both in 256ths of a level, half a level added to the start.
   alignas(64) uint16_t encodeStart[32];
   alignas(64) uint16_t encodeRise[32];
   // For each output channel: its weights of red (low half) and green (high half), and of blue
@@ -27,17 +32,19 @@ struct WideMatrixTables {
   int32_t blue[3];
 };
 
-// Whether this processor runs the wide kernel (and TESSELLO_PLAIN_KERNELS is not set).
-bool WideMatrixKernelAvailable();
+// The best form this processor runs: None without AVX-512 VBMI and VNNI (or where
+// TESSELLO_PLAIN_KERNELS is set), Half where it also has FP16 and VBMI2.
+WideKernel BestWideKernel();
 
 // matrix[out][in]: linear source red, green, blue to linear sRGB; linear[in][level]: the source's
 // decoding curves; encode: linear sRGB (0..1) to an sRGB level (0..255, not rounded). False when
-// the weights are too large for the kernel's 16-bit fields.
+// the weights are too large for the form's fields.
 bool BuildWideMatrixTables(const double matrix[3][3], const double linear[3][256],
-                           const std::function<double(double)>& encode, WideMatrixTables& out);
+                           const std::function<double(double)>& encode, WideKernel kind,
+                           WideMatrixTables& out);
 
 // Converts the row's first pixels in place, 64 at a time, alpha untouched; returns how many it
-// did (the width rounded down to a multiple of 64). Only where WideMatrixKernelAvailable().
+// did (the width rounded down to a multiple of 64). Only for tables of a form the processor runs.
 int WideMatrixRow(const WideMatrixTables& tables, Color32* row, int width);
 
 // A JPEG's YCbCr levels to RGB with libjpeg's own fixed-point arithmetic and clamping, so that
@@ -62,7 +69,7 @@ void JpegYccToBgra(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, Color
 
 // Converts the first pixels of a row of Y, Cb and Cr samples to sRGB, opaque, into out, 64 at a
 // time: libjpeg's RGB step (exactly) and then WideMatrixRow's, in one pass. Returns how many it
-// did. Only where WideMatrixKernelAvailable().
+// did. Only for tables of a form the processor runs.
 int WideYccMatrixRow(const WideMatrixTables& tables, const uint8_t* y, const uint8_t* cb,
                      const uint8_t* cr, Color32* out, int width);
 

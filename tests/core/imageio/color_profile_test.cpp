@@ -352,21 +352,28 @@ TEST_F(ColourProfiles, MatrixKernelsMatchLittleCmsForEveryLevel) {
     ASSERT_TRUE(imageio::ConvertToSrgbWithLcms(reference, color)) << name;
     ExpectClose(plain, reference.ToImage(), 1, std::string("plain kernel, every level, ") + name);
     if (!imageio::HasWideMatrixKernel()) continue;
-    Bitmap32 wide = levels;
-    ASSERT_TRUE(imageio::ConvertToSrgb(wide, color, imageio::MatrixKernel::Best)) << name;
-    ExpectClose(wide, reference.ToImage(), 1, std::string("wide kernel, every level, ") + name);
-    ExpectClose(wide, plain.ToImage(), 1, std::string("wide against plain, ") + name);
-    // Alpha passes through untouched.
-    Bitmap32 translucent = levels;
-    for (int y = 0; y < translucent.Height(); ++y)
-      for (int x = 0; x < translucent.Width(); ++x)
-        translucent.SetPixel(x, y, (translucent.Pixel(x, y) & 0xFFFFFFu) | Color32(x ^ y) << 24);
-    Bitmap32 want = translucent;
-    ASSERT_TRUE(imageio::ConvertToSrgb(translucent, color, imageio::MatrixKernel::Best));
-    ASSERT_TRUE(imageio::ConvertToSrgb(want, color, imageio::MatrixKernel::Plain));
-    for (int y = 0; y < want.Height(); ++y)
-      for (int x = 0; x < want.Width(); ++x)
-        ASSERT_EQ(AlphaOf(translucent.Pixel(x, y)), AlphaOf(want.Pixel(x, y))) << name;
+    // The best wide form, and its integer form (the same where the processor has no
+    // half-precision arithmetic).
+    for (const auto kernel : {imageio::MatrixKernel::Best, imageio::MatrixKernel::Integer}) {
+      const std::string form =
+          std::string(kernel == imageio::MatrixKernel::Best ? "best" : "integer") +
+          " wide kernel, ";
+      Bitmap32 wide = levels;
+      ASSERT_TRUE(imageio::ConvertToSrgb(wide, color, kernel)) << name;
+      ExpectClose(wide, reference.ToImage(), 1, form + "every level, " + name);
+      ExpectClose(wide, plain.ToImage(), 1, form + "against plain, " + name);
+      // Alpha passes through untouched.
+      Bitmap32 translucent = levels;
+      for (int y = 0; y < translucent.Height(); ++y)
+        for (int x = 0; x < translucent.Width(); ++x)
+          translucent.SetPixel(x, y, (translucent.Pixel(x, y) & 0xFFFFFFu) | Color32(x ^ y) << 24);
+      Bitmap32 want = translucent;
+      ASSERT_TRUE(imageio::ConvertToSrgb(translucent, color, kernel));
+      ASSERT_TRUE(imageio::ConvertToSrgb(want, color, imageio::MatrixKernel::Plain));
+      for (int y = 0; y < want.Height(); ++y)
+        for (int x = 0; x < want.Width(); ++x)
+          ASSERT_EQ(AlphaOf(translucent.Pixel(x, y)), AlphaOf(want.Pixel(x, y))) << form << name;
+    }
   }
   if (!imageio::HasWideMatrixKernel())
     std::printf(
@@ -423,8 +430,7 @@ TEST_F(ColourProfiles, JpegYccFoldedIntoTheConversionMatchesConvertingRgb) {
 
 // The folded kernel against libjpeg's arithmetic written out plainly, for every pair of chroma
 // levels and lightness at both ends and between: every clamp and rounding of the RGB step.
-TEST_F(ColourProfiles, JpegYccKernelKeepsLibjpegArithmeticForEveryChroma) {
-  const imageio::RowConversion conversion({testing::DisplayP3Profile(), 0, 0});
+void ExpectLibjpegArithmetic(const imageio::RowConversion& conversion) {
   if (!conversion.TakesJpegYcc()) return;
   constexpr int kPixels = 256 * 256;
   std::vector<uint8_t> ys(kPixels), cbs(kPixels), crs(kPixels);
@@ -448,6 +454,14 @@ TEST_F(ColourProfiles, JpegYccKernelKeepsLibjpegArithmeticForEveryChroma) {
     for (int i = 0; i < kPixels; ++i)
       ASSERT_EQ(folded[size_t(i)], want[size_t(i)])
           << "y " << lightness << ", cb " << (i & 0xFF) << ", cr " << (i >> 8);
+  }
+}
+
+// In each wide form.
+TEST_F(ColourProfiles, JpegYccKernelKeepsLibjpegArithmeticForEveryChroma) {
+  for (const auto kernel : {imageio::MatrixKernel::Best, imageio::MatrixKernel::Integer}) {
+    SCOPED_TRACE(kernel == imageio::MatrixKernel::Best ? "best form" : "integer form");
+    ExpectLibjpegArithmetic(imageio::RowConversion({testing::DisplayP3Profile(), 0, 0}, kernel));
   }
 }
 
