@@ -269,24 +269,31 @@ TESSELLO_WIDE inline __m512i Sum(const Constants& c, __m512i redGreen, __m512i b
                              c.blueWeights[o]);
 }
 
-// Each channel's levels for 32 pixels to sRGB in the high bytes of words, in the order the linear
-// values' unpacks leave them: word 8l + 4h + k of pixel 16h + 4l + k of the 32 (l the 128-bit
-// lane). Integer: from the channels' linear values, 16 pixels to a register.
-TESSELLO_WIDE inline void IntegerLevels(const Constants& c, __m512i r0, __m512i g0, __m512i b0,
-                                        __m512i levels[3]) {
-  // Red and green paired in each 32-bit lane, blue with the bias's partner.
+// The channels' linear values of 32 pixels paired for the sums, two registers of 16 pixels each
+// in the order of the linear values' unpacks (see StorePixels): red with green in each 32-bit
+// lane, blue with the bias's partner.
+struct Pairs {
+  __m512i redGreen[2], blues[2];
+};
+
+TESSELLO_WIDE inline Pairs PairUp(const __m512i linear[3]) {
   const __m512i partner = _mm512_set1_epi16(kBiasPartner);
-  const __m512i redGreen[2] = {_mm512_unpacklo_epi16(r0, g0), _mm512_unpackhi_epi16(r0, g0)};
-  const __m512i blues[2] = {_mm512_unpacklo_epi16(b0, partner), _mm512_unpackhi_epi16(b0, partner)};
-  for (int o = 0; o < 3; ++o)
-    levels[o] = Encode(_mm512_packus_epi32(OctaveWords(Sum(c, redGreen[0], blues[0], o)),
-                                           OctaveWords(Sum(c, redGreen[1], blues[1], o))),
-                       c.starts, c.rises);
+  return {
+      {_mm512_unpacklo_epi16(linear[0], linear[1]), _mm512_unpackhi_epi16(linear[0], linear[1])},
+      {_mm512_unpacklo_epi16(linear[2], partner), _mm512_unpackhi_epi16(linear[2], partner)}};
 }
 
-// 32 pixels' levels (see IntegerLevels) to BGRA at out, in order; the alpha bytes come from
-// alpha[h] for the h-th 16 pixels, or are 255 without alpha. Blue and green make each pixel's low
-// word, red and alpha its high one; unpacking the words by four puts the pixels in order.
+// One channel's sums for 32 pixels to sRGB levels in the high bytes of words, through
+// single-precision floats (the integer form).
+TESSELLO_WIDE inline __m512i IntegerLevels(const Constants& c, __m512i sum0, __m512i sum1) {
+  return Encode(_mm512_packus_epi32(OctaveWords(sum0), OctaveWords(sum1)), c.starts, c.rises);
+}
+
+// 32 pixels' levels to BGRA at out, in order; the alpha bytes come from alpha[h] for the h-th 16
+// pixels, or are 255 without alpha. Each register holds a channel's levels in the high bytes of
+// words ordered as the unpacks of the linear values leave them: word 8l + 4h + k of pixel
+// 16h + 4l + k (l the 128-bit lane). Blue and green make each pixel's low word, red and alpha its
+// high one; unpacking the words by four puts the pixels in order.
 TESSELLO_WIDE inline void StorePixels(const __m512i levels[3], const __m512i* alpha, Color32* out) {
   const __m512i blueGreen =
       _mm512_mask_blend_epi8(kOddBytes, _mm512_srli_epi16(levels[2], 8), levels[1]);
@@ -301,22 +308,10 @@ TESSELLO_WIDE inline void StorePixels(const __m512i levels[3], const __m512i* al
 }
 
 // 64 pixels, one register of levels per channel in the order Pick makes, to linear values: word
-// registers [0] for the pixels of the first 32 as IntegerLevels orders them, [1] for the rest.
+// registers [0] for the first 32 pixels, [1] for the rest.
 TESSELLO_WIDE inline void LinearizeBlock(const WideMatrixTables& t, const __m512i levels[3],
                                          __m512i linear[2][3]) {
   for (int ch = 0; ch < 3; ++ch) Linearize(t.linear[ch], levels[ch], linear[0][ch], linear[1][ch]);
-}
-
-TESSELLO_WIDE inline void IntegerBlock(const WideMatrixTables& t, const Constants& c,
-                                       const __m512i levels[3], const __m512i* alpha,
-                                       Color32* out) {
-  __m512i linear[2][3];
-  LinearizeBlock(t, levels, linear);
-  __m512i encoded[2][3];
-  for (int p = 0; p < 2; ++p)
-    IntegerLevels(c, linear[p][0], linear[p][1], linear[p][2], encoded[p]);
-  for (int p = 0; p < 2; ++p)
-    StorePixels(encoded[p], alpha ? alpha + 2 * p : nullptr, out + 32 * p);
 }
 
 // The red, green and blue levels of 64 BGRA pixels in the order Pick makes.
@@ -388,36 +383,56 @@ TESSELLO_WIDE inline void YccChannels(const uint8_t* ys, const uint8_t* cbs, con
   for (int ch = 0; ch < 3; ++ch) channels[ch] = _mm512_packus_epi16(rgb[0][ch], rgb[1][ch]);
 }
 
-// The rows of each form: the same loops over blocks, each compiled for its form's instructions.
-TESSELLO_WIDE int IntegerRow(const WideMatrixTables& t, Color32* row, int width) {
-  const Constants c = LoadConstants(t);
-  for (int x = 0; x + 64 <= width; x += 64) {
-    __m512i px[4], channels[3];
-    for (int q = 0; q < 4; ++q) px[q] = _mm512_loadu_si512(row + x + 16 * q);
-    PickChannels(px, channels);
-    IntegerBlock(t, c, channels, px, row + x);
+// Each form's blocks and rows: the same loops, compiled for the form's instructions (a template
+// could not carry them) around its Levels.
+#define TESSELLO_FORM_ROWS(ATTRIBUTE, Form)                                                        \
+  ATTRIBUTE inline void Form##Block(const WideMatrixTables& t, const Constants& c,                 \
+                                    const __m512i levels[3], const __m512i* alpha, Color32* out) { \
+    __m512i linear[2][3];                                                                          \
+    LinearizeBlock(t, levels, linear);                                                             \
+    __m512i encoded[2][3];                                                                         \
+    for (int p = 0; p < 2; ++p) {                                                                  \
+      const Pairs pairs = PairUp(linear[p]);                                                       \
+      for (int o = 0; o < 3; ++o)                                                                  \
+        encoded[p][o] = Form##Levels(c, Sum(c, pairs.redGreen[0], pairs.blues[0], o),              \
+                                     Sum(c, pairs.redGreen[1], pairs.blues[1], o));                \
+    }                                                                                              \
+    for (int p = 0; p < 2; ++p)                                                                    \
+      StorePixels(encoded[p], alpha ? alpha + 2 * p : nullptr, out + 32 * p);                      \
+  }                                                                                                \
+                                                                                                   \
+  ATTRIBUTE int Form##Row(const WideMatrixTables& t, Color32* row, int width) {                    \
+    const Constants c = LoadConstants(t);                                                          \
+    for (int x = 0; x + 64 <= width; x += 64) {                                                    \
+      __m512i px[4], channels[3];                                                                  \
+      for (int q = 0; q < 4; ++q) px[q] = _mm512_loadu_si512(row + x + 16 * q);                    \
+      PickChannels(px, channels);                                                                  \
+      Form##Block(t, c, channels, px, row + x);                                                    \
+    }                                                                                              \
+    return width & ~63;                                                                            \
+  }                                                                                                \
+                                                                                                   \
+  ATTRIBUTE int Form##YccRow(const WideMatrixTables& t, const uint8_t* ys, const uint8_t* cbs,     \
+                             const uint8_t* crs, Color32* out, int width) {                        \
+    const Constants c = LoadConstants(t);                                                          \
+    for (int x = 0; x + 64 <= width; x += 64) {                                                    \
+      __m512i channels[3];                                                                         \
+      YccChannels(ys + x, cbs + x, crs + x, channels);                                             \
+      Form##Block(t, c, channels, nullptr, out + x);                                               \
+    }                                                                                              \
+    return width & ~63;                                                                            \
   }
-  return width & ~63;
-}
 
-TESSELLO_WIDE int IntegerYccRow(const WideMatrixTables& t, const uint8_t* ys, const uint8_t* cbs,
-                                const uint8_t* crs, Color32* out, int width) {
-  const Constants c = LoadConstants(t);
-  for (int x = 0; x + 64 <= width; x += 64) {
-    __m512i channels[3];
-    YccChannels(ys + x, cbs + x, crs + x, channels);
-    IntegerBlock(t, c, channels, nullptr, out + x);
-  }
-  return width & ~63;
-}
+TESSELLO_FORM_ROWS(TESSELLO_WIDE, Integer)
 
 #ifdef TESSELLO_HALF_KERNEL
 
 constexpr int kHalfShift = 11;
 constexpr uint16_t kHalfLowest = 0x5C00;  // 256 as a half-precision float
 
-// Half: the same sums, encoded through half-precision floats (see kHalfShift).
-TESSELLO_HALF inline __m512i HalfEncode(__m512i sum0, __m512i sum1, const Constants& c) {
+// One channel's sums for 32 pixels to sRGB levels (see IntegerLevels), through half-precision
+// floats (see FillHalfEncoding).
+TESSELLO_HALF inline __m512i HalfLevels(const Constants& c, __m512i sum0, __m512i sum1) {
   const __m512i words =
       _mm512_packus_epi32(_mm512_srai_epi32(sum0, kHalfShift), _mm512_srai_epi32(sum1, kHalfShift));
   const __m512h y =
@@ -430,46 +445,7 @@ TESSELLO_HALF inline __m512i HalfEncode(__m512i sum0, __m512i sum1, const Consta
                           _mm512_mulhi_epu16(rotated, _mm512_permutexvar_epi16(rotated, c.rises)));
 }
 
-TESSELLO_HALF inline void HalfLevels(const Constants& c, __m512i r0, __m512i g0, __m512i b0,
-                                     __m512i levels[3]) {
-  const __m512i partner = _mm512_set1_epi16(kBiasPartner);
-  const __m512i redGreen[2] = {_mm512_unpacklo_epi16(r0, g0), _mm512_unpackhi_epi16(r0, g0)};
-  const __m512i blues[2] = {_mm512_unpacklo_epi16(b0, partner), _mm512_unpackhi_epi16(b0, partner)};
-  for (int o = 0; o < 3; ++o)
-    levels[o] = HalfEncode(Sum(c, redGreen[0], blues[0], o), Sum(c, redGreen[1], blues[1], o), c);
-}
-
-TESSELLO_HALF inline void HalfBlock(const WideMatrixTables& t, const Constants& c,
-                                    const __m512i levels[3], const __m512i* alpha, Color32* out) {
-  __m512i linear[2][3];
-  LinearizeBlock(t, levels, linear);
-  __m512i encoded[2][3];
-  for (int p = 0; p < 2; ++p) HalfLevels(c, linear[p][0], linear[p][1], linear[p][2], encoded[p]);
-  for (int p = 0; p < 2; ++p)
-    StorePixels(encoded[p], alpha ? alpha + 2 * p : nullptr, out + 32 * p);
-}
-
-TESSELLO_HALF int HalfRow(const WideMatrixTables& t, Color32* row, int width) {
-  const Constants c = LoadConstants(t);
-  for (int x = 0; x + 64 <= width; x += 64) {
-    __m512i px[4], channels[3];
-    for (int q = 0; q < 4; ++q) px[q] = _mm512_loadu_si512(row + x + 16 * q);
-    PickChannels(px, channels);
-    HalfBlock(t, c, channels, px, row + x);
-  }
-  return width & ~63;
-}
-
-TESSELLO_HALF int HalfYccRow(const WideMatrixTables& t, const uint8_t* ys, const uint8_t* cbs,
-                             const uint8_t* crs, Color32* out, int width) {
-  const Constants c = LoadConstants(t);
-  for (int x = 0; x + 64 <= width; x += 64) {
-    __m512i channels[3];
-    YccChannels(ys + x, cbs + x, crs + x, channels);
-    HalfBlock(t, c, channels, nullptr, out + x);
-  }
-  return width & ~63;
-}
+TESSELLO_FORM_ROWS(TESSELLO_HALF, Half)
 
 #else
 
