@@ -152,6 +152,16 @@ bool UsesMatrixForPerceptual(cmsHPROFILE p) {
          !cmsIsTag(p, cmsSigDToB0Tag);
 }
 
+// Every conversion ends in sRGB, so each wide form's encoding is fitted once a process.
+const WideEncoding& SrgbWideEncoding(WideKernel kind, const std::function<double(double)>& encode) {
+  if (kind == WideKernel::Half) {
+    static const WideEncoding half = BuildWideEncoding(encode, WideKernel::Half);
+    return half;
+  }
+  static const WideEncoding integer = BuildWideEncoding(encode, WideKernel::Integer);
+  return integer;
+}
+
 bool BuildMatrixTables(cmsHPROFILE in, cmsHPROFILE srgb, Conversion& c) {
   double src[3][3], dst[3][3], dstInv[3][3];
   const cmsToneCurve* inCurves[3];
@@ -184,7 +194,8 @@ bool BuildMatrixTables(cmsHPROFILE in, cmsHPROFILE srgb, Conversion& c) {
   };
   auto wideTables = [&](WideKernel kind) {
     auto tables = std::make_unique<WideMatrixTables>();
-    if (!BuildWideMatrixTables(m, linear, encode, kind, *tables)) tables.reset();
+    if (!BuildWideMatrixTables(m, linear, SrgbWideEncoding(kind, encode), kind, *tables))
+      tables.reset();
     return tables;
   };
   const WideKernel best = BestWideKernel();

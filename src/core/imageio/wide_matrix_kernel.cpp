@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 // GCC 12's AVX-512 headers start some results from a deliberately undefined register, which its
@@ -64,7 +65,7 @@ bool FillSums(const double matrix[3][3], const double linear[3][256], WideMatrix
 }
 
 // The integer form's encoding: the float of the sum, counted from 2^-8 (see kStepBits).
-void FillIntegerEncoding(const std::function<double(double)>& encode, WideMatrixTables& out) {
+void FillIntegerEncoding(const std::function<double(double)>& encode, WideEncoding& out) {
   for (int octave = 0; octave < 8; ++octave)
     for (int quarter = 0; quarter < 4; ++quarter) {
       const double start = std::ldexp(1.0 + quarter / 4.0, octave - 8);
@@ -80,7 +81,7 @@ void FillIntegerEncoding(const std::function<double(double)>& encode, WideMatrix
       // product drops its fraction, half a 256th on average, which the start gives back.
       const long rise = std::lround(level(1) - level(0));
       double lowest = 1e9, highest = -1e9;
-      constexpr int kSamples = 1 << (kStepBits + 2);
+      constexpr int kSamples = 256;
       for (int i = 0; i < kSamples; ++i) {
         const double s = double(i) / kSamples;
         const double r = level(s) - double(rise) * s;
@@ -90,8 +91,8 @@ void FillIntegerEncoding(const std::function<double(double)>& encode, WideMatrix
       // Never past 255 and a fraction: the word would wrap to black.
       bias = std::min(bias, 65535 - rise * 65535 / 65536);
       const int entry = octave * 4 + quarter;
-      out.encodeStart[entry] = uint16_t(std::max(bias, 0L));
-      out.encodeRise[entry] = uint16_t(rise);
+      out.start[entry] = uint16_t(std::max(bias, 0L));
+      out.rise[entry] = uint16_t(rise);
     }
 }
 
@@ -102,7 +103,7 @@ void FillIntegerEncoding(const std::function<double(double)>& encode, WideMatrix
 // The kernel rotates the float's bits by a byte: the entry and the exponent's top bits below, the
 // fraction's low byte (the step) above, so the product with the rise carries the low byte as a
 // small constant of the entry, which the fitted start takes in.
-void FillHalfEncoding(const std::function<double(double)>& encode, WideMatrixTables& out) {
+void FillHalfEncoding(const std::function<double(double)>& encode, WideEncoding& out) {
   for (int exponent = 23; exponent < 31; ++exponent)
     for (int quarter = 0; quarter < 4; ++quarter) {
       const int low = (exponent << 2) | quarter;
@@ -113,23 +114,24 @@ void FillHalfEncoding(const std::function<double(double)>& encode, WideMatrixTab
         return step >= 1 ||
                std::fmod(std::ldexp(1.0 + (quarter * 256 + s) / 1024.0, exponent - 15), 1) == 0;
       };
-      auto target = [&](int s) {
+      double target[256];
+      for (int s = 0; s < 256; ++s) {
         const double word = std::ldexp(1.0 + (quarter * 256 + s) / 1024.0, exponent - 15);
         const double y = (word + std::max(step, 1.0) / 2) / 65536;
-        return (encode(std::clamp((y * 256 - 1) / 255, 0.0, 1.0)) + 0.5) * 256;
-      };
+        target[s] = (encode(std::clamp((y * 256 - 1) / 255, 0.0, 1.0)) + 0.5) * 256;
+      }
       auto product = [&](int s, long rise) { return ((s << 8) + low) * rise >> 16; };
       // Each quarter holds only 256 floats, so the line is fitted to them all: for rises around
       // the chord's, the start halfway between the largest and smallest departures, and the rise
       // whose departures spread least.
-      const long chord = std::lround((target(255) - target(0)) * 65536 / (255.0 * 256));
+      const long chord = std::lround((target[255] - target[0]) * 65536 / (255.0 * 256));
       long bestRise = 0, bestStart = 0;
       double bestSpread = 1e18;
-      for (long rise = std::max(0L, chord - 64); rise <= chord + 64; ++rise) {
+      for (long rise = std::max(0L, chord - 16); rise <= chord + 16; ++rise) {
         double lowest = 1e18, highest = -1e18;
         for (int s = 0; s < 256; ++s) {
           if (!reachable(s)) continue;
-          const double d = target(s) - double(product(s, rise));
+          const double d = target[s] - double(product(s, rise));
           lowest = std::min(lowest, d), highest = std::max(highest, d);
         }
         if (highest - lowest < bestSpread) {
@@ -140,30 +142,27 @@ void FillHalfEncoding(const std::function<double(double)>& encode, WideMatrixTab
       // Never past 255 and a fraction: the word would wrap to black.
       bestStart = std::clamp(bestStart, 0L, 65535 - product(255, bestRise));
       const int entry = ((exponent & 7) << 2) | quarter;
-      out.encodeStart[entry] = uint16_t(bestStart);
-      out.encodeRise[entry] = uint16_t(std::min(bestRise, 65535L));
+      out.start[entry] = uint16_t(bestStart);
+      out.rise[entry] = uint16_t(std::min(bestRise, 65535L));
     }
 }
 
 }  // namespace
 
+WideEncoding BuildWideEncoding(const std::function<double(double)>& encode, WideKernel kind) {
+  WideEncoding e{};
+  if (kind == WideKernel::Integer) FillIntegerEncoding(encode, e);
+  if (kind == WideKernel::Half) FillHalfEncoding(encode, e);
+  return e;
+}
+
 bool BuildWideMatrixTables(const double matrix[3][3], const double linear[3][256],
-                           const std::function<double(double)>& encode, WideKernel kind,
-                           WideMatrixTables& out) {
+                           const WideEncoding& encoding, WideKernel kind, WideMatrixTables& out) {
+  if (kind == WideKernel::None || !FillSums(matrix, linear, out)) return false;
   out.kind = kind;
-  switch (kind) {
-    case WideKernel::Integer:
-      if (!FillSums(matrix, linear, out)) return false;
-      FillIntegerEncoding(encode, out);
-      return true;
-    case WideKernel::Half:
-      if (!FillSums(matrix, linear, out)) return false;
-      FillHalfEncoding(encode, out);
-      return true;
-    case WideKernel::None:
-      break;
-  }
-  return false;
+  std::copy(std::begin(encoding.start), std::end(encoding.start), out.encodeStart);
+  std::copy(std::begin(encoding.rise), std::end(encoding.rise), out.encodeRise);
+  return true;
 }
 
 #ifdef TESSELLO_WIDE_KERNEL

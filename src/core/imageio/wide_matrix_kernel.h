@@ -36,12 +36,19 @@ struct WideMatrixTables {
 // TESSELLO_PLAIN_KERNELS is set), Half where it also has FP16 and VBMI2.
 WideKernel BestWideKernel();
 
+// The tables' encoding part for one form: linear sRGB to levels. It depends on no profile, so it
+// is fitted once. encode: linear sRGB (0..1) to an sRGB level (0..255, not rounded).
+struct WideEncoding {
+  uint16_t start[32];
+  uint16_t rise[32];
+};
+WideEncoding BuildWideEncoding(const std::function<double(double)>& encode, WideKernel kind);
+
 // matrix[out][in]: linear source red, green, blue to linear sRGB; linear[in][level]: the source's
-// decoding curves; encode: linear sRGB (0..1) to an sRGB level (0..255, not rounded). False when
-// the weights are too large for the form's fields.
+// decoding curves; encoding: BuildWideEncoding's for the same form. False when the weights are too
+// large for their 16-bit fields.
 bool BuildWideMatrixTables(const double matrix[3][3], const double linear[3][256],
-                           const std::function<double(double)>& encode, WideKernel kind,
-                           WideMatrixTables& out);
+                           const WideEncoding& encoding, WideKernel kind, WideMatrixTables& out);
 
 // Converts the row's first pixels in place, 64 at a time, alpha untouched; returns how many it
 // did (the width rounded down to a multiple of 64). Only for tables of a form the processor runs.
