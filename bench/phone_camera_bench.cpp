@@ -6,8 +6,9 @@
 // /tmp/tessello-bench-formats. Reported per megapixel of photo, whatever size it decodes at, in
 // process CPU time (steadier than wall time on a shared machine; a decoder's own threads count);
 // the run ends with one table of every format at full and cell size and what colour management
-// adds to a JPEG decode, and one for a phone-sized Display P3 photo (4032 x 3024, made from the
-// largest corpus photo) read at full size, for a cell and for a tile.
+// adds to a JPEG decode, and two for a phone-sized Display P3 photo (4032 x 3024, made from the
+// largest corpus photo) read at full size, for a cell and for a tile: as a phone stores it (4:2:0)
+// and as many cameras do (4:2:2).
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
 
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "core/imageio/codec_fixtures.h"
 #include "core/imageio/color_profile.h"
 #include "core/imageio/dng_fixture.h"
 #include "core/imageio/picture_reader.h"
@@ -327,12 +329,33 @@ const PhonePhoto& Phone() {
   return phone;
 }
 
-// The phone photo decoded as the collage reads it, at full size, for a cell (768) and for a grid
-// tile (192), with its colours converted (argument 0 = 1) or left as stored (0), on one thread.
-// Also counts the pixels that were converted, so the table can say what each one may cost.
-void BM_DecodePhoneP3(benchmark::State& state) {
-  const PhonePhoto& phone = Phone();
-  if (phone.bytes.isEmpty()) {
+// The same scene as a camera's JPEG: chroma halved across only (4:2:2), as many cameras store
+// it, quality 90, the same profile. Made once from the phone photo's pixels.
+const PhonePhoto& Camera() {
+  static const PhonePhoto camera = [] {
+    const QString path = QStringLiteral("/tmp/tessello-bench-formats/camera-p3-4032x3024-422.jpg");
+    PhonePhoto p;
+    if (!QFile::exists(path)) {
+      DecodeOptions o;
+      o.convertToSrgb = false;
+      const Result<Picture> r = DecodePicture(Phone().bytes, PictureFormat::Jpeg, o);
+      if (!r.ok()) return p;
+      QFile f(path);
+      if (f.open(QIODevice::WriteOnly))
+        f.write(WithIccProfile(testing::WriteYccJpeg(r->bitmap, 2, 1, 90), P3Profile()));
+    }
+    p.bytes = ReadAll(path);
+    p.megapixels = 4032.0 * 3024 / 1e6;
+    return p;
+  }();
+  return camera;
+}
+
+// A photo decoded as the collage reads it, at full size, for a cell (768) and for a grid tile
+// (192), with its colours converted (argument 0 = 1) or left as stored (0), on one thread. Also
+// counts the pixels that were converted, so the table can say what each one may cost.
+void DecodeP3Photo(benchmark::State& state, const PhonePhoto& photo) {
+  if (photo.bytes.isEmpty()) {
     state.SkipWithError("no photos: run bench/corpus.sh first");
     return;
   }
@@ -343,16 +366,23 @@ void BM_DecodePhoneP3(benchmark::State& state) {
   SetRasterThreads(1);
   double outMp = 0;
   for (auto _ : state) {
-    const Result<Picture> r = DecodePicture(phone.bytes, PictureFormat::Jpeg, o);
+    const Result<Picture> r = DecodePicture(photo.bytes, PictureFormat::Jpeg, o);
     if (!r.ok() || r->color.icc.isEmpty()) state.SkipWithError("the profile was not read");
     outMp = double(r->bitmap.Width()) * r->bitmap.Height() / 1e6;
     benchmark::DoNotOptimize(r->bitmap.Bits());
   }
   SetRasterThreads(before);
-  PerPhotoMegapixel(state, phone.megapixels);
+  PerPhotoMegapixel(state, photo.megapixels);
   state.counters["out_MP"] = outMp;
 }
+
+void BM_DecodePhoneP3(benchmark::State& state) { DecodeP3Photo(state, Phone()); }
+void BM_DecodeCameraP3(benchmark::State& state) { DecodeP3Photo(state, Camera()); }
 BENCHMARK(BM_DecodePhoneP3)
+    ->ArgsProduct({{0, 1}, {0, 768, 192}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_DecodeCameraP3)
     ->ArgsProduct({{0, 1}, {0, 768, 192}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
@@ -424,15 +454,15 @@ class TableReporter : public benchmark::ConsoleReporter {
         std::printf("conversion alone, %-19s %8.3f ns per pixel, rows in cache\n", label,
                     it->second);
     }
-    PrintPhoneTable();
+    PrintPhoneTable("BM_DecodePhoneP3", "Phone photo 4032x3024 P3, 1 thread");
+    PrintPhoneTable("BM_DecodeCameraP3", "Same, 4:2:2 as cameras store it");
   }
 
-  // Per megapixel of the phone photo; the conversion works on the pixels the decode gives (all of
+  // Per megapixel of the photo; the conversion works on the pixels the decode gives (all of
   // them at full size, the reduced picture for a cell or a tile), so its budget per converted
   // pixel is a tenth of the plain decode spread over those pixels.
-  void PrintPhoneTable() const {
-    std::printf("\n%-34s %8s %8s %8s\n", "Phone photo 4032x3024 P3, 1 thread", "full", "cell",
-                "tile");
+  void PrintPhoneTable(const char* function, const char* title) const {
+    std::printf("\n%-34s %8s %8s %8s\n", title, "full", "cell", "tile");
     const int hints[3] = {0, 768, 192};
     auto row = [&](const char* label, auto value) {
       std::printf("%-34s", label);
@@ -440,11 +470,11 @@ class TableReporter : public benchmark::ConsoleReporter {
       std::printf("\n");
     };
     auto ms = [&](int convert, int hint) {
-      const auto it = msPerMp.find(Name("BM_DecodePhoneP3", convert, hint));
+      const auto it = msPerMp.find(Name(function, convert, hint));
       return it == msPerMp.end() ? -1.0 : it->second;
     };
     auto converted = [&](int hint) {
-      const auto it = decodedPerPhoto.find(Name("BM_DecodePhoneP3", 1, hint));
+      const auto it = decodedPerPhoto.find(Name(function, 1, hint));
       return it == decodedPerPhoto.end() ? -1.0 : it->second;
     };
     auto known = [](double v) { return v >= 0; };

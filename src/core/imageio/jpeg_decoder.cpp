@@ -93,7 +93,7 @@ struct JpegJob {
   const CmykConversion* cmykColour;  // CMYK rows through their embedded profile, when usable
   int convertedRows = 0;             // rows already through `colour`
   bool folded = false;               // `colour` runs as libjpeg's colour step
-  // Where it does in a reduced decode: room for a burst of rows of Y, Cb and Cr samples
+  // Where it holds rows back (HoldsRowsForBursts): room for a burst of Y, Cb and Cr samples
   // (kRowsPerConversion of each, in that order), and how many rows it holds, the next to be
   // converted being convertedRows.
   unsigned char* yccRows = nullptr;
@@ -101,9 +101,20 @@ struct JpegJob {
 };
 
 // Decoded rows go to sRGB a burst at a time, while the last of them are still in the cache: the
-// wide conversion kernel's first 512-bit multiplies after a pause stall the core for microseconds,
-// which one row at a time would pay again for every row of a photo reduced for a cell.
+// wide conversion kernel's first 512-bit multiplies after a stretch of DCT work stall the core for
+// microseconds, which converting as the rows come pays once for every group of rows libjpeg
+// decodes (see HoldsRowsForBursts).
 constexpr int kRowsPerConversion = 32;
+
+// Whether the folded conversion holds the samples back for bursts rather than converting each row
+// as libjpeg hands it over. A reduced decode does a long stretch of DCT work for every few rows.
+// At full size libjpeg decodes eight rows at a time where the chroma keeps its height (4:4:4,
+// 4:2:2, as many cameras write) and sixteen where it is halved (4:2:0, as phones write): converting
+// as the rows come cost 0.61 ns a pixel of a 4032 x 3024 photo at 4:2:2 against 0.50 in bursts,
+// while at 4:2:0 copying the samples costs about what the bursts save (0.44 against 0.48).
+bool HoldsRowsForBursts(const jpeg_decompress_struct& d) {
+  return d.output_width < d.image_width || d.max_v_samp_factor == 1;
+}
 
 unsigned char* HeldSamples(const JpegJob& job, int component, int row) {
   const size_t width = size_t(job.result->bitmap.Width());
@@ -120,10 +131,8 @@ void ConvertHeldRows(JpegJob& job) {
 }
 
 // libjpeg's colour step for a YCbCr photo whose profile the wide kernel converts: its RGB
-// arithmetic and the conversion to sRGB in one pass over the upsampled rows. At full size the rows
-// come every few microseconds and go straight to the bitmap; in a reduced decode each follows a
-// long stretch of DCT work, after which the kernel would start cold on every row, so the samples
-// are held and converted a burst at a time.
+// arithmetic and the conversion to sRGB in one pass over the upsampled rows, which go straight to
+// the bitmap or, where HoldsRowsForBursts, are held and converted a burst at a time.
 void ConvertYccRows(j_decompress_ptr d, JSAMPIMAGE in, JDIMENSION inRow, JSAMPARRAY out, int rows) {
   auto* job = static_cast<JpegJob*>(d->client_data);
   if (!job->yccRows) {
@@ -293,9 +302,9 @@ Result<Picture> DecodeJpeg(Bytes in, const DecodeOptions& o) {
   }
   const RowConversion colour(o.convertToSrgb && !job.cmyk ? r.color : EmbeddedColor{});
   if (colour.Active()) job.colour = &colour;
-  // Room for the samples a reduced decode holds back for a burst (see ConvertYccRows).
+  // Room for the samples held back for a burst (see HoldsRowsForBursts).
   std::vector<unsigned char> yccRows;
-  if (job.colour && colour.TakesJpegYcc() && d.output_width < d.image_width) {
+  if (job.colour && colour.TakesJpegYcc() && HoldsRowsForBursts(d)) {
     yccRows.resize(size_t(d.output_width) * 3 * kRowsPerConversion);
     job.yccRows = yccRows.data();
   }
