@@ -34,9 +34,10 @@ namespace {
 // channel's sum has white at 2^27. The kernel encodes y = (x * 255 + 1) / 256 rather than x
 // itself: y runs over exactly eight octaves from 2^-8 to 1, a quarter octave per table entry
 // (32 entries, a register of words each for the starts and the rises), and x = 0 sits at the
-// bottom of the table rather than below it. The sum's float has the octave in its exponent and the
-// quarter and the step within it in its fraction, so those bits, counted from 2^-8, are a 16-bit
-// word: octave (3 bits), quarter (2), step (11), which the saturating pack to words clamps.
+// bottom of the table rather than below it. In the integer form the sum's single-precision float
+// has the octave in its exponent and the quarter and the step within it in its fraction, so those
+// bits, counted from 2^-8, are a 16-bit word: octave (3 bits), quarter (2), step (11), which the
+// saturating pack to words clamps. (The half form's words: see FillHalfEncoding.)
 constexpr double kWhite = 32768;
 constexpr double kWeightScale = 4096;
 constexpr int kSumBias = 1 << 19;         // 2^27 / 256
