@@ -95,9 +95,11 @@ struct Conversion {
   // Matrix: the sRGB level for each biased linear sum; sums outside 0..kLinearMax clamp here.
   std::vector<uint8_t> encode;
   // Matrix, where the processor runs the wide kernel: the tables of its best form, and of the
-  // integer form where that is not the best (to check it against the others).
+  // integer form where that is not the best, made from them when first asked for (only checks
+  // and measurements of the integer form ask).
   std::unique_ptr<WideMatrixTables> wide;
-  std::unique_ptr<WideMatrixTables> wideInteger;
+  mutable std::once_flag integerMade;
+  mutable std::unique_ptr<WideMatrixTables> wideInteger;
   // Lcms (and the reference path): the library's transform; without its one-pixel cache, so
   // threads can share it.
   Transform transform;
@@ -152,13 +154,35 @@ bool UsesMatrixForPerceptual(cmsHPROFILE p) {
          !cmsIsTag(p, cmsSigDToB0Tag);
 }
 
-// Every conversion ends in sRGB, so each wide form's encoding is fitted once a process.
-const WideEncoding& SrgbWideEncoding(WideKernel kind, const std::function<double(double)>& encode) {
+// Linear sRGB to the sRGB profile's encoded value, the end of every conversion: the reverse of its
+// curve, made once a process. Null only if Little CMS cannot make it.
+const cmsToneCurve* SrgbEncodingCurve() {
+  static const std::unique_ptr<cmsToneCurve, decltype(&cmsFreeToneCurve)> curve = [] {
+    double m[3][3];
+    const cmsToneCurve* curves[3];
+    const Profile srgb = SrgbProfile();
+    cmsToneCurve* reverse =
+        srgb && ReadMatrixShaper(srgb.get(), m, curves) ? cmsReverseToneCurve(curves[1]) : nullptr;
+    return std::unique_ptr<cmsToneCurve, decltype(&cmsFreeToneCurve)>(reverse, &cmsFreeToneCurve);
+  }();
+  return curve.get();
+}
+
+// An sRGB level (0..255, not rounded) for linear sRGB x (0..1).
+double SrgbLevel(const cmsToneCurve* encoding, double x) {
+  return 255.0 * std::clamp(cmsEvalToneCurveFloat(encoding, float(x)), 0.f, 1.f);
+}
+
+// Each wide form's encoding tables, fitted once a process (they depend on no profile).
+const WideEncoding& SrgbWideEncoding(WideKernel kind) {
+  auto build = [](WideKernel k) {
+    return BuildWideEncoding([](double x) { return SrgbLevel(SrgbEncodingCurve(), x); }, k);
+  };
   if (kind == WideKernel::Half) {
-    static const WideEncoding half = BuildWideEncoding(encode, WideKernel::Half);
+    static const WideEncoding half = build(WideKernel::Half);
     return half;
   }
-  static const WideEncoding integer = BuildWideEncoding(encode, WideKernel::Integer);
+  static const WideEncoding integer = build(WideKernel::Integer);
   return integer;
 }
 
@@ -187,28 +211,19 @@ bool BuildMatrixTables(cmsHPROFILE in, cmsHPROFILE srgb, Conversion& c) {
         field[out] = uint64_t(std::lround(m[out][ch] * linear[ch][v] * kLinearMax) + kShareBias);
       c.packed[size_t(ch)][size_t(v)] = PackFields(field[0], field[1], field[2]);
     }
-  cmsToneCurve* inverse = cmsReverseToneCurve(outCurves[1]);
-  if (!inverse) return false;
-  const auto encode = [&](double x) {
-    return 255.0 * std::clamp(cmsEvalToneCurveFloat(inverse, float(x)), 0.f, 1.f);
-  };
-  auto wideTables = [&](WideKernel kind) {
-    auto tables = std::make_unique<WideMatrixTables>();
-    if (!BuildWideMatrixTables(m, linear, SrgbWideEncoding(kind, encode), kind, *tables))
-      tables.reset();
-    return tables;
-  };
+  const cmsToneCurve* encoding = SrgbEncodingCurve();
+  if (!encoding) return false;
   const WideKernel best = BestWideKernel();
-  if (best != WideKernel::None) c.wide = wideTables(best);
-  if (best == WideKernel::Half) c.wideInteger = wideTables(WideKernel::Integer);
-  // A profile the best form cannot take (weights past its fields) may still suit the other.
-  if (!c.wide) c.wide = std::move(c.wideInteger);
+  if (best != WideKernel::None) {
+    auto tables = std::make_unique<WideMatrixTables>();
+    if (BuildWideMatrixTables(m, linear, SrgbWideEncoding(best), best, *tables))
+      c.wide = std::move(tables);
+  }
   std::vector<uint8_t> levels(kLinearMax + 1);
   for (int i = 0; i <= kLinearMax; ++i) {
-    const float e = cmsEvalToneCurveFloat(inverse, float(i) / kLinearMax);
+    const float e = cmsEvalToneCurveFloat(encoding, float(i) / kLinearMax);
     levels[size_t(i)] = uint8_t(std::lround(std::clamp(e, 0.f, 1.f) * 255.f));
   }
-  cmsFreeToneCurve(inverse);
   c.encode.resize(size_t(2 * kShareBias));
   for (int64_t i = 0; i < 2 * kShareBias; ++i)
     c.encode[size_t(i)] = levels[size_t(std::clamp<int64_t>(i - kShareBias, 0, kLinearMax))];
@@ -255,7 +270,13 @@ const WideMatrixTables* WideTablesFor(const Conversion& c, MatrixKernel kernel) 
     case MatrixKernel::Best:
       return c.wide.get();
     case MatrixKernel::Integer:
-      return c.wide && c.wide->kind == WideKernel::Integer ? c.wide.get() : c.wideInteger.get();
+      if (!c.wide || c.wide->kind == WideKernel::Integer) return c.wide.get();
+      // The forms share their linear values and weights; only the encoding differs.
+      std::call_once(c.integerMade, [&c] {
+        c.wideInteger = std::make_unique<WideMatrixTables>(*c.wide);
+        SetWideEncoding(SrgbWideEncoding(WideKernel::Integer), WideKernel::Integer, *c.wideInteger);
+      });
+      return c.wideInteger.get();
     case MatrixKernel::Plain:
       break;
   }

@@ -160,10 +160,14 @@ WideEncoding BuildWideEncoding(const std::function<double(double)>& encode, Wide
 bool BuildWideMatrixTables(const double matrix[3][3], const double linear[3][256],
                            const WideEncoding& encoding, WideKernel kind, WideMatrixTables& out) {
   if (kind == WideKernel::None || !FillSums(matrix, linear, out)) return false;
+  SetWideEncoding(encoding, kind, out);
+  return true;
+}
+
+void SetWideEncoding(const WideEncoding& encoding, WideKernel kind, WideMatrixTables& out) {
   out.kind = kind;
   std::copy(std::begin(encoding.start), std::end(encoding.start), out.encodeStart);
   std::copy(std::begin(encoding.rise), std::end(encoding.rise), out.encodeRise);
-  return true;
 }
 
 #ifdef TESSELLO_WIDE_KERNEL

@@ -50,6 +50,9 @@ WideEncoding BuildWideEncoding(const std::function<double(double)>& encode, Wide
 bool BuildWideMatrixTables(const double matrix[3][3], const double linear[3][256],
                            const WideEncoding& encoding, WideKernel kind, WideMatrixTables& out);
 
+// Gives tables the encoding of a form (BuildWideEncoding's for it): the forms share the rest.
+void SetWideEncoding(const WideEncoding& encoding, WideKernel kind, WideMatrixTables& out);
+
 // Converts the row's first pixels in place, 64 at a time, alpha untouched; returns how many it
 // did (the width rounded down to a multiple of 64). Only for tables of a form the processor runs.
 int WideMatrixRow(const WideMatrixTables& tables, Color32* row, int width);
