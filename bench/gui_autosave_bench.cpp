@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   if (photos.isEmpty()) return 2;
   const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 20;
   bench::BenchWindow window(QSize(1400, 900));
-  TMainForm& form = window.form;
+  MainWindow& form = window.form;
   bench::MakeLargeGrid(form, photos);
   form.CollageMenu().BuildCollageItemClick();
   AutosaveKeeper& keeper = form.Autosave();

@@ -18,7 +18,7 @@
 #include "gui/mainwindow/commands/collage_commands.h"
 #include "gui/mainwindow/commands/project_commands.h"
 #include "gui/mainwindow/document_signals.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/undo/undo_history.h"
 #include "window_bench.h"
 
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   const QString project = QString::fromLocal8Bit(argv[1]);
   const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
   bench::BenchWindow window(QSize(1400, 900));
-  TMainForm& form = window.form;
+  MainWindow& form = window.form;
   UndoHistory& history = form.Signals().History();
   Times open, build, undo, redo;
   for (int i = 0; i < runs; ++i) {

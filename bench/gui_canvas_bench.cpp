@@ -26,12 +26,12 @@
 #include <vector>
 
 #include "core/layers/image_layer.h"
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 #include "core/project/settings_store.h"
 #include "core/raster/parallel.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/text_page.h"
 #include "large_grid.h"
 #include "support/caption_reference.h"
@@ -98,13 +98,13 @@ std::vector<Bitmap32> CellPictures(const QStringList& photos, int w, int h) {
 }
 
 // cols x rows photo layers over a 7800 x 5200 white canvas, each a little inside its cell.
-void MakeCanvas(TMainForm& form, const QStringList& photos, int cols, int rows) {
+void MakeCanvas(MainWindow& form, const QStringList& photos, int cols, int rows) {
   form.SetSelection(nullptr);
   form.Layers().Clear();
   const float cw = 7800.0f / float(cols), ch = 5200.0f / float(rows);
   const std::vector<Bitmap32> pictures = CellPictures(photos, int(cw) - 6, int(ch) - 6);
   for (int i = 0; i < cols * rows; ++i) {
-    auto layer = std::make_unique<TImageLayer>();
+    auto layer = std::make_unique<ImageLayer>();
     layer->bitmap = pictures[size_t(i) % pictures.size()];
     const float x = float(i % cols) * cw + 3, y = float(i / cols) * ch + 3;
     layer->location = {x, y, x + cw - 6, y + ch - 6};
@@ -113,7 +113,7 @@ void MakeCanvas(TMainForm& form, const QStringList& photos, int cols, int rows) 
   form.Canvas().SetSize(7800, 5200, 0xFFFFFFFFu);
   form.CanvasChanged();
   form.UpdateMainControls();
-  form.ZoomBar()->FitButtonClick();
+  form.Zoom()->FitButtonClick();
   QCoreApplication::processEvents();
 }
 
@@ -123,9 +123,9 @@ void SendMouse(QWidget* to, QEvent::Type type, QPoint at, Qt::MouseButton button
   QApplication::sendEvent(to, &event);
 }
 
-void DragZoomScroll(TMainForm& form, const QStringList& photos, int steps) {
+void DragZoomScroll(MainWindow& form, const QStringList& photos, int steps) {
   MakeCanvas(form, photos, 75, 60);
-  TCanvasView* view = form.Image32();
+  CanvasView* view = form.View();
   QWidget* vp = view->viewport();
   std::printf("%d layers on 7800x5200, view %dx%d at zoom %.3f\n", form.Layers().Count(),
               vp->width(), vp->height(), double(view->Zoom()));
@@ -135,7 +135,7 @@ void DragZoomScroll(TMainForm& form, const QStringList& photos, int steps) {
   form.Image32MouseDown(photo);
   // Out of fit mode, so a scroll bar coming or going does not change the zoom. At the fit zoom a
   // photo is a few pixels wide and a press on it takes a handle: dragged from where it can move.
-  form.ZoomBar()->Scale100ItemClick();
+  form.Zoom()->Scale100ItemClick();
   for (float zoom : {0.25f, 0.5f}) {
     view->SetZoom(zoom);
     // The photo in the middle of the view.
@@ -166,16 +166,16 @@ void DragZoomScroll(TMainForm& form, const QStringList& photos, int steps) {
     drag.Print("  each further step");
     release.Print("  release");
   }
-  form.ZoomBar()->FitButtonClick();
+  form.Zoom()->FitButtonClick();
   QCoreApplication::processEvents();
 
   Times zoom;
   for (int i = 0; i < steps / 4; ++i)
     zoom.Measure([&] {
       if (i % 2 == 0)
-        form.ZoomBar()->ScaleUpButtonClick();
+        form.Zoom()->ScaleUpButtonClick();
       else
-        form.ZoomBar()->ScaleDownButtonClick();
+        form.Zoom()->ScaleDownButtonClick();
     });
   zoom.Print("zoom step (in and out by the button)");
 
@@ -204,12 +204,12 @@ void MeasureDrawing(const char* what, const std::function<void()>& draw) {
   std::printf("%-40s all threads' CPU median %7.2f ms\n", "", Times::Pick(all, 0.5));
 }
 
-void CaptionTyping(TMainForm& form, const QStringList& photos, int keys) {
+void CaptionTyping(MainWindow& form, const QStringList& photos, int keys) {
   MakeCanvas(form, photos, 20, 20);
   TextPage& page = form.TextSheet();
   form.PanelPageItemClick(3);
   page.AddTextButtonClick();
-  auto* caption = dynamic_cast<TStrLayer*>(form.Selection());
+  auto* caption = dynamic_cast<TextLayer*>(form.Selection());
   auto* edit = page.findChild<QLineEdit*>("TextEdit");
   caption->FontHeight = 200;
   form.SetSelection(nullptr);
@@ -261,7 +261,7 @@ void CaptionTyping(TMainForm& form, const QStringList& photos, int keys) {
                  [&] { (void)DrawCaptionWhole(*caption); });
   Times repaint;
   for (int i = 0; i < 5; ++i)
-    repaint.Measure([&] { form.Image32()->UpdateCanvasRect(caption->location); });
+    repaint.Measure([&] { form.View()->UpdateCanvasRect(caption->location); });
   repaint.Print("caption: repainting its rectangle alone");
 }
 
@@ -275,7 +275,7 @@ int main(int argc, char** argv) {
   if (photos.isEmpty()) return 2;
   const int steps = argc > 2 ? std::max(4, atoi(argv[2])) : 100;
   bench::BenchWindow window(QSize(1600, 1000));
-  TMainForm& form = window.form;
+  MainWindow& form = window.form;
   DragZoomScroll(form, photos, steps);
   CaptionTyping(form, photos, std::max(10, steps / 5));
   return 0;

@@ -22,7 +22,7 @@
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
 #include "gui/controls/slim_track_bar.h"
-#include "gui/masks/mask_editor_form.h"
+#include "gui/masks/mask_editor_dialog.h"
 
 using namespace tessello;
 
@@ -55,8 +55,8 @@ void SendMouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButtons 
 
 // A stroke of `moves` pointer moves along a circle through the visible part of the canvas,
 // 6 screen pixels apart (a brisk hand), each move painted before the next.
-Figures Stroke(TMskForm& editor, int moves) {
-  TCanvasView* view = editor.Image32();
+Figures Stroke(MaskEditorDialog& editor, int moves) {
+  CanvasView* view = editor.View();
   QWidget* port = view->viewport();
   const QRectF visible = view->CanvasScreenRect().intersected(QRectF(port->rect()));
   const QPointF centre = visible.center();
@@ -98,13 +98,13 @@ int main(int argc, char** argv) {
   const int moves = argc > 1 ? std::max(10, atoi(argv[1])) : 500;
   const int width = argc > 2 ? std::clamp(atoi(argv[2]), 1, 100) : 20;
   SilentUiHost ui(MsgResult::No);
-  TMskForm editor(&ui);
+  MaskEditorDialog editor(&ui);
   editor.resize(1040, 720);
   editor.show();
   QCoreApplication::processEvents();
-  editor.findChild<TSlimTrackBar*>("PenWidthBar")->setValue(width);
+  editor.findChild<SlimTrackBar*>("PenWidthBar")->setValue(width);
   std::printf("%d pointer moves per stroke, pen %d px, view %dx%d, canvas 800x600\n", moves, width,
-              editor.Image32()->viewport()->width(), editor.Image32()->viewport()->height());
+              editor.View()->viewport()->width(), editor.View()->viewport()->height());
   struct Zoom {
     const char* name;
     const char* percent;  // typed into the percent field; none for fitting
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   for (const Zoom z : {Zoom{"fit", nullptr}, Zoom{"1%", "1"}, Zoom{"25%", "25"},
                        Zoom{"100%", "100"}, Zoom{"300%", "300"}, Zoom{"500%", "500"}}) {
     if (z.percent)
-      editor.ZoomBar()->ScaleEdit()->setText(QString::fromLatin1(z.percent));
+      editor.Zoom()->ScaleEdit()->setText(QString::fromLatin1(z.percent));
     else
       editor.findChild<QAbstractButton*>("FitButton")->click();
     QCoreApplication::processEvents();
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     std::printf(
         "zoom %-5s (%5.1f %%): per move wall median %6.3f ms, 99th pct %6.3f ms, longest "
         "%6.3f ms; CPU median %6.3f ms, 99th pct %6.3f ms\n",
-        z.name, editor.Image32()->Zoom() * 100.0, f.medianMs, f.p99Ms, f.maxMs, f.cpuMedianMs,
+        z.name, editor.View()->Zoom() * 100.0, f.medianMs, f.p99Ms, f.maxMs, f.cpuMedianMs,
         f.cpuP99Ms);
   }
   return 0;

@@ -17,7 +17,7 @@
 #include "core/imageio/picture_format.h"
 #include "core/imageio/thumbnail_cache.h"
 #include "core/project/settings_store.h"
-#include "gui/photos/open_picture_form.h"
+#include "gui/photos/photo_picker_dialog.h"
 #include "gui/photos/thumbnail_source.h"
 #include "gui/photos/thumbnail_view.h"
 
@@ -45,7 +45,7 @@ double ThreadCpuMs() {
 }
 
 // The paths of the browser's items that lie in its visible area.
-QSet<QString> VisiblePaths(const TOpenPictureForm& form) {
+QSet<QString> VisiblePaths(const PhotoPickerDialog& form) {
   QSet<QString> out;
   ThumbnailView* view = form.ImageBrowser();
   const QRect area = view->viewport()->rect();
@@ -62,7 +62,7 @@ Figures OpenFolder(const QString& folder) {
   ThumbnailSource& source = ThumbnailSource::Shared();
   source.ClearMemory();
   MemorySettingsStore store;
-  TOpenPictureForm form(&store);
+  PhotoPickerDialog form(&store);
   if (g_windowSize.isValid()) form.resize(g_windowSize);
   form.show();
   QCoreApplication::processEvents();

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "core/layers/image_layer.h"
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 #include "core/project/layer_photo.h"
 #include "core/project/settings_store.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/mainwindow/commands/collage_commands.h"
 #include "gui/mainwindow/document_signals.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/photo_page.h"
 #include "gui/mainwindow/pages/text_page.h"
 #include "gui/mainwindow/undo/layer_edits.h"
@@ -50,11 +50,11 @@ std::size_t PixelBytes(const Layer& layer) {
   return std::size_t(layer.bitmap.Width()) * std::size_t(layer.bitmap.Height()) * 4;
 }
 
-void TypingLatency(TMainForm& form, int keys) {
+void TypingLatency(MainWindow& form, int keys) {
   TextPage& page = form.TextSheet();
   form.PanelPageItemClick(3);
   page.AddTextButtonClick();
-  auto* caption = dynamic_cast<TStrLayer*>(form.Selection());
+  auto* caption = dynamic_cast<TextLayer*>(form.Selection());
   auto* edit = page.findChild<QLineEdit*>("TextEdit");
   edit->setText("Summer");
   page.FlushPendingUpdate();
@@ -92,7 +92,7 @@ void TypingLatency(TMainForm& form, int keys) {
               work[work.size() / 2]);
 }
 
-void HistoryMemory(TMainForm& form) {
+void HistoryMemory(MainWindow& form) {
   UndoHistory& history = form.Signals().History();
   history.Clear();
   const LayerStack& stack = form.Layers();
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
   if (photos.isEmpty()) return 2;
   const int keys = argc > 2 ? std::max(1, atoi(argv[2])) : 20;
   bench::BenchWindow window(QSize(1400, 900));
-  TMainForm& form = window.form;
+  MainWindow& form = window.form;
   bench::MakeLargeGrid(form, photos);
   form.CollageMenu().BuildCollageItemClick();
   std::printf("built %d layers\n", form.Layers().Count());

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/photo_page.h"
 #include "gui/photos/photo_list_model.h"
 
@@ -31,8 +31,8 @@ inline QStringList PhotosFromArguments(int argc, char** argv, const char* usage)
   return photos;
 }
 
-inline void MakeLargeGrid(TMainForm& form, const QStringList& photos) {
-  TCollageset& s = form.Settings();
+inline void MakeLargeGrid(MainWindow& form, const QStringList& photos) {
+  CollageSettings& s = form.Settings();
   s.W = 7800;
   s.H = 5200;
   s.INDEX = 7;

@@ -50,7 +50,7 @@ void BM_DecodeLayerPhotosOnAllCores(benchmark::State& state) {
     CollageDocument doc(&host);
     if (!Reopen(doc, host)) return state.SkipWithError("the project did not open");
     for (int i = 0; i < doc.layers.Count(); ++i)
-      if (const auto* l = dynamic_cast<const TImageLayer*>(doc.layers.At(i)))
+      if (const auto* l = dynamic_cast<const ImageLayer*>(doc.layers.At(i)))
         photos.push_back(
             {l->FileName, int(l->location.Width() + 0.5f), int(l->location.Height() + 0.5f)});
   }

@@ -35,14 +35,14 @@ QStringList PhotosIn(const char* variable) {
 }
 
 // The settings "make --style STYLE" starts from, as the command line reads them.
-bool StyleSettings(int style, TCollageset& s) {
+bool StyleSettings(int style, CollageSettings& s) {
   s = ReadDefaultCollageset();
   const QString file = FirstShippedTemplateOf(style, ProgramFolder());
   return !file.isEmpty() && LoadCollageSettings(file, s, ProgramFolder()).ok();
 }
 
 // The peers' grid: 10 x 10 tiles, no margins, photos keep their proportions, black background.
-bool GridSettings(TCollageset& s) {
+bool GridSettings(CollageSettings& s) {
   if (!StyleSettings(7, s)) return false;
   s.rows = s.cols = 10;
   s.ofsx = s.ofsy = 0;
@@ -53,15 +53,15 @@ bool GridSettings(TCollageset& s) {
   return true;
 }
 
-bool EllipseSettings(TCollageset& s) {
+bool EllipseSettings(CollageSettings& s) {
   if (!StyleSettings(1, s)) return false;
   s.backgroundIndex = 1;
   s.backgroundcolor1 = 0xFFFFFF;
   return true;
 }
 
-void RunBuilds(benchmark::State& state, const QStringList& photos, bool (*settings)(TCollageset&)) {
-  TCollageset s;
+void RunBuilds(benchmark::State& state, const QStringList& photos, bool (*settings)(CollageSettings&)) {
+  CollageSettings s;
   if (photos.isEmpty()) return state.SkipWithError("the photo folder variable is not set");
   if (!settings(s)) return state.SkipWithError("the shipped template was not found");
   s.W = 3840;

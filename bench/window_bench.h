@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/project/settings_store.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 
 namespace tessello::bench {
 
@@ -34,11 +34,11 @@ class BenchWindow {
   }
 
   MemorySettingsStore store;
-  TMainForm form;
+  MainWindow form;
 
  private:
-  static TMainForm::Services ServicesOver(MemorySettingsStore& store) {
-    TMainForm::Services services;
+  static MainWindow::Services ServicesOver(MemorySettingsStore& store) {
+    MainWindow::Services services;
     services.store = &store;
     return services;
   }

@@ -39,7 +39,7 @@ cjxl "$tmp/src.png" "$tmp/s.jxl" >/dev/null 2>&1 && seed jxl 0 "$tmp/s.jxl"
 cp "$here"/tests/data/collage_settings/*.ini "$corpus/ini/"
 head -c 6000 "$here/data/English.ini" >"$corpus/language/english-start.ini"
 tail -c 6000 "$here/data/English.ini" >"$corpus/language/english-end.ini"
-printf '[TMainForm]\r\nTMainForm.Caption=Коллаж\r\nTMainForm.Button1.Caption=Да|Нет\r\n' \
+printf '[MainWindow]\r\nTMainForm.Caption=Коллаж\r\nTMainForm.Button1.Caption=Да|Нет\r\n' \
   >"$corpus/language/cyrillic.ini"
 printf '[Collage]\r\ntype=7\r\n[7]\r\nw=320\r\nh=240\r\npicw=0,25\r\n' | iconv -t CP1251 \
   >"$corpus/ini/cp1251-comma.ini"

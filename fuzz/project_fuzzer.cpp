@@ -18,7 +18,7 @@
 
 #include "core/background/draw_fon.h"
 #include "core/engine/collage_document.h"
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 #include "core/project/collage_file.h"
 #include "core/project/project_io.h"
 #include "fuzz_support.h"
@@ -56,7 +56,7 @@ void WriteSeeds(const QString& out) {
   while (it.hasNext()) templates << it.next();
   templates.sort();
   for (const QString& blank : templates) {
-    const Result<LoadedCollage> read = LoadCollageFile(blank, TCollageset{}, ProgramFolder(),
+    const Result<LoadedCollage> read = LoadCollageFile(blank, CollageSettings{}, ProgramFolder(),
                                                        [](const QString&) { return false; });
     if (!read.ok() || !written.insert(read->settings.INDEX).second) continue;
     const LoadedCollage& loaded = *read;
@@ -68,7 +68,7 @@ void WriteSeeds(const QString& out) {
     doc.settings.H = 120;
     DrawFon(doc.canvas, doc.settings, doc.settings.backgroundIndex);
     (void)doc.DoCollage(true);
-    auto* caption = doc.layers.Add(std::make_unique<TStrLayer>());
+    auto* caption = doc.layers.Add(std::make_unique<TextLayer>());
     caption->Text = QStringLiteral("Лето");
     caption->FontHeight = 12;
     caption->draw();

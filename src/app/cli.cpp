@@ -289,7 +289,7 @@ QStringList ExpandPhotos(const QStringList& args) {
 
 // "colour:RRGGBB", "gradient:PATTERN:RRGGBB:RRGGBB", "texture:FILE[:SIZE]" or "picture:FILE" into
 // the background fields; false when the text is none of them.
-bool ParseBackground(const QString& v, TCollageset& s) {
+bool ParseBackground(const QString& v, CollageSettings& s) {
   const int colon = v.indexOf(QLatin1Char(':'));
   if (colon < 0) return false;
   const QString kind = v.left(colon).toLower();
@@ -414,7 +414,7 @@ int WriteOutput(CollageDocument& doc, const QString& out, OutputKind kind,
 // states (no frame, no shadow, white), so a style alone keeps them as they were before the
 // template: scripts that name only the layout get the same plain picture whatever the shipped
 // template of the style looks like.
-void KeepOwnDecorationDefaults(const TCollageset& own, TCollageset& s) {
+void KeepOwnDecorationDefaults(const CollageSettings& own, CollageSettings& s) {
   s.ConturEnabled = own.ConturEnabled;
   s.ConturW = own.ConturW;
   s.ConturColor = own.ConturColor;
@@ -435,13 +435,13 @@ void KeepOwnDecorationDefaults(const TCollageset& own, TCollageset& s) {
 // the first shipped template of the style: the defaults of a project file alone make one photo
 // in a corner of a spiral and a pile for an ellipse. A style name that is not known fails later,
 // with the other options.
-void StartFromShippedTemplate(const QStringList& args, TCollageset& s) {
+void StartFromShippedTemplate(const QStringList& args, CollageSettings& s) {
   const int at = args.lastIndexOf(QStringLiteral("--style"));
   const int style = at >= 0 && at + 1 < args.size() ? cli::StyleOfName(args[at + 1]) : 0;
   if (style == 0) return;
   const QString file = FirstShippedTemplateOf(style, ProgramFolder());
   if (file.isEmpty()) return;
-  const TCollageset own = s;
+  const CollageSettings own = s;
   QStringList changed;
   if (const Status read = LoadCollageSettings(file, s, ProgramFolder(), &changed); !read.ok())
     throw MakeError{QStringLiteral("cannot read the template %1: %2").arg(file, read.text())};
@@ -450,7 +450,7 @@ void StartFromShippedTemplate(const QStringList& args, TCollageset& s) {
 }
 
 int Make(const QStringList& args) {
-  TCollageset s = ReadDefaultCollageset();
+  CollageSettings s = ReadDefaultCollageset();
   // The command line's own background default.
   s.backgroundIndex = 1;
   s.backgroundcolor1 = 0xFFFFFF;

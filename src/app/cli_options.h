@@ -16,7 +16,7 @@ QString StyleNames();
 
 // Stores the option's text into s; false (with a reason in *error) when the text is no value
 // of the field.
-bool SetFieldOption(const SettingField& f, TCollageset& s, const QString& text, QString* error);
+bool SetFieldOption(const SettingField& f, CollageSettings& s, const QString& text, QString* error);
 
 // One help line per field option: name, meaning, range and the styles that read it.
 QString FieldOptionsHelp();

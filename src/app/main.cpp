@@ -9,7 +9,7 @@
 #include "core/support/app_folders.h"
 #include "core/support/thread_pool.h"
 #include "gui/language/translated_windows.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 #include "gui/support/application.h"
 #include "gui/support/qt_translations.h"
 
@@ -33,10 +33,10 @@ int main(int argc, char** argv) {
   if (languageTemplate) return tessello::RunLanguageTemplate(QApplication::arguments().mid(2));
   QApplication::setApplicationName("Tessello");
   QGuiApplication::setDesktopFileName("tessello");
-  tessello::TMainForm::Services services;
+  tessello::MainWindow::Services services;
   // A project named as the first argument opens once the window shows.
   services.args = QApplication::arguments().mid(1);
-  tessello::TMainForm form(services);
+  tessello::MainWindow form(services);
   // Project files open with this program from now on; a failure here is not worth a word.
   (void)tessello::RegisterFileAssociation(tessello::ProgramAssociation());
   form.show();

@@ -7,11 +7,11 @@
 #include <QPainter>
 #include <QPen>
 
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 
 namespace tessello {
 
-inline Bitmap32 DrawCaptionWhole(const TStrLayer& layer) {
+inline Bitmap32 DrawCaptionWhole(const TextLayer& layer) {
   const CaptionLayout layout = layer.Layout();
   Bitmap32 out;
   if (!layout.fits) return out;

@@ -56,7 +56,7 @@ void DrawTextureTiles(Bitmap32& canvas, const Bitmap32& texture, int sizeChoice)
   }
 }
 
-void DrawFon(Bitmap32& canvas, const TCollageset& s, BackgroundKind kind) {
+void DrawFon(Bitmap32& canvas, const CollageSettings& s, BackgroundKind kind) {
   // Written once, in its final colour when it is one colour.
   canvas.SetSizeForOverwrite(s.W, s.H);
   canvas.Fill(kind == BackgroundKind::Colour ? WinColorToArgb(s.backgroundcolor1) : kWhite);

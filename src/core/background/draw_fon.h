@@ -6,7 +6,7 @@
 
 namespace tessello {
 
-struct TCollageset;
+struct CollageSettings;
 
 // Which kind button of the background page is selected (backgroundIndex moves with it).
 enum class BackgroundKind { None = 0, Colour = 1, Gradient = 2, Texture = 3, Picture = 4 };
@@ -23,8 +23,8 @@ BackgroundKind BackgroundKindOf(int backgroundIndex);
 // A texture or picture that is missing or cannot be read gives a white canvas, without a message;
 // so does a gradient pattern index outside 0 … 22. With no kind the canvas is only resized
 // (cleared to white).
-void DrawFon(Bitmap32& canvas, const TCollageset& s, BackgroundKind kind);
-inline void DrawFon(Bitmap32& canvas, const TCollageset& s, int backgroundIndex) {
+void DrawFon(Bitmap32& canvas, const CollageSettings& s, BackgroundKind kind);
+inline void DrawFon(Bitmap32& canvas, const CollageSettings& s, int backgroundIndex) {
   DrawFon(canvas, s, BackgroundKindOf(backgroundIndex));
 }
 

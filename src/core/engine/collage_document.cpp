@@ -43,9 +43,9 @@ void CollageDocument::ClearLayers(bool All) {
   TextLayersList.clear();
   if (!All) {
     for (int i = 0; i < layers.Count(); ++i) {
-      auto* text = dynamic_cast<TStrLayer*>(layers.At(i));
+      auto* text = dynamic_cast<TextLayer*>(layers.At(i));
       if (!text) continue;
-      auto copy = std::make_unique<TStrLayer>();
+      auto copy = std::make_unique<TextLayer>();
       copy->AssignProperties(text);
       copy->bitmap = text->bitmap;
       copy->visible = text->visible;
@@ -60,12 +60,12 @@ void CollageDocument::ClearLayers(bool All) {
 
 void CollageDocument::RestoreTextLayers() {
   for (auto it = TextLayersList.rbegin(); it != TextLayersList.rend(); ++it) {
-    TStrLayer& kept = **it;
-    auto layer = std::make_unique<TStrLayer>();
+    TextLayer& kept = **it;
+    auto layer = std::make_unique<TextLayer>();
     layer->AssignProperties(&kept);
     layer->visible = kept.visible;
     layer->receivesMouse = kept.receivesMouse;
-    TStrLayer* added = layers.Add(std::move(layer));
+    TextLayer* added = layers.Add(std::move(layer));
     if (kept.tag >= 0 && kept.tag < layers.Count()) layers.Move(layers.Count() - 1, kept.tag);
     added->tag = 0;
     added->draw();
@@ -96,7 +96,7 @@ void CollageDocument::FlatLayers() {
   }
   SetSelection(nullptr);
   layers.Clear();
-  auto flat = std::make_unique<TImageLayer>();
+  auto flat = std::make_unique<ImageLayer>();
   flat->FileName = kMergedLayerName;
   flat->location = FloatRect{0, 0, float(merged.Width()), float(merged.Height())};
   flat->bitmap = std::move(merged);
@@ -157,7 +157,7 @@ PhotoPlacement PlacementOf(const PlanItem& item) {
 
 Layer& AddPhotoLayer(LayerStack& layers, const PlanItem& item, PreparedPhoto&& photo,
                      const QString& file) {
-  auto layer = std::make_unique<TImageLayer>();
+  auto layer = std::make_unique<ImageLayer>();
   layer->bitmap = std::move(photo.bitmap);
   layer->bitmap.drawMode = DrawMode::Blend;
   layer->bitmap.resampler = Resampler::Draft;
@@ -225,7 +225,7 @@ Status CollageDocument::RunPlan(const Plan& plan, const StopToken& stop) {
       if (c.clearFrame) canvasOfComposite.MakeFrameTransparent();
       if (item.checkLimit) CheckLayersCount(stop);
       if (stop.StopRequested()) return {};
-      auto layer = std::make_unique<TImageLayer>();
+      auto layer = std::make_unique<ImageLayer>();
       if (c.warp) {
         ProjectiveTransformation t;
         t.srcRect = QRectF(QPointF(c.warp->srcLeft, c.warp->srcTop),

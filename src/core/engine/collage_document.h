@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/layers/layer_stack.h"
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 #include "core/raster/bitmap32.h"
 #include "core/settings/collage_settings.h"
 #include "core/support/status.h"
@@ -37,7 +37,7 @@ class CollageDocument {
   explicit CollageDocument(UiHost* ui);
   ~CollageDocument();
 
-  TCollageset settings;
+  CollageSettings settings;
   QStringList photos;  // the photo list, in the user's order; duplicates allowed
   Bitmap32 canvas;     // the background bitmap, W x H
   LayerStack layers;
@@ -45,7 +45,7 @@ class CollageDocument {
   bool Flating = false;  // the photo layers have been merged into one
   bool Loading = false;
   // Text layers kept aside across a rebuild; Tag holds each one's former stack index.
-  std::vector<std::unique_ptr<TStrLayer>> TextLayersList;
+  std::vector<std::unique_ptr<TextLayer>> TextLayersList;
   std::unique_ptr<Layer> clipboard;  // the internal layer clipboard
   QString CurrentProjectFile;
   QString ProjectName;

@@ -4,14 +4,14 @@
 
 namespace tessello {
 
-TImageLayer::TImageLayer() {
+ImageLayer::ImageLayer() {
   bitmap.drawMode = DrawMode::Blend;
   bitmap.resampler = Resampler::Draft;
 }
 
-std::unique_ptr<Layer> TImageLayer::Clone() const { return std::make_unique<TImageLayer>(*this); }
+std::unique_ptr<Layer> ImageLayer::Clone() const { return std::make_unique<ImageLayer>(*this); }
 
-Status TImageLayer::LoadFromFile(const QString& fileName) {
+Status ImageLayer::LoadFromFile(const QString& fileName) {
   const Status loaded = LoadPictureToBitmap32(&bitmap, fileName);
   FileName = fileName;
   return loaded;

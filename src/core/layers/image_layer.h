@@ -22,9 +22,9 @@ struct PhotoPlacement {
   bool operator==(const PhotoPlacement&) const = default;
 };
 
-class TImageLayer : public Layer {
+class ImageLayer : public Layer {
  public:
-  TImageLayer();
+  ImageLayer();
   LayerKind Kind() const override { return LayerKind::Image; }
   std::unique_ptr<Layer> Clone() const override;
 

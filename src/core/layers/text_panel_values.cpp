@@ -15,7 +15,7 @@ int ConturPosition(bool Iscontur, float cnThick) {
   return Iscontur ? int(std::lround(2.0 * double(cnThick))) : 0;
 }
 
-TextPanelValues TextPanelFromLayer(const TStrLayer& layer, const TextPanelValues& shown) {
+TextPanelValues TextPanelFromLayer(const TextLayer& layer, const TextPanelValues& shown) {
   TextPanelValues v = shown;
   v.text = layer.Text;
   v.fontName = layer.FontName;
@@ -44,7 +44,7 @@ namespace {
 Color32 Opaque(Color32 c) { return c | 0xFF000000u; }
 }  // namespace
 
-void ApplyTextPanel(const TextPanelValues& v, TStrLayer& layer) {
+void ApplyTextPanel(const TextPanelValues& v, TextLayer& layer) {
   layer.Text = v.text;
   if (!v.fontName.isEmpty()) layer.FontName = v.fontName;
   layer.FontHeight = v.fontHeight;
@@ -66,7 +66,7 @@ void ApplyTextPanel(const TextPanelValues& v, TStrLayer& layer) {
   layer.Angle = v.angle;
 }
 
-void SetNewCaptionDefaults(TStrLayer& layer, int canvasHeight) {
+void SetNewCaptionDefaults(TextLayer& layer, int canvasHeight) {
   layer.FontName = QStringLiteral("Arial");
   layer.FontHeight = canvasHeight / 10;
   layer.BackColor = 0xFFFFFFFF;

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 
 namespace tessello {
 
@@ -16,7 +16,7 @@ struct TextPanelValues {
   bool bold = false, italic = false;
   int skewPosition = 3;  // slider 0..6
   bool shadow = false;
-  TBackground fill = bgGradient;
+  TextFill fill = bgGradient;
   Color32 color1 = 0xFFFFFFFF;  // the plain colour and the first custom gradient colour
   Color32 color2 = 0xFFFFFF00;  // the second custom gradient colour
   int gradIndex = 0;            // -1: no preset chosen
@@ -34,12 +34,12 @@ int ConturPosition(bool Iscontur, float cnThick);
 
 // The panel filled from a layer. The swatch colours the layer does not name (a gradient preset,
 // a texture) keep their values from `shown`, the panel as it stands.
-TextPanelValues TextPanelFromLayer(const TStrLayer& layer, const TextPanelValues& shown);
+TextPanelValues TextPanelFromLayer(const TextLayer& layer, const TextPanelValues& shown);
 // The panel written into a layer, in the order the fields depend on each other; the layer is
 // not rendered. An empty font name keeps the layer's face.
-void ApplyTextPanel(const TextPanelValues& values, TStrLayer& layer);
+void ApplyTextPanel(const TextPanelValues& values, TextLayer& layer);
 
 // The fields of a new caption on a canvas of this height (the text is the caller's).
-void SetNewCaptionDefaults(TStrLayer& layer, int canvasHeight);
+void SetNewCaptionDefaults(TextLayer& layer, int canvasHeight);
 
 }  // namespace tessello

@@ -11,7 +11,7 @@
 
 namespace tessello {
 
-Plan HaosCollage(const TCollageset& s, int photoCount, Random& random) {
+Plan HaosCollage(const CollageSettings& s, int photoCount, Random& random) {
   Plan plan;
   const int n = std::max(photoCount, 1);
   const double W = s.W, H = s.H;

@@ -7,6 +7,6 @@
 
 namespace tessello {
 
-Plan IndexCollage(const TCollageset& settings, int photoCount, Random& random);
+Plan IndexCollage(const CollageSettings& settings, int photoCount, Random& random);
 
 }  // namespace tessello

@@ -26,7 +26,7 @@ LayoutGenerator GeneratorForType(int type) {
   }
 }
 
-Decoration DecorationFromSettings(const TCollageset& s) {
+Decoration DecorationFromSettings(const CollageSettings& s) {
   Decoration d;
   d.contour = s.ConturEnabled;
   d.contourPercent = s.ConturW;

@@ -23,7 +23,7 @@
 
 namespace tessello {
 
-struct TCollageset;
+struct CollageSettings;
 class Random;
 
 // Contour and shadow of one bitmap, with the values taken from the settings by the generator.
@@ -154,7 +154,7 @@ struct Plan {
 // What a layout generator is: the settings, the photo count (picn, at least 1) and the
 // program-wide random generator in, a plan or an error text out. Random numbers are drawn in the
 // order the layout gives; a layout that reseeds calls random.Randomize().
-using LayoutGenerator = Plan (*)(const TCollageset& settings, int photoCount, Random& random);
+using LayoutGenerator = Plan (*)(const CollageSettings& settings, int photoCount, Random& random);
 
 // Where a photo of aspect a (width / height) lies when it keeps its proportions inside `cell`.
 inline FloatRect FitAspect(const FloatRect& cell, double a) {
@@ -170,6 +170,6 @@ inline FloatRect FitAspect(const FloatRect& cell, double a) {
 
 // The decoration the settings ask for, without a contour target (callers set it when the frame
 // goes inside the cell).
-Decoration DecorationFromSettings(const TCollageset& settings);
+Decoration DecorationFromSettings(const CollageSettings& settings);
 
 }  // namespace tessello

@@ -6,7 +6,7 @@
 
 namespace tessello {
 
-int PrintDpi(const TCollageset& settings) {
+int PrintDpi(const CollageSettings& settings) {
   return settings.dpi > 0 ? settings.dpi : kDefaultPrintDpi;
 }
 

@@ -11,13 +11,13 @@
 
 namespace tessello {
 
-struct TCollageset;
+struct CollageSettings;
 
 // The resolution a collage prints at when nothing chose one.
 constexpr int kDefaultPrintDpi = 300;
 
 // The collage's dots per inch: the wizard's choice, else kDefaultPrintDpi.
-int PrintDpi(const TCollageset& settings);
+int PrintDpi(const CollageSettings& settings);
 
 // Landscape when the canvas is wider than high; a square canvas prints portrait.
 QPageLayout::Orientation PrintOrientation(int canvasWidth, int canvasHeight);

@@ -8,7 +8,7 @@
 #include "core/engine/flatten.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 #include "core/locale/messages.h"
 #include "core/output/image_export.h"
 #include "core/raster/resample.h"
@@ -22,9 +22,9 @@ namespace {
 QString LayerName(const Layer& layer, int index) {
   QString name;
   if (layer.Kind() == LayerKind::Image) {
-    name = QFileInfo(static_cast<const TImageLayer&>(layer).FileName).fileName();
+    name = QFileInfo(static_cast<const ImageLayer&>(layer).FileName).fileName();
   } else {
-    name = static_cast<const TStrLayer&>(layer).Text.simplified();
+    name = static_cast<const TextLayer&>(layer).Text.simplified();
   }
   if (name.isEmpty()) name = QStringLiteral("Layer %1").arg(index + 1);
   return name.left(100);

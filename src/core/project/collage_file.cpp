@@ -31,11 +31,11 @@ long long PhotoIndexOf(const QString& key) {
   return v;
 }
 
-QString SectionOf(const SettingField& f, const TCollageset& s) {
+QString SectionOf(const SettingField& f, const CollageSettings& s) {
   return f.place == FieldPlace::CollageSection ? kCollage : SettingsSectionName(s.INDEX);
 }
 
-void WriteField(IniFile& ini, const SettingField& f, const TCollageset& s,
+void WriteField(IniFile& ini, const SettingField& f, const CollageSettings& s,
                 const QString& programFolder) {
   const QString section = SectionOf(f, s);
   const QString key = QLatin1String(f.key);
@@ -71,7 +71,7 @@ std::optional<double> StoredNumber(const IniFile& ini, const SettingField& f,
 // Whether the build reads the field for these settings: its layout must, and a frame or shadow
 // width counts only when the frame or shadow is on (its switch comes first in the file, so it
 // has been read already).
-bool BuildReads(const SettingField& f, const TCollageset& s) {
+bool BuildReads(const SettingField& f, const CollageSettings& s) {
   if (!f.styles.Has(s.INDEX)) return false;
   const std::string_view name = f.name;
   if (name == "ConturW") return s.ConturEnabled;
@@ -104,7 +104,7 @@ double CheckedNumber(const SettingField& f, bool read, const QString& text, std:
   return clamped;
 }
 
-void ReadField(const IniFile& ini, const SettingField& f, TCollageset& s,
+void ReadField(const IniFile& ini, const SettingField& f, CollageSettings& s,
                const QString& programFolder, double def, QStringList* warnings) {
   const QString section = SectionOf(f, s);
   const QString key = QLatin1String(f.key);
@@ -138,11 +138,11 @@ const QStringList& CollageSettingsKeys() {
   return keys;
 }
 
-void WriteCollageSettings(IniFile& ini, const TCollageset& s, const QString& programFolder) {
+void WriteCollageSettings(IniFile& ini, const CollageSettings& s, const QString& programFolder) {
   for (const SettingField& f : SettingFields()) WriteField(ini, f, s, programFolder);
 }
 
-void ReadCollageSettings(const IniFile& ini, TCollageset& s, const QString& programFolder,
+void ReadCollageSettings(const IniFile& ini, CollageSettings& s, const QString& programFolder,
                          SettingsSource source, QStringList* warnings) {
   // The rows come in file order, so the type is read before the section it names.
   for (const SettingField& f : SettingFields()) {
@@ -199,7 +199,7 @@ QString ProjectNameOf(const QString& fileName, const QString& defaultName) {
   return name.left(name.size() - 5);
 }
 
-Status SaveProjectFile(const QString& path, const TCollageset& s, const QStringList& photos,
+Status SaveProjectFile(const QString& path, const CollageSettings& s, const QStringList& photos,
                        const QString& programFolder,
                        const std::function<void(IniFile&)>& writeLayers) {
   IniFile ini;
@@ -209,13 +209,13 @@ Status SaveProjectFile(const QString& path, const TCollageset& s, const QStringL
   return ini.Save(path);
 }
 
-Status SaveTemplateFile(const QString& path, const TCollageset& s, const QString& programFolder) {
+Status SaveTemplateFile(const QString& path, const CollageSettings& s, const QString& programFolder) {
   IniFile ini;
   WriteCollageSettings(ini, s, programFolder);
   return ini.Save(path);
 }
 
-Result<LoadedCollage> LoadCollageFile(const QString& path, const TCollageset& current,
+Result<LoadedCollage> LoadCollageFile(const QString& path, const CollageSettings& current,
                                       const QString& programFolder, const FileExists& exists) {
   LoadedCollage result;
   if (Status read = result.file.Load(path); !read.ok()) return read;

@@ -1,7 +1,7 @@
 #pragma once
 // The collage part of a project file (".tslo") and of a template (".blank"): the section
 // "Collage" with the collage type, the settings section named by the type in decimal with every
-// stored field of TCollageset in a fixed order, and, in projects, the photo list. The layer
+// stored field of CollageSettings in a fixed order, and, in projects, the photo list. The layer
 // sections are written and read by the layers file code on the same IniFile.
 
 #include <QString>
@@ -26,7 +26,7 @@ const QStringList& CollageSettingsKeys();
 // Writes "type" to "Collage", then every settings key in order to the settings section.
 // maskname is stored by the mask rule: a bare file name for masks in the program's "Masks/"
 // folder, the full path otherwise.
-void WriteCollageSettings(IniFile& ini, const TCollageset& s, const QString& programFolder);
+void WriteCollageSettings(IniFile& ini, const CollageSettings& s, const QString& programFolder);
 
 // A project gives the whole record; a template leaves the canvas size alone, and a template
 // without a type is an ellipse where a project without one is type 0.
@@ -37,7 +37,7 @@ inline constexpr int kTemplateTypeDefault = collage_type::Ellipse;
 // not store keep their values). A number outside its field's range is clamped into it, and one
 // that cannot be read takes the default; each such key adds a line to *warnings. maskname becomes
 // the shipped mask's full path when the program's "Masks/" folder holds a file of the stored name.
-void ReadCollageSettings(const IniFile& ini, TCollageset& s, const QString& programFolder,
+void ReadCollageSettings(const IniFile& ini, CollageSettings& s, const QString& programFolder,
                          SettingsSource source = SettingsSource::Project,
                          QStringList* warnings = nullptr);
 
@@ -60,22 +60,22 @@ QString ProjectNameOf(const QString& fileName, const QString& defaultName);
 // Builds a whole project in memory (settings, photo list, then the layer sections by
 // writeLayers, which may be empty) and replaces the file atomically: on failure the previous
 // file is intact.
-Status SaveProjectFile(const QString& path, const TCollageset& s, const QStringList& photos,
+Status SaveProjectFile(const QString& path, const CollageSettings& s, const QStringList& photos,
                        const QString& programFolder,
                        const std::function<void(IniFile&)>& writeLayers);
 
 // A template: the settings without photo list and layers, written atomically.
-Status SaveTemplateFile(const QString& path, const TCollageset& s, const QString& programFolder);
+Status SaveTemplateFile(const QString& path, const CollageSettings& s, const QString& programFolder);
 
 // What a project or template file gives: its settings (over a copy of current) and its photo
 // list, or why the file cannot be read.
 struct LoadedCollage {
-  TCollageset settings;
+  CollageSettings settings;
   QStringList photos;
   IniFile file;          // for the layer sections
   QStringList warnings;  // the keys whose values were changed on reading
 };
-Result<LoadedCollage> LoadCollageFile(const QString& path, const TCollageset& current,
+Result<LoadedCollage> LoadCollageFile(const QString& path, const CollageSettings& current,
                                       const QString& programFolder, const FileExists& exists = {});
 
 }  // namespace tessello

@@ -16,11 +16,11 @@
 
 namespace tessello {
 
-Status LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, TImageLayer& Layer) {
+Status LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, ImageLayer& Layer) {
   return LoadPhotoIntoLayer(doc.settings, FileName, Layer);
 }
 
-Status LoadPhotoIntoLayer(const TCollageset& s, const QString& FileName, TImageLayer& Layer) {
+Status LoadPhotoIntoLayer(const CollageSettings& s, const QString& FileName, ImageLayer& Layer) {
   Layer.FileName = FileName;
   const double cellW = double(s.W) * double(s.picW);
   const double cellH = double(s.H) * double(s.picH);
@@ -56,11 +56,11 @@ Status LoadPhotoIntoLayer(const TCollageset& s, const QString& FileName, TImageL
   return {};
 }
 
-Status RestorePhotoIntoLayer(const CollageDocument& doc, TImageLayer& Layer) {
+Status RestorePhotoIntoLayer(const CollageDocument& doc, ImageLayer& Layer) {
   return RestorePhotoIntoLayer(doc.settings, Layer);
 }
 
-Status RestorePhotoIntoLayer(const TCollageset& settings, TImageLayer& Layer) {
+Status RestorePhotoIntoLayer(const CollageSettings& settings, ImageLayer& Layer) {
   if (!Layer.placement) return LoadPhotoIntoLayer(settings, Layer.FileName, Layer);
   const PhotoPlacement& p = *Layer.placement;
   const Rotation* turn = p.rotation ? &*p.rotation : nullptr;
@@ -73,14 +73,14 @@ Status RestorePhotoIntoLayer(const TCollageset& settings, TImageLayer& Layer) {
   return {};
 }
 
-std::size_t ReadLayerPhotos(const CollageDocument& doc, const TCollageset& settings,
-                            const std::vector<TImageLayer*>& layers, const StopToken& stop,
+std::size_t ReadLayerPhotos(const CollageDocument& doc, const CollageSettings& settings,
+                            const std::vector<ImageLayer*>& layers, const StopToken& stop,
                             const std::function<void(std::size_t)>& before,
                             const PhotoArrived& arrived) {
-  std::vector<std::unique_ptr<TImageLayer>> copies;
+  std::vector<std::unique_ptr<ImageLayer>> copies;
   copies.reserve(layers.size());
-  for (const TImageLayer* layer : layers)
-    copies.emplace_back(static_cast<TImageLayer*>(layer->Clone().release()));
+  for (const ImageLayer* layer : layers)
+    copies.emplace_back(static_cast<ImageLayer*>(layer->Clone().release()));
   UiHost* ui = doc.ui();
   auto pump = [ui] {
     if (ui) ui->PumpMessages();
@@ -95,7 +95,7 @@ std::size_t ReadLayerPhotos(const CollageDocument& doc, const TCollageset& setti
   PhotoPipeline pipeline(
       copies.size(),
       [&](std::size_t j) -> Result<PreparedPhoto> {
-        TImageLayer& copy = *copies[j];
+        ImageLayer& copy = *copies[j];
         try {
           const Status loaded = RestorePhotoIntoLayer(settings, copy);
           if (!loaded.ok()) return loaded;
@@ -121,7 +121,7 @@ std::size_t ReadLayerPhotos(const CollageDocument& doc, const TCollageset& setti
 }
 
 bool LoadPhotoIntoLayerOrTell(const CollageDocument& doc, const QString& FileName,
-                              TImageLayer& Layer) {
+                              ImageLayer& Layer) {
   const QString before = Layer.FileName;
   const Status loaded = LoadPhotoIntoLayer(doc, FileName, Layer);
   if (loaded.ok()) return true;

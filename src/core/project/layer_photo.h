@@ -14,8 +14,8 @@
 namespace tessello {
 
 class CollageDocument;
-struct TCollageset;
-class TImageLayer;
+struct CollageSettings;
+class ImageLayer;
 
 // The largest photo layer a project may ask for; a file asking for more is damaged, and its
 // layer is refused before its bitmap is allocated.
@@ -37,17 +37,17 @@ constexpr double kMaxPhotoCellPixels = 8192.0 * 5461;
 // shadow, turned by the layer's tag. The location stays (the bitmap is stretched to it).
 // The layer's placement is cleared: its bitmap is now the reload rule's. On failure (the photo
 // cannot be read, the layer would exceed the limits above) the bitmap stays.
-Status LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, TImageLayer& Layer);
+Status LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, ImageLayer& Layer);
 // The same under given settings: a layer kept aside (an undone rebuild) is read again as the
 // settings were when it was built.
-Status LoadPhotoIntoLayer(const TCollageset& settings, const QString& FileName, TImageLayer& Layer);
+Status LoadPhotoIntoLayer(const CollageSettings& settings, const QString& FileName, ImageLayer& Layer);
 
 // The project loader's form: a layer a build made (one with a placement) gets the very bitmap the
 // build made, from its cell, decoration and exact turn; any other layer is drawn by
 // LoadPhotoIntoLayer from its FileName. On failure the bitmap stays.
-Status RestorePhotoIntoLayer(const CollageDocument& doc, TImageLayer& Layer);
+Status RestorePhotoIntoLayer(const CollageDocument& doc, ImageLayer& Layer);
 // The same under given settings (they only matter to a layer without a placement).
-Status RestorePhotoIntoLayer(const TCollageset& settings, TImageLayer& Layer);
+Status RestorePhotoIntoLayer(const CollageSettings& settings, ImageLayer& Layer);
 
 // Reads the photos of `layers` by RestorePhotoIntoLayer on every core, in order, while the
 // caller's progress window is up: each is read by a worker into a copy made before the work
@@ -56,8 +56,8 @@ Status RestorePhotoIntoLayer(const TCollageset& settings, TImageLayer& Layer);
 // UiHost is pumped while waiting. Ends at Stop, or after a photo for which `arrived` returns
 // false. Returns how many photos were handed to `arrived`.
 using PhotoArrived = std::function<bool(std::size_t, Result<Bitmap32>&)>;
-std::size_t ReadLayerPhotos(const CollageDocument& doc, const TCollageset& settings,
-                            const std::vector<TImageLayer*>& layers, const StopToken& stop,
+std::size_t ReadLayerPhotos(const CollageDocument& doc, const CollageSettings& settings,
+                            const std::vector<ImageLayer*>& layers, const StopToken& stop,
                             const std::function<void(std::size_t)>& before,
                             const PhotoArrived& arrived);
 
@@ -65,6 +65,6 @@ std::size_t ReadLayerPhotos(const CollageDocument& doc, const TCollageset& setti
 // name included, and the document's UiHost tells the user which file failed and why. True when
 // the layer now shows the photo.
 bool LoadPhotoIntoLayerOrTell(const CollageDocument& doc, const QString& FileName,
-                              TImageLayer& Layer);
+                              ImageLayer& Layer);
 
 }  // namespace tessello

@@ -17,7 +17,7 @@
 #include "core/engine/ui_host.h"
 #include "core/ini/ini_file.h"
 #include "core/layers/image_layer.h"
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 #include "core/locale/messages.h"
 #include "core/project/layer_photo.h"
 #include "core/settings/collage_settings.h"
@@ -223,7 +223,7 @@ std::optional<PhotoPlacement> ReadPhotoPlacementKeys(const IniFile& ini, const Q
   return p;
 }
 
-void WriteImageLayerSection(IniFile& ini, const QString& s, const TImageLayer& l) {
+void WriteImageLayerSection(IniFile& ini, const QString& s, const ImageLayer& l) {
   ini.WriteString(s, QStringLiteral("ID"), QStringLiteral("IL"));
   ini.WriteFloat(s, QStringLiteral("L"), double(l.location.left));
   ini.WriteFloat(s, QStringLiteral("T"), double(l.location.top));
@@ -234,7 +234,7 @@ void WriteImageLayerSection(IniFile& ini, const QString& s, const TImageLayer& l
   if (l.placement) WritePhotoPlacementKeys(ini, s, *l.placement);
 }
 
-void WriteTextLayerSection(IniFile& ini, const QString& s, const TStrLayer& l) {
+void WriteTextLayerSection(IniFile& ini, const QString& s, const TextLayer& l) {
   ini.WriteString(s, QStringLiteral("ID"), QStringLiteral("SL"));
   ini.WriteFloat(s, QStringLiteral("L"), double(l.location.left));
   ini.WriteFloat(s, QStringLiteral("T"), double(l.location.top));
@@ -259,7 +259,7 @@ void WriteTextLayerSection(IniFile& ini, const QString& s, const TStrLayer& l) {
   ini.WriteInteger(s, QStringLiteral("Angle"), l.Angle);
 }
 
-void ReadTextLayerKeys(const IniFile& ini, const QString& s, TStrLayer& l, int canvasHeight) {
+void ReadTextLayerKeys(const IniFile& ini, const QString& s, TextLayer& l, int canvasHeight) {
   l.Text = ini.ReadString(s, QStringLiteral("Text"), QStringLiteral("text"));
   l.FontName = ini.ReadString(s, QStringLiteral("Font"), QStringLiteral("Arial"));
   l.FontHeight = ini.ReadInteger(s, QStringLiteral("FontSize"), RoundHalfEven(canvasHeight * 0.1));
@@ -273,7 +273,7 @@ void ReadTextLayerKeys(const IniFile& ini, const QString& s, TStrLayer& l, int c
     l.style |= fsItalic;
   else
     l.style &= ~fsItalic;
-  l.BackGround = TBackground(std::uint8_t(ini.ReadInteger(s, QStringLiteral("Fill"), 0)));
+  l.BackGround = TextFill(std::uint8_t(ini.ReadInteger(s, QStringLiteral("Fill"), 0)));
   l.BackColor = IntToColor(ini.ReadInteger(s, QStringLiteral("BgColor"), -1));
   l.GradIndex = ini.ReadInteger(s, QStringLiteral("GradIndex"), 0);
   if (l.GradIndex == 0) {
@@ -291,11 +291,11 @@ void ReadTextLayerKeys(const IniFile& ini, const QString& s, TStrLayer& l, int c
 
 bool WriteLayerSection(IniFile& ini, int k, const Layer& layer) {
   if (layer.Kind() == LayerKind::Image) {
-    WriteImageLayerSection(ini, LayerSection(k), static_cast<const TImageLayer&>(layer));
+    WriteImageLayerSection(ini, LayerSection(k), static_cast<const ImageLayer&>(layer));
     return true;
   }
   if (layer.Kind() == LayerKind::Text) {
-    WriteTextLayerSection(ini, LayerSection(k), static_cast<const TStrLayer&>(layer));
+    WriteTextLayerSection(ini, LayerSection(k), static_cast<const TextLayer&>(layer));
     return true;
   }
   return false;
@@ -342,7 +342,7 @@ namespace {
 
 // A photo layer in the stack, waiting for its photo, and its section.
 struct PendingPhoto {
-  TImageLayer* layer;
+  ImageLayer* layer;
   int section;
 };
 
@@ -352,7 +352,7 @@ struct PendingPhoto {
 QString LoadPendingPhotos(CollageDocument& doc, std::vector<PendingPhoto>& pending, int n,
                           const StopToken& stop) {
   UiHost* ui = doc.ui();
-  std::vector<TImageLayer*> layers;
+  std::vector<ImageLayer*> layers;
   for (const PendingPhoto& p : pending) layers.push_back(p.layer);
   QString error;
   const size_t handed = ReadLayerPhotos(
@@ -415,8 +415,8 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini, const QString& file) {
       if (ini.Keys(s).isEmpty()) continue;
       const QString id = ini.ReadString(s, QStringLiteral("ID"), QString());
       if (id == QLatin1String("IL")) {
-        auto owned = std::make_unique<TImageLayer>();
-        TImageLayer* layer = doc.layers.Add(std::move(owned));
+        auto owned = std::make_unique<ImageLayer>();
+        ImageLayer* layer = doc.layers.Add(std::move(owned));
         layer->visible = !hidden;
         layer->location.left = ReadLayerFloat(ini, s, QStringLiteral("L"), 0);
         layer->location.top = ReadLayerFloat(ini, s, QStringLiteral("T"), 0);
@@ -438,8 +438,8 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini, const QString& file) {
         if (hidden) continue;
         pending.push_back({layer, k});
       } else if (id == QLatin1String("SL")) {
-        auto owned = std::make_unique<TStrLayer>();
-        TStrLayer* layer = doc.layers.Add(std::move(owned));
+        auto owned = std::make_unique<TextLayer>();
+        TextLayer* layer = doc.layers.Add(std::move(owned));
         layer->visible = !hidden;
         ReadTextLayerKeys(ini, s, *layer, doc.canvas.Height());
         layer->draw();

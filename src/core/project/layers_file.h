@@ -13,8 +13,8 @@ namespace tessello {
 class CollageDocument;
 class IniFile;
 class Layer;
-class TImageLayer;
-class TStrLayer;
+class ImageLayer;
+class TextLayer;
 struct PhotoPlacement;
 
 // Writes every layer section and then "Layers" into the project text, behind the progress window;
@@ -33,8 +33,8 @@ void LoadLayers(CollageDocument& doc, const IniFile& ProjectFile, const QString&
 // The pieces, one section each.
 // Section "Layer" + k for a photo or text layer; false (nothing written) for any other layer.
 bool WriteLayerSection(IniFile& ini, int k, const Layer& layer);
-void WriteImageLayerSection(IniFile& ini, const QString& section, const TImageLayer& layer);
-void WriteTextLayerSection(IniFile& ini, const QString& section, const TStrLayer& layer);
+void WriteImageLayerSection(IniFile& ini, const QString& section, const ImageLayer& layer);
+void WriteTextLayerSection(IniFile& ini, const QString& section, const TextLayer& layer);
 // A photo layer a build made also keeps how its bitmap was made (cell, decoration, exact turn,
 // master alpha) in keys after "FileName". They are read only when every one is present and within
 // its range, the bitmap they ask for within the photo layer limits, and "Angle" rounds to
@@ -46,7 +46,7 @@ std::optional<PhotoPlacement> ReadPhotoPlacementKeys(const IniFile& ini, const Q
                                                      int rotate, QStringList* warnings = nullptr);
 // The keys from "Text" to "Angle" into the layer (not rendered, location untouched).
 // canvasHeight gives the default font size, a tenth of it.
-void ReadTextLayerKeys(const IniFile& ini, const QString& section, TStrLayer& layer,
+void ReadTextLayerKeys(const IniFile& ini, const QString& section, TextLayer& layer,
                        int canvasHeight);
 
 }  // namespace tessello

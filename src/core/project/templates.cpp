@@ -117,7 +117,7 @@ QString FirstShippedTemplateOf(int style, const QString& programFolder) {
   return {};
 }
 
-Status LoadCollageSettings(const QString& fileName, TCollageset& s, const QString& programFolder,
+Status LoadCollageSettings(const QString& fileName, CollageSettings& s, const QString& programFolder,
                            QStringList* warnings) {
   if (!QFileInfo(fileName).isFile())
     return Fail(ErrorKind::NotFound, QStringLiteral("File not found: %1").arg(fileName));

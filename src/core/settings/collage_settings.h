@@ -37,7 +37,7 @@ inline constexpr CollageStyle kCollageStyles[] = {
 
 // One collage's settings, in declaration order. Start values: everything zero except picn,
 // picW and picH (the values a run starts with before any project exists).
-struct TCollageset {
+struct CollageSettings {
   std::int32_t backgroundIndex = 0;  // 1 colour, 2 gradient, 3 texture, 4 picture file
   WinColor backgroundcolor1 = 0;
   WinColor backgroundcolor2 = 0;
@@ -90,12 +90,12 @@ struct TCollageset {
   WinColor ShadowColor = 0;
   bool CenterPhoto = false;
 
-  bool operator==(const TCollageset&) const = default;
+  bool operator==(const CollageSettings&) const = default;
 };
 
 // The values a project or template file gives to settings it does not name; the command line
 // uses them for fields it is not told (INDEX is 0 here, tp, dpi and the unused fields zero).
-TCollageset ReadDefaultCollageset();
+CollageSettings ReadDefaultCollageset();
 
 // The control <-> field formulas of the main window's style pages. Positions p are those of a
 // track bar, v the value of a spin edit (already clamped by ClampIntText), max a track bar's
@@ -151,101 +151,101 @@ constexpr ControlRange kShadowSizeBar{2, 15, 10};
 int ClampToRange(int value, ControlRange r);
 
 // Ellipse page.
-void ElTBinvdeepChange(TCollageset& s, int p);  // sc := round(p*50/255 + 50)
-void ElUDugChange(TCollageset& s, int v);       // ugmax := v*pi/180
-void ELTBradChange(TCollageset& s, int p);      // picsc := p/100
-void ELTBcxChange(TCollageset& s, int p);       // cx := p/100
-void ElTBcyChange(TCollageset& s, int p);       // cy := p/100
+void ElTBinvdeepChange(CollageSettings& s, int p);  // sc := round(p*50/255 + 50)
+void ElUDugChange(CollageSettings& s, int v);       // ugmax := v*pi/180
+void ELTBradChange(CollageSettings& s, int p);      // picsc := p/100
+void ELTBcxChange(CollageSettings& s, int p);       // cx := p/100
+void ElTBcyChange(CollageSettings& s, int p);       // cy := p/100
 
 // Way page.
-void WUDrowChange(TCollageset& s, int v);
-void WUDColChange(TCollageset& s, int v);
-void WTBheigtChange(TCollageset& s, int p, int max);
+void WUDrowChange(CollageSettings& s, int v);
+void WUDColChange(CollageSettings& s, int v);
+void WTBheigtChange(CollageSettings& s, int p, int max);
 // q and qmax are the position and maximum of WTBx1.
-void WTBlengthChange(TCollageset& s, int p, int max, int q, int qmax);
-void WTBx1Change(TCollageset& s, int p, int max);
+void WTBlengthChange(CollageSettings& s, int p, int max, int q, int qmax);
+void WTBx1Change(CollageSettings& s, int p, int max);
 
 // Room page.
-void RoomTBscChange(TCollageset& s, int p);
-void RoomTBcxChange(TCollageset& s, int p);
-void RoomTBcyChange(TCollageset& s, int p);
-void RoomRowsEditChange(TCollageset& s, int v);
-void RoomColsEditChange(TCollageset& s, int v);
-void RoomOfsYChange(TCollageset& s, int v);
-void RoomOfsXChange(TCollageset& s, int v);
+void RoomTBscChange(CollageSettings& s, int p);
+void RoomTBcxChange(CollageSettings& s, int p);
+void RoomTBcyChange(CollageSettings& s, int p);
+void RoomRowsEditChange(CollageSettings& s, int v);
+void RoomColsEditChange(CollageSettings& s, int v);
+void RoomOfsYChange(CollageSettings& s, int v);
+void RoomOfsXChange(CollageSettings& s, int v);
 
 // Sun page.
-void SunUDrayChange(TCollageset& s, int v);
-void SunUDringChange(TCollageset& s, int v);
-void SunTBugChange(TCollageset& s, int p);  // degrees
-void SunCBCenterClick(TCollageset& s, bool checked);
-void SunCBrotClick(TCollageset& s, bool checked);
+void SunUDrayChange(CollageSettings& s, int v);
+void SunUDringChange(CollageSettings& s, int v);
+void SunTBugChange(CollageSettings& s, int p);  // degrees
+void SunCBCenterClick(CollageSettings& s, bool checked);
+void SunCBrotClick(CollageSettings& s, bool checked);
 
 // Spiral page.
-void SpiralRGClick(TCollageset& s, int itemIndex);
-void SpiralTBrotChange(TCollageset& s, int p);  // radians
-void SpiralTBdrChange(TCollageset& s, int p);
-void SpiralCBisrotClick(TCollageset& s, bool checked);
-void SpiralOptimalBoxClick(TCollageset& s, bool checked);
+void SpiralRGClick(CollageSettings& s, int itemIndex);
+void SpiralTBrotChange(CollageSettings& s, int p);  // radians
+void SpiralTBdrChange(CollageSettings& s, int p);
+void SpiralCBisrotClick(CollageSettings& s, bool checked);
+void SpiralOptimalBoxClick(CollageSettings& s, bool checked);
 
 // Chaos page.
-void HaosUDugChange(TCollageset& s, int v);
-void HaosTBdugChange(TCollageset& s, int p);
-void HaosTBdposChange(TCollageset& s, int p);
+void HaosUDugChange(CollageSettings& s, int v);
+void HaosTBdugChange(CollageSettings& s, int p);
+void HaosTBdposChange(CollageSettings& s, int p);
 
 // Index grid page.
-void IndexUDrowChange(TCollageset& s, int v);
-void IndexUDcolChange(TCollageset& s, int v);
-void IndexUDofsyChange(TCollageset& s, int v);
-void IndexUDofsxChange(TCollageset& s, int v);
-void IndexCBpropClick(TCollageset& s, bool checked);
-void IndexCentralPhotoBoxClick(TCollageset& s, bool checked);
+void IndexUDrowChange(CollageSettings& s, int v);
+void IndexUDcolChange(CollageSettings& s, int v);
+void IndexUDofsyChange(CollageSettings& s, int v);
+void IndexUDofsxChange(CollageSettings& s, int v);
+void IndexCBpropClick(CollageSettings& s, bool checked);
+void IndexCentralPhotoBoxClick(CollageSettings& s, bool checked);
 
 // Pages without a generator ("leaffault", "simple foto").
-void LeafTBscChange(TCollageset& s, int p);
-void LeafTBPartChange(TCollageset& s, int p, int max);
-void LeafTBugChange(TCollageset& s, int p);
-void SimTBsizeChange(TCollageset& s, int p);
+void LeafTBscChange(CollageSettings& s, int p);
+void LeafTBPartChange(CollageSettings& s, int p, int max);
+void LeafTBugChange(CollageSettings& s, int p);
+void SimTBsizeChange(CollageSettings& s, int p);
 
 // Contour and shadow groups. The size bars tick their check box, which enables the effect.
-void ConturCheckBoxClick(TCollageset& s, bool checked);
-void ConturSizeBarChange(TCollageset& s, int p);
-void ConturColorChosen(TCollageset& s, WinColor c);
-void ShadowCheckBoxClick(TCollageset& s, bool checked);
-void ShadowSizeBarChange(TCollageset& s, int p);
-void ShadowColorChosen(TCollageset& s, WinColor c);
+void ConturCheckBoxClick(CollageSettings& s, bool checked);
+void ConturSizeBarChange(CollageSettings& s, int p);
+void ConturColorChosen(CollageSettings& s, WinColor c);
+void ShadowCheckBoxClick(CollageSettings& s, bool checked);
+void ShadowSizeBarChange(CollageSettings& s, int p);
+void ShadowColorChosen(CollageSettings& s, WinColor c);
 
 // Photo size group. The bar sets both fractions to p percent and returns what the two edits
 // show; the edits set one fraction from a pixel value and return the bar's new position.
 struct PicEditValues {
   int width = 0, height = 0;
 };
-PicEditValues PicSizeBarChange(TCollageset& s, int p);
-int PicWEditChange(TCollageset& s, int value);
-int PicHEditChange(TCollageset& s, int value);
+PicEditValues PicSizeBarChange(CollageSettings& s, int p);
+int PicWEditChange(CollageSettings& s, int value);
+int PicHEditChange(CollageSettings& s, int value);
 
 // What each control shows for the record (before its own range clamp).
-int PicWEditValue(const TCollageset& s);        // round(W * picW)
-int PicHEditValue(const TCollageset& s);        // round(H * picH)
-int PicSizeBarPosition(const TCollageset& s);   // round((picW + picH) / 2 * 100)
-int ElTBinvdeepPosition(const TCollageset& s);  // round((sc - 50) * 255 / 50)
-int ElUDugValue(const TCollageset& s);          // round(ugmax * 180 / pi)
-int ELTBradPosition(const TCollageset& s);      // round(picsc * 100)
-int CxPosition(const TCollageset& s);           // ELTBcx, RoomTBcx: round(cx * 100)
-int CyPosition(const TCollageset& s);           // ElTBcy, RoomTBcy: round(cy * 100)
-int SpiralTBrotPosition(const TCollageset& s);  // round(ug / pi * 180)
-int SpiralTBdrPosition(const TCollageset& s);   // round(drad * 1000)
-int SpiralRGItemIndex(const TCollageset& s);    // 1 when doubled
-int HaosUDugValue(const TCollageset& s);        // round(avug)
-int HaosTBdugPosition(const TCollageset& s);    // round(dug)
-int HaosTBdposPosition(const TCollageset& s);   // round(100 * dpos)
-int SunTBugPosition(const TCollageset& s);      // round(ug)
+int PicWEditValue(const CollageSettings& s);        // round(W * picW)
+int PicHEditValue(const CollageSettings& s);        // round(H * picH)
+int PicSizeBarPosition(const CollageSettings& s);   // round((picW + picH) / 2 * 100)
+int ElTBinvdeepPosition(const CollageSettings& s);  // round((sc - 50) * 255 / 50)
+int ElUDugValue(const CollageSettings& s);          // round(ugmax * 180 / pi)
+int ELTBradPosition(const CollageSettings& s);      // round(picsc * 100)
+int CxPosition(const CollageSettings& s);           // ELTBcx, RoomTBcx: round(cx * 100)
+int CyPosition(const CollageSettings& s);           // ElTBcy, RoomTBcy: round(cy * 100)
+int SpiralTBrotPosition(const CollageSettings& s);  // round(ug / pi * 180)
+int SpiralTBdrPosition(const CollageSettings& s);   // round(drad * 1000)
+int SpiralRGItemIndex(const CollageSettings& s);    // 1 when doubled
+int HaosUDugValue(const CollageSettings& s);        // round(avug)
+int HaosTBdugPosition(const CollageSettings& s);    // round(dug)
+int HaosTBdposPosition(const CollageSettings& s);   // round(100 * dpos)
+int SunTBugPosition(const CollageSettings& s);      // round(ug)
 // The way bars have no stored position: these invert their formulas.
-int WTBheigtPosition(const TCollageset& s, int max);
-int WTBlengthPosition(const TCollageset& s, int max);
-int WTBx1Position(const TCollageset& s, int max);
-int LeafTBPartPosition(const TCollageset& s, int max);
-int LeafTBugPosition(const TCollageset& s);
+int WTBheigtPosition(const CollageSettings& s, int max);
+int WTBlengthPosition(const CollageSettings& s, int max);
+int WTBx1Position(const CollageSettings& s, int max);
+int LeafTBPartPosition(const CollageSettings& s, int max);
+int LeafTBugPosition(const CollageSettings& s);
 
 }  // namespace controls
 }  // namespace tessello

@@ -13,7 +13,7 @@ namespace {
 
 using namespace collage_type;
 using namespace controls;
-using CS = TCollageset;
+using CS = CollageSettings;
 
 template <typename T>
 constexpr FieldType TypeOf() {
@@ -347,7 +347,7 @@ constexpr bool RowsAreComplete() {
     if (f.place == FieldPlace::CollageSection) ++collageSection;
     if (f.option && (!f.help || f.styles.Empty() || f.type == FieldType::Text)) return false;
     if (f.type == FieldType::Colour &&
-        !std::holds_alternative<std::int32_t TCollageset::*>(f.member))
+        !std::holds_alternative<std::int32_t CollageSettings::*>(f.member))
       return false;
   }
   // The type comes first: it names the section of every other row.
@@ -359,7 +359,7 @@ constexpr double kPi = std::numbers::pi;
 
 }  // namespace
 
-int SettingField::Int(const TCollageset& s) const {
+int SettingField::Int(const CollageSettings& s) const {
   return std::visit(
       [&s](auto m) -> int {
         using T = std::remove_cvref_t<decltype(s.*m)>;
@@ -374,7 +374,7 @@ int SettingField::Int(const TCollageset& s) const {
       member);
 }
 
-double SettingField::Double(const TCollageset& s) const {
+double SettingField::Double(const CollageSettings& s) const {
   return std::visit(
       [&s](auto m) -> double {
         using T = std::remove_cvref_t<decltype(s.*m)>;
@@ -387,14 +387,14 @@ double SettingField::Double(const TCollageset& s) const {
       member);
 }
 
-bool SettingField::Bool(const TCollageset& s) const { return Double(s) != 0; }
+bool SettingField::Bool(const CollageSettings& s) const { return Double(s) != 0; }
 
-QString SettingField::Text(const TCollageset& s) const {
-  if (const auto* m = std::get_if<QString TCollageset::*>(&member)) return s.**m;
+QString SettingField::Text(const CollageSettings& s) const {
+  if (const auto* m = std::get_if<QString CollageSettings::*>(&member)) return s.**m;
   return {};
 }
 
-void SettingField::SetInt(TCollageset& s, int v) const {
+void SettingField::SetInt(CollageSettings& s, int v) const {
   std::visit(
       [&s, v](auto m) {
         using T = std::remove_cvref_t<decltype(s.*m)>;
@@ -407,7 +407,7 @@ void SettingField::SetInt(TCollageset& s, int v) const {
       member);
 }
 
-void SettingField::SetDouble(TCollageset& s, double v) const {
+void SettingField::SetDouble(CollageSettings& s, double v) const {
   std::visit(
       [this, &s, v](auto m) {
         using T = std::remove_cvref_t<decltype(s.*m)>;
@@ -420,11 +420,11 @@ void SettingField::SetDouble(TCollageset& s, double v) const {
       member);
 }
 
-void SettingField::SetText(TCollageset& s, const QString& v) const {
-  if (const auto* m = std::get_if<QString TCollageset::*>(&member)) s.** m = v;
+void SettingField::SetText(CollageSettings& s, const QString& v) const {
+  if (const auto* m = std::get_if<QString CollageSettings::*>(&member)) s.** m = v;
 }
 
-void SettingField::SetDefault(TCollageset& s) const {
+void SettingField::SetDefault(CollageSettings& s) const {
   switch (type) {
     case FieldType::Text:
       SetText(s, QString());
@@ -438,16 +438,16 @@ void SettingField::SetDefault(TCollageset& s) const {
   }
 }
 
-QString SettingField::FileText(const TCollageset& s, const QString& programFolder) const {
+QString SettingField::FileText(const CollageSettings& s, const QString& programFolder) const {
   return textForm.toFile ? textForm.toFile(Text(s), programFolder) : Text(s);
 }
 
-void SettingField::SetFileText(TCollageset& s, const QString& stored,
+void SettingField::SetFileText(CollageSettings& s, const QString& stored,
                                const QString& programFolder) const {
   SetText(s, textForm.fromFile ? textForm.fromFile(stored, programFolder) : stored);
 }
 
-int SettingField::ControlValue(const TCollageset& s) const {
+int SettingField::ControlValue(const CollageSettings& s) const {
   switch (unit) {
     case ControlUnit::Percent:
       return RoundHalfEven(Double(s) * 100.0);
@@ -461,7 +461,7 @@ int SettingField::ControlValue(const TCollageset& s) const {
   return Int(s);
 }
 
-void SettingField::SetControlValue(TCollageset& s, int position) const {
+void SettingField::SetControlValue(CollageSettings& s, int position) const {
   switch (unit) {
     case ControlUnit::Percent:
       return SetDouble(s, position / 100.0);

@@ -1,5 +1,5 @@
 #pragma once
-// The collage settings schema: one row per stored field of TCollageset, in the order a project
+// The collage settings schema: one row per stored field of CollageSettings, in the order a project
 // file keeps them. A row says everything the program knows about a field: its name and file
 // key, its type and the value a file gives when it does not name it, the values it takes, the
 // window's control for it and that control's unit, its command-line option, and the layouts
@@ -81,8 +81,8 @@ struct TextForm {
 };
 
 using FieldMember =
-    std::variant<std::int32_t TCollageset::*, std::int16_t TCollageset::*, float TCollageset::*,
-                 double TCollageset::*, bool TCollageset::*, QString TCollageset::*>;
+    std::variant<std::int32_t CollageSettings::*, std::int16_t CollageSettings::*, float CollageSettings::*,
+                 double CollageSettings::*, bool CollageSettings::*, QString CollageSettings::*>;
 
 struct SettingField {
   const char* name;  // the record's field
@@ -107,29 +107,29 @@ struct SettingField {
 
   // The value in the type asked for: a float field rounds half to even into an integer, a
   // numeric field is true when not zero; a text field gives 0 and a numeric one empty text.
-  int Int(const TCollageset& s) const;
-  double Double(const TCollageset& s) const;
-  bool Bool(const TCollageset& s) const;
-  WinColor Colour(const TCollageset& s) const { return Int(s); }
-  QString Text(const TCollageset& s) const;
+  int Int(const CollageSettings& s) const;
+  double Double(const CollageSettings& s) const;
+  bool Bool(const CollageSettings& s) const;
+  WinColor Colour(const CollageSettings& s) const { return Int(s); }
+  QString Text(const CollageSettings& s) const;
   // Stores a value converted to the field's own type (an integer field takes a double rounded
   // half to even); a value of the wrong kind for a text field, or text for a number, is ignored.
-  void SetInt(TCollageset& s, int v) const;
-  void SetDouble(TCollageset& s, double v) const;
-  void SetBool(TCollageset& s, bool v) const { SetInt(s, v ? 1 : 0); }
-  void SetColour(TCollageset& s, WinColor c) const { SetInt(s, c); }
-  void SetText(TCollageset& s, const QString& v) const;
+  void SetInt(CollageSettings& s, int v) const;
+  void SetDouble(CollageSettings& s, double v) const;
+  void SetBool(CollageSettings& s, bool v) const { SetInt(s, v ? 1 : 0); }
+  void SetColour(CollageSettings& s, WinColor c) const { SetInt(s, c); }
+  void SetText(CollageSettings& s, const QString& v) const;
   // The file's default.
-  void SetDefault(TCollageset& s) const;
+  void SetDefault(CollageSettings& s) const;
 
   // A text field's value as a file keeps it, and back.
-  QString FileText(const TCollageset& s, const QString& programFolder) const;
-  void SetFileText(TCollageset& s, const QString& stored, const QString& programFolder) const;
+  QString FileText(const CollageSettings& s, const QString& programFolder) const;
+  void SetFileText(CollageSettings& s, const QString& stored, const QString& programFolder) const;
 
   // The position of the field's control for the record (before the control's own clamp), and
   // the value a control position stores; for a field without a control, its value unchanged.
-  int ControlValue(const TCollageset& s) const;
-  void SetControlValue(TCollageset& s, int position) const;
+  int ControlValue(const CollageSettings& s) const;
+  void SetControlValue(CollageSettings& s, int position) const;
 };
 
 // Every row, in file order: "type" of the section "Collage" first, then the settings section.

@@ -22,7 +22,7 @@ QImage ImageOf(const Bitmap32& b, bool opaque) {
 }
 }  // namespace
 
-TCanvasView::TCanvasView(QWidget* parent) : QAbstractScrollArea(parent) {
+CanvasView::CanvasView(QWidget* parent) : QAbstractScrollArea(parent) {
   setObjectName("Image32");
   setFrameShape(QFrame::NoFrame);
   viewport()->setMouseTracking(true);
@@ -34,12 +34,12 @@ TCanvasView::TCanvasView(QWidget* parent) : QAbstractScrollArea(parent) {
   verticalScrollBar()->setSingleStep(20);
 }
 
-void TCanvasView::SetBackground(const Bitmap32* canvas) {
+void CanvasView::SetBackground(const Bitmap32* canvas) {
   canvas_ = canvas;
   CanvasChanged();
 }
 
-void TCanvasView::CanvasChanged() {
+void CanvasView::CanvasChanged() {
   EndDrag();
   scaledZoom_ = -1;
   scene_ = QImage();
@@ -47,7 +47,7 @@ void TCanvasView::CanvasChanged() {
   viewport()->update();
 }
 
-void TCanvasView::SetZoom(float z) {
+void CanvasView::SetZoom(float z) {
   z = std::clamp(z, 0.01f, 5.0f);
   if (z == zoom_) return;
   // Keep the canvas point at the view's centre where it is.
@@ -62,19 +62,19 @@ void TCanvasView::SetZoom(float z) {
   viewport()->update();
 }
 
-void TCanvasView::SetPixelated(bool on) {
+void CanvasView::SetPixelated(bool on) {
   pixelated_ = on;
   scaledBackground_ = QImage();
   scaledZoom_ = -1;
   viewport()->update();
 }
 
-void TCanvasView::SetIdleCursor(Qt::CursorShape shape) {
+void CanvasView::SetIdleCursor(Qt::CursorShape shape) {
   idleCursor_ = shape;
   viewport()->setCursor(shape);
 }
 
-void TCanvasView::UpdateScrollBars() {
+void CanvasView::UpdateScrollBars() {
   const int cw = canvas_ ? int(std::ceil(canvas_->Width() * zoom_)) : 0;
   const int ch = canvas_ ? int(std::ceil(canvas_->Height() * zoom_)) : 0;
   const QSize vs = viewport()->size();
@@ -84,7 +84,7 @@ void TCanvasView::UpdateScrollBars() {
   verticalScrollBar()->setPageStep(vs.height());
 }
 
-QRectF TCanvasView::CanvasScreenRect() const {
+QRectF CanvasView::CanvasScreenRect() const {
   if (!canvas_ || canvas_->Empty()) return QRectF();
   const double cw = canvas_->Width() * double(zoom_);
   const double ch = canvas_->Height() * double(zoom_);
@@ -96,18 +96,18 @@ QRectF TCanvasView::CanvasScreenRect() const {
   return QRectF(x, y, cw, ch);
 }
 
-QPointF TCanvasView::ToCanvas(const QPointF& p) const {
+QPointF CanvasView::ToCanvas(const QPointF& p) const {
   const QRectF c = CanvasScreenRect();
   return QPointF((p.x() - c.x()) / zoom_, (p.y() - c.y()) / zoom_);
 }
 
-QRectF TCanvasView::ToScreen(const FloatRect& r) const {
+QRectF CanvasView::ToScreen(const FloatRect& r) const {
   const QRectF c = CanvasScreenRect();
   return QRectF(c.x() + r.left * zoom_, c.y() + r.top * zoom_, (r.right - r.left) * zoom_,
                 (r.bottom - r.top) * zoom_);
 }
 
-QImage TCanvasView::ScaledBackground() {
+QImage CanvasView::ScaledBackground() {
   if (scaledZoom_ != zoom_) {
     const QImage src = ImageOf(*canvas_, true);
     const int w = std::max(1, int(std::lround(canvas_->Width() * zoom_)));
@@ -120,40 +120,40 @@ QImage TCanvasView::ScaledBackground() {
   return scaledBackground_;
 }
 
-QRectF TCanvasView::ToView(const FloatRect& r) const {
+QRectF CanvasView::ToView(const FloatRect& r) const {
   return QRectF(r.left * zoom_, r.top * zoom_, (r.right - r.left) * zoom_,
                 (r.bottom - r.top) * zoom_);
 }
 
-QRect TCanvasView::ViewDamage(const FloatRect& r) const {
+QRect CanvasView::ViewDamage(const FloatRect& r) const {
   // Smoothing reaches a pixel past the rectangle's edge.
   return ToView(r).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
-QRect TCanvasView::ViewCanvasRect() const {
+QRect CanvasView::ViewCanvasRect() const {
   if (!canvas_ || canvas_->Empty()) return QRect();
   return QRect(0, 0, int(std::ceil(canvas_->Width() * double(zoom_))),
                int(std::ceil(canvas_->Height() * double(zoom_))));
 }
 
-QRect TCanvasView::VisibleViewRect() const {
+QRect CanvasView::VisibleViewRect() const {
   const QPoint at = CanvasScreenRect().topLeft().toPoint();
   return QRect(viewport()->rect().translated(-at)).intersected(ViewCanvasRect());
 }
 
-bool TCanvasView::ScenePartial() const {
+bool CanvasView::ScenePartial() const {
   const QRect whole = ViewCanvasRect();
   return qint64(whole.width()) * whole.height() > kScenePixels;
 }
 
-TCanvasView::Snapshot TCanvasView::SnapshotOf(const Layer* l) const {
+CanvasView::Snapshot CanvasView::SnapshotOf(const Layer* l) const {
   if (!l) return {};
   return {
       l,          l->location,           l->bitmap.Bits(),  l->bitmap.Width(), l->bitmap.Height(),
       l->visible, l->bitmap.masterAlpha, l->bitmap.drawMode};
 }
 
-void TCanvasView::Compose(QImage& image, QPoint origin, const QRegion& clip, int from, int to,
+void CanvasView::Compose(QImage& image, QPoint origin, const QRegion& clip, int from, int to,
                           bool background) {
   const QRegion area = clip.intersected(ViewCanvasRect());
   if (area.isEmpty()) return;
@@ -188,11 +188,11 @@ void TCanvasView::Compose(QImage& image, QPoint origin, const QRegion& clip, int
   }
 }
 
-void TCanvasView::MarkDirty(const QRect& viewRect) {
+void CanvasView::MarkDirty(const QRect& viewRect) {
   if (!scene_.isNull()) sceneDirty_ += viewRect.intersected(sceneRect_);
 }
 
-void TCanvasView::SyncLayers() {
+void CanvasView::SyncLayers() {
   const int n = layerCount ? layerCount() : 0;
   const std::size_t count = std::max(std::size_t(n), shown_.size());
   for (std::size_t i = 0; i < count; ++i) {
@@ -205,7 +205,7 @@ void TCanvasView::SyncLayers() {
   for (int i = 0; i < n; ++i) shown_[std::size_t(i)] = SnapshotOf(layerAt(i));
 }
 
-void TCanvasView::EnsureScene() {
+void CanvasView::EnsureScene() {
   const QRect visible = VisibleViewRect();
   const QRect whole = ViewCanvasRect();
   QRect wanted = whole;
@@ -232,13 +232,13 @@ void TCanvasView::EnsureScene() {
   sceneDirty_ = QRegion();
 }
 
-void TCanvasView::LayersChanged() {
+void CanvasView::LayersChanged() {
   EndDrag();
   MarkDirty(sceneRect_);
   viewport()->update();
 }
 
-void TCanvasView::paintEvent(QPaintEvent* event) {
+void CanvasView::paintEvent(QPaintEvent* event) {
   QPainter p(viewport());
   p.setClipRegion(event->region());
   const QRectF c = CanvasScreenRect();
@@ -260,7 +260,7 @@ void TCanvasView::paintEvent(QPaintEvent* event) {
   PaintFrame(p);
 }
 
-void TCanvasView::PaintLayersDirect(QPainter& p, const QRect& exposed) {
+void CanvasView::PaintLayersDirect(QPainter& p, const QRect& exposed) {
   p.save();
   p.setRenderHint(QPainter::SmoothPixmapTransform, true);
   // Layers are cropped to the canvas.
@@ -278,7 +278,7 @@ void TCanvasView::PaintLayersDirect(QPainter& p, const QRect& exposed) {
   p.restore();
 }
 
-void TCanvasView::PaintFrame(QPainter& p) {
+void CanvasView::PaintFrame(QPainter& p) {
   if (!frameChild_) return;
   // The frame: a dashed border of two white and two black pixels, and eight handles.
   const QRectF r = ToScreen(frameChild_->location);
@@ -305,7 +305,7 @@ void TCanvasView::PaintFrame(QPainter& p) {
   }
 }
 
-void TCanvasView::BeginDrag() {
+void CanvasView::BeginDrag() {
   EnsureScene();
   const int n = layerCount ? layerCount() : 0;
   dragIndex_ = -1;
@@ -321,7 +321,7 @@ void TCanvasView::BeginDrag() {
   dragSwept_ = QRegion();
 }
 
-void TCanvasView::DragStep(const FloatRect& old, const FloatRect& now) {
+void CanvasView::DragStep(const FloatRect& old, const FloatRect& now) {
   if (pixelated_ || scene_.isNull()) return;
   // Something else changed since the pictures were made: make them again.
   if (dragIndex_ >= 0 && OthersChanged()) EndDrag();
@@ -351,7 +351,7 @@ void TCanvasView::DragStep(const FloatRect& old, const FloatRect& now) {
     shown_[std::size_t(dragIndex_)] = SnapshotOf(frameChild_);
 }
 
-bool TCanvasView::OthersChanged() const {
+bool CanvasView::OthersChanged() const {
   const int n = layerCount ? layerCount() : 0;
   if (std::size_t(n) != shown_.size() || layerAt(dragIndex_) != frameChild_) return true;
   for (int i = 0; i < n; ++i)
@@ -359,7 +359,7 @@ bool TCanvasView::OthersChanged() const {
   return false;
 }
 
-void TCanvasView::EndDrag() {
+void CanvasView::EndDrag() {
   if (dragIndex_ < 0) return;
   // The picture of the layers above blends translucent pixels in one step where layer by layer
   // rounds each: composing the swept pixels again leaves exactly what a full repaint draws.
@@ -372,7 +372,7 @@ void TCanvasView::EndDrag() {
   viewport()->update();
 }
 
-void TCanvasView::PaintPixelated(QPainter& p, const QRect& exposed) {
+void CanvasView::PaintPixelated(QPainter& p, const QRect& exposed) {
   // Only the canvas pixels under the exposed rectangle are scaled, so a repaint costs what it
   // shows, at any zoom.
   const QRectF c = CanvasScreenRect();
@@ -394,7 +394,7 @@ void TCanvasView::PaintPixelated(QPainter& p, const QRect& exposed) {
   p.restore();
 }
 
-void TCanvasView::resizeEvent(QResizeEvent* event) {
+void CanvasView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   EndDrag();
   UpdateScrollBars();
@@ -405,33 +405,33 @@ void TCanvasView::resizeEvent(QResizeEvent* event) {
   if (onResize) onResize();
 }
 
-void TCanvasView::scrollContentsBy(int, int) {
+void CanvasView::scrollContentsBy(int, int) {
   // The drag's pictures cover what was on screen.
   EndDrag();
   viewport()->update();
 }
 
-void TCanvasView::SetFrameChild(Layer* child) {
+void CanvasView::SetFrameChild(Layer* child) {
   EndDrag();
   if (frameChild_) UpdateFrameArea(frameChild_->location);
   frameChild_ = child;
   if (frameChild_) UpdateFrameArea(frameChild_->location);
 }
 
-void TCanvasView::UpdateCanvasRect(const FloatRect& r) {
+void CanvasView::UpdateCanvasRect(const FloatRect& r) {
   EndDrag();
   MarkDirty(ViewDamage(r));
   viewport()->update(ToScreen(r).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
-void TCanvasView::UpdateFrameArea(const FloatRect& r) {
+void CanvasView::UpdateFrameArea(const FloatRect& r) {
   EndDrag();
   MarkDirty(ViewDamage(r));
   const int m = kHandle + 2;
   viewport()->update(ToScreen(r).toAlignedRect().adjusted(-m, -m, m, m));
 }
 
-DragKind TCanvasView::FrameHit(const QPointF& pt) const {
+DragKind CanvasView::FrameHit(const QPointF& pt) const {
   if (!frameChild_) return DragKind::None;
   const QRectF r = ToScreen(frameChild_->location);
   const double tol = kHandle / 2.0 + 1;
@@ -451,7 +451,7 @@ DragKind TCanvasView::FrameHit(const QPointF& pt) const {
   return DragKind::None;
 }
 
-void TCanvasView::DragFrame(DragKind kind, const QPointF& from, const QPointF& to) {
+void CanvasView::DragFrame(DragKind kind, const QPointF& from, const QPointF& to) {
   if (!frameChild_ || kind == DragKind::None) return;
   const FloatRect old = frameChild_->location;
   FloatRect proposed = ProposeDrag(kind, dragOrigin_, float((to.x() - from.x()) / zoom_),
@@ -478,7 +478,7 @@ void TCanvasView::DragFrame(DragKind kind, const QPointF& from, const QPointF& t
   viewport()->update(ToScreen(proposed).toAlignedRect().adjusted(-m, -m, m, m));
 }
 
-void TCanvasView::mousePressEvent(QMouseEvent* event) {
+void CanvasView::mousePressEvent(QMouseEvent* event) {
   const QPointF pt = event->position();
   const DragKind hit = FrameHit(pt);
   if (hit != DragKind::None) {
@@ -501,7 +501,7 @@ void TCanvasView::mousePressEvent(QMouseEvent* event) {
   }
 }
 
-void TCanvasView::mouseMoveEvent(QMouseEvent* event) {
+void CanvasView::mouseMoveEvent(QMouseEvent* event) {
   const QPointF pt = event->position();
   if (dragKind_ != DragKind::None && (event->buttons() & Qt::LeftButton)) {
     DragFrame(dragKind_, dragStart_, pt);
@@ -534,7 +534,7 @@ void TCanvasView::mouseMoveEvent(QMouseEvent* event) {
   }
 }
 
-void TCanvasView::mouseReleaseEvent(QMouseEvent* event) {
+void CanvasView::mouseReleaseEvent(QMouseEvent* event) {
   const bool wasDragging = dragKind_ != DragKind::None;
   dragKind_ = DragKind::None;
   EndDrag();
@@ -546,12 +546,12 @@ void TCanvasView::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
-void TCanvasView::mouseDoubleClickEvent(QMouseEvent* event) {
+void CanvasView::mouseDoubleClickEvent(QMouseEvent* event) {
   mousePressEvent(event);
   if (onDoubleClick) onDoubleClick();
 }
 
-void TCanvasView::wheelEvent(QWheelEvent* event) {
+void CanvasView::wheelEvent(QWheelEvent* event) {
   if (event->modifiers() & Qt::ControlModifier) {
     if (onZoomWheel && event->angleDelta().y() != 0) onZoomWheel(event->angleDelta().y() > 0);
     event->accept();
@@ -564,16 +564,16 @@ void TCanvasView::wheelEvent(QWheelEvent* event) {
 
 namespace tessello {
 
-void TCanvasView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+void CanvasView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
 
-void TCanvasView::dragMoveEvent(QDragMoveEvent* event) {
+void CanvasView::dragMoveEvent(QDragMoveEvent* event) {
   if (onDragMove && onDragMove(event->mimeData(), ToCanvas(event->position())))
     event->acceptProposedAction();
   else
     event->ignore();
 }
 
-void TCanvasView::dropEvent(QDropEvent* event) {
+void CanvasView::dropEvent(QDropEvent* event) {
   if (!onDrop) return;
   event->acceptProposedAction();
   onDrop(event->mimeData(), ToCanvas(event->position()));

@@ -23,10 +23,10 @@
 
 namespace tessello {
 
-class TCanvasView : public QAbstractScrollArea {
+class CanvasView : public QAbstractScrollArea {
   Q_OBJECT
  public:
-  explicit TCanvasView(QWidget* parent = nullptr);
+  explicit CanvasView(QWidget* parent = nullptr);
 
   // What the view shows: the background and the layers bottom to top (index 0 at the bottom).
   void SetBackground(const Bitmap32* canvas);

@@ -13,7 +13,7 @@
 
 namespace tessello {
 
-TZoomBar::TZoomBar(TCanvasView* view, QWidget* parent) : QWidget(parent), view_(view) {
+ZoomBar::ZoomBar(CanvasView* view, QWidget* parent) : QWidget(parent), view_(view) {
   setObjectName("Panel4");
   auto* l = new QHBoxLayout(this);
   l->setContentsMargins(4, 2, 4, 2);
@@ -34,7 +34,7 @@ TZoomBar::TZoomBar(TCanvasView* view, QWidget* parent) : QWidget(parent), view_(
   down_ = new QToolButton(this);
   down_->setObjectName("ScaleDownButton");
   down_->setText("−");
-  slider_ = new TSlimTrackBar(-zoom::kSliderMax, zoom::kSliderMax, 0, this);
+  slider_ = new SlimTrackBar(-zoom::kSliderMax, zoom::kSliderMax, 0, this);
   slider_->setObjectName("ScaleTrackBar");
   slider_->setFixedWidth(160);
   up_ = new QToolButton(this);
@@ -53,16 +53,16 @@ TZoomBar::TZoomBar(TCanvasView* view, QWidget* parent) : QWidget(parent), view_(
     fit_->setChecked(!fit_->isChecked());
     FitButtonClick();
   });
-  connect(scale100_, &QToolButton::clicked, this, &TZoomBar::Scale100ItemClick);
-  connect(up_, &QToolButton::clicked, this, &TZoomBar::ScaleUpButtonClick);
-  connect(down_, &QToolButton::clicked, this, &TZoomBar::ScaleDownButtonClick);
-  connect(slider_, &QSlider::valueChanged, this, &TZoomBar::ScaleTrackBarChange);
-  connect(edit_, &QLineEdit::textChanged, this, &TZoomBar::ScaleEditChange);
+  connect(scale100_, &QToolButton::clicked, this, &ZoomBar::Scale100ItemClick);
+  connect(up_, &QToolButton::clicked, this, &ZoomBar::ScaleUpButtonClick);
+  connect(down_, &QToolButton::clicked, this, &ZoomBar::ScaleDownButtonClick);
+  connect(slider_, &QSlider::valueChanged, this, &ZoomBar::ScaleTrackBarChange);
+  connect(edit_, &QLineEdit::textChanged, this, &ZoomBar::ScaleEditChange);
 }
 
-bool TZoomBar::FitMode() const { return fit_->isChecked(); }
+bool ZoomBar::FitMode() const { return fit_->isChecked(); }
 
-void TZoomBar::SyncZoomControls() {
+void ZoomBar::SyncZoomControls() {
   const float z = view_->Zoom();
   {
     const QSignalBlocker block(slider_);
@@ -79,7 +79,7 @@ void TZoomBar::SyncZoomControls() {
   }
 }
 
-void TZoomBar::Step(bool in, float factor) {
+void ZoomBar::Step(bool in, float factor) {
   const float z = view_->Zoom();
   if (in && !(z < zoom::kMax)) return;
   if (!in && !(z > 0)) return;
@@ -88,17 +88,17 @@ void TZoomBar::Step(bool in, float factor) {
   fit_->setChecked(false);
 }
 
-void TZoomBar::ScaleUpButtonClick() { Step(true, zoom::kButtonStep); }
-void TZoomBar::ScaleDownButtonClick() { Step(false, zoom::kButtonStep); }
-void TZoomBar::WheelZoom(bool up) { Step(up, zoom::kWheelStep); }
+void ZoomBar::ScaleUpButtonClick() { Step(true, zoom::kButtonStep); }
+void ZoomBar::ScaleDownButtonClick() { Step(false, zoom::kButtonStep); }
+void ZoomBar::WheelZoom(bool up) { Step(up, zoom::kWheelStep); }
 
-void TZoomBar::ScaleTrackBarChange(int position) {
+void ZoomBar::ScaleTrackBarChange(int position) {
   edit_->setText(QString::number(zoom::SliderPercent(position)) + "%");
   fit_->setChecked(false);
   view_->setFocus();
 }
 
-void TZoomBar::ScaleEditChange() {
+void ZoomBar::ScaleEditChange() {
   const std::optional<int> parsed = zoom::ParseBoxText(edit_->text());
   if (!parsed) return;
   int value = *parsed;
@@ -116,7 +116,7 @@ void TZoomBar::ScaleEditChange() {
   SyncZoomControls();
 }
 
-void TZoomBar::FitButtonClick() {
+void ZoomBar::FitButtonClick() {
   const QSize c = view_->CanvasSize();
   const auto z = zoom::FitZoom(view_->width(), view_->height(), c.width(), c.height());
   if (!z) return;
@@ -125,17 +125,17 @@ void TZoomBar::FitButtonClick() {
   fit_->setChecked(true);
 }
 
-void TZoomBar::Scale100ItemClick() {
+void ZoomBar::Scale100ItemClick() {
   view_->SetZoom(1.0f);
   fit_->setChecked(false);
   SyncZoomControls();
 }
 
-void TZoomBar::Image32Resize() {
+void ZoomBar::Image32Resize() {
   if (fit_->isChecked()) FitButtonClick();
 }
 
-bool TZoomBar::eventFilter(QObject* watched, QEvent* event) {
+bool ZoomBar::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edit_) {
     if (event->type() == QEvent::FocusIn) {
       edit_->setCursor(Qt::IBeamCursor);

@@ -9,18 +9,18 @@ class QToolButton;
 
 namespace tessello {
 
-class TCanvasView;
-class TSlimTrackBar;
+class CanvasView;
+class SlimTrackBar;
 
-class TZoomBar : public QWidget {
+class ZoomBar : public QWidget {
   Q_OBJECT
  public:
-  TZoomBar(TCanvasView* view, QWidget* parent = nullptr);
+  ZoomBar(CanvasView* view, QWidget* parent = nullptr);
 
   QToolButton* FitButton() const { return fit_; }
   QToolButton* Scale100Button() const { return scale100_; }
   QLineEdit* ScaleEdit() const { return edit_; }
-  TSlimTrackBar* ScaleTrackBar() const { return slider_; }
+  SlimTrackBar* ScaleTrackBar() const { return slider_; }
   bool FitMode() const;
 
   void ScaleUpButtonClick();
@@ -39,12 +39,12 @@ class TZoomBar : public QWidget {
  private:
   void Step(bool in, float factor);
 
-  TCanvasView* view_;
+  CanvasView* view_;
   QToolButton* fit_ = nullptr;
   QToolButton* scale100_ = nullptr;
   QLineEdit* edit_ = nullptr;
   QToolButton* down_ = nullptr;
-  TSlimTrackBar* slider_ = nullptr;
+  SlimTrackBar* slider_ = nullptr;
   QToolButton* up_ = nullptr;
 };
 

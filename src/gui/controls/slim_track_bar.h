@@ -6,15 +6,15 @@
 
 namespace tessello {
 
-class TSlimTrackBar : public QSlider {
+class SlimTrackBar : public QSlider {
   Q_OBJECT
  public:
-  explicit TSlimTrackBar(QWidget* parent = nullptr) : QSlider(Qt::Horizontal, parent) {
+  explicit SlimTrackBar(QWidget* parent = nullptr) : QSlider(Qt::Horizontal, parent) {
     setTickPosition(QSlider::NoTicks);
     setPageStep(1);
     setFocusPolicy(Qt::StrongFocus);
   }
-  TSlimTrackBar(int min, int max, int position, QWidget* parent = nullptr) : TSlimTrackBar(parent) {
+  SlimTrackBar(int min, int max, int position, QWidget* parent = nullptr) : SlimTrackBar(parent) {
     setRange(min, max);
     setValue(position);
   }

@@ -7,7 +7,7 @@
 
 namespace tessello {
 
-TSpinEdit::TSpinEdit(int min, int max, int value, QWidget* parent)
+SpinEdit::SpinEdit(int min, int max, int value, QWidget* parent)
     : QLineEdit(parent), min_(min), max_(max) {
   up_ = new QToolButton(this);
   up_->setArrowType(Qt::UpArrow);
@@ -25,20 +25,20 @@ TSpinEdit::TSpinEdit(int min, int max, int value, QWidget* parent)
   setMinimumWidth(60);
 }
 
-int TSpinEdit::Value() const {
+int SpinEdit::Value() const {
   bool ok = false;
   const int v = text().trimmed().toInt(&ok);
   return ok ? v : min_;
 }
 
-void TSpinEdit::SetValue(int v) {
+void SpinEdit::SetValue(int v) {
   const QString t = QString::number(std::clamp(v, min_, max_));
   if (t != text()) setText(t);
 }
 
-void TSpinEdit::StepBy(int steps) { SetValue(Value() + steps * increment_); }
+void SpinEdit::StepBy(int steps) { SetValue(Value() + steps * increment_); }
 
-void TSpinEdit::keyPressEvent(QKeyEvent* event) {
+void SpinEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Up) {
     StepBy(1);
   } else if (event->key() == Qt::Key_Down) {
@@ -48,7 +48,7 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event) {
   }
 }
 
-void TSpinEdit::wheelEvent(QWheelEvent* event) {
+void SpinEdit::wheelEvent(QWheelEvent* event) {
   if (!hasFocus()) {
     event->ignore();
     return;
@@ -57,7 +57,7 @@ void TSpinEdit::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
-void TSpinEdit::resizeEvent(QResizeEvent* event) {
+void SpinEdit::resizeEvent(QResizeEvent* event) {
   QLineEdit::resizeEvent(event);
   const int w = 16, h = height() / 2;
   up_->setGeometry(width() - w - 1, 1, w, h - 1);

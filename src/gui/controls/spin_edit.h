@@ -9,10 +9,10 @@ class QToolButton;
 
 namespace tessello {
 
-class TSpinEdit : public QLineEdit {
+class SpinEdit : public QLineEdit {
   Q_OBJECT
  public:
-  TSpinEdit(int min, int max, int value, QWidget* parent = nullptr);
+  SpinEdit(int min, int max, int value, QWidget* parent = nullptr);
 
   int Minimum() const { return min_; }
   int Maximum() const { return max_; }

@@ -74,7 +74,7 @@ QImage ShadowedThumbnail(const QImage& thumbnail, int size) {
   return canvas;
 }
 
-TThumbnailList::TThumbnailList(int thumbSize, QColor frameColor, QWidget* parent)
+ThumbnailList::ThumbnailList(int thumbSize, QColor frameColor, QWidget* parent)
     : QListWidget(parent),
       thumb_(thumbSize),
       cell_(thumbSize + kShadow + 2 * kMargin),
@@ -94,7 +94,7 @@ TThumbnailList::TThumbnailList(int thumbSize, QColor frameColor, QWidget* parent
           });
 }
 
-QListWidgetItem* TThumbnailList::AddFile(const QString& path) {
+QListWidgetItem* ThumbnailList::AddFile(const QString& path) {
   // A clear square stands in until the thumbnail is decoded.
   QPixmap blank(thumb_ + kShadow, thumb_ + kShadow);
   blank.fill(Qt::transparent);
@@ -107,7 +107,7 @@ QListWidgetItem* TThumbnailList::AddFile(const QString& path) {
   return item;
 }
 
-void TThumbnailList::ThumbnailReady(quint64 ticket, const QImage& image) {
+void ThumbnailList::ThumbnailReady(quint64 ticket, const QImage& image) {
   --pending_;
   // The item may have been removed meanwhile: it is found by its ticket, not its row. A file
   // that cannot be read keeps its blank square.
@@ -119,35 +119,35 @@ void TThumbnailList::ThumbnailReady(quint64 ticket, const QImage& image) {
   }
 }
 
-QString TThumbnailList::FileAt(int row) const {
+QString ThumbnailList::FileAt(int row) const {
   const QListWidgetItem* i = item(row);
   return i ? i->data(kPathRole).toString() : QString();
 }
 
-QString TThumbnailList::SelectedFile() const {
+QString ThumbnailList::SelectedFile() const {
   const QList<QListWidgetItem*> selected = selectedItems();
   return selected.isEmpty() ? QString() : selected.first()->data(kPathRole).toString();
 }
 
-int TThumbnailList::RowOf(const QString& path) const {
+int ThumbnailList::RowOf(const QString& path) const {
   for (int row = 0; row < count(); ++row)
     if (FileAt(row) == path) return row;
   return -1;
 }
 
-void TThumbnailList::SelectRow(int row) {
+void ThumbnailList::SelectRow(int row) {
   clearSelection();
   if (row < 0 || row >= count()) return;
   setCurrentRow(row);
   item(row)->setSelected(true);
 }
 
-void TThumbnailList::resizeEvent(QResizeEvent* event) {
+void ThumbnailList::resizeEvent(QResizeEvent* event) {
   QListWidget::resizeEvent(event);
   UpdateGap();
 }
 
-void TThumbnailList::UpdateGap() {
+void ThumbnailList::UpdateGap() {
   const int client = contentsRect().width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   const int gap = ThumbnailGridGap(client, cell_);
   if (spacing() != gap) setSpacing(gap);

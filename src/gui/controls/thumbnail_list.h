@@ -20,10 +20,10 @@ int ThumbnailGridGap(int clientWidth, int cellWidth);
 // transparent square, with a soft shadow to its lower right; a bare square for a null image.
 QImage ShadowedThumbnail(const QImage& thumbnail, int size);
 
-class TThumbnailList : public QListWidget {
+class ThumbnailList : public QListWidget {
   Q_OBJECT
  public:
-  TThumbnailList(int thumbSize, QColor frameColor, QWidget* parent = nullptr);
+  ThumbnailList(int thumbSize, QColor frameColor, QWidget* parent = nullptr);
 
   // Appends a thumbnail of the file; its item keeps the full path and shows the file name as
   // its tool tip.

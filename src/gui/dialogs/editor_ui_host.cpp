@@ -5,7 +5,7 @@
 #include <QProgressBar>
 #include <QScreen>
 
-#include "gui/dialogs/progress_form.h"
+#include "gui/dialogs/progress_dialog.h"
 
 namespace tessello {
 
@@ -77,7 +77,7 @@ void EditorUiHost::BeginProgress(const QString& caption, const StopToken& stop) 
   if (followCanvas) followCanvas();
   delete progress_.data();
   // A window of its own, so that disabling the main window leaves Stop pressable.
-  progress_ = new TProgressForm(nullptr);
+  progress_ = new ProgressDialog(nullptr);
   if (!caption.isEmpty()) progress_->setWindowTitle(caption);
   // Stop belongs to the operation this window shows.
   progress_->onStop = [stop] { stop.Stop(); };

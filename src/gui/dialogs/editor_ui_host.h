@@ -12,7 +12,7 @@
 
 namespace tessello {
 
-class TProgressForm;
+class ProgressDialog;
 
 class EditorUiHost : public UiHost {
  public:
@@ -37,14 +37,14 @@ class EditorUiHost : public UiHost {
   std::function<void()> followCanvas;
   static constexpr int kRepaintInterval = 100;
 
-  TProgressForm* Progress() const { return progress_; }
+  ProgressDialog* Progress() const { return progress_; }
   // The window disabled while a progress window is up (for a host made before its window).
   void SetMainWindow(QWidget* mainWindow) { main_ = mainWindow; }
 
  private:
   QWidget* main_;
   std::function<QString()> title_;
-  QPointer<TProgressForm> progress_;
+  QPointer<ProgressDialog> progress_;
   QRectF damaged_;
   QElapsedTimer sinceRepaint_;
 

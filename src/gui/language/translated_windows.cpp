@@ -5,17 +5,17 @@
 
 #include "core/locale/language.h"
 #include "core/support/app_folders.h"
-#include "gui/background/texture_form.h"
-#include "gui/dialogs/about_form.h"
-#include "gui/dialogs/exception_form.h"
+#include "gui/background/texture_picker_dialog.h"
+#include "gui/dialogs/about_dialog.h"
+#include "gui/dialogs/error_report_dialog.h"
 #include "gui/dialogs/print_placement_panel.h"
-#include "gui/dialogs/progress_form.h"
-#include "gui/mainwindow/main_form.h"
-#include "gui/masks/mask_editor_form.h"
-#include "gui/masks/mask_form.h"
-#include "gui/photos/open_picture_form.h"
+#include "gui/dialogs/progress_dialog.h"
+#include "gui/mainwindow/main_window.h"
+#include "gui/masks/mask_editor_dialog.h"
+#include "gui/masks/mask_browser_dialog.h"
+#include "gui/photos/photo_picker_dialog.h"
 #include "gui/support/translation.h"
-#include "gui/wizard/wizard_form.h"
+#include "gui/wizard/wizard_dialog.h"
 
 namespace tessello {
 
@@ -27,23 +27,23 @@ std::vector<QWidget*> TranslatedWindows::List() const {
 
 std::unique_ptr<TranslatedWindows> MakeTranslatedWindows() {
   auto made = std::make_unique<TranslatedWindows>();
-  TMainForm::Services services;
+  MainWindow::Services services;
   services.store = &made->store;
-  auto main = std::make_unique<TMainForm>(services);
+  auto main = std::make_unique<MainWindow>(services);
   QWidget* owner = main.get();
   made->windows.push_back(std::move(main));
-  made->windows.push_back(std::make_unique<TFormTEX>(ProgramFolder() + "Textures", owner));
-  made->windows.push_back(std::make_unique<TProgressForm>(owner));
-  made->windows.push_back(std::make_unique<TExceptionForm>(owner));
-  made->windows.push_back(std::make_unique<TAboutForm>(owner));
+  made->windows.push_back(std::make_unique<TexturePickerDialog>(ProgramFolder() + "Textures", owner));
+  made->windows.push_back(std::make_unique<ProgressDialog>(owner));
+  made->windows.push_back(std::make_unique<ErrorReportDialog>(owner));
+  made->windows.push_back(std::make_unique<AboutDialog>(owner));
   made->windows.push_back(std::make_unique<PrintPlacementPanel>(PrintPlacement()));
-  made->windows.push_back(std::make_unique<TOpenPictureForm>(&made->store, owner));
-  TWizardForm::Services wizard;
+  made->windows.push_back(std::make_unique<PhotoPickerDialog>(&made->store, owner));
+  WizardDialog::Services wizard;
   wizard.programFolder = ProgramFolder();
-  made->windows.push_back(std::make_unique<TWizardForm>(wizard, owner));
+  made->windows.push_back(std::make_unique<WizardDialog>(wizard, owner));
   made->windows.push_back(
-      std::make_unique<TMaskForm>(ProgramFolder(), UserDataFolder(), nullptr, owner));
-  made->windows.push_back(std::make_unique<TMskForm>(nullptr, owner));
+      std::make_unique<MaskBrowserDialog>(ProgramFolder(), UserDataFolder(), nullptr, owner));
+  made->windows.push_back(std::make_unique<MaskEditorDialog>(nullptr, owner));
   return made;
 }
 

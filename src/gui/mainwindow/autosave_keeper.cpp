@@ -6,7 +6,7 @@
 #include "core/engine/ui_host.h"
 #include "core/project/settings_store.h"
 #include "gui/mainwindow/commands/project_commands.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 #include "gui/support/texts.h"
 
 namespace tessello {
@@ -23,7 +23,7 @@ int IntervalMinutes(const SettingsStore& store) {
 
 }  // namespace
 
-AutosaveKeeper::AutosaveKeeper(TMainForm& frame)
+AutosaveKeeper::AutosaveKeeper(MainWindow& frame)
     : QObject(&frame),
       frame_(frame),
       session_(std::make_unique<AutosaveSession>(AutosaveFolder())) {

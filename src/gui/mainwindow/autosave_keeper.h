@@ -11,13 +11,13 @@
 
 namespace tessello {
 
-class TMainForm;
+class MainWindow;
 
 class AutosaveKeeper : public QObject {
   Q_OBJECT
  public:
   // The settings store's "AutosaveMinutes" (default 2; 0 turns autosave off) sets the interval.
-  explicit AutosaveKeeper(TMainForm& frame);
+  explicit AutosaveKeeper(MainWindow& frame);
   ~AutosaveKeeper() override;
 
   static constexpr int kDefaultMinutes = 2;
@@ -35,7 +35,7 @@ class AutosaveKeeper : public QObject {
   const QTimer& Timer() const { return timer_; }
 
  private:
-  TMainForm& frame_;
+  MainWindow& frame_;
   std::unique_ptr<AutosaveSession> session_;
   QTimer timer_;
 };

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/layers/image_layer.h"
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 #include "core/project/layer_photo.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/selection_rules.h"
@@ -18,8 +18,8 @@ CanvasArea::CanvasArea(DocumentSignals& doc, QMenu* contextMenu, QWidget* parent
     : QWidget(parent),
       doc_(doc),
       contextMenu_(contextMenu),
-      image32_(new TCanvasView(this)),
-      zoomBar_(new TZoomBar(image32_, this)) {
+      image32_(new CanvasView(this)),
+      zoomBar_(new ZoomBar(image32_, this)) {
   setObjectName("CanvasArea");
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -88,7 +88,7 @@ void CanvasArea::SelectionFrameMouseUp() {
 void CanvasArea::FinishDrag(Layer* selection, bool resized) {
   if (!resized) return;
   if (selection->Kind() == LayerKind::Text) {
-    auto* text = static_cast<TStrLayer*>(selection);
+    auto* text = static_cast<TextLayer*>(selection);
     const FloatRect before = text->location;
     text->offerh(double(text->location.bottom - text->location.top));
     RedrawAtTopLeft(*text);
@@ -101,7 +101,7 @@ void CanvasArea::FinishDrag(Layer* selection, bool resized) {
 }
 
 void CanvasArea::UpdateItem1Click() {
-  auto* photo = dynamic_cast<TImageLayer*>(doc_.Document().Selection());
+  auto* photo = dynamic_cast<ImageLayer*>(doc_.Document().Selection());
   if (!photo || !QFileInfo(photo->FileName).isFile()) return;
   const FloatRect before = photo->location;
   LoadPhotoIntoLayerOrTell(doc_.Document(), photo->FileName, *photo);

@@ -13,8 +13,8 @@ namespace tessello {
 
 class DocumentSignals;
 class Layer;
-class TCanvasView;
-class TZoomBar;
+class CanvasView;
+class ZoomBar;
 
 class CanvasArea : public QWidget {
   Q_OBJECT
@@ -23,8 +23,8 @@ class CanvasArea : public QWidget {
   // while the view has the focus.
   CanvasArea(DocumentSignals& doc, QMenu* contextMenu, QWidget* parent = nullptr);
 
-  TCanvasView* Image32() const { return image32_; }
-  TZoomBar* ZoomBar() const { return zoomBar_; }
+  CanvasView* View() const { return image32_; }
+  ZoomBar* Zoom() const { return zoomBar_; }
   // The view shows the canvas bitmap again (after a build, an open, a new background).
   void CanvasChanged();
   // The context menu is there only while a canvas is.
@@ -48,8 +48,8 @@ class CanvasArea : public QWidget {
 
   DocumentSignals& doc_;
   QMenu* contextMenu_;
-  TCanvasView* image32_;
-  TZoomBar* zoomBar_;
+  CanvasView* image32_;
+  ZoomBar* zoomBar_;
   // The layer's state when the current drag of the frame began.
   UndoHistory::Change drag_;
 };

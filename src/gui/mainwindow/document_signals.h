@@ -17,7 +17,7 @@ class DocumentSignals : public QObject {
       : QObject(parent), doc_(doc), history_(new UndoHistory(doc, this)) {}
 
   CollageDocument& Document() const { return doc_; }
-  TCollageset& Settings() const { return doc_.settings; }
+  CollageSettings& Settings() const { return doc_.settings; }
   bool HasCanvas() const { return doc_.canvas.Width() > 0; }
   // The layer edits that can be undone.
   UndoHistory& History() const { return *history_; }

@@ -6,7 +6,7 @@
 #include <QStyle>
 
 #include "core/project/recent_projects.h"
-#include "gui/controls/wz_button.h"
+#include "gui/controls/two_line_button.h"
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/support/texts.h"
 
@@ -93,7 +93,7 @@ void StartPage::AddCommandButtons(CommandTable& commands) {
   for (const StartButton& start : kStartButtons) {
     QAction* action = commands.Find(start.command);
     if (!action) continue;
-    auto* button = new TWZButton(this);
+    auto* button = new TwoLineButton(this);
     button->setObjectName(start.name);
     button->setText(start.caption);
     button->SetCaption2(start.caption2);

@@ -10,8 +10,8 @@
 
 #include "core/engine/collage_document.h"
 #include "core/support/app_folders.h"
-#include "gui/masks/mask_editor_form.h"
-#include "gui/masks/mask_form.h"
+#include "gui/masks/mask_editor_dialog.h"
+#include "gui/masks/mask_browser_dialog.h"
 
 namespace tessello {
 
@@ -44,7 +44,7 @@ MaskShapeGroup::MaskShapeGroup(CollageDocument& doc, const QString& programFolde
       previewOf_("\n"),
       thumbnails_(std::max(kPreviewW, kPreviewH)) {
   setObjectName("HaosMaskGroup");
-  maskForm_ = new TMaskForm(programFolder, UserDataFolder(), ui, this);
+  maskForm_ = new MaskBrowserDialog(programFolder, UserDataFolder(), ui, this);
   auto* choose = new QPushButton("Выбрать форму", this);
   choose->setObjectName("HaosBTmask");
   auto* draw = new QPushButton("Нарисовать форму", this);
@@ -82,7 +82,7 @@ void MaskShapeGroup::HaosBTmaskClick() {
 }
 
 void MaskShapeGroup::Button15Click() {
-  TMskForm editor(ui_, window());
+  MaskEditorDialog editor(ui_, window());
   const int result = runEditor ? runEditor(editor) : editor.exec();
   if (result == QDialog::Accepted && !editor.EditingMask()) {
     doc_.settings.maskname = editor.SavedFile();

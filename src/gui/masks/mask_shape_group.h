@@ -15,8 +15,8 @@ class QPushButton;
 namespace tessello {
 
 class CollageDocument;
-class TMaskForm;
-class TMskForm;
+class MaskBrowserDialog;
+class MaskEditorDialog;
 class UiHost;
 
 class MaskShapeGroup : public QGroupBox {
@@ -29,10 +29,10 @@ class MaskShapeGroup : public QGroupBox {
 
   // Show the browser and the editor modally and return their results; tests put scripts here.
   // exec() when unset.
-  std::function<int(TMaskForm&)> runBrowser;
-  std::function<int(TMskForm&)> runEditor;
+  std::function<int(MaskBrowserDialog&)> runBrowser;
+  std::function<int(MaskEditorDialog&)> runEditor;
 
-  TMaskForm* MaskForm() const { return maskForm_; }
+  MaskBrowserDialog* MaskForm() const { return maskForm_; }
   QLineEdit* HaosEdit1() const { return edit_; }
   QLabel* Preview() const { return preview_; }
 
@@ -49,7 +49,7 @@ class MaskShapeGroup : public QGroupBox {
 
   CollageDocument& doc_;
   UiHost* ui_;
-  TMaskForm* maskForm_ = nullptr;
+  MaskBrowserDialog* maskForm_ = nullptr;
   QLineEdit* edit_ = nullptr;
   QLabel* preview_ = nullptr;
   QString previewOf_;  // the path the preview shows; "\n" before the first showing

@@ -10,12 +10,12 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 #include "core/masks/mask_painting.h"
 #include "core/support/text_helpers.h"
 #include "gui/controls/slim_track_bar.h"
 #include "gui/controls/spin_edit.h"
-#include "gui/controls/wz_shape.h"
+#include "gui/controls/shape_swatch.h"
 
 namespace tessello {
 
@@ -35,7 +35,7 @@ MaskTextPanel::MaskTextPanel(QWidget* parent) : QGroupBox("Параметры т
   font_ = new QFontComboBox(this);
   font_->setObjectName("TextFontBox");
   font_->setMaxVisibleItems(20);
-  size_ = new TSpinEdit(kMinSize, kMaxSize, 100, this);
+  size_ = new SpinEdit(kMinSize, kMaxSize, 100, this);
   size_->setObjectName("TextSizeEdit");
   size_->SetIncrement(5);
   bold_ = new QToolButton(this);
@@ -53,10 +53,10 @@ MaskTextPanel::MaskTextPanel(QWidget* parent) : QGroupBox("Параметры т
   f.setItalic(true);
   italic_->setFont(f);
   for (QToolButton* b : {bold_, italic_}) b->setCheckable(true);
-  colour_ = new TWZShape(this);
+  colour_ = new ShapeSwatch(this);
   colour_->setObjectName("TextColorShape");
   colour_->setFixedSize(40, 20);
-  rotate_ = new TSlimTrackBar(-180, 180, 0, this);
+  rotate_ = new SlimTrackBar(-180, 180, 0, this);
   rotate_->setObjectName("TextRotateBar");
   resetRotate_ = new QToolButton(this);
   resetRotate_->setObjectName("TextResetRotateButton");
@@ -89,7 +89,7 @@ MaskTextPanel::MaskTextPanel(QWidget* parent) : QGroupBox("Параметры т
   connect(bold_, &QToolButton::toggled, this, &MaskTextPanel::TextEditChange);
   connect(italic_, &QToolButton::toggled, this, &MaskTextPanel::TextEditChange);
   connect(rotate_, &QSlider::valueChanged, this, &MaskTextPanel::TextEditChange);
-  connect(colour_, &TWZShape::MouseDown, this, &MaskTextPanel::TextColorShapeMouseDown);
+  connect(colour_, &ShapeSwatch::MouseDown, this, &MaskTextPanel::TextColorShapeMouseDown);
   connect(resetRotate_, &QToolButton::clicked, this, &MaskTextPanel::TextResetRotateButtonClick);
   connect(timer_, &QTimer::timeout, this, [this] {
     timer_->stop();
@@ -122,7 +122,7 @@ void MaskTextPanel::SetTextColor(WinColor c) {
   colour_->SetBrushColor(QColor::fromRgb(WinColorToArgb(c)));
 }
 
-void MaskTextPanel::UpdatePanelText(const TStrLayer& layer) {
+void MaskTextPanel::UpdatePanelText(const TextLayer& layer) {
   filling_ = true;
   text_->setText(layer.Text);
   // A face the system has under another name (Arial as Liberation Sans) shows that name, as
@@ -139,7 +139,7 @@ void MaskTextPanel::UpdatePanelText(const TStrLayer& layer) {
   filling_ = false;
 }
 
-void MaskTextPanel::ApplyTo(TStrLayer& layer) const {
+void MaskTextPanel::ApplyTo(TextLayer& layer) const {
   layer.Text = text_->text();
   // With no font of the layer's name installed the box shows none; the name is kept then.
   if (!font_->currentText().isEmpty()) layer.FontName = font_->currentText();

@@ -15,10 +15,10 @@ class QToolButton;
 
 namespace tessello {
 
-class TSlimTrackBar;
-class TSpinEdit;
-class TStrLayer;
-class TWZShape;
+class SlimTrackBar;
+class SpinEdit;
+class TextLayer;
+class ShapeSwatch;
 
 class MaskTextPanel : public QGroupBox {
   Q_OBJECT
@@ -27,17 +27,17 @@ class MaskTextPanel : public QGroupBox {
 
   QLineEdit* TextEdit() const { return text_; }
   QFontComboBox* TextFontBox() const { return font_; }
-  TSpinEdit* TextSizeEdit() const { return size_; }
+  SpinEdit* TextSizeEdit() const { return size_; }
   QToolButton* TextBoldButton() const { return bold_; }
   QToolButton* TextItalicButton() const { return italic_; }
-  TWZShape* TextColorShape() const { return colour_; }
-  TSlimTrackBar* TextRotateBar() const { return rotate_; }
+  ShapeSwatch* TextColorShape() const { return colour_; }
+  SlimTrackBar* TextRotateBar() const { return rotate_; }
   QTimer* UpdateTextTimer() const { return timer_; }
 
   // Shows a layer's properties in the controls, without scheduling an update.
-  void UpdatePanelText(const TStrLayer& layer);
+  void UpdatePanelText(const TextLayer& layer);
   // Puts the controls' values into the layer (it is not rendered here).
-  void ApplyTo(TStrLayer& layer) const;
+  void ApplyTo(TextLayer& layer) const;
   // The text colour shown by the swatch.
   WinColor TextColor() const { return textColor_; }
 
@@ -56,11 +56,11 @@ class MaskTextPanel : public QGroupBox {
 
   QLineEdit* text_ = nullptr;
   QFontComboBox* font_ = nullptr;
-  TSpinEdit* size_ = nullptr;
+  SpinEdit* size_ = nullptr;
   QToolButton* bold_ = nullptr;
   QToolButton* italic_ = nullptr;
-  TWZShape* colour_ = nullptr;
-  TSlimTrackBar* rotate_ = nullptr;
+  ShapeSwatch* colour_ = nullptr;
+  SlimTrackBar* rotate_ = nullptr;
   QToolButton* resetRotate_ = nullptr;
   QTimer* timer_ = nullptr;
   WinColor textColor_ = kWinBlack;

@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <functional>
 
-#include "gui/controls/wz_button.h"
+#include "gui/controls/two_line_button.h"
 
 namespace tessello {
 
@@ -91,10 +91,10 @@ const std::vector<TextCarrier>& Carriers() {
       {"Caption", CaptionOf, SetCaption},
       {"Caption2",
        [](QObject* o) -> std::optional<QString> {
-         if (auto* b = qobject_cast<TWZButton*>(o)) return b->Caption2();
+         if (auto* b = qobject_cast<TwoLineButton*>(o)) return b->Caption2();
          return std::nullopt;
        },
-       [](QObject* o, const QString& t) { qobject_cast<TWZButton*>(o)->SetCaption2(t); }},
+       [](QObject* o, const QString& t) { qobject_cast<TwoLineButton*>(o)->SetCaption2(t); }},
       {"Hint", HintOf, SetHint},
   };
   return carriers;

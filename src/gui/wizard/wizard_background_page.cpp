@@ -2,7 +2,7 @@
 
 #include <QHBoxLayout>
 
-#include "gui/controls/wz_shape.h"
+#include "gui/controls/shape_swatch.h"
 
 namespace tessello {
 
@@ -15,7 +15,7 @@ WizardBackgroundPage::WizardBackgroundPage(QWidget* parent) : QWidget(parent) {
   setObjectName("BackgroundSheet");
   auto* layout = new QHBoxLayout(this);
   for (int i = 0; i < 3; ++i) {
-    swatches_[i] = new TWZShape(this);
+    swatches_[i] = new ShapeSwatch(this);
     swatches_[i]->setObjectName(QString("WizShape%1").arg(i + 1));
     swatches_[i]->SetBrushColor(QColor::fromRgba(WinColorToArgb(kSwatches[i])));
     swatches_[i]->setFixedSize(24, 24);

@@ -9,7 +9,7 @@
 
 namespace tessello {
 
-class TWZShape;
+class ShapeSwatch;
 
 class WizardBackgroundPage : public QWidget {
   Q_OBJECT
@@ -20,7 +20,7 @@ class WizardBackgroundPage : public QWidget {
   int GradientStyle() const { return 0; }
 
  private:
-  TWZShape* swatches_[3] = {};
+  ShapeSwatch* swatches_[3] = {};
 };
 
 }  // namespace tessello

@@ -13,7 +13,7 @@
 
 #include "core/support/text_helpers.h"
 #include "gui/controls/spin_edit.h"
-#include "gui/controls/wz_shape.h"
+#include "gui/controls/shape_swatch.h"
 #include "gui/support/translation.h"
 
 namespace tessello {
@@ -42,8 +42,8 @@ QLabel* NamedLabel(const char* text, const char* name, QWidget* parent) {
   return label;
 }
 
-TSpinEdit* SideEdit(QWidget* parent, const char* name, int max) {
-  auto* edit = new TSpinEdit(1, max, 1, parent);
+SpinEdit* SideEdit(QWidget* parent, const char* name, int max) {
+  auto* edit = new SpinEdit(1, max, 1, parent);
   edit->setObjectName(name);
   // Digits only, at most four typed; the arrows reach the whole range.
   edit->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,4}"), edit));
@@ -52,7 +52,7 @@ TSpinEdit* SideEdit(QWidget* parent, const char* name, int max) {
 
 }  // namespace
 
-WizardFormatPage::WizardFormatPage(std::vector<Tformats> presets, TCollageset* settings,
+WizardFormatPage::WizardFormatPage(std::vector<Tformats> presets, CollageSettings* settings,
                                    QWidget* parent)
     : QWidget(parent), presets_(std::move(presets)), settings_(settings) {
   setObjectName("FormatSheet");
@@ -85,12 +85,12 @@ WizardFormatPage::WizardFormatPage(std::vector<Tformats> presets, TCollageset* s
   orientation->addButton(portrait_);
   landscape_->setChecked(true);
 
-  frame_ = new TWZShape(this);
+  frame_ = new ShapeSwatch(this);
   frame_->setObjectName("Shape2");
   frame_->setFixedSize(kPreviewFrame);
   frame_->SetPen(QPen(QColor(160, 160, 160), 1));
   frame_->SetBrushColor(QColor(224, 224, 224));
-  page_ = new TWZShape(frame_);
+  page_ = new ShapeSwatch(frame_);
   page_->setObjectName("Shape3");
   page_->SetBrushColor(Qt::white);
 
@@ -184,7 +184,7 @@ void WizardFormatPage::SwapSidesIfNeeded() {
   UpdateFormatPreview();
 }
 
-void WizardFormatPage::SideChanged(TSpinEdit* edit) {
+void WizardFormatPage::SideChanged(SpinEdit* edit) {
   const QString clamped = ClampIntText(edit->text(), edit->Minimum(), edit->Maximum());
   if (clamped != edit->text()) {
     const QSignalBlocker block(edit);

@@ -16,14 +16,14 @@ class QRadioButton;
 
 namespace tessello {
 
-class TSpinEdit;
-class TWZShape;
+class SpinEdit;
+class ShapeSwatch;
 
 class WizardFormatPage : public QWidget {
   Q_OBJECT
  public:
   // The preview writes the typed sides into settings (the wizard's working copy).
-  WizardFormatPage(std::vector<Tformats> presets, TCollageset* settings, QWidget* parent = nullptr);
+  WizardFormatPage(std::vector<Tformats> presets, CollageSettings* settings, QWidget* parent = nullptr);
 
   // A preset row: both sides, the orientation, the unit and the resolution, then the preview.
   // A row beyond the preset table changes nothing.
@@ -41,8 +41,8 @@ class WizardFormatPage : public QWidget {
   void ShowUnit();
 
   QListWidget* PresetList() const { return presetList_; }
-  TSpinEdit* WidthEdit() const { return width_; }
-  TSpinEdit* HeightEdit() const { return height_; }
+  SpinEdit* WidthEdit() const { return width_; }
+  SpinEdit* HeightEdit() const { return height_; }
   QComboBox* ComboBoxUnits() const { return units_; }
   QComboBox* ComboBox2() const { return resolution_; }
   QRadioButton* Landscape() const { return landscape_; }
@@ -50,24 +50,24 @@ class WizardFormatPage : public QWidget {
   QWidget* PagePreview() const;
 
  private:
-  void SideChanged(TSpinEdit* edit);
+  void SideChanged(SpinEdit* edit);
   // Selects a button from the program (the preset or the sides): the swap rule applies only
   // when the selection changes.
   void SetOrientation(bool portrait);
   void SwapSidesIfNeeded();
 
   std::vector<Tformats> presets_;
-  TCollageset* settings_;
+  CollageSettings* settings_;
   QListWidget* presetList_ = nullptr;
-  TSpinEdit* width_ = nullptr;
-  TSpinEdit* height_ = nullptr;
+  SpinEdit* width_ = nullptr;
+  SpinEdit* height_ = nullptr;
   QComboBox* units_ = nullptr;
   QComboBox* resolution_ = nullptr;
   QLabel* unitLabel_ = nullptr;
   QRadioButton* landscape_ = nullptr;
   QRadioButton* portrait_ = nullptr;
-  TWZShape* frame_ = nullptr;
-  TWZShape* page_ = nullptr;
+  ShapeSwatch* frame_ = nullptr;
+  ShapeSwatch* page_ = nullptr;
   bool swapping_ = false;
 };
 

@@ -13,8 +13,8 @@ namespace {
 
 constexpr Color32 kWhite = 0xFFFFFFFF;
 
-TCollageset Background(int w, int h) {
-  TCollageset s = ReadDefaultCollageset();
+CollageSettings Background(int w, int h) {
+  CollageSettings s = ReadDefaultCollageset();
   s.W = w;
   s.H = h;
   return s;
@@ -46,7 +46,7 @@ bool AllPixels(const Bitmap32& b, Color32 c) {
 }
 
 TEST(DrawFon, PlainColourIsTheWindowsColourMadeOpaque) {
-  TCollageset s = Background(7, 5);
+  CollageSettings s = Background(7, 5);
   s.backgroundcolor1 = 0x0000FF;  // red in the low byte
   Bitmap32 canvas(2, 2, 0);
   DrawFon(canvas, s, BackgroundKind::Colour);
@@ -57,7 +57,7 @@ TEST(DrawFon, PlainColourIsTheWindowsColourMadeOpaque) {
 }
 
 TEST(DrawFon, GradientIsStretchedWithoutSmoothing) {
-  TCollageset s = Background(2048, 3);
+  CollageSettings s = Background(2048, 3);
   s.backgroundcolor2 = 0x000000;
   s.backgroundcolor3 = 0xFFFFFF;
   s.backgroungGRType = 9;
@@ -91,7 +91,7 @@ TEST(DrawFon, MissingOrUnreadableFilesGiveWhite) {
   junk.close();
   for (const QString& path : {QString(), dir.filePath("missing.jpg"), dir.filePath("junk.png")}) {
     for (BackgroundKind kind : {BackgroundKind::Texture, BackgroundKind::Picture}) {
-      TCollageset s = Background(20, 10);
+      CollageSettings s = Background(20, 10);
       s.BackgroundTexture = s.BackgroundImage = path;
       Bitmap32 canvas(20, 10, 0xFF123456);
       DrawFon(canvas, s, kind);
@@ -107,7 +107,7 @@ TEST(DrawFon, MissingOrUnreadableFilesGiveWhite) {
 
 TEST(DrawFon, TextureTilesCoverTheCanvasFromTheTopLeft) {
   QTemporaryDir dir;
-  TCollageset s = Background(1000, 500);
+  CollageSettings s = Background(1000, 500);
   s.BackgroundTexture = SavePicture(dir, "tex.png", Quadrants(400, 300));
   s.BackgroundTextureSize = 0;
   Bitmap32 canvas;
@@ -134,7 +134,7 @@ TEST(DrawFon, TextureTilesCoverTheCanvasFromTheTopLeft) {
 
 TEST(DrawFon, PictureIsStretchedOverTheWholeCanvas) {
   QTemporaryDir dir;
-  TCollageset s = Background(300, 100);
+  CollageSettings s = Background(300, 100);
   s.BackgroundImage = SavePicture(dir, "pic.bmp", Quadrants(40, 40));
   Bitmap32 canvas;
   DrawFon(canvas, s, BackgroundKind::Picture);

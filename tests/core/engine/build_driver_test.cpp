@@ -80,7 +80,7 @@ struct Doc {
   QStringList FileNames() const {
     QStringList out;
     for (int i = 0; i < doc.layers.Count(); ++i)
-      if (auto* l = dynamic_cast<TImageLayer*>(doc.layers.At(i))) out << l->FileName;
+      if (auto* l = dynamic_cast<ImageLayer*>(doc.layers.At(i))) out << l->FileName;
     return out;
   }
 };
@@ -162,18 +162,18 @@ TEST(BuildDriver, RebuildPutsTextLayersBackAtTheirIndex) {
   Photos p(2);
   Doc d(p.files, 2, 1);
   EXPECT_TRUE(d.doc.DoCollage(true).ok());
-  auto text = std::make_unique<TStrLayer>();
+  auto text = std::make_unique<TextLayer>();
   text->Text = "caption";
   d.doc.layers.Insert(1, std::move(text));
-  auto top = std::make_unique<TStrLayer>();
+  auto top = std::make_unique<TextLayer>();
   top->Text = "far";
   d.doc.layers.Insert(3, std::move(top));
   // Three photo layers now: the caption "far" at index 3 no longer exists after the rebuild.
   d.doc.settings.rows = 1;
   EXPECT_TRUE(d.doc.DoCollage(false).ok());
   ASSERT_EQ(d.doc.layers.Count(), 3);
-  auto* a = dynamic_cast<TStrLayer*>(d.doc.layers.At(1));
-  auto* b = dynamic_cast<TStrLayer*>(d.doc.layers.At(2));
+  auto* a = dynamic_cast<TextLayer*>(d.doc.layers.At(1));
+  auto* b = dynamic_cast<TextLayer*>(d.doc.layers.At(2));
   ASSERT_TRUE(a && b);
   EXPECT_EQ(a->Text, "caption");
   EXPECT_EQ(b->Text, "far");
@@ -192,7 +192,7 @@ struct AtLimit : ::testing::Test {
   void SetUp() override {
     d.doc.photos = p.files;
     for (int i = 0; i < kMaxLayers; ++i) {
-      auto l = std::make_unique<TImageLayer>();
+      auto l = std::make_unique<ImageLayer>();
       l->bitmap = Bitmap32(1, 1, 0xFF000000u | uint32_t(i));
       l->location = FloatRect{float(i % 400), 0, float(i % 400 + 1), 1};
       d.doc.layers.Add(std::move(l));
@@ -229,7 +229,7 @@ TEST_F(AtLimit, YesMergesThePhotosIntoOneLayerAndTheBuildGoesOn) {
   EXPECT_TRUE(d.doc.Flating);
   // The merged layer, then the two cells made after the merge.
   ASSERT_EQ(d.doc.layers.Count(), 3);
-  auto* merged = static_cast<TImageLayer*>(d.doc.layers.At(0));
+  auto* merged = static_cast<ImageLayer*>(d.doc.layers.At(0));
   EXPECT_EQ(merged->FileName, "*");
   EXPECT_EQ(merged->location, (FloatRect{0, 0, 400, 300}));
   EXPECT_EQ(merged->bitmap.Pixel(20, 0), 0xFF000000u | 4420u);  // the last layer drawn there wins

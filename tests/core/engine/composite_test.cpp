@@ -61,7 +61,7 @@ struct CompositeRun : ::testing::Test {
 TEST_F(CompositeRun, PhotosAreDrawnIntoOneCanvasThatBecomesTheLayer) {
   ASSERT_TRUE(doc.RunPlan(plan).ok());
   ASSERT_EQ(doc.layers.Count(), 1);
-  const auto* layer = static_cast<const TImageLayer*>(doc.layers.At(0));
+  const auto* layer = static_cast<const ImageLayer*>(doc.layers.At(0));
   EXPECT_TRUE(layer->FileName.isEmpty());
   EXPECT_FALSE(layer->cropped);
   EXPECT_EQ(layer->location, (FloatRect{10, 10, 50, 50}));

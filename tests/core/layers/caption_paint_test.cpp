@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 #include "core/raster/parallel.h"
 #include "support/caption_reference.h"
 
@@ -35,8 +35,8 @@ Difference Compare(const Bitmap32& a, const Bitmap32& b) {
   return d;
 }
 
-TStrLayer Caption(const QString& text, int height) {
-  TStrLayer l;
+TextLayer Caption(const QString& text, int height) {
+  TextLayer l;
   l.Text = text;
   l.FontName = QStringLiteral("DejaVu Sans");
   l.FontHeight = height;
@@ -50,7 +50,7 @@ TStrLayer Caption(const QString& text, int height) {
 
 struct Case {
   const char* name;
-  std::function<void(TStrLayer&)> set;
+  std::function<void(TextLayer&)> set;
   QString text = QStringLiteral("Summer at the lake");
   int height = 150;
   // Premultiplied levels a pixel may stray by. Where five partly covering layers stack (shadow,
@@ -61,16 +61,16 @@ struct Case {
 
 std::vector<Case> Cases() {
   std::vector<Case> cases = {
-      {"plain fill", [](TStrLayer&) {}},
-      {"outline", [](TStrLayer& l) { l.Iscontur = true; }},
+      {"plain fill", [](TextLayer&) {}},
+      {"outline", [](TextLayer& l) { l.Iscontur = true; }},
       {"half-transparent colours",
-       [](TStrLayer& l) {
+       [](TextLayer& l) {
          l.Iscontur = true;
          l.BackColor = 0x80E0A020;
          l.CnColor = 0x602040C0;
        }},
       {"Луч света gradient",
-       [](TStrLayer& l) {
+       [](TextLayer& l) {
          l.BackGround = bgGradient;
          l.GradIndex = 1;
          l.Gradcolors = TextGradientPreset(1);
@@ -78,7 +78,7 @@ std::vector<Case> Cases() {
          l.isshadow = true;
        }},
       {"Радуга gradient at 45 degrees",
-       [](TStrLayer& l) {
+       [](TextLayer& l) {
          l.BackGround = bgGradient;
          l.GradIndex = 2;
          l.Gradcolors = TextGradientPreset(2);
@@ -86,7 +86,7 @@ std::vector<Case> Cases() {
          l.isshadow = true;
        }},
       {"texture",
-       [](TStrLayer& l) {
+       [](TextLayer& l) {
          l.BackGround = bgTexture;
          l.texture.SetSize(7, 5);
          for (int y = 0; y < 5; ++y)
@@ -94,43 +94,43 @@ std::vector<Case> Cases() {
              l.texture.SetPixel(x, y, Argb(255, uint8_t(x * 36), uint8_t(200 - y * 40), 90));
          l.Iscontur = true;
        }},
-      {"bold italic", [](TStrLayer& l) { l.style = fsBold | fsItalic; }},
+      {"bold italic", [](TextLayer& l) { l.style = fsBold | fsItalic; }},
       {"rotated and slanted",
-       [](TStrLayer& l) {
+       [](TextLayer& l) {
          l.Angle = 33;
          l.skewX = 0.3f;
          l.Iscontur = true;
          l.isshadow = true;
        }},
       {"turned upside down",
-       [](TStrLayer& l) {
+       [](TextLayer& l) {
          l.Angle = -150;
          l.isshadow = true;
        }},
-      {"Cyrillic", [](TStrLayer& l) { l.Iscontur = true; }, QStringLiteral("Съешь же ещё булок")},
+      {"Cyrillic", [](TextLayer& l) { l.Iscontur = true; }, QStringLiteral("Съешь же ещё булок")},
       {"one letter",
-       [](TStrLayer& l) {
+       [](TextLayer& l) {
          l.Iscontur = true;
          l.isshadow = true;
        },
        QStringLiteral("W"), 300},
-      {"two lines", [](TStrLayer& l) { l.Iscontur = true; }, QStringLiteral("Two\nlines")},
+      {"two lines", [](TextLayer& l) { l.Iscontur = true; }, QStringLiteral("Two\nlines")},
       {"long caption",
-       [](TStrLayer& l) {
+       [](TextLayer& l) {
          l.Iscontur = true;
          l.isshadow = true;
        },
        QStringLiteral("The quick brown fox jumps over the lazy dog near the river"), 200},
       // Outlines of a pixel or less are drawn as lines, not as filled outlines.
       {"small letters, hairline outline",
-       [](TStrLayer& l) {
+       [](TextLayer& l) {
          l.Iscontur = true;
          l.isshadow = true;
          l.cnThick = 5;
        },
        QStringLiteral("The quick brown fox jumps over the lazy dog"), 14},
       {"small letters, gradient with hairlines",
-       [](TStrLayer& l) {
+       [](TextLayer& l) {
          l.BackGround = bgGradient;
          l.GradIndex = 2;
          l.Gradcolors = TextGradientPreset(2);
@@ -142,7 +142,7 @@ std::vector<Case> Cases() {
   };
   // The shadow in every direction, by whole and by fractional pixels.
   for (int angle = 0; angle < 360; angle += 45)
-    cases.push_back({"shadow", [angle](TStrLayer& l) {
+    cases.push_back({"shadow", [angle](TextLayer& l) {
                        l.Iscontur = true;
                        l.isshadow = true;
                        l.shug = angle;
@@ -156,7 +156,7 @@ std::vector<Case> Cases() {
 // may end a level apart, even in a fully covered pixel of a gradient under its hairline.
 TEST(CaptionPaint, StripsDrawWhatTheWholePathDraws) {
   for (const Case& c : Cases()) {
-    TStrLayer layer = Caption(c.text, c.height);
+    TextLayer layer = Caption(c.text, c.height);
     c.set(layer);
     const Bitmap32 whole = DrawCaptionWhole(layer);
     layer.draw();
@@ -176,7 +176,7 @@ TEST(CaptionPaint, StripsDrawWhatTheWholePathDraws) {
 
 // Strips painted on one thread or side by side give the same pixels.
 TEST(CaptionPaint, ThreadsDoNotChangeThePixels) {
-  TStrLayer layer = Caption(QStringLiteral("Side by side on every core"), 200);
+  TextLayer layer = Caption(QStringLiteral("Side by side on every core"), 200);
   layer.Iscontur = true;
   layer.isshadow = true;
   const int threads = RasterThreads();

@@ -10,10 +10,10 @@ namespace {
 // Three photo layers 0, 1, 2 (bottom to top), overlapping at (50, 50).
 struct Stack3 : ::testing::Test {
   LayerStack s;
-  TImageLayer* l[3];
+  ImageLayer* l[3];
   void SetUp() override {
     for (int i = 0; i < 3; ++i) {
-      auto layer = std::make_unique<TImageLayer>();
+      auto layer = std::make_unique<ImageLayer>();
       layer->FileName = QString::number(i);
       layer->location = FloatRect{float(i * 10), 0, float(100 + i * 10), 100};
       l[i] = s.Add(std::move(layer));
@@ -21,7 +21,7 @@ struct Stack3 : ::testing::Test {
   }
   QString Order() const {
     QString o;
-    for (int i = 0; i < s.Count(); ++i) o += static_cast<TImageLayer*>(s.At(i))->FileName;
+    for (int i = 0; i < s.Count(); ++i) o += static_cast<ImageLayer*>(s.At(i))->FileName;
     return o;
   }
 };
@@ -37,7 +37,7 @@ TEST_F(Stack3, ZOrderMovesOneLayerAndKeepsTheRest) {
   EXPECT_EQ(Order(), "102");
   EXPECT_TRUE(MoveLayerDown(s, l[2]));
   EXPECT_EQ(Order(), "120");
-  TImageLayer stranger;
+  ImageLayer stranger;
   EXPECT_FALSE(BringLayerToFront(s, &stranger));
 }
 

@@ -16,7 +16,7 @@ TEST(TextPanelValues, SliderFormulas) {
     EXPECT_EQ(SkewFromPosition(s.position), s.skewX) << s.position;
     EXPECT_EQ(SkewPosition(s.skewX), s.position) << s.position;
   }
-  TStrLayer layer;
+  TextLayer layer;
   TextPanelValues v;
   v.conturPosition = 16;
   ApplyTextPanel(v, layer);
@@ -30,7 +30,7 @@ TEST(TextPanelValues, SliderFormulas) {
 }
 
 TEST(TextPanelValues, LayerToPanelAndBack) {
-  TStrLayer layer;
+  TextLayer layer;
   layer.Text = "Надпись";
   layer.FontName = "DejaVu Sans";
   layer.FontHeight = 55;
@@ -55,7 +55,7 @@ TEST(TextPanelValues, LayerToPanelAndBack) {
   EXPECT_EQ(v.conturPosition, 7);
   EXPECT_EQ(v.angle, -90);
 
-  TStrLayer copy;
+  TextLayer copy;
   ApplyTextPanel(v, copy);
   EXPECT_EQ(copy.Text, layer.Text);
   EXPECT_EQ(copy.FontName, layer.FontName);
@@ -68,7 +68,7 @@ TEST(TextPanelValues, LayerToPanelAndBack) {
 }
 
 TEST(TextPanelValues, PresetsAndUnnamedColours) {
-  TStrLayer layer;
+  TextLayer layer;
   layer.BackGround = bgGradient;
   layer.GradIndex = 2;
   layer.Gradcolors = TextGradientPreset(2);
@@ -92,7 +92,7 @@ TEST(TextPanelValues, PresetsAndUnnamedColours) {
 
 TEST(TextPanelValues, NewCaptionFontHeightIsATenthOfTheCanvas) {
   for (auto [height, font] : {std::pair{768, 76}, {9, 0}}) {
-    TStrLayer layer;
+    TextLayer layer;
     SetNewCaptionDefaults(layer, height);
     EXPECT_EQ(layer.FontHeight, font);
     EXPECT_EQ(layer.Gradcolors, (std::vector<Color32>{0xFFFFFFFF, 0xFFFFFF00}));

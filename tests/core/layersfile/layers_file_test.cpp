@@ -12,7 +12,7 @@
 #include "core/engine/ui_host.h"
 #include "core/ini/ini_file.h"
 #include "core/layers/image_layer.h"
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 #include "core/project/layer_photo.h"
 
 namespace tessello {
@@ -70,15 +70,15 @@ struct Fixture {
     doc.canvas.SetSize(400, 300, 0xFFFFFFFF);
   }
 
-  TImageLayer* AddPhoto(const QString& file, FloatRect where, int tag = 0) {
-    auto* l = doc.layers.Add(std::make_unique<TImageLayer>());
+  ImageLayer* AddPhoto(const QString& file, FloatRect where, int tag = 0) {
+    auto* l = doc.layers.Add(std::make_unique<ImageLayer>());
     l->location = where;
     l->tag = tag;
     EXPECT_TRUE(LoadPhotoIntoLayer(doc, file, *l).ok());
     return l;
   }
-  TStrLayer* AddText(const QString& text, float left, float top) {
-    auto* l = doc.layers.Add(std::make_unique<TStrLayer>());
+  TextLayer* AddText(const QString& text, float left, float top) {
+    auto* l = doc.layers.Add(std::make_unique<TextLayer>());
     l->Text = text;
     l->FontHeight = 30;
     l->Gradcolors = {0xFF000000, 0xFFFFFFFF};
@@ -88,7 +88,7 @@ struct Fixture {
     return l;
   }
   // Renders the caption and shows it at its natural size, as the text panel does.
-  static void Settle(TStrLayer& l) {
+  static void Settle(TextLayer& l) {
     l.draw();
     l.location.right = l.location.left + l.w;
     l.location.bottom = l.location.top + l.h;
@@ -103,11 +103,11 @@ IniFile ProjectText(int type) {
 
 TEST(LayersFile, SectionsHoldEveryKeyInOrder) {
   Fixture f;
-  auto* photo = f.doc.layers.Add(std::make_unique<TImageLayer>());
+  auto* photo = f.doc.layers.Add(std::make_unique<ImageLayer>());
   photo->location = {10.5f, 20, 110.25f, 95};
   photo->tag = -15;
   photo->FileName = "/photos/a b.jpg";
-  TStrLayer* text = f.AddText("Привет", 12, 0.3f);
+  TextLayer* text = f.AddText("Привет", 12, 0.3f);
   text->skewX = 1.5f;
   text->style = fsItalic;
   text->BackGround = bgGradient;
@@ -145,7 +145,7 @@ TEST(LayersFile, BothLayerKindsSurviveSaveAndLoad) {
   f.doc.settings.ConturW = 5;
   f.doc.settings.ConturColor = 0x00FF00;
   f.AddPhoto(red, {10, 10, 110, 85});
-  TStrLayer* caption = f.AddText("Caption one", 50, 40);
+  TextLayer* caption = f.AddText("Caption one", 50, 40);
   caption->BackGround = bgGradient;
   caption->GradIndex = 0;
   caption->Gradcolors = {0xFF102030, 0xFFF0E0D0};
@@ -154,7 +154,7 @@ TEST(LayersFile, BothLayerKindsSurviveSaveAndLoad) {
   caption->skewX = -0.5f;
   Fixture::Settle(*caption);
   f.AddPhoto(blue, {200.5f, 100.25f, 300.5f, 175.25f}, 15);
-  TStrLayer* second = f.AddText("Второй", 5.5f, 250);
+  TextLayer* second = f.AddText("Второй", 5.5f, 250);
   second->Iscontur = false;
   second->BackColor = 0xFF00FF00;
   Fixture::Settle(*second);
@@ -182,11 +182,11 @@ TEST(LayersFile, BothLayerKindsSurviveSaveAndLoad) {
     EXPECT_TRUE(b->visible);
     EXPECT_EQ(a->bitmap, b->bitmap);
     if (a->Kind() == LayerKind::Image) {
-      EXPECT_EQ(static_cast<const TImageLayer*>(a)->FileName,
-                static_cast<const TImageLayer*>(b)->FileName);
+      EXPECT_EQ(static_cast<const ImageLayer*>(a)->FileName,
+                static_cast<const ImageLayer*>(b)->FileName);
     } else {
-      const auto* ta = static_cast<const TStrLayer*>(a);
-      const auto* tb = static_cast<const TStrLayer*>(b);
+      const auto* ta = static_cast<const TextLayer*>(a);
+      const auto* tb = static_cast<const TextLayer*>(b);
       EXPECT_EQ(ta->Text, tb->Text);
       EXPECT_EQ(ta->style, tb->style);
       EXPECT_EQ(ta->Gradcolors, tb->Gradcolors);
@@ -203,7 +203,7 @@ TEST(LayersFile, BothLayerKindsSurviveSaveAndLoad) {
 TEST(LayersFile, PlacementKeysRestoreTheBuildsBitmapOrStandAside) {
   Fixture f;
   const QString photo = WritePhoto(f.dir, "wide.png", 0xFF3366CC, 90, 40);
-  auto* layer = f.doc.layers.Add(std::make_unique<TImageLayer>());
+  auto* layer = f.doc.layers.Add(std::make_unique<ImageLayer>());
   layer->FileName = photo;
   layer->location = {30, 40, 130.5f, 120};
   layer->tag = 12;
@@ -242,14 +242,14 @@ TEST(LayersFile, PlacementKeysRestoreTheBuildsBitmapOrStandAside) {
   {
     const auto back = reopen(ini);
     ASSERT_EQ(back->layers.Count(), 1);
-    const auto* b = static_cast<const TImageLayer*>(back->layers.At(0));
+    const auto* b = static_cast<const ImageLayer*>(back->layers.At(0));
     EXPECT_EQ(b->placement, layer->placement);
     EXPECT_TRUE(b->bitmap == layer->bitmap);
     EXPECT_EQ(b->bitmap.masterAlpha, 200);
   }
 
   // The reload rule's layer, for the cases that must fall back to it.
-  TImageLayer byRule = *layer;
+  ImageLayer byRule = *layer;
   ASSERT_TRUE(LoadPhotoIntoLayer(f.doc, photo, byRule).ok());
   EXPECT_FALSE(byRule.placement);
   const struct {
@@ -272,7 +272,7 @@ TEST(LayersFile, PlacementKeysRestoreTheBuildsBitmapOrStandAside) {
     }
     const auto back = reopen(bad);
     ASSERT_EQ(back->layers.Count(), 1);
-    const auto* b = static_cast<const TImageLayer*>(back->layers.At(0));
+    const auto* b = static_cast<const ImageLayer*>(back->layers.At(0));
     EXPECT_FALSE(b->placement);
     if (QByteArray(d.key) != "Rotate") {
       EXPECT_TRUE(b->bitmap == byRule.bitmap);
@@ -288,7 +288,7 @@ TEST(LayersFile, OversizedStoredCellShrinksKeepingItsProportionsAndPlace) {
   const auto section = [](int w, int h, const QString& file) {
     IniFile ini = ProjectText(7);
     ini.WriteInteger("Collage", "Layers", 1);
-    TImageLayer layer;
+    ImageLayer layer;
     layer.FileName = file;
     layer.location = {10, 20, 90, 80};
     PhotoPlacement p;
@@ -326,7 +326,7 @@ TEST(LayersFile, OversizedStoredCellShrinksKeepingItsProportionsAndPlace) {
   back.canvas = f.doc.canvas;
   LoadLayers(back, section(32767, 60, photo), "/projects/big.tslo");
   ASSERT_EQ(back.layers.Count(), 1);
-  const auto* b = static_cast<const TImageLayer*>(back.layers.At(0));
+  const auto* b = static_cast<const ImageLayer*>(back.layers.At(0));
   EXPECT_TRUE((b->location == FloatRect{10, 20, 90, 80}));
   EXPECT_FALSE(b->bitmap.Empty());
   ASSERT_EQ(f.ui.messages.size(), 1);
@@ -387,7 +387,7 @@ TEST(LayersFile, TextKeysReadWithTheirDefaultsAndPresets) {
       "[L1]\nID=SL\nGradIndex=2\nGColor1=5\nGColor2=6\nFill=1\n"
       "[L2]\nID=SL\nGradIndex=1\n"
       "[L3]\nID=SL\nGradIndex=7\nGColor1=5\nBold=1\nItalic=1\nSkew=0.5\nFontSize=40\n");
-  TStrLayer d;
+  TextLayer d;
   ReadTextLayerKeys(ini, "L0", d, 768);
   EXPECT_EQ(d.Text, "text");
   EXPECT_EQ(d.FontName, "Arial");
@@ -403,14 +403,14 @@ TEST(LayersFile, TextKeysReadWithTheirDefaultsAndPresets) {
   EXPECT_EQ(d.CnColor, 0xFF000000u);
   EXPECT_EQ(d.Angle, 0);
 
-  TStrLayer rainbow;
+  TextLayer rainbow;
   ReadTextLayerKeys(ini, "L1", rainbow, 300);
   EXPECT_EQ(rainbow.Gradcolors, TextGradientPreset(2));
   EXPECT_EQ(rainbow.BackGround, bgGradient);
-  TStrLayer ray;
+  TextLayer ray;
   ReadTextLayerKeys(ini, "L2", ray, 300);
   EXPECT_EQ(ray.Gradcolors, TextGradientPreset(1));
-  TStrLayer other;
+  TextLayer other;
   ReadTextLayerKeys(ini, "L3", other, 300);
   EXPECT_TRUE(other.Gradcolors.empty());  // the constructor's, untouched
   EXPECT_EQ(other.style, fsBold | fsItalic);
@@ -444,7 +444,7 @@ TEST(LayersFile, HiddenForWaveAndRoomAndMissingSectionsSkipped) {
     EXPECT_EQ(f.doc.layers.At(1)->Kind(), LayerKind::Text);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(f.doc.layers.At(i)->visible, type == 7);
     EXPECT_EQ(f.doc.layers.At(0)->location, (FloatRect{1, 2, 101, 77}));
-    const auto* t = static_cast<const TStrLayer*>(f.doc.layers.At(1));
+    const auto* t = static_cast<const TextLayer*>(f.doc.layers.At(1));
     EXPECT_EQ(t->location, (FloatRect{3, 4, 3.f + t->w, 4.f + t->h}));
     EXPECT_TRUE(f.ui.messages.isEmpty());
   }
@@ -504,9 +504,9 @@ TEST(LayersFile, PhotosArriveInOrderAfterTheCaptionsAndStopDropsTheWaitingOnes) 
     EXPECT_EQ(g.ui.arrived[0], g.doc.layers.At(kPhotos)->location.ToQRectF());
     for (int k = 0; k < kPhotos; ++k) {
       SCOPED_TRACE(k);
-      const auto* got = static_cast<const TImageLayer*>(g.doc.layers.At(k));
+      const auto* got = static_cast<const ImageLayer*>(g.doc.layers.At(k));
       EXPECT_EQ(g.ui.arrived[k + 1], got->location.ToQRectF());
-      TImageLayer alone;
+      ImageLayer alone;
       alone.location = got->location;
       alone.tag = got->tag;
       ASSERT_TRUE(LoadPhotoIntoLayer(g.doc, got->FileName, alone).ok());
@@ -545,9 +545,9 @@ TEST(LayersFile, MergedPhotoLayerEndsReadingAndRebuilds) {
   for (int i = 0; i < f.doc.layers.Count(); ++i) {
     const Layer* l = f.doc.layers.At(i);
     if (l->Kind() == LayerKind::Text)
-      texts << static_cast<const TStrLayer*>(l)->Text;
+      texts << static_cast<const TextLayer*>(l)->Text;
     else
-      files << QFileInfo(static_cast<const TImageLayer*>(l)->FileName).fileName();
+      files << QFileInfo(static_cast<const ImageLayer*>(l)->FileName).fileName();
   }
   EXPECT_EQ(texts, QStringList{"before"});
   EXPECT_EQ(files, (QStringList{"red.png", "blue.png"}));
@@ -558,7 +558,7 @@ TEST(LayersFile, MergedPhotoLayerEndsReadingAndRebuilds) {
 TEST(LayersFile, MergingAtTheLayerLimitKeepsTheCaptions) {
   Fixture f;
   for (int i = 0; i < kMaxLayers; ++i) {
-    auto* l = f.doc.layers.Add(std::make_unique<TImageLayer>());
+    auto* l = f.doc.layers.Add(std::make_unique<ImageLayer>());
     l->location = {0, 0, 10, 10};
     l->bitmap.SetSize(10, 10, 0xFF00FF00);
   }
@@ -575,8 +575,8 @@ TEST(LayersFile, MergingAtTheLayerLimitKeepsTheCaptions) {
   QStringList order;
   for (int i = 0; i < f.doc.layers.Count(); ++i) {
     const Layer* l = f.doc.layers.At(i);
-    order << (l->Kind() == LayerKind::Text ? static_cast<const TStrLayer*>(l)->Text
-                                           : static_cast<const TImageLayer*>(l)->FileName);
+    order << (l->Kind() == LayerKind::Text ? static_cast<const TextLayer*>(l)->Text
+                                           : static_cast<const ImageLayer*>(l)->FileName);
   }
   EXPECT_EQ(order, (QStringList{"*", "kept", "later"}));
   // The photo read after the merge joined the merged picture.

@@ -9,8 +9,8 @@
 namespace tessello {
 namespace {
 
-TCollageset Grid(int W, int H, int rows, int cols, int ofsx = 0, int ofsy = 0) {
-  TCollageset s = ReadDefaultCollageset();
+CollageSettings Grid(int W, int H, int rows, int cols, int ofsx = 0, int ofsy = 0) {
+  CollageSettings s = ReadDefaultCollageset();
   s.INDEX = collage_type::Index;
   s.W = W;
   s.H = H;
@@ -74,7 +74,7 @@ TEST(IndexGrid, CentralPhotoLeavesOutTheCellsItTouches) {
   for (const Case c : {Case{3, 0}, Case{5, 16}, Case{1, 0}}) {
     SCOPED_TRACE(c.n);
     Random rnd;
-    TCollageset s = Grid(1000, 800, c.n, c.n);
+    CollageSettings s = Grid(1000, 800, c.n, c.n);
     s.CenterPhoto = true;
     s.ConturEnabled = true;
     s.ConturW = 3;
@@ -102,7 +102,7 @@ TEST(IndexGrid, CentralPhotoLeavesOutTheCellsItTouches) {
 
 TEST(IndexGrid, KeepProportionsFitsThePhotoAfterLoading) {
   Random rnd;
-  TCollageset s = Grid(800, 400, 2, 1);
+  CollageSettings s = Grid(800, 400, 2, 1);
   s.doubled = true;
   const Plan p = IndexCollage(s, 2, rnd);
   EXPECT_TRUE(Photos(p)[0]->keepPhotoAspect);

@@ -18,8 +18,8 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-TCollageset Canvas(int w, int h) {
-  TCollageset s = ReadDefaultCollageset();
+CollageSettings Canvas(int w, int h) {
+  CollageSettings s = ReadDefaultCollageset();
   s.W = w;
   s.H = h;
   return s;
@@ -46,7 +46,7 @@ TEST(StylePlans, EachTypeHasItsGenerator) {
 // ---- Ellipse ----
 
 TEST(EllipsePlan, FourPhotosGoFarRightLeftNear) {
-  TCollageset s = Canvas(1000, 800);
+  CollageSettings s = Canvas(1000, 800);
   s.sc = 100;
   s.picsc = 1;
   s.ugmax = 0;
@@ -89,7 +89,7 @@ TEST(EllipsePlan, GrowthAndOpacity) {
       {100, 128, 1, {100}, {128}},
   };
   for (const Case& c : cases) {
-    TCollageset s = Canvas(1000, 800);
+    CollageSettings s = Canvas(1000, 800);
     s.sc = c.sc;
     s.invdeep = c.invdeep;
     s.picW = 0.1f;
@@ -104,7 +104,7 @@ TEST(EllipsePlan, GrowthAndOpacity) {
 }
 
 TEST(EllipsePlan, AnglesAlternateAroundTheStart) {
-  TCollageset s = Canvas(1000, 1000);
+  CollageSettings s = Canvas(1000, 1000);
   s.picsc = 1;
   s.ugmax = 0.3;
   Random random;
@@ -147,7 +147,7 @@ TEST(WayPlan, StripIsWarpedIntoTheTrapezoid) {
        720},
   };
   for (const Case& c : cases) {
-    TCollageset s = Canvas(1000, 800);
+    CollageSettings s = Canvas(1000, 800);
     s.x1 = c.x1;
     s.y1 = c.y1;
     s.w1 = c.w1;
@@ -206,7 +206,7 @@ std::vector<int> WayOrder(const Plan& plan) {
 }
 
 TEST(WayPlan, ShuffledOrderUsesEveryPhotoAboutEquallyAndReseeds) {
-  TCollageset s = Canvas(1000, 800);
+  CollageSettings s = Canvas(1000, 800);
   s.rows = 5;
   s.cols = 5;
   Random pinned;
@@ -230,7 +230,7 @@ TEST(WayPlan, ShuffledOrderUsesEveryPhotoAboutEquallyAndReseeds) {
 }
 
 TEST(WayPlan, NoGridNoPlan) {
-  TCollageset s = Canvas(1000, 800);
+  CollageSettings s = Canvas(1000, 800);
   s.rows = 0;
   Random random;
   const Plan plan = WayCollage(s, 3, random);
@@ -240,8 +240,8 @@ TEST(WayPlan, NoGridNoPlan) {
 
 // ---- Room ----
 
-TCollageset RoomSettings() {
-  TCollageset s = Canvas(1000, 800);
+CollageSettings RoomSettings() {
+  CollageSettings s = Canvas(1000, 800);
   s.ofsx = s.ofsy = 0;
   s.cx = s.cy = 0.5;
   s.sc = 60;
@@ -299,7 +299,7 @@ TEST(RoomPlan, FiveWallsWithTheirRectanglesAndPhotos) {
 }
 
 TEST(RoomPlan, GapsMoveTheDrawingCorners) {
-  TCollageset s = RoomSettings();
+  CollageSettings s = RoomSettings();
   s.ofsx = 10;
   s.ofsy = 5;
   Random random;
@@ -336,7 +336,7 @@ TEST(RoomPlan, WallsWithoutRoomAreLeftOut) {
        {{0, 0, 450, 800}, {550, 0, 1000, 800}, {0, 440, 1000, 800}, {0, 0, 1000, 360}}},
   };
   for (const Case& c : cases) {
-    TCollageset s = RoomSettings();
+    CollageSettings s = RoomSettings();
     s.cx = c.cx;
     s.cy = c.cy;
     s.sc = c.sc;
@@ -359,7 +359,7 @@ TEST(RoomPlan, WallsWithoutRoomAreLeftOut) {
 // ---- Sun ----
 
 TEST(SunPlan, FourRaysTurnedAlongThemselves) {
-  TCollageset s = Canvas(1000, 800);
+  CollageSettings s = Canvas(1000, 800);
   s.raycnt = 4;
   s.ringcnt = 1;
   s.ug = 0;
@@ -386,7 +386,7 @@ TEST(SunPlan, FourRaysTurnedAlongThemselves) {
 }
 
 TEST(SunPlan, TurnRingsAndCentralPhoto) {
-  TCollageset s = Canvas(1000, 800);
+  CollageSettings s = Canvas(1000, 800);
   s.raycnt = 3;
   s.ringcnt = 2;
   s.ug = 90;
@@ -427,8 +427,8 @@ TEST(SunPlan, TurnRingsAndCentralPhoto) {
 
 // ---- Spiral ----
 
-TCollageset SpiralSettings() {
-  TCollageset s = Canvas(1000, 800);
+CollageSettings SpiralSettings() {
+  CollageSettings s = Canvas(1000, 800);
   s.drad = 0.05;
   s.picW = 0.15f;
   s.picH = 0.1f;
@@ -440,7 +440,7 @@ TCollageset SpiralSettings() {
 }
 
 TEST(SpiralPlan, FirstPhotoAtStep166) {
-  TCollageset s = SpiralSettings();
+  CollageSettings s = SpiralSettings();
   Random random;
   const Plan plan = SpiralCollage(s, 3, random);
   ASSERT_EQ(plan.items.size(), 3u);
@@ -459,7 +459,7 @@ TEST(SpiralPlan, FirstPhotoAtStep166) {
 }
 
 TEST(SpiralPlan, DirectionsMirrorAboutTheMiddleLine) {
-  TCollageset s = SpiralSettings();
+  CollageSettings s = SpiralSettings();
   s.isrot = true;
   s.ug = 0.4;
   Random random;
@@ -483,7 +483,7 @@ TEST(SpiralPlan, DirectionsMirrorAboutTheMiddleLine) {
 }
 
 TEST(SpiralPlan, CandidatesOffTheCanvasKeepTheirListPositions) {
-  TCollageset s = SpiralSettings();
+  CollageSettings s = SpiralSettings();
   s.W = 400;
   s.H = 200;
   s.picW = 0.1f;
@@ -508,7 +508,7 @@ TEST(SpiralPlan, CandidatesOffTheCanvasKeepTheirListPositions) {
 }
 
 TEST(SpiralPlan, OptimalRunsUntilTheCorners) {
-  TCollageset s = SpiralSettings();
+  CollageSettings s = SpiralSettings();
   s.OptimalPhotoForSpiral = true;
   Random random;
   const Plan plan = SpiralCollage(s, 2, random);
@@ -538,8 +538,8 @@ QString WriteMask(const QTemporaryDir& dir, const char* name, QRgb colour) {
   return path;
 }
 
-TCollageset ChaosSettings() {
-  TCollageset s = Canvas(1000, 800);
+CollageSettings ChaosSettings() {
+  CollageSettings s = Canvas(1000, 800);
   s.picW = s.picH = 0.25f;
   s.dpos = 0;
   s.dug = 0;
@@ -549,7 +549,7 @@ TCollageset ChaosSettings() {
 
 TEST(HaosPlan, WithoutScatterPhotosSitOnTheCellCentres) {
   QTemporaryDir dir;
-  TCollageset s = ChaosSettings();
+  CollageSettings s = ChaosSettings();
   s.maskname = WriteMask(dir, "black.bmp", qRgb(0, 0, 0));
   Random random;
   random.Pin(11);
@@ -591,7 +591,7 @@ TEST(HaosPlan, TheMaskDecidesWhichCellsGetAPhoto) {
       {dir.filePath("missing.bmp"), 16, true},
   };
   for (const Case& c : cases) {
-    TCollageset s = ChaosSettings();
+    CollageSettings s = ChaosSettings();
     s.maskname = c.mask;
     Random random;
     random.Pin(5);
@@ -609,7 +609,7 @@ TEST(HaosPlan, TheMaskDecidesWhichCellsGetAPhoto) {
 
 TEST(HaosPlan, ScatterAndSpreadStayInTheirRanges) {
   QTemporaryDir dir;
-  TCollageset s = ChaosSettings();
+  CollageSettings s = ChaosSettings();
   s.maskname = WriteMask(dir, "black.bmp", qRgb(0, 0, 0));
   s.dpos = 0.2;
   s.dug = 40;

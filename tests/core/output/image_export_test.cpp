@@ -18,11 +18,11 @@ TEST(ImageExport, PictureIsTheOpaqueCanvasWithVisibleLayers) {
   SilentUiHost ui;
   CollageDocument doc(&ui);
   doc.canvas.SetSize(60, 40, 0x80FFFFFF);  // a half-transparent background still exports opaque
-  auto* shown = doc.layers.Add(std::make_unique<TImageLayer>());
+  auto* shown = doc.layers.Add(std::make_unique<ImageLayer>());
   shown->bitmap.SetSize(2, 2, 0xFFFF0000);
   shown->bitmap.drawMode = DrawMode::Blend;
   shown->location = {10, 10, 30, 20};  // stretched to 20 x 10
-  auto* hidden = doc.layers.Add(std::make_unique<TImageLayer>());
+  auto* hidden = doc.layers.Add(std::make_unique<ImageLayer>());
   hidden->bitmap.SetSize(2, 2, 0xFF00FF00);
   hidden->location = {40, 0, 60, 40};
   hidden->visible = false;

@@ -9,7 +9,7 @@
 
 #include "core/imageio/picture_reader.h"
 #include "core/layers/image_layer.h"
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 #include "core/output/image_export.h"
 #include "core/output/psd_check.h"
 #include "core/project/collage_fixture.h"
@@ -88,7 +88,7 @@ TEST(PsdExport, PositionsRoundHalfToEven) {
   } cases[] = {
       {10.5f, 20.4f, 10, 20}, {11.5f, 20.6f, 12, 21}, {-0.5f, -1.5f, 0, -2}, {3.49f, 0.5f, 3, 0}};
   for (const auto& c : cases) {
-    auto* l = doc.layers.Add(std::make_unique<TImageLayer>());
+    auto* l = doc.layers.Add(std::make_unique<ImageLayer>());
     l->bitmap.SetSize(4, 3, 0xFF00FF00);
     l->location = {c.left, c.top, c.left + 4, c.top + 3};
   }

@@ -24,7 +24,7 @@ QByteArray Bytes(const QString& path) {
 struct Style {
   const char* name;
   int type;
-  std::function<void(TCollageset&)> set;
+  std::function<void(CollageSettings&)> set;
   bool rowsBeforeTheEnd;  // some rows go to the encoder before the last layer
 };
 
@@ -49,19 +49,19 @@ TEST(StreamedPicture, SameFileAsTheFlatExportAfterTheBuild) {
   const Style styles[] = {
       // One column: each photo lies below the one before, so rows are final as they come.
       {"grid, one column", 7,
-       [](TCollageset& s) { s.rows = 1, s.cols = 6, s.ShadowEnabled = true, s.ShadowW = 4; }, true},
+       [](CollageSettings& s) { s.rows = 1, s.cols = 6, s.ShadowEnabled = true, s.ShadowW = 4; }, true},
       {"grid with the central photo under it, frames", 7,
-       [](TCollageset& s) {
+       [](CollageSettings& s) {
          s.rows = 7, s.cols = 6, s.CenterPhoto = true, s.doubled = true, s.ConturEnabled = true;
        },
        false},
       {"ellipse, overlapping and faded", 1,
-       [](TCollageset& s) { s.sc = 100, s.picsc = 1, s.picW = s.picH = 0.3f; }, false},
+       [](CollageSettings& s) { s.sc = 100, s.picsc = 1, s.picW = s.picH = 0.3f; }, false},
       {"sun, turned photos", 4,
-       [](TCollageset& s) { s.raycnt = 5, s.ringcnt = 2, s.isrot = true, s.picW = s.picH = 0.1f; },
+       [](CollageSettings& s) { s.raycnt = 5, s.ringcnt = 2, s.isrot = true, s.picW = s.picH = 0.1f; },
        false},
       {"room, warped walls", 3,
-       [](TCollageset& s) {
+       [](CollageSettings& s) {
          s.ofsx = s.ofsy = 0, s.cx = s.cy = 0.5, s.sc = 60, s.rows = s.cols = 2;
        },
        false},

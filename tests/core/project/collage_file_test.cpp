@@ -27,8 +27,8 @@ QByteArray ReadAll(const QString& path) {
 }
 
 // Every stored field away from its default.
-TCollageset Unusual() {
-  TCollageset s;
+CollageSettings Unusual() {
+  CollageSettings s;
   s.backgroundIndex = 3;
   s.backgroundcolor1 = 0x102030;
   s.backgroundcolor2 = -16777216;
@@ -87,16 +87,16 @@ TEST(CollageFile, EverySettingSurvivesSaveAndLoad) {
   QTemporaryDir dir;
   const QString program = dir.filePath("prog/");
   const QString path = dir.filePath("all.tslo");
-  const TCollageset saved = Unusual();
+  const CollageSettings saved = Unusual();
   ASSERT_TRUE(Succeeded(SaveProjectFile(path, saved, {}, program, {})));
 
-  TCollageset current;  // the fields a file does not store keep these
+  CollageSettings current;  // the fields a file does not store keep these
   current.tp = 5;
   current.dpi = 300;
   const Result<LoadedCollage> read = LoadCollageFile(path, current, program);
   ASSERT_TRUE(Succeeded(read));
   const LoadedCollage& loaded = *read;
-  TCollageset expected = saved;
+  CollageSettings expected = saved;
   expected.tp = 5;
   expected.dpi = 300;
   expected.cols = 1;  // the index grid reads it, and its control starts at 1
@@ -109,7 +109,7 @@ TEST(CollageFile, EverySettingSurvivesSaveAndLoad) {
 
 TEST(CollageFile, ProjectLayout) {
   IniFile ini;
-  TCollageset s = ReadDefaultCollageset();
+  CollageSettings s = ReadDefaultCollageset();
   s.INDEX = 7;
   s.picW = 0.3f;
   WriteCollageSettings(ini, s, "/prog/");
@@ -132,10 +132,10 @@ TEST(CollageFile, ProjectLayout) {
 }
 
 TEST(CollageFile, MissingAndUnreadableValuesTakeTheirDefaults) {
-  TCollageset current = Unusual();
+  CollageSettings current = Unusual();
   IniFile empty;
   ReadCollageSettings(empty, current, "/prog/");
-  TCollageset expected = ReadDefaultCollageset();
+  CollageSettings expected = ReadDefaultCollageset();
   EXPECT_TRUE(current == expected);
 
   IniFile ini;
@@ -190,7 +190,7 @@ TEST(CollageFile, OlderWindowsProjectOpens) {
       "imagecount=2\r\nim0=" +
       stored + "\r\nim1=C:\\gone.jpg\r\n");
   EXPECT_EQ(ReadPhotoList(ini, 1), QStringList{photo});
-  TCollageset s;
+  CollageSettings s;
   ReadCollageSettings(ini, s, dir.filePath("prog/"));
   EXPECT_EQ(s.maskname, "C:\\Program Files\\M\\x.bmp");
 }
@@ -209,12 +209,12 @@ TEST(CollageFile, MaskNameRule) {
       {"", "", ""},
   };
   for (const Case& c : cases) {
-    TCollageset s = ReadDefaultCollageset();
+    CollageSettings s = ReadDefaultCollageset();
     s.maskname = c.mask;
     IniFile ini;
     WriteCollageSettings(ini, s, program);
     EXPECT_EQ(ini.ReadString("0", "maskname", "?"), c.stored);
-    TCollageset back;
+    CollageSettings back;
     ReadCollageSettings(ini, back, program);
     EXPECT_EQ(back.maskname, c.loaded);
   }
@@ -242,17 +242,17 @@ TEST(CollageFile, NamesOfProjectFiles) {
 TEST(CollageFile, TemplateHasNoPhotosOrLayers) {
   QTemporaryDir dir;
   const QString path = dir.filePath("3.blank");
-  TCollageset s = Unusual();
+  CollageSettings s = Unusual();
   ASSERT_TRUE(Succeeded(SaveTemplateFile(path, s, "/prog/")));
   IniFile ini;
   ASSERT_TRUE(Succeeded(ini.Load(path)));
   EXPECT_FALSE(ini.KeyExists("7", "imagecount"));
   EXPECT_FALSE(ini.KeyExists("Collage", "Layers"));
-  const Result<LoadedCollage> loaded = LoadCollageFile(path, TCollageset{}, "/prog/");
+  const Result<LoadedCollage> loaded = LoadCollageFile(path, CollageSettings{}, "/prog/");
   ASSERT_TRUE(Succeeded(loaded));
   EXPECT_TRUE(loaded->photos.isEmpty());
   EXPECT_EQ(loaded->settings.picsc, 0.85);
-  EXPECT_EQ(LoadCollageFile(dir.filePath("none.tslo"), TCollageset{}, "/prog/").kind(),
+  EXPECT_EQ(LoadCollageFile(dir.filePath("none.tslo"), CollageSettings{}, "/prog/").kind(),
             ErrorKind::NotFound);
 }
 
@@ -260,14 +260,14 @@ TEST(CollageFile, TemplateHasNoPhotosOrLayers) {
 // versions wrote it: the text must stay byte for byte the same and read back to the record.
 struct TextFixture {
   const char* file;
-  TCollageset settings;
+  CollageSettings settings;
   QStringList photos;
 };
 
 std::vector<TextFixture> TextFixtures(const QString& program) {
-  TCollageset defaults = ReadDefaultCollageset();
+  CollageSettings defaults = ReadDefaultCollageset();
   defaults.INDEX = 7;
-  TCollageset shipped = ReadDefaultCollageset();
+  CollageSettings shipped = ReadDefaultCollageset();
   shipped.INDEX = 6;
   shipped.maskname = program + "Masks/Heart.bmp";
   shipped.cx = 0.3;
@@ -275,7 +275,7 @@ std::vector<TextFixture> TextFixtures(const QString& program) {
   shipped.ConturColor = -16777216;
   shipped.ShadowColor = SystemWinColor(15);
   shipped.ug = -2.5e-7;
-  return {{"start.ini", TCollageset{}, {}},
+  return {{"start.ini", CollageSettings{}, {}},
           {"defaults.ini", defaults, {}},
           {"unusual.ini", Unusual(), {"/p/a.jpg", QString::fromUtf8("/фото/b c.jpg")}},
           {"shipped_mask.ini", shipped, {}}};
@@ -297,7 +297,7 @@ TEST(CollageFile, SettingsTextStaysAsEarlierVersionsWroteIt) {
 
     IniFile stored;
     stored.LoadFromBytes(expected);
-    TCollageset back;
+    CollageSettings back;
     QStringList warnings;
     ReadCollageSettings(stored, back, program, SettingsSource::Project, &warnings);
     // Each field reads back as written, but for a value out of range that the layout reads: that

@@ -15,7 +15,7 @@
 #include "core/engine/collage_document.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 
 namespace tessello::testing {
 
@@ -73,7 +73,7 @@ struct FixtureCollage {
   // 20 photos in a 4 x 5 grid on 640 x 480 plus two captions; type 7 keeps every layer visible.
   explicit FixtureCollage(int type = 7) {
     doc.photos = WriteFixturePhotos(dir, 20);
-    TCollageset& s = doc.settings;
+    CollageSettings& s = doc.settings;
     s.INDEX = std::int16_t(type);
     s.W = 640;
     s.H = 480;
@@ -108,8 +108,8 @@ struct FixtureCollage {
     host.pumps = host.begun = host.ended = 0;
   }
 
-  TStrLayer* AddText(const QString& text, float left, float top) {
-    auto* l = doc.layers.Add(std::make_unique<TStrLayer>());
+  TextLayer* AddText(const QString& text, float left, float top) {
+    auto* l = doc.layers.Add(std::make_unique<TextLayer>());
     l->Text = text;
     l->FontName = QStringLiteral("Liberation Sans");
     l->FontHeight = 40;

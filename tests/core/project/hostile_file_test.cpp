@@ -8,7 +8,7 @@
 
 #include "core/ini/ini_file.h"
 #include "core/layers/image_layer.h"
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 #include "core/project/collage_file.h"
 #include "core/project/collage_fixture.h"
 #include "core/project/project_io.h"
@@ -61,7 +61,7 @@ TEST(HostileFile, NumbersOutOfRangeAreClampedAndNamed) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line.toStdString());
     const QString path = Write(dir, "p.tslo", Project(c.type, c.line));
-    const Result<LoadedCollage> read = LoadCollageFile(path, TCollageset{}, "/prog/");
+    const Result<LoadedCollage> read = LoadCollageFile(path, CollageSettings{}, "/prog/");
     ASSERT_TRUE(Succeeded(read));
     const LoadedCollage& loaded = *read;
     const SettingField* f = FindSettingField(QLatin1String(c.key));
@@ -83,7 +83,7 @@ TEST(HostileFile, CanvasSizeOutOfRangeRefusesTheFile) {
     SCOPED_TRACE(w);
     const QString path =
         Write(dir, "p.tslo", "[Collage]\r\ntype=7\r\n[7]\r\nw=" + QByteArray(w) + "\r\nh=240\r\n");
-    const Result<LoadedCollage> read = LoadCollageFile(path, TCollageset{}, "/prog/");
+    const Result<LoadedCollage> read = LoadCollageFile(path, CollageSettings{}, "/prog/");
     EXPECT_EQ(read.kind(), ErrorKind::Corrupt);
     EXPECT_TRUE(read.text().contains(path) && read.text().contains(QLatin1String("w=") + w))
         << read.text().toStdString();
@@ -109,10 +109,10 @@ TEST(HostileFile, LayerSectionsCannotAskForTimeOrMemory) {
   CollageDocument doc(&host);
   ASSERT_TRUE(Succeeded(LoadCollageProject(doc, path, ProgramFolder())));
   ASSERT_GE(doc.layers.Count(), 2);
-  const auto* caption = static_cast<const TStrLayer*>(doc.layers.At(0));
+  const auto* caption = static_cast<const TextLayer*>(doc.layers.At(0));
   EXPECT_EQ(caption->Text.size(), longText.size());
   EXPECT_TRUE(caption->bitmap.Empty());
-  const auto* small = static_cast<const TStrLayer*>(doc.layers.At(1));
+  const auto* small = static_cast<const TextLayer*>(doc.layers.At(1));
   EXPECT_EQ(small->FontHeight, -kMaxTextFontHeight);
   EXPECT_LE(small->bitmap.Width(), kMaxTextLayerSide);
   EXPECT_LE(small->bitmap.Height(), kMaxTextLayerSide);

@@ -10,7 +10,7 @@
 
 #include "core/ini/small_disk.h"
 #include "core/layers/image_layer.h"
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 #include "core/output/image_export.h"
 #include "core/project/collage_fixture.h"
 #include "core/support/app_folders.h"
@@ -39,10 +39,10 @@ void ExpectSameLayers(const CollageDocument& a, const CollageDocument& b) {
     EXPECT_EQ(x->visible, y->visible);
     EXPECT_TRUE(x->bitmap == y->bitmap);
     if (x->Kind() == LayerKind::Image)
-      EXPECT_EQ(static_cast<const TImageLayer*>(x)->FileName,
-                static_cast<const TImageLayer*>(y)->FileName);
+      EXPECT_EQ(static_cast<const ImageLayer*>(x)->FileName,
+                static_cast<const ImageLayer*>(y)->FileName);
     else
-      EXPECT_EQ(static_cast<const TStrLayer*>(x)->Text, static_cast<const TStrLayer*>(y)->Text);
+      EXPECT_EQ(static_cast<const TextLayer*>(x)->Text, static_cast<const TextLayer*>(y)->Text);
   }
 }
 
@@ -122,7 +122,7 @@ TEST(ProjectIo, ANewProjectTakesTheWizardsSettingsAndPhotos) {
   FixtureCollage f;
   const QString path = f.dir.filePath("old.tslo");
   ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, path, ProgramFolder())));
-  TCollageset s = f.doc.settings;
+  CollageSettings s = f.doc.settings;
   s.W = 300;
   s.H = 200;
   s.backgroundIndex = 1;

@@ -12,7 +12,7 @@ namespace {
 using namespace controls;
 
 TEST(CollageSettings, StartValuesAndReadDefaults) {
-  const TCollageset start;
+  const CollageSettings start;
   EXPECT_EQ(start.picn, 20);
   EXPECT_EQ(start.picW, 102.0f);
   EXPECT_EQ(start.picH, 77.0f);
@@ -20,7 +20,7 @@ TEST(CollageSettings, StartValuesAndReadDefaults) {
   EXPECT_EQ(start.rows, 0);
   EXPECT_FALSE(start.doubled);
 
-  const TCollageset d = ReadDefaultCollageset();
+  const CollageSettings d = ReadDefaultCollageset();
   EXPECT_EQ(d.INDEX, 0);
   EXPECT_EQ(d.W, 1024);
   EXPECT_EQ(d.H, 768);
@@ -42,7 +42,7 @@ TEST(CollageSettings, StartValuesAndReadDefaults) {
 }
 
 TEST(CollageSettings, TrackBarFormulasRoundHalfToEven) {
-  TCollageset s = ReadDefaultCollageset();
+  CollageSettings s = ReadDefaultCollageset();
   struct Case {
     int p;
     int sc;
@@ -69,7 +69,7 @@ TEST(CollageSettings, TrackBarFormulasRoundHalfToEven) {
 }
 
 TEST(CollageSettings, WayBarsAtTheirStartPositions) {
-  TCollageset s = ReadDefaultCollageset();
+  CollageSettings s = ReadDefaultCollageset();
   WTBheigtChange(s, 100, 100);
   WTBlengthChange(s, 70, 100, 50, 100);
   EXPECT_EQ(s.y1, 0);
@@ -85,15 +85,15 @@ TEST(CollageSettings, WayBarsAtTheirStartPositions) {
 
 TEST(CollageSettings, CountsSetThePhotoFractionOnlyForTheirOwnStyle) {
   struct Case {
-    void (*rowsChange)(TCollageset&, int);
-    void (*colsChange)(TCollageset&, int);
+    void (*rowsChange)(CollageSettings&, int);
+    void (*colsChange)(CollageSettings&, int);
     int style;
     bool raisesZero;
   } cases[] = {{WUDrowChange, WUDColChange, collage_type::Way, true},
                {RoomRowsEditChange, RoomColsEditChange, collage_type::Room, false},
                {IndexUDrowChange, IndexUDcolChange, collage_type::Index, true}};
   for (const Case& c : cases) {
-    TCollageset s = ReadDefaultCollageset();
+    CollageSettings s = ReadDefaultCollageset();
     s.INDEX = static_cast<std::int16_t>(c.style);
     c.rowsChange(s, 4);
     c.colsChange(s, 5);
@@ -124,7 +124,7 @@ TEST(CollageSettings, CountsSetThePhotoFractionOnlyForTheirOwnStyle) {
 }
 
 TEST(CollageSettings, PhotoSizeGroup) {
-  TCollageset s = ReadDefaultCollageset();
+  CollageSettings s = ReadDefaultCollageset();
   s.W = 1000;
   s.H = 750;
   PicEditValues e = PicSizeBarChange(s, 20);
@@ -148,7 +148,7 @@ TEST(CollageSettings, PhotoSizeGroup) {
 }
 
 TEST(CollageSettings, ShownPositions) {
-  TCollageset s = ReadDefaultCollageset();
+  CollageSettings s = ReadDefaultCollageset();
   s.sc = 50;
   EXPECT_EQ(ElTBinvdeepPosition(s), 0);
   s.sc = 100;
@@ -173,7 +173,7 @@ TEST(CollageSettings, ShownPositions) {
 }
 
 TEST(CollageSettings, SizeBarsEnableTheirEffect) {
-  TCollageset s = ReadDefaultCollageset();
+  CollageSettings s = ReadDefaultCollageset();
   ConturSizeBarChange(s, 7);
   ShadowColorChosen(s, 0x0000FF);
   EXPECT_TRUE(s.ConturEnabled);

@@ -11,7 +11,7 @@ namespace {
 using namespace controls;
 
 // A value of the field other than its default, inside its range.
-void SetUnusual(const SettingField& f, TCollageset& s) {
+void SetUnusual(const SettingField& f, CollageSettings& s) {
   switch (f.type) {
     case FieldType::Text:
       return f.SetText(s, QString::fromUtf8("/фото/x y.png"));
@@ -31,16 +31,16 @@ void SetUnusual(const SettingField& f, TCollageset& s) {
   }
 }
 
-bool SameValue(const SettingField& f, const TCollageset& a, const TCollageset& b) {
+bool SameValue(const SettingField& f, const CollageSettings& a, const CollageSettings& b) {
   return f.type == FieldType::Text ? f.Text(a) == f.Text(b) : f.Double(a) == f.Double(b);
 }
 
 // Each row reaches its own field, is written under its key and reads back; no other field moves.
 TEST(SettingsSchema, EveryFieldRoundTripsThroughTheFileOnItsOwn) {
-  const TCollageset defaults = ReadDefaultCollageset();
+  const CollageSettings defaults = ReadDefaultCollageset();
   for (const SettingField& f : SettingFields()) {
     SCOPED_TRACE(f.name);
-    TCollageset s = defaults;
+    CollageSettings s = defaults;
     SetUnusual(f, s);
     ASSERT_FALSE(SameValue(f, s, defaults));
     for (const SettingField& other : SettingFields())
@@ -53,7 +53,7 @@ TEST(SettingsSchema, EveryFieldRoundTripsThroughTheFileOnItsOwn) {
     const QString section = f.place == FieldPlace::CollageSection ? QStringLiteral("Collage")
                                                                   : SettingsSectionName(s.INDEX);
     EXPECT_FALSE(ini.RawValue(section, QLatin1String(f.key)).isNull());
-    TCollageset back;
+    CollageSettings back;
     ReadCollageSettings(ini, back, "/prog/");
     EXPECT_TRUE(back == s);
   }
@@ -78,8 +78,8 @@ TEST(SettingsSchema, FieldsAreFoundByNameKeyAndOption) {
 TEST(SettingsSchema, ControlUnitsMatchThePageFormulas) {
   struct Case {
     const char* field;
-    void (*change)(TCollageset&, int);
-    int (*position)(const TCollageset&);
+    void (*change)(CollageSettings&, int);
+    int (*position)(const CollageSettings&);
   } cases[] = {
       {"cx", ELTBcxChange, CxPosition},
       {"cy", ElTBcyChange, CyPosition},
@@ -89,9 +89,9 @@ TEST(SettingsSchema, ControlUnitsMatchThePageFormulas) {
       {"avug", HaosUDugChange, HaosUDugValue},
       {"dug", HaosTBdugChange, HaosTBdugPosition},
       {"dpos", HaosTBdposChange, HaosTBdposPosition},
-      {"ofsx", IndexUDofsxChange, [](const TCollageset& s) { return s.ofsx; }},
-      {"raycnt", SunUDrayChange, [](const TCollageset& s) { return int(s.raycnt); }},
-      {"ShadowW", ShadowSizeBarChange, [](const TCollageset& s) { return s.ShadowW; }},
+      {"ofsx", IndexUDofsxChange, [](const CollageSettings& s) { return s.ofsx; }},
+      {"raycnt", SunUDrayChange, [](const CollageSettings& s) { return int(s.raycnt); }},
+      {"ShadowW", ShadowSizeBarChange, [](const CollageSettings& s) { return s.ShadowW; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
@@ -99,7 +99,7 @@ TEST(SettingsSchema, ControlUnitsMatchThePageFormulas) {
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->control.has_value());
     for (int p = f->control->min; p <= f->control->max; ++p) {
-      TCollageset byPage = ReadDefaultCollageset(), byRow = byPage;
+      CollageSettings byPage = ReadDefaultCollageset(), byRow = byPage;
       c.change(byPage, p);
       f->SetControlValue(byRow, p);
       EXPECT_TRUE(SameValue(*f, byRow, byPage)) << p;

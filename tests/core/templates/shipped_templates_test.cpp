@@ -27,7 +27,7 @@ TEST(ShippedTemplates, EveryKindOffersWorkingTemplatesAndAllStylesAreCovered) {
           << preview.toStdString();
       const QString settingsFile = TemplateSettingsFileFor(preview);
       ASSERT_TRUE(QFileInfo(settingsFile).isFile()) << settingsFile.toStdString();
-      TCollageset s = ReadDefaultCollageset();
+      CollageSettings s = ReadDefaultCollageset();
       s.W = 1000;
       s.H = 700;
       ASSERT_TRUE(LoadCollageSettings(settingsFile, s, program).ok()) << settingsFile.toStdString();

@@ -12,7 +12,7 @@
 #include "core/engine/collage_document.h"
 #include "core/engine/ui_host.h"
 #include "core/ini/ini_file.h"
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 #include "core/support/app_folders.h"
 #include "support/status_check.h"
 
@@ -74,7 +74,7 @@ TEST(Templates, ListingShowsShippedThenUserPicturesInNumberOrder) {
 
 TEST(Templates, ReadingKeepsTheCanvasSizeAndDefaultsToEllipse) {
   QTemporaryDir dir;
-  TCollageset s;
+  CollageSettings s;
   s.W = 1234;
   s.H = 567;
   s.INDEX = 7;
@@ -106,7 +106,7 @@ TEST(Templates, SavingWritesTheNextNumberWithItsPreview) {
   doc.settings.W = 640;
   doc.settings.H = 480;
   doc.canvas.SetSize(640, 480, 0xFF0000FF);
-  auto* text = doc.layers.Add(std::make_unique<TStrLayer>());
+  auto* text = doc.layers.Add(std::make_unique<TextLayer>());
   text->FontHeight = 100;
   text->draw();
   text->location = {0, 0, 320, 240};  // the top-left quarter

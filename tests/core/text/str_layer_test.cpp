@@ -1,4 +1,4 @@
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +45,8 @@ bool IsGreenish(Color32 c) {
   return AlphaOf(c) > 100 && GreenOf(c) > 150 && RedOf(c) < 100 && BlueOf(c) < 100;
 }
 
-TStrLayer Plain(const QString& text, int height) {
-  TStrLayer l;
+TextLayer Plain(const QString& text, int height) {
+  TextLayer l;
   l.Text = text;
   l.FontHeight = height;
   l.Iscontur = false;
@@ -55,8 +55,8 @@ TStrLayer Plain(const QString& text, int height) {
   return l;
 }
 
-TEST(TStrLayer, ConstructorValues) {
-  TStrLayer l;
+TEST(TextLayer, ConstructorValues) {
+  TextLayer l;
   EXPECT_EQ(l.Text, "Text");
   EXPECT_EQ(l.FontName, "Arial");
   EXPECT_EQ(l.FontHeight, 16);
@@ -82,11 +82,11 @@ TEST(TStrLayer, ConstructorValues) {
   EXPECT_EQ(l.h, 0);
 }
 
-TEST(TStrLayer, FontHeightAboveCapIsStoredBackAsCap) {
-  TStrLayer l = Plain("W", 3000);
+TEST(TextLayer, FontHeightAboveCapIsStoredBackAsCap) {
+  TextLayer l = Plain("W", 3000);
   l.draw();
   EXPECT_EQ(l.FontHeight, 2000);
-  TStrLayer capped = Plain("W", 2000);
+  TextLayer capped = Plain("W", 2000);
   capped.draw();
   EXPECT_EQ(l.bitmap, capped.bitmap);
   EXPECT_LT(l.h, 2600);
@@ -95,7 +95,7 @@ TEST(TStrLayer, FontHeightAboveCapIsStoredBackAsCap) {
 // The measured box is exactly the glyph box plus the room for outline and shadow: for every
 // combination the ink reaches (within a pixel or two) each edge of the bitmap, and w and h are the
 // bitmap's size.
-TEST(TStrLayer, BitmapHugsTheInkForEveryShape) {
+TEST(TextLayer, BitmapHugsTheInkForEveryShape) {
   struct Case {
     const char* name;
     bool contour, shadow;
@@ -115,7 +115,7 @@ TEST(TStrLayer, BitmapHugsTheInkForEveryShape) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TStrLayer l = Plain("Hgjy Tx", 60);
+    TextLayer l = Plain("Hgjy Tx", 60);
     l.Iscontur = c.contour;
     l.isshadow = c.shadow;
     l.shug = c.shug;
@@ -136,8 +136,8 @@ TEST(TStrLayer, BitmapHugsTheInkForEveryShape) {
 
 // FontHeight 100, cnThick 2, shadow 4 % at 45°: the bitmap is the glyph box grown by
 // cw + 0.5 = 2.5 and by the offset 2.83 on each axis.
-TEST(TStrLayer, OutlineAndShadowRoomFollowTheFormula) {
-  TStrLayer l = Plain("Hello", 100);
+TEST(TextLayer, OutlineAndShadowRoomFollowTheFormula) {
+  TextLayer l = Plain("Hello", 100);
   l.Iscontur = true;
   l.cnThick = 2;
   l.isshadow = true;
@@ -160,10 +160,10 @@ TEST(TStrLayer, OutlineAndShadowRoomFollowTheFormula) {
 // With the shadow offset up and left the text moves right and down instead; the shadow always
 // lies the offset away from the text. The text covers part of its shadow, so the shadow's far
 // edges are compared with the text's.
-TEST(TStrLayer, ShadowLiesAtTheOffsetInItsDirection) {
+TEST(TextLayer, ShadowLiesAtTheOffsetInItsDirection) {
   for (int shug : {45, 225, 90, 180, 300}) {
     SCOPED_TRACE(shug);
-    TStrLayer l = Plain("I", 100);
+    TextLayer l = Plain("I", 100);
     l.isshadow = true;
     l.shug = shug;
     l.shLength = 20;
@@ -182,12 +182,12 @@ TEST(TStrLayer, ShadowLiesAtTheOffsetInItsDirection) {
   }
 }
 
-TEST(TStrLayer, AngleIsReducedToHalfTurns) {
+TEST(TextLayer, AngleIsReducedToHalfTurns) {
   const std::pair<int, int> cases[] = {{270, -90}, {180, 180}, {-180, -180}, {-190, 170},
                                        {540, 180}, {725, 5},   {0, 0},       {-725, -5}};
   for (auto [in, out] : cases) EXPECT_EQ(NormalizeTextAngle(in), out) << in;
 
-  TStrLayer a = Plain("Ab", 40), b = Plain("Ab", 40);
+  TextLayer a = Plain("Ab", 40), b = Plain("Ab", 40);
   a.Angle = 270;
   b.Angle = -90;
   a.draw();
@@ -197,8 +197,8 @@ TEST(TStrLayer, AngleIsReducedToHalfTurns) {
 
 // Counter-clockwise rotation carries the bar of a T to the left; a positive slant leans the top
 // of an I to the left, and the slant is limited to 2.
-TEST(TStrLayer, RotationAndSlantDirections) {
-  TStrLayer t = Plain("T", 100);
+TEST(TextLayer, RotationAndSlantDirections) {
+  TextLayer t = Plain("T", 100);
   t.Angle = 90;
   t.draw();
   auto columnInk = [&](int x) {
@@ -209,7 +209,7 @@ TEST(TStrLayer, RotationAndSlantDirections) {
   const InkBox box = Ink(t.bitmap);
   EXPECT_GT(columnInk(box.left + 3), 3 * columnInk(box.right - 3));
 
-  TStrLayer i = Plain("I", 100);
+  TextLayer i = Plain("I", 100);
   i.skewX = 1.0f;
   i.draw();
   const InkBox ink = Ink(i.bitmap);
@@ -221,7 +221,7 @@ TEST(TStrLayer, RotationAndSlantDirections) {
   };
   EXPECT_LT(rowCentre(ink.top + 2) + 40, rowCentre(ink.bottom - 2));
 
-  TStrLayer s2 = Plain("I", 60), s5 = Plain("I", 60);
+  TextLayer s2 = Plain("I", 60), s5 = Plain("I", 60);
   s2.skewX = 2;
   s5.skewX = 5;
   s2.draw();
@@ -229,14 +229,14 @@ TEST(TStrLayer, RotationAndSlantDirections) {
   EXPECT_EQ(s2.bitmap, s5.bitmap);
 }
 
-TEST(TStrLayer, UnknownFaceRendersInArial) {
+TEST(TextLayer, UnknownFaceRendersInArial) {
   EXPECT_EQ(ResolveTextFace("No Such Face 123"), "Arial");
   EXPECT_EQ(ResolveTextFace(""), "Arial");
   EXPECT_EQ(ResolveTextFace("Arial"), "Arial");
   EXPECT_EQ(ResolveTextFace("Liberation Serif"), "Liberation Serif");
   EXPECT_EQ(ResolveTextFace("Times New Roman"), "Times New Roman");
 
-  TStrLayer unknown = Plain("Quartz", 50), arial = Plain("Quartz", 50), serif = Plain("Quartz", 50);
+  TextLayer unknown = Plain("Quartz", 50), arial = Plain("Quartz", 50), serif = Plain("Quartz", 50);
   unknown.FontName = "No Such Face 123";
   serif.FontName = "Liberation Serif";
   unknown.draw();
@@ -246,8 +246,8 @@ TEST(TStrLayer, UnknownFaceRendersInArial) {
   EXPECT_NE(serif.bitmap, arial.bitmap);
 }
 
-TEST(TStrLayer, BoldAndItalicChangeTheGlyphs) {
-  TStrLayer regular = Plain("Bold", 50), bold = Plain("Bold", 50), italic = Plain("Bold", 50);
+TEST(TextLayer, BoldAndItalicChangeTheGlyphs) {
+  TextLayer regular = Plain("Bold", 50), bold = Plain("Bold", 50), italic = Plain("Bold", 50);
   bold.style = fsBold;
   italic.style = fsItalic;
   regular.draw();
@@ -257,8 +257,8 @@ TEST(TStrLayer, BoldAndItalicChangeTheGlyphs) {
   EXPECT_NE(italic.bitmap, regular.bitmap);
 }
 
-TEST(TStrLayer, CyrillicCaptionRendersRealGlyphs) {
-  TStrLayer a = Plain("Ж", 80), b = Plain("Ш", 80), text = Plain("Текст надписи", 80);
+TEST(TextLayer, CyrillicCaptionRendersRealGlyphs) {
+  TextLayer a = Plain("Ж", 80), b = Plain("Ш", 80), text = Plain("Текст надписи", 80);
   a.draw();
   b.draw();
   text.draw();
@@ -269,8 +269,8 @@ TEST(TStrLayer, CyrillicCaptionRendersRealGlyphs) {
 
 // 90°: the first colour along the bottom, the last along the top. 45°: first at the lower left,
 // last at the upper right.
-TEST(TStrLayer, GradientRunsFromFirstToLastColour) {
-  TStrLayer v = Plain("I", 200);
+TEST(TextLayer, GradientRunsFromFirstToLastColour) {
+  TextLayer v = Plain("I", 200);
   v.BackGround = bgGradient;
   v.Gradcolors = {0xFFFF0000, 0xFF0000FF};
   v.CnColor = 0;
@@ -283,7 +283,7 @@ TEST(TStrLayer, GradientRunsFromFirstToLastColour) {
   EXPECT_GT(RedOf(bottom), 220);
   EXPECT_LT(BlueOf(bottom), 35);
 
-  TStrLayer d = Plain("\u25A0", 200);  // a filled square: its corners show the direction
+  TextLayer d = Plain("\u25A0", 200);  // a filled square: its corners show the direction
   d.BackGround = bgGradient;
   d.GradIndex = 2;
   d.Gradcolors = {0xFFFF0000, 0xFF0000FF};
@@ -301,8 +301,8 @@ TEST(TStrLayer, GradientRunsFromFirstToLastColour) {
   EXPECT_NEAR(RedOf(upperLeft), 128, 20);
 }
 
-TEST(TStrLayer, GradientEdgeLineAndEmptyColourList) {
-  TStrLayer edged = Plain("O", 120);
+TEST(TextLayer, GradientEdgeLineAndEmptyColourList) {
+  TextLayer edged = Plain("O", 120);
   edged.BackGround = bgGradient;
   edged.Gradcolors = {0xFFFF0000, 0xFFFF0000};
   edged.CnColor = 0xFF00FF00;
@@ -315,25 +315,25 @@ TEST(TStrLayer, GradientEdgeLineAndEmptyColourList) {
   }();
   EXPECT_GT(green, 100);
 
-  TStrLayer bare = edged;
+  TextLayer bare = edged;
   bare.CnColor = 0x0000FF00;  // fully transparent: no edge line
   bare.draw();
   EXPECT_TRUE(Ink(bare.bitmap, 1, IsGreenish).empty());
 
-  TStrLayer none = edged;
+  TextLayer none = edged;
   none.Gradcolors.clear();
   none.draw();
   EXPECT_TRUE(Ink(none.bitmap, 1).empty());
   EXPECT_EQ(none.w, edged.w);
 }
 
-TEST(TStrLayer, ThinOutlinesOfGradientAndTextureAreNotRaisedToOnePixel) {
+TEST(TextLayer, ThinOutlinesOfGradientAndTextureAreNotRaisedToOnePixel) {
   // cnThick 0.5 at height 100: 1 pixel for the colour fill, 0.5 for the others.
-  TStrLayer colour = Plain("H", 100);
+  TextLayer colour = Plain("H", 100);
   colour.Iscontur = true;
   colour.cnThick = 0.5f;
   colour.CnColor = 0xFF00FF00;
-  TStrLayer tex = colour;
+  TextLayer tex = colour;
   tex.BackGround = bgTexture;
   tex.texture.SetSize(1, 1, 0xFFFF0000);
   colour.draw();
@@ -348,7 +348,7 @@ TEST(TStrLayer, ThinOutlinesOfGradientAndTextureAreNotRaisedToOnePixel) {
   EXPECT_GT(greenSum(colour.bitmap), greenSum(tex.bitmap) * 3 / 2);
 }
 
-TEST(TStrLayer, TextureFillsTheGlyphsWithThePattern) {
+TEST(TextLayer, TextureFillsTheGlyphsWithThePattern) {
   QTemporaryDir dir;
   QImage checker(4, 4, QImage::Format_ARGB32);
   for (int y = 0; y < 4; ++y)
@@ -357,7 +357,7 @@ TEST(TStrLayer, TextureFillsTheGlyphsWithThePattern) {
   const QString path = dir.filePath("checker.png");
   ASSERT_TRUE(checker.save(path));
 
-  TStrLayer l = Plain("\u25A0", 100);
+  TextLayer l = Plain("\u25A0", 100);
   l.BackGround = bgTexture;
   l.draw();  // no texture yet: black glyphs
   const InkBox ink = Ink(l.bitmap, 255);
@@ -377,14 +377,14 @@ TEST(TStrLayer, TextureFillsTheGlyphsWithThePattern) {
   EXPECT_EQ(matches, total);
 }
 
-TEST(TStrLayer, TextureNameLoadsOnlyOnChange) {
+TEST(TextLayer, TextureNameLoadsOnlyOnChange) {
   QTemporaryDir dir;
   const QString path = dir.filePath("Tex.png");
   QImage red(2, 2, QImage::Format_ARGB32);
   red.fill(0xFFFF0000);
   ASSERT_TRUE(red.save(path));
 
-  TStrLayer l;
+  TextLayer l;
   l.SetTextureName(dir.filePath("missing.png"));
   EXPECT_EQ(l.texture.Pixel(0, 0), 0xFF000000u);  // missing file: texture kept
   l.SetTextureName(path);
@@ -408,8 +408,8 @@ TEST(TStrLayer, TextureNameLoadsOnlyOnChange) {
   EXPECT_EQ(l.TextureName(), dir.filePath("bad.png"));
 }
 
-TEST(TStrLayer, OfferhRescalesTheFontHeight) {
-  TStrLayer l = Plain("Hx", 40);
+TEST(TextLayer, OfferhRescalesTheFontHeight) {
+  TextLayer l = Plain("Hx", 40);
   l.offerh(100);  // nothing rendered yet: nothing to scale from
   EXPECT_EQ(l.FontHeight, 40);
   l.draw();
@@ -419,15 +419,15 @@ TEST(TStrLayer, OfferhRescalesTheFontHeight) {
   l.draw();
   EXPECT_NEAR(l.h, 2 * h0, 2);
   // Rounded half to even: 40 × 0.5625 = 22.5 gives 22.
-  TStrLayer r = Plain("Hx", 40);
+  TextLayer r = Plain("Hx", 40);
   r.draw();
   r.bitmap.SetSize(10, 16);
   r.offerh(9);
   EXPECT_EQ(r.FontHeight, 22);
 }
 
-TEST(TStrLayer, AssignPropertiesCopiesTheCaptionButNotPixelsTagOrVisibility) {
-  TStrLayer src = Plain("Copy me", 33);
+TEST(TextLayer, AssignPropertiesCopiesTheCaptionButNotPixelsTagOrVisibility) {
+  TextLayer src = Plain("Copy me", 33);
   src.style = fsBold | fsItalic;
   src.Angle = 12;
   src.skewX = 0.5f;
@@ -449,8 +449,8 @@ TEST(TStrLayer, AssignPropertiesCopiesTheCaptionButNotPixelsTagOrVisibility) {
   src.tag = 5;
   src.visible = false;
 
-  TStrLayer dst;
-  const TStrLayer before = dst;
+  TextLayer dst;
+  const TextLayer before = dst;
   dst.AssignProperties(nullptr);
   EXPECT_EQ(dst.Text, before.Text);
   EXPECT_EQ(dst.location, before.location);
@@ -481,7 +481,7 @@ TEST(TStrLayer, AssignPropertiesCopiesTheCaptionButNotPixelsTagOrVisibility) {
 
 // Renders one caption of each fill with outline, shadow, slant and rotation, and a Cyrillic one.
 // Set TESSELLO_TEXT_SAMPLES to a folder to keep them as PNG files for a look.
-TEST(TStrLayer, SamplesOfEachFillDifferAndRender) {
+TEST(TextLayer, SamplesOfEachFillDifferAndRender) {
   QTemporaryDir tex;
   QImage pattern(16, 16, QImage::Format_ARGB32);
   for (int y = 0; y < 16; ++y)
@@ -489,9 +489,9 @@ TEST(TStrLayer, SamplesOfEachFillDifferAndRender) {
       pattern.setPixel(x, y, qRgb(40 + x * 12, 120 + (x ^ y) * 8, 220 - y * 10));
   ASSERT_TRUE(pattern.save(tex.filePath("t.png")));
 
-  std::vector<std::pair<QString, TStrLayer>> samples;
-  auto add = [&](const QString& name, const std::function<void(TStrLayer&)>& set) {
-    TStrLayer l;
+  std::vector<std::pair<QString, TextLayer>> samples;
+  auto add = [&](const QString& name, const std::function<void(TextLayer&)>& set) {
+    TextLayer l;
     l.FontHeight = 96;
     l.cnThick = 3;
     l.CnColor = 0xFF202020;
@@ -499,32 +499,32 @@ TEST(TStrLayer, SamplesOfEachFillDifferAndRender) {
     l.draw();
     samples.emplace_back(name, l);
   };
-  add("colour", [](TStrLayer& l) {
+  add("colour", [](TextLayer& l) {
     l.Text = "Colour fill";
     l.BackColor = 0xFFE03030;
   });
-  add("gradient", [](TStrLayer& l) {
+  add("gradient", [](TextLayer& l) {
     l.Text = "Gradient";
     l.BackGround = bgGradient;
     l.Gradcolors = {0xFFFFFFFF, 0xFFFFFF00};
     l.CnColor = 0xFF7F7F7F;
     l.skewX = 0.5f;
   });
-  add("rainbow", [](TStrLayer& l) {
+  add("rainbow", [](TextLayer& l) {
     l.Text = "Rainbow 45";
     l.BackGround = bgGradient;
     l.GradIndex = 2;
     l.Gradcolors = {0xFFFF0000, 0xFFFFFF00, 0xFF00FF00, 0xFF00FFFF, 0xFF0000FF};
     l.style = fsBold;
   });
-  add("texture", [&](TStrLayer& l) {
+  add("texture", [&](TextLayer& l) {
     l.Text = "Texture";
     l.BackGround = bgTexture;
     l.SetTextureName(tex.filePath("t.png"));
     l.Angle = 20;
     l.style = fsBold | fsItalic;
   });
-  add("cyrillic", [](TStrLayer& l) {
+  add("cyrillic", [](TextLayer& l) {
     l.Text = "Текст надписи";
     l.BackGround = bgGradient;
     l.GradIndex = 1;

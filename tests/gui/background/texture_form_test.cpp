@@ -1,4 +1,4 @@
-#include "gui/background/texture_form.h"
+#include "gui/background/texture_picker_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/commands/project_commands.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 
 namespace tessello {
 namespace {
@@ -45,7 +45,7 @@ class TextureFolder {
 
 TEST(TextureForm, ListsPicturesInNameOrderAndSelectsByExactPath) {
   TextureFolder folder;
-  TFormTEX form(folder.dir.path(), nullptr);
+  TexturePickerDialog form(folder.dir.path(), nullptr);
   EXPECT_EQ(form.windowTitle(), QString("Выбор текстуры"));
   QListWidget* list = form.ImageEnMView1();
   ASSERT_EQ(list->count(), 2);
@@ -73,14 +73,14 @@ TEST(TextureForm, ListsPicturesInNameOrderAndSelectsByExactPath) {
 }
 
 TEST(TextureForm, MissingFolderGivesAnEmptyList) {
-  TFormTEX form("/nonexistent/Textures", nullptr);
+  TexturePickerDialog form("/nonexistent/Textures", nullptr);
   EXPECT_EQ(form.ImageEnMView1()->count(), 0);
 }
 
 class TexturePickerInWindow : public ::testing::Test {
  protected:
   TexturePickerInWindow()
-      : form(TMainForm::Services{&ui, &dialogs, {}, {}, [this](TFormTEX& picker) {
+      : form(MainWindow::Services{&ui, &dialogs, {}, {}, [this](TexturePickerDialog& picker) {
                                    ++runs;
                                    sizeListShown = !picker.ScalingBox()->isHidden();
                                    if (!choose) return false;
@@ -102,7 +102,7 @@ class TexturePickerInWindow : public ::testing::Test {
   int chosenSize = 0;
   int runs = 0;
   bool sizeListShown = false;
-  TMainForm form;
+  MainWindow form;
 };
 
 TEST_F(TexturePickerInWindow, ApplyTakesTheTextureAndSizeAndPaintsIt) {
@@ -110,7 +110,7 @@ TEST_F(TexturePickerInWindow, ApplyTakesTheTextureAndSizeAndPaintsIt) {
       QDir(form.ExePath + "Textures").entryList({"*.png"}, QDir::Files, QDir::Name);
   ASSERT_FALSE(shipped.isEmpty());
   const QString texture = form.ExePath + "Textures/" + shipped.first();
-  ASSERT_EQ(form.FormTEX()->ImageEnMView1()->count(), shipped.size());
+  ASSERT_EQ(form.TexturePicker()->ImageEnMView1()->count(), shipped.size());
   choose = texture;
   chosenSize = 2;
   form.findChild<QAbstractButton*>("TextureButton")->setEnabled(true);
@@ -131,10 +131,10 @@ TEST_F(TexturePickerInWindow, ApplyTakesTheTextureAndSizeAndPaintsIt) {
   ASSERT_TRUE(form.Project().SaveCollage(dir.filePath("t.tslo")));
   ScriptedUi ui2;
   ScriptedDialogs dialogs2;
-  TMainForm other(TMainForm::Services{&ui2, &dialogs2, {}, {}, {}});
+  MainWindow other(MainWindow::Services{&ui2, &dialogs2, {}, {}, {}});
   ASSERT_TRUE(other.Project().LoadCollage(dir.filePath("t.tslo")));
-  EXPECT_EQ(other.FormTEX()->SelectedFile(), texture);
-  EXPECT_EQ(other.FormTEX()->SizeIndex(), 2);
+  EXPECT_EQ(other.TexturePicker()->SelectedFile(), texture);
+  EXPECT_EQ(other.TexturePicker()->SizeIndex(), 2);
 }
 
 TEST_F(TexturePickerInWindow, CancelKeepsTheSettingsButStillSwitchesToTexture) {

@@ -36,7 +36,7 @@ class CanvasCacheTest : public ::testing::Test {
   explicit CanvasCacheTest(int w = 600, int h = 400) : canvas(Gradient(w, h, 9, false)) {
     // Overlapping layers of every kind: opaque, translucent pixels, a master alpha, hidden.
     for (int i = 0; i < 48; ++i) {
-      auto layer = std::make_unique<TImageLayer>();
+      auto layer = std::make_unique<ImageLayer>();
       const bool translucent = i % 3 != 0;
       layer->bitmap = Gradient(40 + i % 5 * 17, 30 + i % 7 * 11, i, translucent);
       if (i % 5 == 4) layer->bitmap.masterAlpha = 150;
@@ -89,7 +89,7 @@ class CanvasCacheTest : public ::testing::Test {
 
   Bitmap32 canvas;
   std::vector<std::unique_ptr<Layer>> layers;
-  TCanvasView view;
+  CanvasView view;
 };
 
 TEST_F(CanvasCacheTest, DraggedLayerEndsExactlyAsAFullRepaint) {
@@ -131,7 +131,7 @@ TEST_F(CanvasCacheTest, ReportedAndUnreportedLayerChangesAreDrawn) {
   layers[3]->location.left += 30;
   layers[3]->location.right += 30;
   std::swap(layers[10], layers[40]);
-  layers.push_back(std::make_unique<TImageLayer>());
+  layers.push_back(std::make_unique<ImageLayer>());
   layers.back()->bitmap = Gradient(90, 60, 5, true);
   layers.back()->location = {100, 100, 190, 160};
   view.viewport()->update();

@@ -49,8 +49,8 @@ class ZoomBarTest : public ::testing::Test {
   }
   QString Box() const { return bar.ScaleEdit()->text(); }
   Bitmap32 canvas;
-  TCanvasView view;
-  TZoomBar bar;
+  CanvasView view;
+  ZoomBar bar;
 };
 
 TEST_F(ZoomBarTest, FitEndsOnAWholePercentageAndFollowsResizes) {
@@ -112,7 +112,7 @@ TEST_F(ZoomBarTest, SliderEndsAtOnePercent) {
 
 TEST(CanvasView, CentresASmallCanvasOnGrey) {
   Bitmap32 canvas(100, 50, 0xFFFF0000u);
-  TCanvasView view;
+  CanvasView view;
   view.SetBackground(&canvas);
   view.resize(300, 200);
   view.show();

@@ -15,8 +15,8 @@
 #include <QTimer>
 
 #include "gui/dialogs/editor_ui_host.h"
-#include "gui/dialogs/exception_form.h"
-#include "gui/dialogs/progress_form.h"
+#include "gui/dialogs/error_report_dialog.h"
+#include "gui/dialogs/progress_dialog.h"
 #include "gui/dialogs/qt_file_dialogs.h"
 
 namespace tessello {
@@ -30,7 +30,7 @@ void Key(QWidget* w, int key) {
 }
 
 TEST(ProgressForm, EnterEscAndTheButtonAllPressStop) {
-  TProgressForm f;
+  ProgressDialog f;
   int stops = 0;
   f.onStop = [&] { ++stops; };
   f.show();
@@ -95,7 +95,7 @@ TEST(EditorUiHost, ArrivingLayersRepaintTogetherAtABoundedRate) {
 }
 
 TEST(ExceptionForm, HoldsTheReportText) {
-  TExceptionForm f(nullptr);
+  ErrorReportDialog f(nullptr);
   f.AppendLines({"A 1.36", "ClassName: X"});
   EXPECT_EQ(f.MessageMemo()->toPlainText(), "A 1.36\nClassName: X");
   EXPECT_EQ(f.size(), QSize(419, 326));

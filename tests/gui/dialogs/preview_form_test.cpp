@@ -1,4 +1,4 @@
-#include "gui/dialogs/preview_form.h"
+#include "gui/dialogs/preview_window.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 namespace tessello {
 namespace {
 
-QImage Shown(TPreViewForm& form, QSize size) {
+QImage Shown(PreviewWindow& form, QSize size) {
   form.setWindowState(Qt::WindowNoState);
   form.resize(size);
   form.show();
@@ -25,7 +25,7 @@ TEST(PreViewForm, FitsWithBlackBands) {
   } cases[] = {{1600, 400, {0, 200, 800, 200}}, {300, 900, {300, 0, 200, 600}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.w);
-    TPreViewForm form(Bitmap32(c.w, c.h, 0xFFE02020), nullptr);
+    PreviewWindow form(Bitmap32(c.w, c.h, 0xFFE02020), nullptr);
     const QImage shot = Shown(form, QSize(800, 600));
     ASSERT_EQ(shot.size(), QSize(800, 600));
     EXPECT_EQ(form.PictureRect(), c.expected);
@@ -48,14 +48,14 @@ TEST(PreViewForm, FitsWithBlackBands) {
 TEST(PreViewForm, AnyKeyOrClickCloses) {
   for (int key : {int(Qt::Key_Escape), int(Qt::Key_Space), int(Qt::Key_A), int(Qt::Key_Shift)}) {
     SCOPED_TRACE(key);
-    TPreViewForm form(Bitmap32(40, 30, 0xFF2040E0), nullptr);
+    PreviewWindow form(Bitmap32(40, 30, 0xFF2040E0), nullptr);
     Shown(form, QSize(200, 100));
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(&form, &press);
     EXPECT_FALSE(form.isVisible());
   }
   for (const QPoint at : {QPoint(100, 50), QPoint(2, 2)}) {
-    TPreViewForm form(Bitmap32(40, 30, 0xFF2040E0), nullptr);
+    PreviewWindow form(Bitmap32(40, 30, 0xFF2040E0), nullptr);
     Shown(form, QSize(200, 100));
     QMouseEvent click(QEvent::MouseButtonPress, at, form.mapToGlobal(at), Qt::RightButton,
                       Qt::RightButton, Qt::NoModifier);
@@ -66,9 +66,9 @@ TEST(PreViewForm, AnyKeyOrClickCloses) {
 
 TEST(PreViewForm, RunShowsABorderlessMaximisedWindowOnlyForACollage) {
   int runs = 0;
-  TPreViewForm::Run(Bitmap32(), nullptr, [&](TPreViewForm&) { ++runs; });
+  PreviewWindow::Run(Bitmap32(), nullptr, [&](PreviewWindow&) { ++runs; });
   EXPECT_EQ(runs, 0);
-  TPreViewForm::Run(Bitmap32(30, 20, 0xFFFFFFFF), nullptr, [&](TPreViewForm& form) {
+  PreviewWindow::Run(Bitmap32(30, 20, 0xFFFFFFFF), nullptr, [&](PreviewWindow& form) {
     ++runs;
     EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);

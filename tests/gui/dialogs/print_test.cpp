@@ -25,7 +25,7 @@ namespace {
 using testing::ScriptedUi;
 
 Layer* AddBlock(CollageDocument& doc, FloatRect where, Color32 colour, bool visible = true) {
-  auto* l = doc.layers.Add(std::make_unique<TImageLayer>());
+  auto* l = doc.layers.Add(std::make_unique<ImageLayer>());
   l->bitmap.SetSize(8, 8, colour);
   l->location = where;
   l->visible = visible;

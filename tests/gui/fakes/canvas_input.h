@@ -12,11 +12,11 @@
 namespace tessello::testing {
 
 // The viewport point that shows a canvas point.
-inline QPointF CanvasPoint(const TCanvasView& view, float x, float y) {
+inline QPointF CanvasPoint(const CanvasView& view, float x, float y) {
   return view.ToScreen(FloatRect{x, y, x, y}).topLeft();
 }
 
-inline void SendMouse(TCanvasView& view, QEvent::Type type, QPointF at,
+inline void SendMouse(CanvasView& view, QEvent::Type type, QPointF at,
                       Qt::MouseButtons buttons = Qt::LeftButton) {
   QMouseEvent e(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton, buttons,
                 Qt::NoModifier);
@@ -24,7 +24,7 @@ inline void SendMouse(TCanvasView& view, QEvent::Type type, QPointF at,
 }
 
 // A drag that enters the canvas, moves to a canvas point and drops its data there.
-inline void DropOnCanvas(TCanvasView& view, QMimeData& data, float x, float y) {
+inline void DropOnCanvas(CanvasView& view, QMimeData& data, float x, float y) {
   const QPointF at = CanvasPoint(view, x, y);
   // The application hands moves and the drop only to the widget that took the drag's entry.
   QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);

@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "core/layers/layer_stack.h"
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 #include "gui/canvas/canvas_view.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 
 namespace tessello::testing {
 
@@ -25,9 +25,9 @@ inline QString WriteSolidPicture(const QTemporaryDir& dir, const char* name, int
   return path;
 }
 
-inline TStrLayer* AddCaptionAt(LayerStack& layers, const QString& text, int fontHeight, float left,
+inline TextLayer* AddCaptionAt(LayerStack& layers, const QString& text, int fontHeight, float left,
                                float top) {
-  auto caption = std::make_unique<TStrLayer>();
+  auto caption = std::make_unique<TextLayer>();
   caption->Text = text;
   caption->FontHeight = fontHeight;
   caption->draw();
@@ -37,12 +37,12 @@ inline TStrLayer* AddCaptionAt(LayerStack& layers, const QString& text, int font
 
 // Shows the window over the layers placed by hand, the canvas at 1:1 so test coordinates are
 // canvas pixels, with nothing yet counted as a change.
-inline void ShowLayersAtActualSize(TMainForm& form) {
+inline void ShowLayersAtActualSize(MainWindow& form) {
   form.CanvasChanged();
   form.UpdateMainControls();
   form.resize(1400, 1000);
   form.show();
-  form.Image32()->SetZoom(1.0f);
+  form.View()->SetZoom(1.0f);
   form.Document().Modified = false;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 // The main window's services for a test: scripted questions and dialogs, an in-memory store.
 
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 
 namespace tessello {
 
-inline TMainForm::Services ScriptedServices(UiHost* ui, FileDialogs* dialogs,
+inline MainWindow::Services ScriptedServices(UiHost* ui, FileDialogs* dialogs,
                                             SettingsStore* store = nullptr) {
-  TMainForm::Services services;
+  MainWindow::Services services;
   services.ui = ui;
   services.dialogs = dialogs;
   services.store = store;

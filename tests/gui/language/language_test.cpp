@@ -26,12 +26,12 @@
 
 #include "core/locale/language.h"
 #include "core/locale/messages.h"
-#include "gui/controls/wz_button.h"
-#include "gui/dialogs/about_form.h"
-#include "gui/dialogs/exception_form.h"
+#include "gui/controls/two_line_button.h"
+#include "gui/dialogs/about_dialog.h"
+#include "gui/dialogs/error_report_dialog.h"
 #include "gui/language/translated_windows.h"
-#include "gui/mainwindow/main_form.h"
-#include "gui/masks/mask_editor_form.h"
+#include "gui/mainwindow/main_window.h"
+#include "gui/masks/mask_editor_dialog.h"
 #include "gui/masks/mask_text_panel.h"
 #include "gui/support/language_pictures.h"
 #include "gui/support/qt_translations.h"
@@ -56,7 +56,7 @@ std::unique_ptr<IniFile> Lang(const QByteArray& text) {
 struct Fixture {
   QWidget window;
   QPushButton* ok;
-  TWZButton* start;
+  TwoLineButton* start;
   QAction* action;
   QPlainTextEdit* memo;
   QComboBox* kind;
@@ -71,7 +71,7 @@ struct Fixture {
     ok = new QPushButton("Готово", &window);
     ok->setObjectName("OkButton");
     ok->setToolTip("Закрыть окно");
-    start = new TWZButton(&window);
+    start = new TwoLineButton(&window);
     start->setObjectName("StartButton");
     start->setText("Открыть");
     start->SetCaption2("Открыть проект");
@@ -159,11 +159,11 @@ TEST(TranslateForm, WithoutALanguageFileNothingChanges) {
 TEST(TranslateForm, TheProgramTitleComesFromTheMessageTable) {
   SetLanguageFile(Lang(
       "[MainForm]\r\nMainForm.Caption=Ignored\r\n[captions]\r\nCAPTION_MAIN=Collage Maker\r\n"));
-  TMainForm::Services services;
+  MainWindow::Services services;
   MemorySettingsStore store;
   services.store = &store;
-  TMainForm main(services);
-  TExceptionForm report(&main);
+  MainWindow main(services);
+  ErrorReportDialog report(&main);
   EXPECT_EQ(main.windowTitle(), "Collage Maker");
   EXPECT_EQ(report.windowTitle(), "Collage Maker");
   EXPECT_EQ(MessageText("CAPTION_TSLO"), QString::fromUtf8("Файл проекта Collage Maker"));
@@ -357,7 +357,7 @@ TEST(WindowLayouts, NoTextIsClippedInEitherLanguage) {
     StartLanguage(dir.path());
     const auto windows = MakeTranslatedWindows();
     // The side pages show only beside a canvas.
-    auto* main = static_cast<TMainForm*>(windows->List().front());
+    auto* main = static_cast<MainWindow*>(windows->List().front());
     main->Canvas().SetSize(800, 600, 0xFFFFFFFFu);
     main->UpdateMainControls();
     for (QWidget* w : windows->List()) {
@@ -415,12 +415,12 @@ TEST(LanguagePictures, FollowTheLanguageIdentifier) {
   ASSERT_NE(builtIn, english);
   for (const auto& c : cases) {
     WithLanguage(c.id, [&] {
-      TMainForm::Services services;
+      MainWindow::Services services;
       MemorySettingsStore store;
       services.store = &store;
-      TMainForm main(services);
-      TMskForm editor(nullptr, &main);
-      TAboutForm about(&main);
+      MainWindow main(services);
+      MaskEditorDialog editor(nullptr, &main);
+      AboutDialog about(&main);
       QToolButton* buttons[] = {main.findChild<QToolButton*>("TextBoldButton"),
                                 main.findChild<QToolButton*>("TextItalicButton"),
                                 editor.TextPanel()->TextBoldButton(),

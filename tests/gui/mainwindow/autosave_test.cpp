@@ -15,7 +15,7 @@
 #include "gui/mainwindow/autosave_keeper.h"
 #include "gui/mainwindow/commands/collage_commands.h"
 #include "gui/mainwindow/commands/project_commands.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/photo_page.h"
 #include "gui/photos/photo_list_model.h"
 
@@ -36,7 +36,7 @@ class AutosaveTest : public ::testing::Test {
     }
   }
   // A built grid of the six photos, modified.
-  void Build(TMainForm& form) {
+  void Build(MainWindow& form) {
     form.Settings().W = 600;
     form.Settings().H = 400;
     form.Settings().INDEX = 7;
@@ -62,7 +62,7 @@ class AutosaveTest : public ::testing::Test {
 
 TEST_F(AutosaveTest, ModifiedWorkIsKeptUntilSavedOrClosed) {
   {
-    TMainForm form(ScriptedServices(&ui, &dialogs, &store));
+    MainWindow form(ScriptedServices(&ui, &dialogs, &store));
     EXPECT_EQ(form.Autosave().Timer().interval(), 2 * 60 * 1000);
     EXPECT_TRUE(form.Autosave().Timer().isActive());
     form.Autosave().Tick();
@@ -82,10 +82,10 @@ TEST_F(AutosaveTest, ModifiedWorkIsKeptUntilSavedOrClosed) {
   EXPECT_TRUE(QDir(AutosaveFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
   store.WriteInt("AutosaveMinutes", 0);
-  TMainForm off(ScriptedServices(&ui, &dialogs, &store));
+  MainWindow off(ScriptedServices(&ui, &dialogs, &store));
   EXPECT_FALSE(off.Autosave().Timer().isActive());
   store.WriteInt("AutosaveMinutes", 5);
-  TMainForm five(ScriptedServices(&ui, &dialogs, &store));
+  MainWindow five(ScriptedServices(&ui, &dialogs, &store));
   EXPECT_EQ(five.Autosave().Timer().interval(), 5 * 60 * 1000);
 }
 
@@ -94,7 +94,7 @@ TEST_F(AutosaveTest, ModifiedWorkIsKeptUntilSavedOrClosed) {
 TEST_F(AutosaveTest, TheNextWindowOffersWhatACrashedOneLeft) {
   std::vector<FloatRect> places;
   {
-    TMainForm crashed(ScriptedServices(&ui, &dialogs, &store));
+    MainWindow crashed(ScriptedServices(&ui, &dialogs, &store));
     Build(crashed);
     crashed.Document().CurrentProjectFile = dir.filePath("Trip.tslo");
     crashed.Document().ProjectName = "Trip";
@@ -109,7 +109,7 @@ TEST_F(AutosaveTest, TheNextWindowOffersWhatACrashedOneLeft) {
 
   ui.asked.clear();
   ui.answers = {MsgResult::Yes};
-  TMainForm next(ScriptedServices(&ui, &dialogs, &store));
+  MainWindow next(ScriptedServices(&ui, &dialogs, &store));
   ASSERT_TRUE(next.Autosave().OfferRecovery());
   ASSERT_EQ(ui.asked.size(), 1);
   EXPECT_EQ(ui.asked[0], "Программа была закрыта, не сохранив изменения проекта. Восстановить их?");
@@ -126,7 +126,7 @@ TEST_F(AutosaveTest, TheNextWindowOffersWhatACrashedOneLeft) {
   QFile::copy(next.Autosave().Session().File(), QDir(AutosaveFolder()).filePath("3-4.tslo"));
   ui.asked.clear();
   ui.answers = {MsgResult::No};
-  TMainForm refused(ScriptedServices(&ui, &dialogs, &store));
+  MainWindow refused(ScriptedServices(&ui, &dialogs, &store));
   EXPECT_FALSE(refused.Autosave().OfferRecovery());
   EXPECT_EQ(ui.asked.size(), 1);
   EXPECT_EQ(refused.Layers().Count(), 0);

@@ -15,11 +15,11 @@
 #include "core/layers/image_layer.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/dialogs/editor_ui_host.h"
-#include "gui/dialogs/progress_form.h"
+#include "gui/dialogs/progress_dialog.h"
 #include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/commands/collage_commands.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/photo_page.h"
 #include "gui/photos/photo_list_model.h"
 
@@ -50,7 +50,7 @@ class WatchedUiHost : public EditorUiHost {
     EditorUiHost::PumpMessages();
     ++pumps;
     mainEnabledDuringBuild = mainEnabledDuringBuild || main->isEnabled();
-    if (TProgressForm* p = Progress()) {
+    if (ProgressDialog* p = Progress()) {
       positions.push_back(p->ProgressBar1()->value());
       maximum = p->ProgressBar1()->maximum();
       if (!stopPressed && stopAfter >= 0 && layerCount() >= stopAfter) {
@@ -81,7 +81,7 @@ class BuildTest : public ::testing::Test {
   // An index grid of rows x cols cells without gaps on a 400 x 300 canvas, over `photos` list
   // entries that cycle through the four pictures.
   void MakeCollage(int rows, int cols, int photos) {
-    TCollageset& s = form.Settings();
+    CollageSettings& s = form.Settings();
     s.W = 400;
     s.H = 300;
     s.INDEX = 7;
@@ -100,26 +100,26 @@ class BuildTest : public ::testing::Test {
     form.Document().Modified = false;
   }
   QPointF Screen(float x, float y) {
-    return form.Image32()->ToScreen(FloatRect{x, y, x, y}).topLeft();
+    return form.View()->ToScreen(FloatRect{x, y, x, y}).topLeft();
   }
   void Mouse(QEvent::Type type, QPointF at, Qt::MouseButtons buttons = Qt::LeftButton) {
-    QMouseEvent e(type, at, form.Image32()->viewport()->mapToGlobal(at), Qt::LeftButton, buttons,
+    QMouseEvent e(type, at, form.View()->viewport()->mapToGlobal(at), Qt::LeftButton, buttons,
                   Qt::NoModifier);
-    QCoreApplication::sendEvent(form.Image32()->viewport(), &e);
+    QCoreApplication::sendEvent(form.View()->viewport(), &e);
   }
 
   QTemporaryDir dir;
   WatchedUiHost ui;
   testing::ScriptedDialogs dialogs;
   MemorySettingsStore store;
-  TMainForm form;
+  MainWindow form;
 };
 
 TEST_F(BuildTest, EveryBuildCommandRebuildsTheLayersBehindTheProgressWindow) {
   MakeCollage(2, 2, 4);
   form.resize(1100, 760);
   form.show();
-  form.Image32()->SetZoom(1.0f);
+  form.View()->SetZoom(1.0f);
   const std::pair<const char*, std::function<void()>> commands[] = {
       {"F9 item", [&] { form.findChild<QAction*>("BuildCollageItem")->trigger(); }},
       {"photo tab", [&] { form.findChild<QAbstractButton*>("CollageMakeButton")->click(); }},
@@ -131,7 +131,7 @@ TEST_F(BuildTest, EveryBuildCommandRebuildsTheLayersBehindTheProgressWindow) {
     form.Document().ClearLayers(true);
     if (form.Layers().Count() == 0) {
       // A selected layer must not survive the rebuild that destroys it.
-      form.Layers().Add(std::make_unique<TImageLayer>())->location = FloatRect{0, 0, 50, 50};
+      form.Layers().Add(std::make_unique<ImageLayer>())->location = FloatRect{0, 0, 50, 50};
       form.SetSelection(form.Layers().At(0));
     }
     form.Document().Modified = false;
@@ -143,12 +143,12 @@ TEST_F(BuildTest, EveryBuildCommandRebuildsTheLayersBehindTheProgressWindow) {
     EXPECT_TRUE(form.isEnabled());
     EXPECT_EQ(ui.Progress(), nullptr) << "the progress window is gone";
     EXPECT_EQ(form.Selection(), nullptr);
-    EXPECT_EQ(form.Image32()->FrameChild(), nullptr);
+    EXPECT_EQ(form.View()->FrameChild(), nullptr);
     ASSERT_EQ(form.Layers().Count(), 4);
     // Cells fill the first column top to bottom, then the next.
     const QString expected[4] = {Photo(0), Photo(1), Photo(2), Photo(3)};
     for (int i = 0; i < 4; ++i)
-      EXPECT_EQ(static_cast<TImageLayer*>(form.Layers().At(i))->FileName, expected[i]);
+      EXPECT_EQ(static_cast<ImageLayer*>(form.Layers().At(i))->FileName, expected[i]);
     EXPECT_EQ(form.Layers().At(3)->location, (FloatRect{200, 150, 400, 300}));
     EXPECT_EQ(form.StatusPanel(1), "Количество изображений: 4");
     EXPECT_TRUE(form.Document().Modified);
@@ -157,7 +157,7 @@ TEST_F(BuildTest, EveryBuildCommandRebuildsTheLayersBehindTheProgressWindow) {
 
   // The view shows the new layers: each cell's centre has its photo's colour.
   QCoreApplication::processEvents();
-  const QImage shot = form.Image32()->viewport()->grab().toImage();
+  const QImage shot = form.View()->viewport()->grab().toImage();
   const QPointF centres[4] = {Screen(100, 75), Screen(100, 225), Screen(300, 75), Screen(300, 225)};
   for (int i = 0; i < 4; ++i) {
     const QRgb got = shot.pixel(centres[i].toPoint());
@@ -206,14 +206,14 @@ TEST_F(BuildTest, ResizingAPhotoReloadsItExceptInWaveAndRoom) {
   MakeCollage(2, 2, 4);
   form.resize(1100, 760);
   form.show();
-  form.Image32()->SetZoom(1.0f);
+  form.View()->SetZoom(1.0f);
   form.CollageMenu().BuildCollageItemClick();
   ASSERT_EQ(form.Layers().Count(), 4);
   for (const auto& [type, reloadedWidth] :
        {std::pair{7, 300}, std::pair{2, 200}, std::pair{3, 200}}) {
     SCOPED_TRACE(type);
     form.Settings().INDEX = int16_t(type);
-    auto* photo = static_cast<TImageLayer*>(form.Layers().At(0));  // cell (0, 0): 200 x 150
+    auto* photo = static_cast<ImageLayer*>(form.Layers().At(0));  // cell (0, 0): 200 x 150
     photo->location = FloatRect{0, 0, 200, 150};
     photo->bitmap.SetSize(200, 150, 0xFF000000u);
     form.SetSelection(photo);

@@ -13,7 +13,7 @@
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/commands/menu_layout.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 
 namespace tessello {
 namespace {
@@ -30,7 +30,7 @@ void Collect(QMenu* menu, QList<QAction*>& out) {
   }
 }
 
-QList<QAction*> Reachable(TMainForm& form) {
+QList<QAction*> Reachable(MainWindow& form) {
   QList<QAction*> out;
   for (QAction* a : form.menuBar()->actions()) Collect(a->menu(), out);
   for (QAction* a : form.CoolBar()->actions()) {
@@ -49,7 +49,7 @@ class CommandsTest : public ::testing::Test {
   CommandsTest() : form(ScriptedServices(&ui, &dialogs)) {}
   testing::ScriptedUi ui;
   testing::ScriptedDialogs dialogs;
-  TMainForm form;
+  MainWindow form;
 };
 
 TEST_F(CommandsTest, EveryReachableItemIsARowWithAHandler) {

@@ -14,7 +14,7 @@
 #include <cmath>
 
 #include "core/layers/image_layer.h"
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/fakes/canvas_input.h"
 #include "gui/fakes/layer_fixtures.h"
@@ -23,7 +23,7 @@
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/commands/edit_commands.h"
 #include "gui/mainwindow/document_signals.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/photo_page.h"
 #include "gui/photos/photo_list_model.h"
 #include "gui/photos/photo_list_view.h"
@@ -53,8 +53,8 @@ class EditCommandsTest : public ::testing::Test {
   QString Photo(const char* name, int w, int h, Qt::GlobalColor color) {
     return testing::WriteSolidPicture(dir, name, w, h, color);
   }
-  TImageLayer* AddPhoto(FloatRect where, const QString& file) {
-    auto layer = std::make_unique<TImageLayer>();
+  ImageLayer* AddPhoto(FloatRect where, const QString& file) {
+    auto layer = std::make_unique<ImageLayer>();
     layer->location = where;
     layer->FileName = file;
     layer->bitmap.SetSize(int(where.Width()), int(where.Height()), 0xFF00FF00u);
@@ -63,7 +63,7 @@ class EditCommandsTest : public ::testing::Test {
   QAction* Item(const char* name) { return form.findChild<QAction*>(name); }
   void FocusCanvas() {
     form.activateWindow();
-    form.Image32()->setFocus();
+    form.View()->setFocus();
     QCoreApplication::processEvents();
   }
   // A photo of the list dragged over the canvas and dropped at a canvas point.
@@ -73,16 +73,16 @@ class EditCommandsTest : public ::testing::Test {
     Drop(data, x, y);
   }
   void Drop(QMimeData& data, float x, float y) {
-    testing::DropOnCanvas(*form.Image32(), data, x, y);
+    testing::DropOnCanvas(*form.View(), data, x, y);
   }
 
   QTemporaryDir dir;
   testing::ScriptedUi ui;
   testing::ScriptedDialogs dialogs;
-  TMainForm form;
+  MainWindow form;
   QString portrait, landscape;
-  TImageLayer *lower, *upper;
-  TStrLayer* text;
+  ImageLayer *lower, *upper;
+  TextLayer* text;
 };
 
 TEST_F(EditCommandsTest, EnablingFollowsTheSelectionAndTheClipboard) {
@@ -120,7 +120,7 @@ TEST_F(EditCommandsTest, EnablingFollowsTheSelectionAndTheClipboard) {
   // Paste stays enabled once something was copied, even after the copied layer is gone.
   form.SetSelection(upper);
   FocusCanvas();
-  QTest::keyClick(form.Image32(), Qt::Key_X, Qt::ControlModifier);
+  QTest::keyClick(form.View(), Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(form.Layers().IndexOf(upper), -1);
   EXPECT_TRUE(Item("PasteItem1")->isEnabled());
   EXPECT_TRUE(Item("PasteItem2")->isEnabled());
@@ -132,8 +132,8 @@ TEST_F(EditCommandsTest, PastedCopyLiesExactlyOverTheOriginalAndIsSelected) {
     const Bitmap32 bitmapBefore = original->bitmap;
     form.SetSelection(original);
     FocusCanvas();
-    QTest::keyClick(form.Image32(), Qt::Key_C, Qt::ControlModifier);
-    QTest::keyClick(form.Image32(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(form.View(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(form.View(), Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(form.Layers().Count(), count + 1);
     Layer* pasted = form.Layers().At(count);
     EXPECT_NE(pasted, original);
@@ -143,12 +143,12 @@ TEST_F(EditCommandsTest, PastedCopyLiesExactlyOverTheOriginalAndIsSelected) {
     EXPECT_EQ(original->bitmap, bitmapBefore) << "the copied layer is unchanged";
   }
   // The photo copy is read again from its file at the cell's proportions.
-  auto* photo = dynamic_cast<TImageLayer*>(form.Layers().At(3));
+  auto* photo = dynamic_cast<ImageLayer*>(form.Layers().At(3));
   ASSERT_NE(photo, nullptr);
   EXPECT_EQ(photo->FileName, landscape);
   EXPECT_EQ(photo->bitmap.Width(), 270);
   EXPECT_EQ(photo->bitmap.Height(), 180);
-  auto* pastedText = dynamic_cast<TStrLayer*>(form.Layers().At(4));
+  auto* pastedText = dynamic_cast<TextLayer*>(form.Layers().At(4));
   ASSERT_NE(pastedText, nullptr);
   EXPECT_EQ(pastedText->Text, "Привет");
   EXPECT_EQ(pastedText->bitmap, text->bitmap);
@@ -171,13 +171,13 @@ TEST_F(EditCommandsTest, PasteInsertsTheKindCopiedLastAndKeepsTheOther) {
 TEST_F(EditCommandsTest, DeleteActsOnTheFocusedControl) {
   FocusCanvas();
   form.SetSelection(nullptr);
-  QTest::keyClick(form.Image32(), Qt::Key_Delete);
+  QTest::keyClick(form.View(), Qt::Key_Delete);
   EXPECT_EQ(form.Layers().Count(), 3) << "nothing selected: nothing deleted";
   form.SetSelection(text);
-  QTest::keyClick(form.Image32(), Qt::Key_Delete);
+  QTest::keyClick(form.View(), Qt::Key_Delete);
   EXPECT_EQ(form.Layers().Count(), 2);
   EXPECT_EQ(form.Selection(), nullptr);
-  EXPECT_EQ(form.Image32()->FrameChild(), nullptr);
+  EXPECT_EQ(form.View()->FrameChild(), nullptr);
 
   // Cut from the menu while the photo list has the focus: the layer is copied, and the photo
   // selected in the list is what goes.

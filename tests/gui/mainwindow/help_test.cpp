@@ -13,7 +13,7 @@
 #include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/commands/command_table.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 
 namespace tessello {
 namespace {
@@ -30,7 +30,7 @@ class HelpTest : public ::testing::Test {
 
   testing::ScriptedUi ui;
   testing::ScriptedDialogs dialogs;
-  TMainForm form;
+  MainWindow form;
   QStringList opened;
 };
 
@@ -67,7 +67,7 @@ TEST(HelpLanguage, TheChoiceIsKeptForTheNextStart) {
   testing::ScriptedUi ui;
   testing::ScriptedDialogs dialogs;
   MemorySettingsStore store;
-  TMainForm form(ScriptedServices(&ui, &dialogs, &store));
+  MainWindow form(ScriptedServices(&ui, &dialogs, &store));
   auto* system = form.findChild<QAction*>("LanguageItem");
   auto* english = form.findChild<QAction*>("LanguageItem0");
   ASSERT_TRUE(system && english);

@@ -1,4 +1,4 @@
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 #include "gui/fakes/main_form_services.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ class MainFormTest : public ::testing::Test {
   }
   ScriptedUi ui;
   ScriptedDialogs dialogs;
-  TMainForm form;
+  MainWindow form;
 };
 
 TEST_F(MainFormTest, StartsWithoutCanvasShowingTheStartPage) {
@@ -89,38 +89,38 @@ TEST_F(MainFormTest, CanvasEnablesCommandsAndFillsTheStatusBar) {
 
 TEST_F(MainFormTest, PhotoSizeBarAndEditsFollowTheFormulas) {
   MakeCanvas(1000, 500, 1);
-  Get<TSlimTrackBar>("PicSizeBar")->setValue(10);
-  Get<TSlimTrackBar>("PicSizeBar")->setValue(20);
+  Get<SlimTrackBar>("PicSizeBar")->setValue(10);
+  Get<SlimTrackBar>("PicSizeBar")->setValue(20);
   EXPECT_FLOAT_EQ(form.Settings().picW, 0.2f);
   EXPECT_FLOAT_EQ(form.Settings().picH, 0.2f);
-  EXPECT_EQ(Get<TSpinEdit>("PicWEdit")->text(), "200");
-  EXPECT_EQ(Get<TSpinEdit>("PicHEdit")->text(), "100");
+  EXPECT_EQ(Get<SpinEdit>("PicWEdit")->text(), "200");
+  EXPECT_EQ(Get<SpinEdit>("PicHEdit")->text(), "100");
   EXPECT_TRUE(form.Document().Modified);
 
   // Text that is not a number becomes the maximum; the bar follows the mean of both fractions.
-  Get<TSpinEdit>("PicWEdit")->setText("x");
-  EXPECT_EQ(Get<TSpinEdit>("PicWEdit")->text(), "3200");
+  Get<SpinEdit>("PicWEdit")->setText("x");
+  EXPECT_EQ(Get<SpinEdit>("PicWEdit")->text(), "3200");
   EXPECT_FLOAT_EQ(form.Settings().picW, 3200.0f / 1000.0f);
-  Get<TSpinEdit>("PicHEdit")->setText("0");
-  EXPECT_EQ(Get<TSpinEdit>("PicHEdit")->text(), "1");
+  Get<SpinEdit>("PicHEdit")->setText("0");
+  EXPECT_EQ(Get<SpinEdit>("PicHEdit")->text(), "1");
   // An empty text stays empty and stores nothing.
   const float before = form.Settings().picW;
-  Get<TSpinEdit>("PicWEdit")->setText("");
-  EXPECT_EQ(Get<TSpinEdit>("PicWEdit")->text(), "");
+  Get<SpinEdit>("PicWEdit")->setText("");
+  EXPECT_EQ(Get<SpinEdit>("PicWEdit")->text(), "");
   EXPECT_FLOAT_EQ(form.Settings().picW, before);
 }
 
 TEST_F(MainFormTest, CountsChangePhotoFractionOnlyForTheirOwnType) {
   MakeCanvas(1000, 500, 7);
   const float picH = form.Settings().picH;
-  Get<TSpinEdit>("WUDrow")->setText("4");  // the way page while the type is index grid
+  Get<SpinEdit>("WUDrow")->setText("4");  // the way page while the type is index grid
   EXPECT_EQ(form.Settings().rows, 4);
   EXPECT_FLOAT_EQ(form.Settings().picH, picH);
-  Get<TSpinEdit>("IndexUDrow")->setText("5");
+  Get<SpinEdit>("IndexUDrow")->setText("5");
   EXPECT_EQ(form.Settings().rows, 5);
   EXPECT_FLOAT_EQ(form.Settings().picH, 1.0f / 5);
-  Get<TSpinEdit>("IndexUDrow")->setText("40");
-  EXPECT_EQ(Get<TSpinEdit>("IndexUDrow")->text(), "25");
+  Get<SpinEdit>("IndexUDrow")->setText("40");
+  EXPECT_EQ(Get<SpinEdit>("IndexUDrow")->text(), "25");
   EXPECT_EQ(form.Settings().rows, 25);
 }
 
@@ -129,20 +129,20 @@ TEST_F(MainFormTest, TrackBarsAndChecksStoreTheirFormulas) {
   struct Case {
     const char* name;
     int pos;
-    std::function<bool(const TCollageset&)> check;
+    std::function<bool(const CollageSettings&)> check;
   };
   const Case cases[] = {
-      {"ElTBinvdeep", 1, [](const TCollageset& s) { return s.sc == 50; }},
-      {"ElTBinvdeep", 255, [](const TCollageset& s) { return s.sc == 100; }},
-      {"ELTBrad", 35, [](const TCollageset& s) { return s.picsc == 0.35; }},
-      {"SunTBug", 90, [](const TCollageset& s) { return s.ug == 90; }},
-      {"SpiralTBdr", 25, [](const TCollageset& s) { return s.drad == 0.025; }},
-      {"HaosTBdpos", 40, [](const TCollageset& s) { return s.dpos == 0.4; }},
-      {"RoomTBsc", 33, [](const TCollageset& s) { return s.sc == 33; }},
+      {"ElTBinvdeep", 1, [](const CollageSettings& s) { return s.sc == 50; }},
+      {"ElTBinvdeep", 255, [](const CollageSettings& s) { return s.sc == 100; }},
+      {"ELTBrad", 35, [](const CollageSettings& s) { return s.picsc == 0.35; }},
+      {"SunTBug", 90, [](const CollageSettings& s) { return s.ug == 90; }},
+      {"SpiralTBdr", 25, [](const CollageSettings& s) { return s.drad == 0.025; }},
+      {"HaosTBdpos", 40, [](const CollageSettings& s) { return s.dpos == 0.4; }},
+      {"RoomTBsc", 33, [](const CollageSettings& s) { return s.sc == 33; }},
   };
   for (const Case& c : cases) {
     form.Document().Modified = false;
-    auto* bar = Get<TSlimTrackBar>(c.name);
+    auto* bar = Get<SlimTrackBar>(c.name);
     bar->setValue(bar->value() == c.pos ? c.pos + 1 : c.pos);  // a real change first
     bar->setValue(c.pos);
     EXPECT_TRUE(c.check(form.Settings())) << c.name << " at " << c.pos;
@@ -155,19 +155,19 @@ TEST_F(MainFormTest, TrackBarsAndChecksStoreTheirFormulas) {
 // Controls that edit one field show it in their own unit and store it back in the field's.
 TEST_F(MainFormTest, FieldControlsConvertBetweenTheirUnitAndTheFields) {
   MakeCanvas(800, 600, 1);
-  TCollageset& s = form.Settings();
+  CollageSettings& s = form.Settings();
   s.ugmax = std::numbers::pi;  // radians, shown in degrees
   s.drad = 0.0425;             // shown in per mille, rounded half to even
   s.cx = 0.255;                // shown in percent
   form.UpdateMainControls();
-  EXPECT_EQ(Get<TSpinEdit>("ElUDug")->text(), "180");
-  EXPECT_EQ(Get<TSlimTrackBar>("SpiralTBdr")->value(), 42);
-  EXPECT_EQ(Get<TSlimTrackBar>("ELTBcx")->value(), 26);
-  EXPECT_EQ(Get<TSlimTrackBar>("RoomTBcx")->value(), 26);
+  EXPECT_EQ(Get<SpinEdit>("ElUDug")->text(), "180");
+  EXPECT_EQ(Get<SlimTrackBar>("SpiralTBdr")->value(), 42);
+  EXPECT_EQ(Get<SlimTrackBar>("ELTBcx")->value(), 26);
+  EXPECT_EQ(Get<SlimTrackBar>("RoomTBcx")->value(), 26);
   EXPECT_DOUBLE_EQ(s.drad, 0.0425) << "showing stores nothing";
-  Get<TSpinEdit>("ElUDug")->setText("90");
+  Get<SpinEdit>("ElUDug")->setText("90");
   EXPECT_DOUBLE_EQ(s.ugmax, std::numbers::pi / 2);
-  Get<TSlimTrackBar>("RoomTBcx")->setValue(70);
+  Get<SlimTrackBar>("RoomTBcx")->setValue(70);
   EXPECT_DOUBLE_EQ(s.cx, 0.7);
   EXPECT_TRUE(form.Document().Modified);
 }
@@ -175,7 +175,7 @@ TEST_F(MainFormTest, FieldControlsConvertBetweenTheirUnitAndTheFields) {
 TEST_F(MainFormTest, ContourBarTicksItsBoxAndEnablesTheContour) {
   MakeCanvas(800, 600, 7);
   ASSERT_FALSE(Get<QCheckBox>("ConturCheckBox")->isChecked());
-  Get<TSlimTrackBar>("ConturSizeBar")->setValue(5);
+  Get<SlimTrackBar>("ConturSizeBar")->setValue(5);
   EXPECT_TRUE(Get<QCheckBox>("ConturCheckBox")->isChecked());
   EXPECT_TRUE(form.Settings().ConturEnabled);
   EXPECT_EQ(form.Settings().ConturW, 5);
@@ -193,7 +193,7 @@ TEST_F(MainFormTest, ContourBarTicksItsBoxAndEnablesTheContour) {
 }
 
 TEST_F(MainFormTest, RefreshLeavesEvenOutOfRangeSettingsUnchanged) {
-  TCollageset& s = form.Settings();
+  CollageSettings& s = form.Settings();
   s.W = 2000;
   s.H = 1000;
   s.INDEX = 5;
@@ -212,18 +212,18 @@ TEST_F(MainFormTest, RefreshLeavesEvenOutOfRangeSettingsUnchanged) {
   s.maskname = "/m/heart.bmp";
   s.ofsx = 77;
   form.Canvas().SetSize(2000, 1000);
-  const TCollageset before = s;
+  const CollageSettings before = s;
   form.Document().Modified = false;
   form.UpdateMainControls();
   form.UpdateMainControls();
   EXPECT_TRUE(form.Settings() == before);
   EXPECT_FALSE(form.Document().Modified);
   // The controls show the clamped values.
-  EXPECT_EQ(Get<TSpinEdit>("PicWEdit")->text(), "3200");
-  EXPECT_EQ(Get<TSpinEdit>("IndexUDrow")->text(), "25");
-  EXPECT_EQ(Get<TSpinEdit>("IndexUDcol")->text(), "1");
-  EXPECT_EQ(Get<TSlimTrackBar>("ConturSizeBar")->value(), 15);
-  EXPECT_EQ(Get<TSlimTrackBar>("RoomTBsc")->value(), 80);
+  EXPECT_EQ(Get<SpinEdit>("PicWEdit")->text(), "3200");
+  EXPECT_EQ(Get<SpinEdit>("IndexUDrow")->text(), "25");
+  EXPECT_EQ(Get<SpinEdit>("IndexUDcol")->text(), "1");
+  EXPECT_EQ(Get<SlimTrackBar>("ConturSizeBar")->value(), 15);
+  EXPECT_EQ(Get<SlimTrackBar>("RoomTBsc")->value(), 80);
 }
 
 TEST_F(MainFormTest, StylePageFollowsTheCollageType) {

@@ -18,10 +18,10 @@
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/commands/project_commands.h"
-#include "gui/mainwindow/main_form.h"
-#include "gui/photos/open_picture_form.h"
+#include "gui/mainwindow/main_window.h"
+#include "gui/photos/photo_picker_dialog.h"
 #include "gui/photos/thumbnail_view.h"
-#include "gui/wizard/wizard_form.h"
+#include "gui/wizard/wizard_dialog.h"
 #include "gui/wizard/wizard_format_page.h"
 #include "gui/wizard/wizard_kind_page.h"
 #include "gui/wizard/wizard_photos_page.h"
@@ -41,23 +41,23 @@ class NewProjectTest : public ::testing::Test {
       EXPECT_TRUE(SavePicture(Bitmap32(64, 48, 0xFF203040u + 0x300000u * i), path).ok());
       paths << path;
     }
-    TMainForm::Services services = ScriptedServices(&ui, &dialogs, &store);
-    services.runWizard = [this](TWizardForm& wizard) {
+    MainWindow::Services services = ScriptedServices(&ui, &dialogs, &store);
+    services.runWizard = [this](WizardDialog& wizard) {
       ++wizardRuns;
       return wizardScript ? wizardScript(wizard) : false;
     };
-    services.runPicker = [this](TOpenPictureForm& picker) {
+    services.runPicker = [this](PhotoPickerDialog& picker) {
       picker.SelectFolder(photos.path());
       picker.AddAllButtonClick();
       return true;
     };
-    form = std::make_unique<TMainForm>(services);
+    form = std::make_unique<MainWindow>(services);
   }
   QAction* Command(const char* name) { return form->Commands().Find(name); }
   // What a person does in the wizard: a preset row, a kind, a template, the folder of photos,
   // then "Готово".
   void FinishWith(int presetRow, int kind, int templateRow) {
-    wizardScript = [=](TWizardForm& w) {
+    wizardScript = [=](WizardDialog& w) {
       w.Start();
       w.Format()->ApplyPreset(presetRow);
       w.NextButtonClick();
@@ -78,8 +78,8 @@ class NewProjectTest : public ::testing::Test {
   ScriptedDialogs dialogs;
   MemorySettingsStore store;
   int wizardRuns = 0;
-  std::function<bool(TWizardForm&)> wizardScript;
-  std::unique_ptr<TMainForm> form;
+  std::function<bool(WizardDialog&)> wizardScript;
+  std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(NewProjectTest, FinishBuildsTheChosenTemplateWithTheChosenPhotos) {
@@ -110,7 +110,7 @@ TEST_F(NewProjectTest, FinishBuildsTheChosenTemplateWithTheChosenPhotos) {
 TEST_F(NewProjectTest, CancelAndTheUnsavedChangesQuestion) {
   FinishWith(6, 0, 0);
   Command("NewProjectItem")->trigger();
-  const TCollageset before = form->Document().settings;
+  const CollageSettings before = form->Document().settings;
   const QStringList photosBefore = form->Document().photos;
   form->Document().Modified = true;
 

@@ -15,12 +15,12 @@
 #include "core/output/pdf_check.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/dialogs/collage_printer.h"
-#include "gui/dialogs/preview_form.h"
+#include "gui/dialogs/preview_window.h"
 #include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/commands/output_commands.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 
 namespace tessello {
 namespace {
@@ -42,7 +42,7 @@ class OutputTest : public ::testing::Test {
     form.SetSelection(red);
   }
   Layer* Add(FloatRect where, Color32 colour) {
-    auto* l = form.Layers().Add(std::make_unique<TImageLayer>());
+    auto* l = form.Layers().Add(std::make_unique<ImageLayer>());
     l->bitmap.SetSize(8, 8, colour);
     l->location = where;
     return l;
@@ -52,7 +52,7 @@ class OutputTest : public ::testing::Test {
   QTemporaryDir dir;
   testing::ScriptedUi ui;
   testing::ScriptedDialogs dialogs;
-  TMainForm form;
+  MainWindow form;
   Layer* red = nullptr;
 };
 
@@ -69,7 +69,7 @@ TEST_F(OutputTest, CtrlPPrintsTheCollageWithoutFrameOrHiddenLayers) {
   form.Output().Printer().runPreview = [&](QPrintPreviewDialog& dialog) {
     ++previews;
     EXPECT_EQ(form.Selection(), nullptr);
-    EXPECT_EQ(form.Image32()->FrameChild(), nullptr);
+    EXPECT_EQ(form.View()->FrameChild(), nullptr);
     QPrinter* printer = dialog.printer();
     EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
     printer->setOutputFormat(QPrinter::PdfFormat);
@@ -117,7 +117,7 @@ TEST_F(OutputTest, ToolButtonsAndMenuItemsFollowTheCanvas) {
 // the layer selected before is selected no more.
 TEST_F(OutputTest, FullscreenPreviewOfALandscapeCollage) {
   int shown = 0;
-  form.Output().runPreview = [&](TPreViewForm& preview) {
+  form.Output().runPreview = [&](PreviewWindow& preview) {
     ++shown;
     EXPECT_EQ(form.Selection(), nullptr);
     EXPECT_EQ(preview.screen(), form.screen());

@@ -20,9 +20,9 @@
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/commands/collage_commands.h"
 #include "gui/mainwindow/commands/project_commands.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/photo_page.h"
-#include "gui/photos/open_picture_form.h"
+#include "gui/photos/photo_picker_dialog.h"
 #include "gui/photos/photo_list_model.h"
 #include "gui/photos/photo_list_view.h"
 #include "gui/photos/thumbnail_view.h"
@@ -71,7 +71,7 @@ class ProjectTest : public ::testing::Test {
   ScriptedUi ui;
   ScriptedDialogs dialogs;
   MemorySettingsStore store;
-  TMainForm form;
+  MainWindow form;
 };
 
 TEST_F(ProjectTest, AddedFilesGoToTheEndFoldersToTheFront) {
@@ -96,8 +96,8 @@ TEST_F(ProjectTest, AddedFilesGoToTheEndFoldersToTheFront) {
   QFile(folder.filePath("notes.txt")).open(QIODevice::WriteOnly);
   bool pickerOk = false;
   int pickerRuns = 0;
-  TMainForm::Services services = ScriptedServices(&ui, &dialogs, &store);
-  services.runPicker = [&](TOpenPictureForm& picker) {
+  MainWindow::Services services = ScriptedServices(&ui, &dialogs, &store);
+  services.runPicker = [&](PhotoPickerDialog& picker) {
     ++pickerRuns;
     EXPECT_EQ(picker.ChosenCount(), 0) << "emptied before it shows";
     picker.SelectFolder(folder.path());
@@ -106,7 +106,7 @@ TEST_F(ProjectTest, AddedFilesGoToTheEndFoldersToTheFront) {
     picker.AddButtonClick();
     return pickerOk;
   };
-  TMainForm f2(services);
+  MainWindow f2(services);
   f2.Photos() = {"X", "Y"};
   f2.PhotoSheet().Model()->Reset();
   f2.PhotoSheet().Add1PhotoButtonClick();
@@ -174,7 +174,7 @@ TEST_F(ProjectTest, SaveAsksForANameThenOpenRestoresTheProject) {
   EXPECT_EQ(store.ReadString("Prg0"), Path("Holiday.tslo"));
 
   // A second window opens it fitted, with the settings and photos.
-  TMainForm other(ScriptedServices(&ui, &dialogs, &store));
+  MainWindow other(ScriptedServices(&ui, &dialogs, &store));
   other.resize(1000, 700);
   other.show();
   ASSERT_TRUE(other.Project().LoadCollage(Path("Holiday.tslo")));
@@ -182,7 +182,7 @@ TEST_F(ProjectTest, SaveAsksForANameThenOpenRestoresTheProject) {
   EXPECT_EQ(other.Settings().W, 800);
   EXPECT_EQ(other.Photos(), (QStringList{Path("x.png"), Path("y.png")}));
   EXPECT_TRUE(other.HasCanvas());
-  EXPECT_TRUE(other.ZoomBar()->FitMode());
+  EXPECT_TRUE(other.Zoom()->FitMode());
   EXPECT_FALSE(other.Document().Modified);
   EXPECT_FALSE(other.findChild<QWidget*>("ActionPanel")->isVisible());
 }
@@ -190,7 +190,7 @@ TEST_F(ProjectTest, SaveAsksForANameThenOpenRestoresTheProject) {
 TEST_F(ProjectTest, OpeningASavedProjectShowsItsLayersFitted) {
   SaveGridProject();
 
-  TMainForm other(ScriptedServices(&ui, &dialogs, &store));
+  MainWindow other(ScriptedServices(&ui, &dialogs, &store));
   other.resize(1000, 700);
   other.show();
   ASSERT_TRUE(other.Project().LoadCollage(Path("grid.tslo")));
@@ -209,9 +209,9 @@ TEST_F(ProjectTest, OpeningASavedProjectShowsItsLayersFitted) {
   EXPECT_EQ(other.findChild<QComboBox*>("ComboBox1")->currentIndex(), 3);
   EXPECT_TRUE(other.findChild<QWidget*>("ComboBox1")->isEnabled());
   // Fitted: 0.95 of the smaller view-to-canvas ratio, on a whole percentage.
-  TCanvasView* view = other.Image32();
+  CanvasView* view = other.View();
   const float fit = 0.95f * std::min(float(view->width()) / 800.0f, float(view->height()) / 600.0f);
-  EXPECT_TRUE(other.ZoomBar()->FitMode());
+  EXPECT_TRUE(other.Zoom()->FitMode());
   EXPECT_NEAR(view->Zoom(), std::round(fit * 100) / 100, 1e-4);
   // The view shows the photos: the centre of the first cell is blue.
   QCoreApplication::processEvents();
@@ -224,7 +224,7 @@ TEST_F(ProjectTest, OpeningASavedProjectShowsItsLayersFitted) {
 // shows the opened canvas, fitted as it will be at the end (not the old size at the old zoom).
 TEST_F(ProjectTest, AProjectBeingOpenedIsShownFittedWhileItsPhotosLoad) {
   SaveGridProject();
-  TMainForm other(ScriptedServices(nullptr, &dialogs, &store));
+  MainWindow other(ScriptedServices(nullptr, &dialogs, &store));
   other.resize(1000, 700);
   other.show();
   bool seen = false, zoomBarShown = false;
@@ -235,17 +235,17 @@ TEST_F(ProjectTest, AProjectBeingOpenedIsShownFittedWhileItsPhotosLoad) {
   QObject::connect(&watch, &QTimer::timeout, [&] {
     if (!other.Document().Loading) return;  // the last look while loading counts
     seen = true;
-    size = other.Image32()->CanvasSize();
-    zoom = other.Image32()->Zoom();
-    zoomBarShown = other.ZoomBar()->isVisible();
+    size = other.View()->CanvasSize();
+    zoom = other.View()->Zoom();
+    zoomBarShown = other.Zoom()->isVisible();
   });
   watch.start();
   ASSERT_TRUE(other.Project().LoadCollage(Path("grid.tslo")));
   ASSERT_TRUE(seen);
   EXPECT_EQ(size, QSize(800, 600));
   EXPECT_TRUE(zoomBarShown);
-  EXPECT_TRUE(other.ZoomBar()->FitMode());
-  EXPECT_FLOAT_EQ(zoom, other.Image32()->Zoom());
+  EXPECT_TRUE(other.Zoom()->FitMode());
+  EXPECT_FLOAT_EQ(zoom, other.View()->Zoom());
 }
 
 // Built in the window with turned, framed and shadowed photos of other proportions than their
@@ -271,7 +271,7 @@ TEST_F(ProjectTest, ASavedProjectReopensWithIdenticalLayers) {
   for (const auto& build : builds) {
     SCOPED_TRACE(build.type);
     MakeCanvas();
-    TCollageset& s = form.Settings();
+    CollageSettings& s = form.Settings();
     s.INDEX = std::int16_t(build.type);
     s.raycnt = 5, s.ringcnt = 2, s.isrot = true, s.ug = 7.3f;
     s.rows = 2, s.cols = 3, s.doubled = build.doubled;
@@ -287,14 +287,14 @@ TEST_F(ProjectTest, ASavedProjectReopensWithIdenticalLayers) {
     form.Layers().At(1)->location.right += 13.5f;
     ASSERT_TRUE(form.Project().SaveCollage(Path("exact.tslo")));
 
-    TMainForm other(ScriptedServices(&ui, &dialogs, &store));
+    MainWindow other(ScriptedServices(&ui, &dialogs, &store));
     ASSERT_TRUE(other.Project().LoadCollage(Path("exact.tslo")));
     EXPECT_TRUE(ui.asked.isEmpty()) << ui.asked.join("\n").toStdString();
     ASSERT_EQ(other.Layers().Count(), form.Layers().Count());
     for (int i = 0; i < form.Layers().Count(); ++i) {
       SCOPED_TRACE(i);
-      const auto* a = dynamic_cast<const TImageLayer*>(form.Layers().At(i));
-      const auto* b = dynamic_cast<const TImageLayer*>(other.Layers().At(i));
+      const auto* a = dynamic_cast<const ImageLayer*>(form.Layers().At(i));
+      const auto* b = dynamic_cast<const ImageLayer*>(other.Layers().At(i));
       ASSERT_TRUE(a && b);
       EXPECT_EQ(a->FileName, b->FileName);
       EXPECT_EQ(a->location, b->location);

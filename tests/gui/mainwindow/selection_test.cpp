@@ -9,7 +9,7 @@
 #include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/commands/edit_commands.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 
 namespace tessello {
 namespace {
@@ -37,13 +37,13 @@ class SelectionTest : public ::testing::Test {
     testing::ShowLayersAtActualSize(form);
   }
   QPointF Screen(float x, float y) {
-    const QRectF r = form.Image32()->ToScreen(FloatRect{x, y, x, y});
+    const QRectF r = form.View()->ToScreen(FloatRect{x, y, x, y});
     return r.topLeft();
   }
   void Mouse(QEvent::Type type, QPointF at, Qt::MouseButtons buttons = Qt::LeftButton) {
-    QMouseEvent e(type, at, form.Image32()->viewport()->mapToGlobal(at), Qt::LeftButton, buttons,
+    QMouseEvent e(type, at, form.View()->viewport()->mapToGlobal(at), Qt::LeftButton, buttons,
                   Qt::NoModifier);
-    QCoreApplication::sendEvent(form.Image32()->viewport(), &e);
+    QCoreApplication::sendEvent(form.View()->viewport(), &e);
   }
   void Press(float x, float y) {
     Mouse(QEvent::MouseButtonPress, Screen(x, y));
@@ -51,17 +51,17 @@ class SelectionTest : public ::testing::Test {
   }
   testing::ScriptedUi ui;
   testing::ScriptedDialogs dialogs;
-  TMainForm form;
+  MainWindow form;
   Layer *a, *b, *c;
 };
 
 TEST_F(SelectionTest, PressSelectsTopmostHitLayerOrClears) {
   Press(300, 300);  // a and b overlap here: b is above
   EXPECT_EQ(form.Selection(), b);
-  EXPECT_EQ(form.Image32()->FrameChild(), b);
+  EXPECT_EQ(form.View()->FrameChild(), b);
   Press(950, 50);  // empty canvas
   EXPECT_EQ(form.Selection(), nullptr);
-  EXPECT_EQ(form.Image32()->FrameChild(), nullptr);
+  EXPECT_EQ(form.View()->FrameChild(), nullptr);
   EXPECT_EQ(form.StatusPanel(2), "");
   EXPECT_FALSE(form.Document().Modified) << "selecting does not modify the project";
 }
@@ -79,14 +79,14 @@ TEST_F(SelectionTest, DraggingAnEdgeResizesWithTheAspectRule) {
   Mouse(QEvent::MouseMove, Screen(800, 300));
   Mouse(QEvent::MouseButtonRelease, Screen(800, 300), Qt::NoButton);
   EXPECT_EQ(b->location, (FloatRect{200, 200, 800, 500}));  // 600 wide: round(300.5) = 300
-  EXPECT_EQ(form.Image32()->resizeMark, 1);
+  EXPECT_EQ(form.View()->resizeMark, 1);
   EXPECT_TRUE(form.Document().Modified);
   // A move keeps the size and clears the resize mark.
   Mouse(QEvent::MouseButtonPress, Screen(500, 350));
   Mouse(QEvent::MouseMove, Screen(510, 330));
   Mouse(QEvent::MouseButtonRelease, Screen(510, 330), Qt::NoButton);
   EXPECT_EQ(b->location, (FloatRect{210, 180, 810, 480}));
-  EXPECT_EQ(form.Image32()->resizeMark, 0);
+  EXPECT_EQ(form.View()->resizeMark, 0);
 }
 
 TEST_F(SelectionTest, ZOrderOperations) {
@@ -111,15 +111,15 @@ TEST_F(SelectionTest, ZOrderOperations) {
 }
 
 TEST_F(SelectionTest, CtrlWheelZoomsPlainWheelDoesNot) {
-  const float z = form.Image32()->Zoom();
+  const float z = form.View()->Zoom();
   QWheelEvent plain(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton,
                     Qt::NoModifier, Qt::NoScrollPhase, false);
-  QCoreApplication::sendEvent(form.Image32()->viewport(), &plain);
-  EXPECT_EQ(form.Image32()->Zoom(), z);
+  QCoreApplication::sendEvent(form.View()->viewport(), &plain);
+  EXPECT_EQ(form.View()->Zoom(), z);
   QWheelEvent ctrl(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton,
                    Qt::ControlModifier, Qt::NoScrollPhase, false);
-  QCoreApplication::sendEvent(form.Image32()->viewport(), &ctrl);
-  EXPECT_FLOAT_EQ(form.Image32()->Zoom(), 1.05f);  // 100 / 0.95 = 105.26 -> 105 %
+  QCoreApplication::sendEvent(form.View()->viewport(), &ctrl);
+  EXPECT_FLOAT_EQ(form.View()->Zoom(), 1.05f);  // 100 / 0.95 = 105.26 -> 105 %
 }
 
 }  // namespace

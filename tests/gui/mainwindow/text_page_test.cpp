@@ -11,13 +11,13 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "core/layers/str_layer.h"
-#include "gui/background/texture_form.h"
+#include "core/layers/text_layer.h"
+#include "gui/background/texture_picker_dialog.h"
 #include "gui/canvas/canvas_view.h"
-#include "gui/controls/wz_shape.h"
+#include "gui/controls/shape_swatch.h"
 #include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/text_page.h"
 
 namespace tessello {
@@ -36,9 +36,9 @@ class TextPageTest : public ::testing::Test {
     form.PanelPageItemClick(3);
     form.Document().Modified = false;
   }
-  TMainForm::Services Services() {
-    TMainForm::Services s = ScriptedServices(&ui, &dialogs);
-    s.runTexturePicker = [this](TFormTEX& picker) {
+  MainWindow::Services Services() {
+    MainWindow::Services s = ScriptedServices(&ui, &dialogs);
+    s.runTexturePicker = [this](TexturePickerDialog& picker) {
       pickerSizeListShown = picker.ScalingBox()->isVisible();
       ++pickerRuns;
       return false;
@@ -51,9 +51,9 @@ class TextPageTest : public ::testing::Test {
     EXPECT_NE(c, nullptr) << name;
     return c;
   }
-  TStrLayer* AddText() {
+  TextLayer* AddText() {
     Control<QAbstractButton>("AddTextButton")->click();
-    return dynamic_cast<TStrLayer*>(form.Selection());
+    return dynamic_cast<TextLayer*>(form.Selection());
   }
   // Runs events until the pending update has run.
   void WaitForUpdate() {
@@ -64,11 +64,11 @@ class TextPageTest : public ::testing::Test {
   testing::ScriptedDialogs dialogs;
   int pickerRuns = 0;
   bool pickerSizeListShown = true;
-  TMainForm form;
+  MainWindow form;
 };
 
 TEST_F(TextPageTest, AddedCaptionIsCentredSelectedAndFocused) {
-  TStrLayer* layer = AddText();
+  TextLayer* layer = AddText();
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(form.Layers().Count(), 1);
   EXPECT_EQ(layer->Text, "Текст надписи");
@@ -76,7 +76,7 @@ TEST_F(TextPageTest, AddedCaptionIsCentredSelectedAndFocused) {
   EXPECT_EQ(layer->location.left, float((1024 - layer->w) / 2));
   EXPECT_EQ(layer->location.top, float((768 - layer->h) / 2));
   EXPECT_EQ(layer->location.right - layer->location.left, float(layer->w));
-  EXPECT_EQ(form.Image32()->FrameChild(), layer);
+  EXPECT_EQ(form.View()->FrameChild(), layer);
   EXPECT_TRUE(form.Document().Modified);
   EXPECT_EQ(form.focusWidget(), Control<QLineEdit>("TextEdit"));
   EXPECT_EQ(Control<QLineEdit>("TextEdit")->text(), "Текст надписи");
@@ -88,7 +88,7 @@ TEST_F(TextPageTest, AddedCaptionIsCentredSelectedAndFocused) {
 }
 
 TEST_F(TextPageTest, FillingFromALayerNeitherModifiesNorSchedules) {
-  TStrLayer* layer = AddText();
+  TextLayer* layer = AddText();
   layer->Text = "Другая";
   layer->FontHeight = 30;
   layer->skewX = -1.5f;
@@ -105,7 +105,7 @@ TEST_F(TextPageTest, FillingFromALayerNeitherModifiesNorSchedules) {
 }
 
 TEST_F(TextPageTest, AFaceNotInstalledIsShownAndKeptThroughOtherChanges) {
-  TStrLayer* layer = AddText();
+  TextLayer* layer = AddText();
   layer->FontName = "No Such Face Here";
   form.SetSelection(nullptr);
   form.SetSelection(layer);
@@ -119,7 +119,7 @@ TEST_F(TextPageTest, AFaceNotInstalledIsShownAndKeptThroughOtherChanges) {
 }
 
 TEST_F(TextPageTest, ABurstOfTypingRendersOnce100msAfterTheLastKey) {
-  TStrLayer* layer = AddText();
+  TextLayer* layer = AddText();
   QSignalSpy renders(&form.TextSheet(), &TextPage::layerRedrawn);
   auto* edit = Control<QLineEdit>("TextEdit");
   edit->clear();
@@ -136,9 +136,9 @@ TEST_F(TextPageTest, ABurstOfTypingRendersOnce100msAfterTheLastKey) {
 }
 
 TEST_F(TextPageTest, RainbowHidesTheSwatchesAndWritesThePreset) {
-  TStrLayer* layer = AddText();
-  auto* swatch1 = Control<TWZShape>("TextColorShape1");
-  auto* swatch2 = Control<TWZShape>("TextColorShape2");
+  TextLayer* layer = AddText();
+  auto* swatch1 = Control<ShapeSwatch>("TextColorShape1");
+  auto* swatch2 = Control<ShapeSwatch>("TextColorShape2");
   EXPECT_TRUE(swatch1->isVisible());
   EXPECT_TRUE(swatch2->isVisible());
   Control<QComboBox>("TextGradientBox")->setCurrentIndex(2);
@@ -160,14 +160,14 @@ TEST_F(TextPageTest, RainbowHidesTheSwatchesAndWritesThePreset) {
 }
 
 TEST_F(TextPageTest, TextureFillWithoutAFileOpensThePickerWithoutItsSizeList) {
-  TStrLayer* layer = AddText();
+  TextLayer* layer = AddText();
   Control<QAbstractButton>("TextFillButton3")->click();
   EXPECT_EQ(pickerRuns, 1);
   EXPECT_FALSE(pickerSizeListShown);
   EXPECT_TRUE(Control<QAbstractButton>("TextTextureButton")->isVisible());
   // A caption whose texture file is missing opens the picker as it is selected while the
   // panel shows another fill.
-  TStrLayer* gradient = AddText();
+  TextLayer* gradient = AddText();
   EXPECT_EQ(pickerRuns, 1);
   layer->BackGround = bgTexture;
   form.SetSelection(layer);
@@ -178,7 +178,7 @@ TEST_F(TextPageTest, TextureFillWithoutAFileOpensThePickerWithoutItsSizeList) {
 }
 
 TEST_F(TextPageTest, RotationResetAndDeleteWithAndWithoutACaption) {
-  TStrLayer* layer = AddText();
+  TextLayer* layer = AddText();
   auto* rotate = Control<QSlider>("TextRotateBar");
   rotate->setValue(45);
   WaitForUpdate();

@@ -17,7 +17,7 @@
 #include <functional>
 
 #include "core/layers/image_layer.h"
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 #include "core/project/layer_photo.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/fakes/canvas_input.h"
@@ -26,7 +26,7 @@
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/commands/project_commands.h"
 #include "gui/mainwindow/document_signals.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/photo_page.h"
 #include "gui/mainwindow/pages/text_page.h"
 #include "gui/mainwindow/undo/layer_edits.h"
@@ -63,7 +63,7 @@ std::ostream& operator<<(std::ostream& os, const StackLook& s) {
 class UndoTest : public ::testing::Test {
  protected:
   UndoTest() : form(ScriptedServices(&ui, &dialogs)) {
-    TCollageset& s = form.Settings();
+    CollageSettings& s = form.Settings();
     s.W = 900;
     s.H = 600;
     s.INDEX = 7;
@@ -88,8 +88,8 @@ class UndoTest : public ::testing::Test {
   QString Photo(const char* name, int w, int h, Qt::GlobalColor color) {
     return testing::WriteSolidPicture(dir, name, w, h, color);
   }
-  TImageLayer* AddPhoto(FloatRect where, const QString& file) {
-    auto layer = std::make_unique<TImageLayer>();
+  ImageLayer* AddPhoto(FloatRect where, const QString& file) {
+    auto layer = std::make_unique<ImageLayer>();
     layer->location = where;
     EXPECT_TRUE(LoadPhotoIntoLayer(form.Document(), file, *layer).ok());
     return form.Layers().Add(std::move(layer));
@@ -100,17 +100,17 @@ class UndoTest : public ::testing::Test {
     const LayerStack& stack = form.Document().layers;
     for (int i = 0; i < stack.Count(); ++i) {
       const Layer* l = stack.At(i);
-      const auto* photo = dynamic_cast<const TImageLayer*>(l);
-      const auto* caption = dynamic_cast<const TStrLayer*>(l);
+      const auto* photo = dynamic_cast<const ImageLayer*>(l);
+      const auto* caption = dynamic_cast<const TextLayer*>(l);
       s.layers.push_back(
           {l->Kind(), l->location, l->bitmap, l->tag, photo ? photo->FileName : caption->Text});
     }
     return s;
   }
 
-  QPointF Screen(float x, float y) { return testing::CanvasPoint(*form.Image32(), x, y); }
+  QPointF Screen(float x, float y) { return testing::CanvasPoint(*form.View(), x, y); }
   void Mouse(QEvent::Type type, QPointF at, Qt::MouseButtons buttons = Qt::LeftButton) {
-    testing::SendMouse(*form.Image32(), type, at, buttons);
+    testing::SendMouse(*form.View(), type, at, buttons);
   }
   void Click(float x, float y) {
     Mouse(QEvent::MouseButtonPress, Screen(x, y));
@@ -124,16 +124,16 @@ class UndoTest : public ::testing::Test {
   }
   void FocusCanvas() {
     form.activateWindow();
-    form.Image32()->setFocus();
+    form.View()->setFocus();
     QCoreApplication::processEvents();
   }
   void Key(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
-    QTest::keyClick(form.Image32(), Qt::Key(key), modifiers);
+    QTest::keyClick(form.View(), Qt::Key(key), modifiers);
   }
   void Drop(const QString& file, float x, float y) {
     QMimeData data;
     data.setData(PhotoListModel::kPhotoMimeType, file.toUtf8());
-    testing::DropOnCanvas(*form.Image32(), data, x, y);
+    testing::DropOnCanvas(*form.View(), data, x, y);
   }
   QAbstractButton* Button(const char* name) {
     return form.TextSheet().findChild<QAbstractButton*>(name);
@@ -143,10 +143,10 @@ class UndoTest : public ::testing::Test {
   QTemporaryDir dir;
   testing::ScriptedUi ui;
   testing::ScriptedDialogs dialogs;
-  TMainForm form;
+  MainWindow form;
   QString red, blue, portrait;
-  TImageLayer *lower, *upper;
-  TStrLayer* text;
+  ImageLayer *lower, *upper;
+  TextLayer* text;
 };
 
 // Every layer edit, made with the mouse and the keys, is one step: Ctrl+Z brings the stack and
@@ -287,7 +287,7 @@ TEST_F(UndoTest, StepsFollowEachOtherAndOpeningAProjectForgetsThem) {
   ASSERT_EQ(form.Layers().IndexOf(upper), 1);
   EXPECT_EQ(upper->location.left, 200.0f);
   EXPECT_EQ(form.Selection(), upper);
-  EXPECT_EQ(form.Image32()->FrameChild(), upper);
+  EXPECT_EQ(form.View()->FrameChild(), upper);
   Key(Qt::Key_Z);
   EXPECT_EQ(upper->location.left, 100.0f);
   EXPECT_FALSE(CanUndo());

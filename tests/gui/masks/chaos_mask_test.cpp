@@ -17,10 +17,10 @@
 #include "gui/controls/thumbnail_list.h"
 #include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/photo_page.h"
-#include "gui/masks/mask_editor_form.h"
-#include "gui/masks/mask_form.h"
+#include "gui/masks/mask_editor_dialog.h"
+#include "gui/masks/mask_browser_dialog.h"
 #include "gui/masks/mask_shape_group.h"
 #include "gui/photos/photo_list_model.h"
 #include "support/data_home.h"
@@ -44,7 +44,7 @@ class ChaosMask : public ::testing::Test {
       photo.save(dir.filePath(QString("p%1.png").arg(i)));
     }
     for (int i = 0; i < 100; ++i) photos << dir.filePath(QString("p%1.png").arg(i % 4));
-    TCollageset& s = form.Settings();
+    CollageSettings& s = form.Settings();
     s.W = 400;
     s.H = 300;
     s.INDEX = 6;
@@ -78,20 +78,20 @@ class ChaosMask : public ::testing::Test {
   ScriptedUi ui;
   ScriptedDialogs dialogs;
   MemorySettingsStore store;
-  TMainForm form;
+  MainWindow form;
 };
 
 TEST_F(ChaosMask, ADrawnShapeAndThenAShippedOneDecideWhereThePhotosGo) {
   // Draw the left half of the canvas: an outline, then a fill inside it.
-  Group()->runEditor = [](TMskForm& editor) {
+  Group()->runEditor = [](MaskEditorDialog& editor) {
     editor.resize(1300, 900);
     editor.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor));
     editor.findChild<QAbstractButton*>("Scale100Button")->click();
-    editor.findChild<TSlimTrackBar*>("PenWidthBar")->setValue(3);
-    QWidget* view = editor.Image32()->viewport();
+    editor.findChild<SlimTrackBar*>("PenWidthBar")->setValue(3);
+    QWidget* view = editor.View()->viewport();
     auto at = [&](int x, int y) {
-      const QRectF c = editor.Image32()->CanvasScreenRect();
+      const QRectF c = editor.View()->CanvasScreenRect();
       return QPoint(int(std::floor(c.x() + x + 0.5)), int(std::floor(c.y() + y + 0.5)));
     };
     const QPoint outline[] = {{2, 2}, {398, 2}, {398, 597}, {2, 597}, {2, 2}};
@@ -118,9 +118,9 @@ TEST_F(ChaosMask, ADrawnShapeAndThenAShippedOneDecideWhereThePhotosGo) {
 
   // A shipped heart chosen in the browser: the rebuild fills the heart.
   const QString heart = form.ExePath + "Masks/Heart.bmp";
-  Group()->runBrowser = [&](TMaskForm& browser) {
+  Group()->runBrowser = [&](MaskBrowserDialog& browser) {
     browser.show();
-    TThumbnailList* list = browser.MaskBrowser();
+    ThumbnailList* list = browser.MaskBrowser();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(list->RowOf(heart))).center());
     browser.findChild<QAbstractButton*>("OkButton")->click();

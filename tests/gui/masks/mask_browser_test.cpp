@@ -16,8 +16,8 @@
 #include "gui/canvas/canvas_view.h"
 #include "gui/controls/thumbnail_list.h"
 #include "gui/fakes/scripted.h"
-#include "gui/masks/mask_editor_form.h"
-#include "gui/masks/mask_form.h"
+#include "gui/masks/mask_editor_dialog.h"
+#include "gui/masks/mask_browser_dialog.h"
 #include "support/data_home.h"
 
 namespace tessello {
@@ -54,10 +54,10 @@ class MaskBrowser : public ::testing::Test {
   QString ProgramFolder() const { return program.path() + "/"; }
   QString Shipped(const char* name) const { return ProgramFolder() + "Masks/" + name; }
   QString UserFolder() const { return UserDataFolder() + "Masks/"; }
-  QAbstractButton* Button(TMaskForm& form, const char* name) {
+  QAbstractButton* Button(MaskBrowserDialog& form, const char* name) {
     return form.findChild<QAbstractButton*>(name);
   }
-  QPoint CentreOf(TMaskForm& form, int row) {
+  QPoint CentreOf(MaskBrowserDialog& form, int row) {
     return form.MaskBrowser()->visualItemRect(form.MaskBrowser()->item(row)).center();
   }
 
@@ -67,7 +67,7 @@ class MaskBrowser : public ::testing::Test {
 };
 
 TEST_F(MaskBrowser, ListsShippedThenUserMasksAndSelectsTheFirst) {
-  TMaskForm form(ProgramFolder(), UserDataFolder(), &ui);
+  MaskBrowserDialog form(ProgramFolder(), UserDataFolder(), &ui);
   EXPECT_EQ(form.windowTitle(), QString("Список форм"));
   EXPECT_EQ(form.findChild<QLabel*>("Label10")->text(), QString("Выберите форму:"));
   EXPECT_EQ(form.size(), QSize(644, 459));
@@ -79,7 +79,7 @@ TEST_F(MaskBrowser, ListsShippedThenUserMasksAndSelectsTheFirst) {
   form.show();
   const QStringList expected = ListMaskFiles(ProgramFolder(), UserDataFolder());
   ASSERT_EQ(expected.size(), 5);
-  TThumbnailList* list = form.MaskBrowser();
+  ThumbnailList* list = form.MaskBrowser();
   ASSERT_EQ(list->count(), 5);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(list->FileAt(i), expected[i]);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(list->FileAt(i).startsWith(ProgramFolder() + "Masks/"));
@@ -118,9 +118,9 @@ TEST_F(MaskBrowser, GridSharesTheLeftoverWidthAmongTheGaps) {
   const Case cases[] = {{600, 118, 1}, {700, 118, 18}, {590, 118, 0},
                         {117, 118, 0}, {236, 118, 0},  {300, 118, 21}};
   for (const Case& c : cases) EXPECT_EQ(ThumbnailGridGap(c.width, c.cell), c.gap) << c.width;
-  TMaskForm form(ProgramFolder(), UserDataFolder(), &ui);
+  MaskBrowserDialog form(ProgramFolder(), UserDataFolder(), &ui);
   form.show();
-  TThumbnailList* list = form.MaskBrowser();
+  ThumbnailList* list = form.MaskBrowser();
   const int client =
       list->contentsRect().width() - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   EXPECT_EQ(list->spacing(), ThumbnailGridGap(client, list->CellSize()));
@@ -132,7 +132,7 @@ TEST_F(MaskBrowser, GridSharesTheLeftoverWidthAmongTheGaps) {
 }
 
 TEST_F(MaskBrowser, OkDoubleClickAndCancel) {
-  TMaskForm form(ProgramFolder(), UserDataFolder(), &ui);
+  MaskBrowserDialog form(ProgramFolder(), UserDataFolder(), &ui);
   form.show();
   QTest::mouseClick(form.MaskBrowser()->viewport(), Qt::LeftButton, {}, CentreOf(form, 1));
   Button(form, "OkButton")->click();
@@ -157,7 +157,7 @@ TEST_F(MaskBrowser, OkDoubleClickAndCancel) {
 }
 
 TEST_F(MaskBrowser, DeleteMovesTheMaskToTheTrash) {
-  TMaskForm form(ProgramFolder(), UserDataFolder(), &ui);
+  MaskBrowserDialog form(ProgramFolder(), UserDataFolder(), &ui);
   form.show();
   const QString star = form.MaskBrowser()->FileAt(0);
   const QByteArray bytes = Bytes(star);
@@ -180,14 +180,14 @@ TEST_F(MaskBrowser, DeleteMovesTheMaskToTheTrash) {
 }
 
 TEST_F(MaskBrowser, EditSavesANewMaskAndSelectsIt) {
-  TMaskForm form(ProgramFolder(), UserDataFolder(), &ui);
+  MaskBrowserDialog form(ProgramFolder(), UserDataFolder(), &ui);
   form.show();
   const QString heart = Shipped("Heart.png");
   const QByteArray original = Bytes(heart);
   QTest::mouseClick(form.MaskBrowser()->viewport(), Qt::LeftButton, {},
                     CentreOf(form, form.MaskBrowser()->RowOf(heart)));
   int runs = 0;
-  form.runEditor = [&](TMskForm& editor) {
+  form.runEditor = [&](MaskEditorDialog& editor) {
     ++runs;
     EXPECT_TRUE(editor.EditingMask());
     EXPECT_EQ(editor.Canvas().Width(), 40);  // an edited mask keeps its size
@@ -204,7 +204,7 @@ TEST_F(MaskBrowser, EditSavesANewMaskAndSelectsIt) {
   EXPECT_EQ(QImage(saved).pixelColor(5, 5), QColor(235, 235, 235));
 
   // Cancel in the editor leaves the list as it was.
-  form.runEditor = [&](TMskForm& editor) {
+  form.runEditor = [&](MaskEditorDialog& editor) {
     ++runs;
     editor.reject();
     return editor.result();

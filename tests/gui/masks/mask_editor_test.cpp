@@ -11,7 +11,7 @@
 #include <QTest>
 #include <cmath>
 
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 #include "core/locale/language.h"
 #include "core/locale/messages.h"
 #include "core/support/app_folders.h"
@@ -20,10 +20,10 @@
 #include "gui/canvas/zoom_bar.h"
 #include "gui/controls/slim_track_bar.h"
 #include "gui/controls/spin_edit.h"
-#include "gui/controls/wz_shape.h"
+#include "gui/controls/shape_swatch.h"
 #include "gui/fakes/scripted.h"
-#include "gui/masks/mask_editor_form.h"
-#include "gui/masks/mask_form.h"
+#include "gui/masks/mask_editor_dialog.h"
+#include "gui/masks/mask_browser_dialog.h"
 #include "gui/masks/mask_text_panel.h"
 #include "support/data_home.h"
 
@@ -47,11 +47,11 @@ class MaskEditor : public ::testing::Test {
     Click("Scale100Button");
   }
 
-  QWidget* Viewport() { return form.Image32()->viewport(); }
+  QWidget* Viewport() { return form.View()->viewport(); }
   // The screen point over the centre of a canvas pixel.
   QPoint Screen(QPoint canvas) {
-    const QRectF c = form.Image32()->CanvasScreenRect();
-    const double z = form.Image32()->Zoom();
+    const QRectF c = form.View()->CanvasScreenRect();
+    const double z = form.View()->Zoom();
     return QPoint(int(std::floor(c.x() + (canvas.x() + 0.5) * z)),
                   int(std::floor(c.y() + (canvas.y() + 0.5) * z)));
   }
@@ -62,7 +62,7 @@ class MaskEditor : public ::testing::Test {
   }
   void Click(const char* name) { form.findChild<QAbstractButton*>(name)->click(); }
   void Key(int key, Qt::KeyboardModifiers modifiers = {}) {
-    QTest::keyClick(form.Image32(), Qt::Key(key), modifiers);
+    QTest::keyClick(form.View(), Qt::Key(key), modifiers);
   }
   Color32 Pixel(int x, int y) { return form.Canvas().Pixel(x, y); }
   int Count(Color32 c) {
@@ -81,7 +81,7 @@ class MaskEditor : public ::testing::Test {
 
   DataHome home;
   ScriptedUi ui;
-  TMskForm form;
+  MaskEditorDialog form;
 };
 
 TEST_F(MaskEditor, StartsBlankWithThePenAndSavesANewNumberedBitmap) {
@@ -111,17 +111,17 @@ TEST_F(MaskEditor, StartsBlankWithThePenAndSavesANewNumberedBitmap) {
       ASSERT_EQ(saved.pixel(x, y), form.Canvas().Pixel(x, y)) << x << "," << y;
 
   // The next save takes the next number.
-  TMskForm second(&ui);
+  MaskEditorDialog second(&ui);
   second.findChild<QAbstractButton*>("BitBtn2")->click();
   EXPECT_EQ(second.SavedFile(), UserDataFolder() + "Masks/UserMask1.bmp");
 }
 
 TEST_F(MaskEditor, PenWidthColourAndZoomDecideWhereTheStrokeLands) {
-  form.findChild<TSlimTrackBar*>("PenWidthBar")->setValue(5);
+  form.findChild<SlimTrackBar*>("PenWidthBar")->setValue(5);
   EXPECT_EQ(form.PenWidth(), 5);
   // At 300 % and scrolled, a stroke still lands on the canvas pixels under the pointer.
-  form.ZoomBar()->ScaleEdit()->setText("300%");
-  ASSERT_FLOAT_EQ(form.Image32()->Zoom(), 3.0f);
+  form.Zoom()->ScaleEdit()->setText("300%");
+  ASSERT_FLOAT_EQ(form.View()->Zoom(), 3.0f);
   Stroke({{400, 300}, {420, 300}});
   EXPECT_EQ(Pixel(410, 300), kBlack);
   EXPECT_EQ(Pixel(410, 302), kBlack);
@@ -131,20 +131,20 @@ TEST_F(MaskEditor, PenWidthColourAndZoomDecideWhereTheStrokeLands) {
   EXPECT_EQ(Pixel(422, 300), kBlack);
   EXPECT_EQ(Pixel(423, 300), kWhite);
 
-  QTest::mouseClick(form.findChild<TWZShape*>("ColorShape"), Qt::LeftButton);
+  QTest::mouseClick(form.findChild<ShapeSwatch*>("ColorShape"), Qt::LeftButton);
   EXPECT_EQ(form.DrawColor(), kWinWhite);
   Stroke({{410, 290}, {410, 310}});
   EXPECT_EQ(Pixel(410, 300), kWhite);
   EXPECT_EQ(Pixel(405, 300), kBlack);
-  QTest::mouseClick(form.findChild<TWZShape*>("ColorShape"), Qt::LeftButton);
+  QTest::mouseClick(form.findChild<ShapeSwatch*>("ColorShape"), Qt::LeftButton);
   EXPECT_EQ(form.DrawColor(), kWinBlack);
 }
 
 TEST_F(MaskEditor, FillPaintsTheEnclosedArea) {
-  form.findChild<TSlimTrackBar*>("PenWidthBar")->setValue(3);
+  form.findChild<SlimTrackBar*>("PenWidthBar")->setValue(3);
   Stroke({{100, 100}, {300, 100}, {300, 250}, {100, 250}, {100, 100}});
   Click("BrushButton");
-  EXPECT_EQ(form.Image32()->viewport()->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(form.View()->viewport()->cursor().shape(), Qt::PointingHandCursor);
   QTest::mouseClick(Viewport(), Qt::LeftButton, {}, Screen({200, 180}));
   EXPECT_EQ(Pixel(200, 180), kBlack);
   EXPECT_EQ(Pixel(103, 103), kBlack);
@@ -165,7 +165,7 @@ TEST_F(MaskEditor, FillPaintsTheEnclosedArea) {
 
 TEST_F(MaskEditor, TextIsPlacedEditedAndDrawnIn) {
   Click("TextButton");
-  TStrLayer* text = form.EditedText();
+  TextLayer* text = form.EditedText();
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->Text, QString("Текст надписи"));
   EXPECT_EQ(text->FontHeight, 120);
@@ -211,13 +211,13 @@ TEST_F(MaskEditor, TextIsPlacedEditedAndDrawnIn) {
 
 TEST_F(MaskEditor, DraggingTheCaptionFramesHandleKeepsItsProportionsAndFitsTheFont) {
   Click("TextButton");
-  TStrLayer* text = form.EditedText();
+  TextLayer* text = form.EditedText();
   ASSERT_NE(text, nullptr);
   const FloatRect before = text->location;
   const float w0 = before.right - before.left, h0 = before.bottom - before.top;
-  const QRectF frame = form.Image32()->ToScreen(before);
+  const QRectF frame = form.View()->ToScreen(before);
   const QPoint handle(int(std::floor(frame.right())), int(std::floor(frame.center().y())));
-  ASSERT_EQ(form.Image32()->FrameHit(handle), DragKind::Right);
+  ASSERT_EQ(form.View()->FrameHit(handle), DragKind::Right);
   QTest::mousePress(Viewport(), Qt::LeftButton, {}, handle);
   QTest::mouseMove(Viewport(), handle + QPoint(60, 0));
   // While dragged, the height follows the width in the caption's proportions, top edge fixed.
@@ -238,7 +238,7 @@ TEST_F(MaskEditor, DraggingTheCaptionFramesHandleKeepsItsProportionsAndFitsTheFo
 TEST_F(MaskEditor, TextCanBeDeletedOrCommittedByAClickBesideIt) {
   Click("TextButton");
   ASSERT_NE(form.EditedText(), nullptr);
-  form.Image32()->setFocus();
+  form.View()->setFocus();
   Key(Qt::Key_Delete);
   EXPECT_EQ(form.EditedText(), nullptr);
   EXPECT_TRUE(form.findChild<QAbstractButton*>("PenButton")->isChecked());
@@ -307,7 +307,7 @@ TEST_F(MaskEditor, ClearAsksFirstAndInvertFlipsEveryChannel) {
 }
 
 TEST_F(MaskEditor, UndoReachesBackFiftyStrokesAndRedoForward) {
-  form.findChild<TSlimTrackBar*>("PenWidthBar")->setValue(1);
+  form.findChild<SlimTrackBar*>("PenWidthBar")->setValue(1);
   for (int i = 0; i < 55; ++i) Stroke({{10 + 10 * i, 50}, {10 + 10 * i, 60}});
   EXPECT_EQ(Count(kBlack), 55 * 11);
   for (int i = 0; i < 55; ++i) Key(Qt::Key_Z, Qt::ControlModifier);
@@ -323,12 +323,12 @@ TEST_F(MaskEditor, UndoReachesBackFiftyStrokesAndRedoForward) {
 
 TEST_F(MaskEditor, EnterInATypedFieldDoesNotSaveTheDrawing) {
   // Enter ends a typed zoom or caption; only away from the fields does it press "Сохранить".
-  QLineEdit* percent = form.ZoomBar()->ScaleEdit();
+  QLineEdit* percent = form.Zoom()->ScaleEdit();
   percent->setFocus();
   percent->selectAll();
   QTest::keyClicks(percent, "250");
   QTest::keyClick(percent, Qt::Key_Return);
-  EXPECT_FLOAT_EQ(form.Image32()->Zoom(), 2.5f);
+  EXPECT_FLOAT_EQ(form.View()->Zoom(), 2.5f);
   Click("TextButton");
   for (QWidget* field : std::initializer_list<QWidget*>{form.TextPanel()->TextEdit(),
                                                         form.TextPanel()->TextSizeEdit(),
@@ -341,22 +341,22 @@ TEST_F(MaskEditor, EnterInATypedFieldDoesNotSaveTheDrawing) {
   EXPECT_EQ(form.SavedFile(), QString());
   EXPECT_FALSE(QFileInfo::exists(UserDataFolder() + "Masks/UserMask0.bmp"));
 
-  form.Image32()->setFocus();
-  QTest::keyClick(form.Image32(), Qt::Key_Return);
+  form.View()->setFocus();
+  QTest::keyClick(form.View(), Qt::Key_Return);
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(form.SavedFile(), UserDataFolder() + "Masks/UserMask0.bmp");
 }
 
 TEST_F(MaskEditor, TypedZoomStaysWhileFitIsDown) {
   Click("FitButton");
-  ASSERT_TRUE(form.ZoomBar()->FitMode());
+  ASSERT_TRUE(form.Zoom()->FitMode());
   // The scroll bars this zoom brings do not count as a resize of the view.
-  form.ZoomBar()->ScaleEdit()->setText("400%");
+  form.Zoom()->ScaleEdit()->setText("400%");
   QTest::qWait(20);
-  EXPECT_FLOAT_EQ(form.Image32()->Zoom(), 4.0f);
+  EXPECT_FLOAT_EQ(form.View()->Zoom(), 4.0f);
   // A real resize fits again.
   form.resize(1200, 800);
-  QTRY_VERIFY(form.Image32()->Zoom() < 1.0f);
+  QTRY_VERIFY(form.View()->Zoom() < 1.0f);
 }
 
 TEST_F(MaskEditor, LoadMaskReadsAPictureAndRefusesTheRest) {
@@ -406,12 +406,12 @@ TEST(MaskWindowsLanguage, BothWindowsTakeTheLanguageFile) {
   SetLanguage(0, TESSELLO_DATA_DIR);
   ASSERT_NE(LanguageFile(), nullptr);
   testing::ScriptedUi ui;
-  TMskForm editor(&ui);
+  MaskEditorDialog editor(&ui);
   EXPECT_EQ(editor.windowTitle(), QString("Shape Editor"));
   EXPECT_EQ(editor.findChild<QAbstractButton*>("PenButton")->text(), QString("Pencil"));
   EXPECT_EQ(editor.findChild<QAbstractButton*>("CancelButton")->text(),
             MessageText("CAPTION_CANCEL"));
-  TMaskForm browser(TESSELLO_DATA_DIR "/", UserDataFolder(), &ui);
+  MaskBrowserDialog browser(TESSELLO_DATA_DIR "/", UserDataFolder(), &ui);
   EXPECT_EQ(browser.windowTitle(), QString("Shapes"));
   EXPECT_EQ(browser.findChild<QAbstractButton*>("DeleteMaskButton")->text(), QString("Delete"));
   SetLanguageFile(nullptr);

@@ -12,8 +12,8 @@
 #include "gui/canvas/canvas_view.h"
 #include "gui/controls/thumbnail_list.h"
 #include "gui/fakes/scripted.h"
-#include "gui/masks/mask_editor_form.h"
-#include "gui/masks/mask_form.h"
+#include "gui/masks/mask_editor_dialog.h"
+#include "gui/masks/mask_browser_dialog.h"
 #include "gui/masks/mask_shape_group.h"
 #include "support/data_home.h"
 
@@ -48,7 +48,7 @@ TEST_F(MaskShape, ChoosingInTheBrowserSetsTheMask) {
   EXPECT_EQ(PreviewCentre(), QColor(230, 230, 230));  // no mask: a grey box
   int runs = 0;
   std::optional<QString> choice;
-  group.runBrowser = [&](TMaskForm& browser) {
+  group.runBrowser = [&](MaskBrowserDialog& browser) {
     ++runs;
     browser.show();  // lists the masks, as every showing does
     if (!choice) return int(QDialog::Rejected);
@@ -87,7 +87,7 @@ TEST_F(MaskShape, ChoosingInTheBrowserSetsTheMask) {
 TEST_F(MaskShape, ADrawingSavedFromHereBecomesTheMask) {
   doc.settings.maskname = Shipped("Star.bmp");
   bool save = false;
-  group.runEditor = [&](TMskForm& editor) {
+  group.runEditor = [&](MaskEditorDialog& editor) {
     EXPECT_FALSE(editor.EditingMask());
     EXPECT_EQ(editor.Canvas().Width(), 800);
     if (!save) return int(QDialog::Rejected);

@@ -1,4 +1,4 @@
-#include "gui/photos/open_picture_form.h"
+#include "gui/photos/photo_picker_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +38,13 @@ class PickerTest : public ::testing::Test {
     EXPECT_TRUE(notes.open(QIODevice::WriteOnly));
   }
   template <class T>
-  T* Get(TOpenPictureForm& form, const char* name) {
+  T* Get(PhotoPickerDialog& form, const char* name) {
     T* w = form.findChild<T*>(name);
     EXPECT_NE(w, nullptr) << name;
     return w;
   }
   // The chosen list's paths.
-  static QStringList Chosen(const TOpenPictureForm& form) {
+  static QStringList Chosen(const PhotoPickerDialog& form) {
     QStringList out;
     for (const ThumbItem& item : form.Chosen()) out << item.path;
     return out;
@@ -56,7 +56,7 @@ class PickerTest : public ::testing::Test {
 };
 
 TEST_F(PickerTest, AFolderFillsTheBrowserAndTheButtonsFollow) {
-  TOpenPictureForm form(&store);
+  PhotoPickerDialog form(&store);
   ASSERT_TRUE(form.SelectFolder(folder.path()));
   EXPECT_EQ(form.BrowserModel()->Paths(), photos);  // pictures only, by name
   EXPECT_EQ(form.ImageBrowser()->SelectedRow(), 0);
@@ -91,7 +91,7 @@ TEST_F(PickerTest, AFolderFillsTheBrowserAndTheButtonsFollow) {
 }
 
 TEST_F(PickerTest, AddingAdvancesAndDeletingSelectsTheNeighbour) {
-  TOpenPictureForm form(&store);
+  PhotoPickerDialog form(&store);
   form.SelectFolder(folder.path());
   form.AddButtonClick();  // p0, then p1 is selected
   form.AddButtonClick();
@@ -118,7 +118,7 @@ TEST_F(PickerTest, AddingAdvancesAndDeletingSelectsTheNeighbour) {
 }
 
 TEST_F(PickerTest, DroppedPhotosGoInWhereTheyFallInTheOrderSelected) {
-  TOpenPictureForm form(&store);
+  PhotoPickerDialog form(&store);
   form.show();
   form.SelectFolder(folder.path());
   form.ImageBrowser()->SelectRow(1);
@@ -178,7 +178,7 @@ TEST_F(PickerTest, GapsSpreadTheSpareWidth) {
 
 TEST_F(PickerTest, SizeStateAndFolderAreRemembered) {
   {
-    TOpenPictureForm form(&store);
+    PhotoPickerDialog form(&store);
     form.resize(700, 400);
     form.SelectFolder(folder.path());
   }
@@ -187,7 +187,7 @@ TEST_F(PickerTest, SizeStateAndFolderAreRemembered) {
   EXPECT_EQ(store.ReadInt("opWS"), 0);
   EXPECT_EQ(store.ReadString("Path"), folder.path());
   {
-    TOpenPictureForm form(&store);
+    PhotoPickerDialog form(&store);
     EXPECT_EQ(form.size(), QSize(700, 400));
     EXPECT_EQ(form.CurrentFolder(), folder.path());
     EXPECT_EQ(form.BrowserModel()->Count(), 6);
@@ -196,19 +196,19 @@ TEST_F(PickerTest, SizeStateAndFolderAreRemembered) {
   store.WriteInt("opWS", 2);
   store.WriteInt("opW", 333);
   store.WriteString("Path", folder.path() + "/gone");
-  TOpenPictureForm form(&store);
+  PhotoPickerDialog form(&store);
   EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
   EXPECT_NE(form.width(), 333);
   EXPECT_NE(form.CurrentFolder(), folder.path() + "/gone");
   // Minimised, it would block the editor out of sight: it opens as a normal window.
   store.WriteInt("opWS", 1);
-  TOpenPictureForm again(&store);
+  PhotoPickerDialog again(&store);
   EXPECT_FALSE(again.windowState() & Qt::WindowMinimized);
   EXPECT_EQ(again.width(), 333);
 }
 
 TEST_F(PickerTest, ThumbnailsArriveAndABrokenPictureIsMarked) {
-  TOpenPictureForm form(&store);
+  PhotoPickerDialog form(&store);
   form.show();
   form.SelectFolder(folder.path());
   ThumbItemModel* model = form.BrowserModel();

@@ -1,4 +1,4 @@
-#include "gui/wizard/wizard_form.h"
+#include "gui/wizard/wizard_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "core/project/settings_store.h"
 #include "gui/controls/spin_edit.h"
 #include "gui/fakes/scripted.h"
-#include "gui/photos/open_picture_form.h"
+#include "gui/photos/photo_picker_dialog.h"
 #include "gui/photos/thumbnail_view.h"
 #include "gui/wizard/wizard_format_page.h"
 #include "gui/wizard/wizard_kind_page.h"
@@ -41,13 +41,13 @@ class WizardTest : public ::testing::Test {
       paths << path;
     }
   }
-  TWizardForm& Wizard() {
+  WizardDialog& Wizard() {
     if (!wizard) {
-      TWizardForm::Services s;
+      WizardDialog::Services s;
       s.ui = &ui;
       s.dialogs = &dialogs;
       s.pickPhotos = [this] {
-        return PickPhotos(picker, [this](TOpenPictureForm& form) {
+        return PickPhotos(picker, [this](PhotoPickerDialog& form) {
           ++pickerRuns;
           EXPECT_EQ(form.ChosenCount(), 0) << "the caller empties the chosen list";
           form.SelectFolder(photos.path());
@@ -58,12 +58,12 @@ class WizardTest : public ::testing::Test {
       s.programFolder = kData;
       s.userFolder = user.path() + "/";
       s.presets = presets.empty() ? LoadPresets(kData + "preset.dat") : presets;
-      wizard = std::make_unique<TWizardForm>(s);
+      wizard = std::make_unique<WizardDialog>(s);
     }
     return *wizard;
   }
   WizardFormatPage& Format() { return *Wizard().Format(); }
-  void Type(TSpinEdit* edit, const QString& text) { edit->setText(text); }
+  void Type(SpinEdit* edit, const QString& text) { edit->setText(text); }
   void SetPage(int unit, int dpiIndex, const QString& w, const QString& h) {
     Format().ComboBoxUnits()->setCurrentIndex(unit);
     Format().ComboBox2()->setCurrentIndex(dpiIndex);
@@ -82,13 +82,13 @@ class WizardTest : public ::testing::Test {
   ScriptedUi ui;
   ScriptedDialogs dialogs;
   MemorySettingsStore store;
-  TOpenPictureForm picker;
+  PhotoPickerDialog picker;
   QTemporaryDir photos, user;
   QStringList paths;
   std::vector<Tformats> presets;
   int pickerRuns = 0;
   bool pickerAnswer = true;
-  std::unique_ptr<TWizardForm> wizard;
+  std::unique_ptr<WizardDialog> wizard;
 };
 
 // The sizes a page format gives: units, resolutions and the cap of 7800 × 5200.
@@ -169,25 +169,25 @@ TEST_F(WizardTest, PresetRowsSetSidesUnitResolutionAndOrientation) {
 }
 
 TEST_F(WizardTest, NavigationAcrossThePages) {
-  TWizardForm& w = Wizard();
+  WizardDialog& w = Wizard();
   w.show();  // showing starts on the first page
-  EXPECT_EQ(w.PageIndex(), TWizardForm::FormatPage);
+  EXPECT_EQ(w.PageIndex(), WizardDialog::FormatPage);
   EXPECT_FALSE(w.BackButton()->isEnabled());
   EXPECT_EQ(w.NextButton()->text(), "Далее");
   EXPECT_EQ(w.InfoLabel()->text(), "Установка параметров формата коллажа...");
 
   w.NextButtonClick();
-  EXPECT_EQ(w.PageIndex(), TWizardForm::KindPage);  // the background page is skipped
+  EXPECT_EQ(w.PageIndex(), WizardDialog::KindPage);  // the background page is skipped
   EXPECT_TRUE(w.BackButton()->isEnabled());
   EXPECT_EQ(w.InfoLabel()->text(), "Выбор типа автоматического коллажа...");
   w.Kind()->SelectKind(1);
   w.NextButtonClick();
-  EXPECT_EQ(w.PageIndex(), TWizardForm::TemplatePage);
+  EXPECT_EQ(w.PageIndex(), WizardDialog::TemplatePage);
   EXPECT_EQ(w.Templates()->Count(), 3);  // the shipped "Haos" folder
   EXPECT_EQ(w.Templates()->SelectedPreview(), kData + "Collages/Haos/0.bmp");
 
   w.NextButtonClick();
-  EXPECT_EQ(w.PageIndex(), TWizardForm::PhotosPage);
+  EXPECT_EQ(w.PageIndex(), WizardDialog::PhotosPage);
   EXPECT_EQ(w.NextButton()->text(), "Готово");
   EXPECT_TRUE(w.NextButton()->font().bold());
   // With no photos there is nothing to finish, and the hint says how to add some.
@@ -195,13 +195,13 @@ TEST_F(WizardTest, NavigationAcrossThePages) {
   EXPECT_FALSE(w.PhotosSheet()->Hint()->isHidden());
 
   w.BackButtonClick();
-  EXPECT_EQ(w.PageIndex(), TWizardForm::TemplatePage);
+  EXPECT_EQ(w.PageIndex(), WizardDialog::TemplatePage);
   EXPECT_EQ(w.NextButton()->text(), "Далее");
   EXPECT_FALSE(w.NextButton()->font().bold());
   EXPECT_TRUE(w.NextButton()->isEnabled());
   w.BackButtonClick();
   w.BackButtonClick();
-  EXPECT_EQ(w.PageIndex(), TWizardForm::FormatPage);
+  EXPECT_EQ(w.PageIndex(), WizardDialog::FormatPage);
   EXPECT_FALSE(w.BackButton()->isEnabled());
 
   // A double click on a kind picture acts as the forward button.
@@ -211,7 +211,7 @@ TEST_F(WizardTest, NavigationAcrossThePages) {
   QTest::mouseClick(w.Kind()->Picture(3), Qt::LeftButton);
   EXPECT_EQ(w.Kind()->Highlight()->pos(), w.Kind()->Picture(3)->pos() - QPoint(4, 4));
   QTest::mouseDClick(w.Kind()->Picture(3), Qt::LeftButton);
-  EXPECT_EQ(w.PageIndex(), TWizardForm::TemplatePage);
+  EXPECT_EQ(w.PageIndex(), WizardDialog::TemplatePage);
   EXPECT_EQ(w.Kind()->Kind(), 3);
   EXPECT_TRUE(w.Templates()->SelectedPreview().contains("/3d/"));
 }
@@ -270,7 +270,7 @@ TEST_F(WizardTest, FinishTakesTheTemplateAndKeepsTheCanvas) {
   Wizard().NextButtonClick();
   EXPECT_EQ(Wizard().result(), QDialog::Accepted);
 
-  const TCollageset& s = Wizard().TmpCLset;
+  const CollageSettings& s = Wizard().TmpCLset;
   EXPECT_EQ(s.W, 3507);
   EXPECT_EQ(s.H, 2480);
   EXPECT_EQ(s.dpi, 300);
@@ -305,7 +305,7 @@ TEST_F(WizardTest, TemplateWithoutSettingsLeavesTheSettings) {
   EXPECT_EQ(Wizard().Templates()->SelectedPreview(), user.filePath("Collages/Simple/0.bmp"));
   Wizard().PhotosSheet()->AddFolderClick();
   Wizard().NextButtonClick();
-  const TCollageset& s = Wizard().TmpCLset;
+  const CollageSettings& s = Wizard().TmpCLset;
   EXPECT_EQ(s.INDEX, 3);
   EXPECT_EQ(s.sc, 77);
   EXPECT_EQ(s.W, 1000);
@@ -327,7 +327,7 @@ TEST_F(WizardTest, AnUnreadableTemplateKeepsTheWizardOpen) {
   Wizard().PhotosSheet()->AddFolderClick();
   Wizard().NextButtonClick();
   EXPECT_NE(Wizard().result(), QDialog::Accepted);
-  EXPECT_EQ(Wizard().PageIndex(), TWizardForm::PhotosPage);
+  EXPECT_EQ(Wizard().PageIndex(), WizardDialog::PhotosPage);
   ASSERT_EQ(ui.asked.size(), 1);
   EXPECT_TRUE(ui.asked[0].contains("0.blank")) << ui.asked[0].toStdString();
   // Another template finishes.

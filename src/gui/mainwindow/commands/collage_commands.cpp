@@ -4,13 +4,13 @@
 
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/document_signals.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/photo_page.h"
 #include "gui/support/texts.h"
 
 namespace tessello {
 
-CollageCommands::CollageCommands(TMainForm& frame) : frame_(frame) {
+CollageCommands::CollageCommands(MainWindow& frame) : frame_(frame) {
   CommandTable& table = frame.Commands();
   auto canvas = [&frame] { return frame.HasCanvas(); };
   table.Add({.name = "Add1PhotoItem",

@@ -3,11 +3,11 @@
 
 namespace tessello {
 
-class TMainForm;
+class MainWindow;
 
 class CollageCommands {
  public:
-  explicit CollageCommands(TMainForm& frame);
+  explicit CollageCommands(MainWindow& frame);
 
   // Rebuilds the collage behind the progress window (nothing without a canvas, or while a
   // build runs).
@@ -17,7 +17,7 @@ class CollageCommands {
   void RunDoCollage(bool newProject);
 
  private:
-  TMainForm& frame_;
+  MainWindow& frame_;
 };
 
 }  // namespace tessello

@@ -13,7 +13,7 @@
 #include "gui/canvas/canvas_view.h"
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/document_signals.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/photo_page.h"
 #include "gui/photos/photo_list_model.h"
 #include "gui/photos/photo_list_view.h"
@@ -24,7 +24,7 @@ namespace tessello {
 namespace {
 
 // The stack index of the selection, or -1 for none.
-int SelectionIndex(const TMainForm& frame) {
+int SelectionIndex(const MainWindow& frame) {
   const CollageDocument& doc = frame.Document();
   return doc.Selection() ? doc.layers.IndexOf(doc.Selection()) : -1;
 }
@@ -33,7 +33,7 @@ bool IsPhoto(const Layer* layer) { return layer && layer->Kind() == LayerKind::I
 
 }  // namespace
 
-EditCommands::EditCommands(TMainForm& frame) : frame_(frame) {
+EditCommands::EditCommands(MainWindow& frame) : frame_(frame) {
   auto selected = [&frame] { return frame.Selection() != nullptr; };
   auto pasteable = [this] { return !ClipboardLayerID.isEmpty(); };
   auto photo = [&frame] { return IsPhoto(frame.Selection()); };
@@ -134,12 +134,12 @@ bool EditCommands::HasFocus(const QWidget* control) const {
 
 void EditCommands::CopyItem1Click() {
   Layer* selection = frame_.Selection();
-  if (auto* photo = dynamic_cast<TImageLayer*>(selection)) {
+  if (auto* photo = dynamic_cast<ImageLayer*>(selection)) {
     ClipboardLayerID = "IL";
     ClipboardLocation = photo->location;
     ClipboardTag = photo->tag;
     ClipboardFileName = photo->FileName;
-  } else if (auto* text = dynamic_cast<TStrLayer*>(selection)) {
+  } else if (auto* text = dynamic_cast<TextLayer*>(selection)) {
     ClipboardLayerID = "SL";
     ClipboardTextLayer.AssignProperties(text);
   }
@@ -153,14 +153,14 @@ void EditCommands::CutItem1Click() {
 
 void EditCommands::DeleteItem1Click() {
   Layer* selection = frame_.Selection();
-  if (selection && HasFocus(frame_.Image32())) {
+  if (selection && HasFocus(frame_.View())) {
     const FloatRect where = selection->location;
     const int index = frame_.Layers().IndexOf(selection);
     frame_.SetSelection(nullptr);
     // The history holds the layer, so the delete can be undone.
     frame_.Signals().History().Removed(frame_.Layers().Take(index), index,
                                        frame_.Document().Modified);
-    frame_.Image32()->UpdateCanvasRect(where);
+    frame_.View()->UpdateCanvasRect(where);
     frame_.SetStatusPanel(2, QString());
     frame_.RefreshEditCommands();
   } else if (HasFocus(frame_.PhotoSheet().View())) {
@@ -170,7 +170,7 @@ void EditCommands::DeleteItem1Click() {
 
 void EditCommands::AddAndSelect(std::unique_ptr<Layer> layer) {
   Layer* added = frame_.Layers().Add(std::move(layer));
-  frame_.Image32()->UpdateCanvasRect(added->location);
+  frame_.View()->UpdateCanvasRect(added->location);
   frame_.Image32MouseDown(added);
   frame_.Signals().History().Added(added, frame_.Document().Modified);
   frame_.RefreshEditCommands();
@@ -178,7 +178,7 @@ void EditCommands::AddAndSelect(std::unique_ptr<Layer> layer) {
 
 void EditCommands::PasteItem1Click() {
   if (ClipboardLayerID == "IL") {
-    auto photo = std::make_unique<TImageLayer>();
+    auto photo = std::make_unique<ImageLayer>();
     photo->tag = ClipboardTag;
     photo->location = ClipboardLocation;
     photo->FileName = ClipboardFileName;
@@ -187,7 +187,7 @@ void EditCommands::PasteItem1Click() {
     if (LoadPhotoIntoLayerOrTell(frame_.Document(), ClipboardFileName, *photo))
       AddAndSelect(std::move(photo));
   } else if (ClipboardLayerID == "SL") {
-    auto text = std::make_unique<TStrLayer>();
+    auto text = std::make_unique<TextLayer>();
     text->AssignProperties(&ClipboardTextLayer);
     text->draw();
     AddAndSelect(std::move(text));
@@ -195,7 +195,7 @@ void EditCommands::PasteItem1Click() {
 }
 
 void EditCommands::ReplaceItem1Click() {
-  auto* photo = dynamic_cast<TImageLayer*>(frame_.Selection());
+  auto* photo = dynamic_cast<ImageLayer*>(frame_.Selection());
   if (!photo) return;
   const std::optional<QStringList> files =
       frame_.Dialogs().OpenFiles(Msg("CAPTION_FILTER_IMG2"), Messages().PhotoFilter(), false);
@@ -207,7 +207,7 @@ void EditCommands::ReplaceItem1Click() {
     frame_.Signals().History().Commit(std::move(change));
     frame_.Image32MouseDown(photo);
   }
-  frame_.Image32()->UpdateCanvasRect(where);
+  frame_.View()->UpdateCanvasRect(where);
 }
 
 void EditCommands::MoveSelection(bool (*move)(LayerStack&, const Layer*)) {
@@ -216,7 +216,7 @@ void EditCommands::MoveSelection(bool (*move)(LayerStack&, const Layer*)) {
   if (selection && move(frame_.Layers(), selection)) {
     frame_.Signals().History().Reordered(selection, from, SelectionIndex(frame_),
                                          frame_.Document().Modified);
-    frame_.Image32()->UpdateCanvasRect(selection->location);
+    frame_.View()->UpdateCanvasRect(selection->location);
   }
   frame_.RefreshEditCommands();
 }
@@ -226,12 +226,12 @@ void EditCommands::BottomItem1Click() { MoveSelection(MoveLayerDown); }
 void EditCommands::TopAllItem1Click() { MoveSelection(BringLayerToFront); }
 void EditCommands::BottomAllItem1Click() { MoveSelection(SendLayerToBack); }
 
-TImageLayer* EditCommands::PhotoLayerAt(QPointF p) const {
+ImageLayer* EditCommands::PhotoLayerAt(QPointF p) const {
   const LayerStack& stack = frame_.Layers();
   for (int i = stack.Count() - 1; i >= 0; --i) {
     Layer* layer = stack.At(i);
     if (IsPhoto(layer) && layer->location.Contains(float(p.x()), float(p.y())))
-      return static_cast<TImageLayer*>(layer);
+      return static_cast<ImageLayer*>(layer);
   }
   return nullptr;
 }
@@ -254,7 +254,7 @@ void EditCommands::Image32DragDrop(const QMimeData* data, QPointF canvasPoint) {
     ShowNotDragMessage();
     return;
   }
-  TImageLayer* target = PhotoLayerAt(canvasPoint);
+  ImageLayer* target = PhotoLayerAt(canvasPoint);
   if (!target) return;
   if (target->FileName == kMergedLayerName) {
     ShowNotDragMessage();
@@ -269,7 +269,7 @@ void EditCommands::Image32DragDrop(const QMimeData* data, QPointF canvasPoint) {
     frame_.Signals().History().Commit(std::move(change));
     frame_.Image32MouseDown(target);
   }
-  frame_.Image32()->UpdateCanvasRect(where);
+  frame_.View()->UpdateCanvasRect(where);
 }
 
 }  // namespace tessello

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "core/layers/layer.h"
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 
 class QMimeData;
 class QWidget;
@@ -15,12 +15,12 @@ class QWidget;
 namespace tessello {
 
 class LayerStack;
-class TImageLayer;
-class TMainForm;
+class ImageLayer;
+class MainWindow;
 
 class EditCommands {
  public:
-  explicit EditCommands(TMainForm& frame);
+  explicit EditCommands(MainWindow& frame);
 
   void CutItem1Click();
   void CopyItem1Click();
@@ -43,19 +43,19 @@ class EditCommands {
   FloatRect ClipboardLocation;
   int ClipboardTag = 0;
   QString ClipboardFileName;
-  TStrLayer ClipboardTextLayer;
+  TextLayer ClipboardTextLayer;
 
  private:
   // Moves the selection by `move` and redraws where it lies.
   void MoveSelection(bool (*move)(LayerStack&, const Layer*));
   // The topmost photo layer under a canvas point, or none.
-  TImageLayer* PhotoLayerAt(QPointF canvasPoint) const;
+  ImageLayer* PhotoLayerAt(QPointF canvasPoint) const;
   // Puts a new layer on top of the stack, draws it and selects it as a click would.
   void AddAndSelect(std::unique_ptr<Layer> layer);
   void ShowNotDragMessage();
   bool HasFocus(const QWidget* control) const;
 
-  TMainForm& frame_;
+  MainWindow& frame_;
 };
 
 }  // namespace tessello

@@ -9,16 +9,16 @@
 #include "core/project/settings_store.h"
 #include "core/support/app_folders.h"
 #include "core/support/shell.h"
-#include "gui/dialogs/about_form.h"
+#include "gui/dialogs/about_dialog.h"
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/commands/menu_layout.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 #include "gui/support/help.h"
 #include "gui/support/texts.h"
 
 namespace tessello {
 
-HelpCommands::HelpCommands(TMainForm& frame) : frame_(frame) {
+HelpCommands::HelpCommands(MainWindow& frame) : frame_(frame) {
   CommandTable& table = frame.Commands();
   QStyle* style = frame.style();
   auto help = [this] { HelpItemClick(); };
@@ -82,7 +82,7 @@ void HelpCommands::HelpItemClick() { OpenUserGuide(); }
 void HelpCommands::OpenInShellKey(const char* key) { OpenInShell(Msg(key)); }
 
 void HelpCommands::AboutItemClick() {
-  TAboutForm about(&frame_);
+  AboutDialog about(&frame_);
   about.exec();
 }
 

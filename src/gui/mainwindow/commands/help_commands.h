@@ -6,11 +6,11 @@ class QAction;
 
 namespace tessello {
 
-class TMainForm;
+class MainWindow;
 
 class HelpCommands {
  public:
-  explicit HelpCommands(TMainForm& frame);
+  explicit HelpCommands(MainWindow& frame);
 
   void HelpItemClick();
   // Opens the web address kept under a message-table key.
@@ -24,7 +24,7 @@ class HelpCommands {
   int ChosenLanguage() const;
 
  private:
-  TMainForm& frame_;
+  MainWindow& frame_;
   QAction* softButton_ = nullptr;
 };
 

@@ -7,13 +7,13 @@
 #include "core/output/pdf_export.h"
 #include "core/output/psd_export.h"
 #include "gui/dialogs/collage_printer.h"
-#include "gui/dialogs/preview_form.h"
+#include "gui/dialogs/preview_window.h"
 #include "gui/mainwindow/commands/command_table.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 
 namespace tessello {
 
-OutputCommands::OutputCommands(TMainForm& frame)
+OutputCommands::OutputCommands(MainWindow& frame)
     : frame_(frame), printer_(std::make_unique<CollagePrinter>(&frame.Ui(), &frame)) {
   CommandTable& table = frame.Commands();
   auto canvas = [&frame] { return frame.HasCanvas(); };
@@ -112,7 +112,7 @@ void OutputCommands::FullscreenItemClick() {
   } catch (const std::bad_alloc&) {
     return;  // a look only: without the memory for it nothing is lost
   }
-  TPreViewForm::Run(std::move(picture), &frame_, runPreview);
+  PreviewWindow::Run(std::move(picture), &frame_, runPreview);
 }
 
 }  // namespace tessello

@@ -8,12 +8,12 @@
 namespace tessello {
 
 class CollagePrinter;
-class TMainForm;
-class TPreViewForm;
+class MainWindow;
+class PreviewWindow;
 
 class OutputCommands {
  public:
-  explicit OutputCommands(TMainForm& frame);
+  explicit OutputCommands(MainWindow& frame);
   ~OutputCommands();
 
   // "Сохранить как изображение...": the flat picture in the format its name asks for.
@@ -32,10 +32,10 @@ class OutputCommands {
   // The printer kept for the run, whose dialogs tests script.
   CollagePrinter& Printer() const { return *printer_; }
   // Shows the full-screen preview; tests stand in for exec(). Empty: exec().
-  std::function<void(TPreViewForm&)> runPreview;
+  std::function<void(PreviewWindow&)> runPreview;
 
  private:
-  TMainForm& frame_;
+  MainWindow& frame_;
   std::unique_ptr<CollagePrinter> printer_;
 };
 

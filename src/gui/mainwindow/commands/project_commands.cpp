@@ -16,15 +16,15 @@
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/commands/menu_layout.h"
 #include "gui/mainwindow/document_signals.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/start_page.h"
 #include "gui/photos/thumb_item_model.h"
 #include "gui/support/texts.h"
-#include "gui/wizard/wizard_form.h"
+#include "gui/wizard/wizard_dialog.h"
 
 namespace tessello {
 
-ProjectCommands::ProjectCommands(TMainForm& frame) : frame_(frame) {
+ProjectCommands::ProjectCommands(MainWindow& frame) : frame_(frame) {
   CommandTable& table = frame.Commands();
   auto canvas = [&frame] { return frame.HasCanvas(); };
   auto open = [this] { LoadCollage(QString()); };
@@ -91,7 +91,7 @@ void ProjectCommands::NewProjectItemClick() {
   // A save that was asked for but did not happen keeps the project: the wizard does not open.
   if (!AskSaveChanges()) return;
   CollageDocument& doc = frame_.Document();
-  TWizardForm& wizard = frame_.Wizard();
+  WizardDialog& wizard = frame_.Wizard();
   wizard.TmpCLset = doc.settings;
   const QRect main = frame_.frameGeometry();
   wizard.move(main.left() + (main.width() - wizard.width()) / 2,
@@ -109,7 +109,7 @@ void ProjectCommands::NewProjectItemClick() {
   frame_.UpdateCaption();
   frame_.CanvasChanged();
   frame_.UpdateMainControls();
-  frame_.ZoomBar()->FitButtonClick();
+  frame_.Zoom()->FitButtonClick();
   frame_.PanelPageItemClick(2);
   frame_.CollageMenu().RunDoCollage(true);
   doc.Modified = true;
@@ -205,7 +205,7 @@ bool ProjectCommands::OpenInWindow(const std::function<Status()>& open) {
   frame_.PanelPageItemClick(2);
   frame_.CanvasChanged();
   frame_.UpdateMainControls();
-  frame_.ZoomBar()->FitButtonClick();
+  frame_.Zoom()->FitButtonClick();
   emit frame_.Signals().collageTypeChanged();
   return true;
 }

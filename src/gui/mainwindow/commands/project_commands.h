@@ -12,11 +12,11 @@ class QAction;
 
 namespace tessello {
 
-class TMainForm;
+class MainWindow;
 
 class ProjectCommands {
  public:
-  explicit ProjectCommands(TMainForm& frame);
+  explicit ProjectCommands(MainWindow& frame);
 
   // New project: the unsaved-changes question, the wizard, and on its OK the wizard's settings
   // and photos taken over and the collage built behind the progress window.
@@ -50,7 +50,7 @@ class ProjectCommands {
   // the result in the window: pages, caption, canvas, fitted view.
   bool OpenInWindow(const std::function<Status()>& open);
 
-  TMainForm& frame_;
+  MainWindow& frame_;
   RecentProjects recent_;
   SaveRing saveRing_;
   QAction* oldProjectItems_[10] = {};

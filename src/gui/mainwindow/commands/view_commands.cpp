@@ -6,23 +6,23 @@
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
 #include "gui/mainwindow/commands/command_table.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 
 namespace tessello {
 
-ViewCommands::ViewCommands(TMainForm& frame) {
+ViewCommands::ViewCommands(MainWindow& frame) {
   CommandTable& table = frame.Commands();
   auto canvas = [&frame] { return frame.HasCanvas(); };
   table.Add({.name = "FitItem",
              .caption = "Уместить в окне",
-             .run = [&frame] { frame.ZoomBar()->FitButtonClick(); },
+             .run = [&frame] { frame.Zoom()->FitButtonClick(); },
              .enabled = canvas,
-             .checked = [&frame] { return frame.HasCanvas() && frame.ZoomBar()->FitMode(); }});
+             .checked = [&frame] { return frame.HasCanvas() && frame.Zoom()->FitMode(); }});
   table.Add({.name = "Scale100Item",
              .caption = "Масштаб 100%",
-             .run = [&frame] { frame.ZoomBar()->Scale100ItemClick(); },
+             .run = [&frame] { frame.Zoom()->Scale100ItemClick(); },
              .enabled = canvas,
-             .checked = [&frame] { return frame.HasCanvas() && frame.Image32()->Zoom() == 1.0f; }});
+             .checked = [&frame] { return frame.HasCanvas() && frame.View()->Zoom() == 1.0f; }});
   table.Add({.name = "PanelItem",
              .caption = "Панель инструментов",
              .run = [&frame] { frame.CoolBar()->setVisible(!frame.CoolBar()->isVisible()); },

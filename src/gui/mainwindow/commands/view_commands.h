@@ -3,11 +3,11 @@
 
 namespace tessello {
 
-class TMainForm;
+class MainWindow;
 
 class ViewCommands {
  public:
-  explicit ViewCommands(TMainForm& frame);
+  explicit ViewCommands(MainWindow& frame);
 };
 
 }  // namespace tessello

@@ -18,9 +18,9 @@
 #include "core/engine/ui_host.h"
 #include "core/locale/messages.h"
 #include "core/settings/settings_schema.h"
-#include "gui/background/texture_form.h"
+#include "gui/background/texture_picker_dialog.h"
 #include "gui/controls/slim_track_bar.h"
-#include "gui/controls/wz_shape.h"
+#include "gui/controls/shape_swatch.h"
 #include "gui/mainwindow/document_signals.h"
 #include "gui/mainwindow/pages/page_controls.h"
 
@@ -62,8 +62,8 @@ struct PhotoEffect {
   controls::ControlRange range;
   QColor startColor;
   const char *on, *size, *color;  // fields of the settings schema
-  void (*sizeStore)(TCollageset&, int);
-  void (*colorStore)(TCollageset&, WinColor);
+  void (*sizeStore)(CollageSettings&, int);
+  void (*colorStore)(CollageSettings&, WinColor);
 };
 
 namespace {
@@ -98,7 +98,7 @@ const PhotoEffect kShadow{"ShadowGroupBox",
 }  // namespace
 
 BackgroundPage::BackgroundPage(DocumentSignals& doc, SettingsBinder& binder, FileDialogs& dialogs,
-                               TFormTEX& picker, RunPicker runPicker, QWidget* parent)
+                               TexturePickerDialog& picker, RunPicker runPicker, QWidget* parent)
     : QWidget(parent),
       doc_(doc),
       dialogs_(dialogs),
@@ -168,16 +168,16 @@ QGroupBox* BackgroundPage::CreateKindGroup() {
   grid->addLayout(fileRow, 5, 0, 1, 2);
 
   connect(backgroundKinds_, &QButtonGroup::idClicked, this, &BackgroundPage::RadioButton1Click);
-  const std::pair<TWZShape*, const char*> swatches[] = {
+  const std::pair<ShapeSwatch*, const char*> swatches[] = {
       {shape1_, "backgroundcolor1"}, {shape2_, "backgroundcolor2"}, {shape3_, "backgroundcolor3"}};
   for (auto [shape, field] : swatches) {
     const SettingField& f = SettingsBinder::Field(field);
-    connect(shape, &TWZShape::MouseDown, this, [this, shape, &f] { ShapeMouseDown(shape, f); });
+    connect(shape, &ShapeSwatch::MouseDown, this, [this, shape, &f] { ShapeMouseDown(shape, f); });
     shown_.ShowColor(shape, field);
   }
   shown_.Combo(
       comboBox1_,
-      [this](TCollageset& s, int index) {
+      [this](CollageSettings& s, int index) {
         s.backgroungGRType = index;
         DrawFon();
       },
@@ -189,7 +189,7 @@ QGroupBox* BackgroundPage::CreateKindGroup() {
     if (!shown_.Showing()) doc_.Settings().BackgroundImage = text;
   });
   shown_.ShowText(fEdit1_, "BackgroundImage");
-  shown_.ShowWith([this](const TCollageset& s) {
+  shown_.ShowWith([this](const CollageSettings& s) {
     picker_.SelectFile(s.BackgroundTexture);
     picker_.SetSizeIndex(s.BackgroundTextureSize);
   });
@@ -197,11 +197,11 @@ QGroupBox* BackgroundPage::CreateKindGroup() {
 }
 
 QGroupBox* BackgroundPage::CreateEffectGroup(const PhotoEffect& effect, SettingsBinder& binder,
-                                             QCheckBox*& check, TWZShape*& swatch) {
+                                             QCheckBox*& check, ShapeSwatch*& swatch) {
   auto* group = new QGroupBox(effect.title, this);
   group->setObjectName(effect.group);
   check = NewCheck(group, effect.check, effect.checkCaption, false);
-  TSlimTrackBar* size = NewTrack(group, effect.bar, effect.range);
+  SlimTrackBar* size = NewTrack(group, effect.bar, effect.range);
   swatch = NewSwatch(group, effect.swatch);
   swatch->SetBrushColor(effect.startColor);
   auto* rows = new QFormLayout(group);
@@ -213,13 +213,13 @@ QGroupBox* BackgroundPage::CreateEffectGroup(const PhotoEffect& effect, Settings
   // Moving the size bar ticks the box, which runs the box's own handler.
   binder.Track(
       size,
-      [box = check, &effect](TCollageset& s, int p) {
+      [box = check, &effect](CollageSettings& s, int p) {
         box->setChecked(true);
         effect.sizeStore(s, p);
       },
       SettingsBinder::Shows(effect.size));
   binder.ShowColor(swatch, effect.color);
-  connect(swatch, &TWZShape::MouseDown, this, [this, box = check, shape = swatch, &effect] {
+  connect(swatch, &ShapeSwatch::MouseDown, this, [this, box = check, shape = swatch, &effect] {
     const std::optional<QColor> c = dialogs_.Color(shape->BrushColor());
     if (!c) return;
     box->setChecked(true);
@@ -270,7 +270,7 @@ void BackgroundPage::StoreShownKind() {
 }
 
 void BackgroundPage::RadioButton1Click(int kind) {
-  TCollageset& s = doc_.Settings();
+  CollageSettings& s = doc_.Settings();
   s.backgroundIndex = kind;
   ShowBackgroundKind(kind);
   if (kind == 1 || kind == 2) {
@@ -293,7 +293,7 @@ void BackgroundPage::RadioButton1Click(int kind) {
   doc_.SetModified();
 }
 
-void BackgroundPage::ShapeMouseDown(TWZShape* shape, const SettingField& field) {
+void BackgroundPage::ShapeMouseDown(ShapeSwatch* shape, const SettingField& field) {
   const std::optional<QColor> c = dialogs_.Color(shape->BrushColor());
   if (!c) return;
   shape->SetBrushColor(*c);
@@ -304,7 +304,7 @@ void BackgroundPage::ShapeMouseDown(TWZShape* shape, const SettingField& field) 
 
 void BackgroundPage::TextureButtonClick() {
   picker_.SetSizeListVisible(true);
-  TCollageset& s = doc_.Settings();
+  CollageSettings& s = doc_.Settings();
   if (runPicker_(picker_)) {
     const QString file = picker_.SelectedFile();
     if (!file.isEmpty() && QFileInfo::exists(file)) {

@@ -22,18 +22,18 @@ class DocumentSignals;
 class FileDialogs;
 struct PhotoEffect;
 struct SettingField;
-class TFormTEX;
-class TWZShape;
+class TexturePickerDialog;
+class ShapeSwatch;
 
 class BackgroundPage : public QWidget {
   Q_OBJECT
  public:
   // Shows the texture picker modally: true when it closed with "Применить".
-  using RunPicker = std::function<bool(TFormTEX&)>;
+  using RunPicker = std::function<bool(TexturePickerDialog&)>;
   // The contour and shadow controls join `binder` (shown by every refresh of the window); the
   // background's own controls are shown when a project opens.
   BackgroundPage(DocumentSignals& doc, SettingsBinder& binder, FileDialogs& dialogs,
-                 TFormTEX& picker, RunPicker runPicker, QWidget* parent = nullptr);
+                 TexturePickerDialog& picker, RunPicker runPicker, QWidget* parent = nullptr);
 
   // Paints the canvas with the chosen background at the collage size.
   void DrawFon();
@@ -58,30 +58,30 @@ class BackgroundPage : public QWidget {
  private:
   QGroupBox* CreateKindGroup();
   QGroupBox* CreateEffectGroup(const PhotoEffect& effect, SettingsBinder& binder, QCheckBox*& check,
-                               TWZShape*& swatch);
+                               ShapeSwatch*& swatch);
   // A project is written with the kind the page shows (unchanged when no button is selected).
   void StoreShownKind();
-  void ShapeMouseDown(TWZShape* shape, const SettingField& field);
+  void ShapeMouseDown(ShapeSwatch* shape, const SettingField& field);
 
   DocumentSignals& doc_;
   FileDialogs& dialogs_;
-  TFormTEX& picker_;
+  TexturePickerDialog& picker_;
   RunPicker runPicker_;
   // The background controls, shown when a project opens.
   SettingsBinder shown_;
 
   QButtonGroup* backgroundKinds_ = nullptr;
-  TWZShape* shape1_ = nullptr;
-  TWZShape* shape2_ = nullptr;
-  TWZShape* shape3_ = nullptr;
+  ShapeSwatch* shape1_ = nullptr;
+  ShapeSwatch* shape2_ = nullptr;
+  ShapeSwatch* shape3_ = nullptr;
   QComboBox* comboBox1_ = nullptr;
   QPushButton* textureButton_ = nullptr;
   QLineEdit* fEdit1_ = nullptr;
   QToolButton* bkgndImageButton_ = nullptr;
   QCheckBox* conturCheckBox_ = nullptr;
-  TWZShape* conturColorShape_ = nullptr;
+  ShapeSwatch* conturColorShape_ = nullptr;
   QCheckBox* shadowCheckBox_ = nullptr;
-  TWZShape* shadowColorShape_ = nullptr;
+  ShapeSwatch* shadowColorShape_ = nullptr;
 };
 
 }  // namespace tessello

@@ -63,26 +63,26 @@ QGroupBox* CollagePage::CreateSizeGroup(SettingsBinder& binder) {
   // follows. Neither moves the other's handler.
   binder.Track(
       picSizeBar_,
-      [this](TCollageset& s, int p) {
+      [this](CollageSettings& s, int p) {
         const controls::PicEditValues v = controls::PicSizeBarChange(s, p);
         const QSignalBlocker bw(picWEdit_), bh(picHEdit_);
         picWEdit_->setText(QString::number(v.width));
         picHEdit_->setText(QString::number(v.height));
       },
       controls::PicSizeBarPosition);
-  auto sideBox = [&](TSpinEdit* edit, int (*store)(TCollageset&, int),
-                     int (*show)(const TCollageset&), int TCollageset::*side) {
+  auto sideBox = [&](SpinEdit* edit, int (*store)(CollageSettings&, int),
+                     int (*show)(const CollageSettings&), int CollageSettings::*side) {
     binder.Spin(
         edit,
-        [this, store](TCollageset& s, int v) {
+        [this, store](CollageSettings& s, int v) {
           const int position = store(s, v);
           const QSignalBlocker block(picSizeBar_);
           picSizeBar_->setValue(position);
         },
-        show, [side](const TCollageset& s) { return s.*side > 0; });
+        show, [side](const CollageSettings& s) { return s.*side > 0; });
   };
-  sideBox(picWEdit_, controls::PicWEditChange, controls::PicWEditValue, &TCollageset::W);
-  sideBox(picHEdit_, controls::PicHEditChange, controls::PicHEditValue, &TCollageset::H);
+  sideBox(picWEdit_, controls::PicWEditChange, controls::PicWEditValue, &CollageSettings::W);
+  sideBox(picHEdit_, controls::PicHEditChange, controls::PicHEditValue, &CollageSettings::H);
   return group;
 }
 

@@ -12,8 +12,8 @@ namespace tessello {
 
 class DocumentSignals;
 class SettingsBinder;
-class TSlimTrackBar;
-class TSpinEdit;
+class SlimTrackBar;
+class SpinEdit;
 class UiHost;
 
 class CollagePage : public QWidget {
@@ -38,9 +38,9 @@ class CollagePage : public QWidget {
   DocumentSignals& doc_;
   QStackedWidget* pageControlCollag_;
   QGroupBox* sizeGroupBox_ = nullptr;
-  TSlimTrackBar* picSizeBar_ = nullptr;
-  TSpinEdit* picWEdit_ = nullptr;
-  TSpinEdit* picHEdit_ = nullptr;
+  SlimTrackBar* picSizeBar_ = nullptr;
+  SpinEdit* picWEdit_ = nullptr;
+  SpinEdit* picHEdit_ = nullptr;
   QWidget* createCollagePanel2_ = nullptr;
 };
 

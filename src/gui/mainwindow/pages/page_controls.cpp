@@ -4,18 +4,18 @@
 
 #include "gui/controls/slim_track_bar.h"
 #include "gui/controls/spin_edit.h"
-#include "gui/controls/wz_shape.h"
+#include "gui/controls/shape_swatch.h"
 
 namespace tessello {
 
-TSlimTrackBar* NewTrack(QWidget* parent, const char* name, controls::ControlRange range) {
-  auto* bar = new TSlimTrackBar(range.min, range.max, range.initial, parent);
+SlimTrackBar* NewTrack(QWidget* parent, const char* name, controls::ControlRange range) {
+  auto* bar = new SlimTrackBar(range.min, range.max, range.initial, parent);
   bar->setObjectName(name);
   return bar;
 }
 
-TSpinEdit* NewSpin(QWidget* parent, const char* name, controls::ControlRange range) {
-  auto* edit = new TSpinEdit(range.min, range.max, range.initial, parent);
+SpinEdit* NewSpin(QWidget* parent, const char* name, controls::ControlRange range) {
+  auto* edit = new SpinEdit(range.min, range.max, range.initial, parent);
   edit->setObjectName(name);
   return edit;
 }
@@ -27,8 +27,8 @@ QCheckBox* NewCheck(QWidget* parent, const char* name, const QString& caption, b
   return box;
 }
 
-TWZShape* NewSwatch(QWidget* parent, const char* name) {
-  auto* swatch = new TWZShape(parent);
+ShapeSwatch* NewSwatch(QWidget* parent, const char* name) {
+  auto* swatch = new ShapeSwatch(parent);
   swatch->setObjectName(name);
   swatch->setFixedSize(40, 20);
   return swatch;

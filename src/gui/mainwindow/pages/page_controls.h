@@ -11,14 +11,14 @@ class QWidget;
 
 namespace tessello {
 
-class TSlimTrackBar;
-class TSpinEdit;
-class TWZShape;
+class SlimTrackBar;
+class SpinEdit;
+class ShapeSwatch;
 
-TSlimTrackBar* NewTrack(QWidget* parent, const char* name, controls::ControlRange range);
-TSpinEdit* NewSpin(QWidget* parent, const char* name, controls::ControlRange range);
+SlimTrackBar* NewTrack(QWidget* parent, const char* name, controls::ControlRange range);
+SpinEdit* NewSpin(QWidget* parent, const char* name, controls::ControlRange range);
 QCheckBox* NewCheck(QWidget* parent, const char* name, const QString& caption, bool checked);
 // A colour swatch of the size every page uses.
-TWZShape* NewSwatch(QWidget* parent, const char* name);
+ShapeSwatch* NewSwatch(QWidget* parent, const char* name);
 
 }  // namespace tessello

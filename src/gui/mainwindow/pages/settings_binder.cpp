@@ -12,7 +12,7 @@
 #include "core/support/win_color.h"
 #include "gui/controls/slim_track_bar.h"
 #include "gui/controls/spin_edit.h"
-#include "gui/controls/wz_shape.h"
+#include "gui/controls/shape_swatch.h"
 #include "gui/mainwindow/document_signals.h"
 
 namespace tessello {
@@ -28,51 +28,51 @@ const SettingField& SettingsBinder::Field(const char* name) {
 
 SettingsBinder::IntShow SettingsBinder::Shows(const char* field) {
   const SettingField& f = Field(field);
-  return [&f](const TCollageset& s) { return f.ControlValue(s); };
+  return [&f](const CollageSettings& s) { return f.ControlValue(s); };
 }
 
-void SettingsBinder::Track(TSlimTrackBar* bar, const char* field) {
+void SettingsBinder::Track(SlimTrackBar* bar, const char* field) {
   const SettingField& f = Field(field);
   Track(
-      bar, [&f](TCollageset& s, int p) { f.SetControlValue(s, p); }, Shows(field));
+      bar, [&f](CollageSettings& s, int p) { f.SetControlValue(s, p); }, Shows(field));
 }
 
-void SettingsBinder::Spin(TSpinEdit* edit, const char* field) {
+void SettingsBinder::Spin(SpinEdit* edit, const char* field) {
   const SettingField& f = Field(field);
   Spin(
-      edit, [&f](TCollageset& s, int v) { f.SetControlValue(s, v); }, Shows(field));
+      edit, [&f](CollageSettings& s, int v) { f.SetControlValue(s, v); }, Shows(field));
 }
 
 void SettingsBinder::Check(QCheckBox* box, const char* field) {
   const SettingField& f = Field(field);
   Check(
-      box, [&f](TCollageset& s, bool on) { f.SetBool(s, on); },
-      [&f](const TCollageset& s) { return f.Bool(s); });
+      box, [&f](CollageSettings& s, bool on) { f.SetBool(s, on); },
+      [&f](const CollageSettings& s) { return f.Bool(s); });
 }
 
 void SettingsBinder::ShowText(QLineEdit* edit, const char* field) {
   const SettingField& f = Field(field);
-  ShowText(edit, [&f](const TCollageset& s) { return f.Text(s); });
+  ShowText(edit, [&f](const CollageSettings& s) { return f.Text(s); });
 }
 
-void SettingsBinder::ShowColor(TWZShape* swatch, const char* field) {
+void SettingsBinder::ShowColor(ShapeSwatch* swatch, const char* field) {
   const SettingField& f = Field(field);
-  ShowColor(swatch, [&f](const TCollageset& s) { return f.Colour(s); });
+  ShowColor(swatch, [&f](const CollageSettings& s) { return f.Colour(s); });
 }
 
-void SettingsBinder::Store(const std::function<void(TCollageset&)>& store) {
+void SettingsBinder::Store(const std::function<void(CollageSettings&)>& store) {
   if (showing_) return;
   store(doc_.Settings());
   doc_.SetModified();
 }
 
-void SettingsBinder::Track(TSlimTrackBar* bar, IntStore store, IntShow show) {
+void SettingsBinder::Track(SlimTrackBar* bar, IntStore store, IntShow show) {
   connect(bar, &QSlider::valueChanged, this,
-          [this, store](int p) { Store([&](TCollageset& s) { store(s, p); }); });
+          [this, store](int p) { Store([&](CollageSettings& s) { store(s, p); }); });
   if (show) shows_.push_back([this, bar, show] { bar->setValue(show(doc_.Settings())); });
 }
 
-void SettingsBinder::Spin(TSpinEdit* edit, IntStore store, IntShow show, Accepts accepts) {
+void SettingsBinder::Spin(SpinEdit* edit, IntStore store, IntShow show, Accepts accepts) {
   connect(edit, &QLineEdit::textChanged, this, [this, edit, store, accepts](const QString& text) {
     if (showing_) return;
     const QString clamped = ClampIntText(text, edit->Minimum(), edit->Maximum());
@@ -81,20 +81,20 @@ void SettingsBinder::Spin(TSpinEdit* edit, IntStore store, IntShow show, Accepts
       edit->setText(clamped);
     }
     if (clamped.isEmpty() || (accepts && !accepts(doc_.Settings()))) return;
-    Store([&](TCollageset& s) { store(s, clamped.toInt()); });
+    Store([&](CollageSettings& s) { store(s, clamped.toInt()); });
   });
   shows_.push_back([this, edit, show] { edit->SetValue(show(doc_.Settings())); });
 }
 
 void SettingsBinder::Check(QCheckBox* box, BoolStore store, BoolShow show) {
   connect(box, &QCheckBox::toggled, this,
-          [this, store](bool on) { Store([&](TCollageset& s) { store(s, on); }); });
+          [this, store](bool on) { Store([&](CollageSettings& s) { store(s, on); }); });
   if (show) shows_.push_back([this, box, show] { box->setChecked(show(doc_.Settings())); });
 }
 
 void SettingsBinder::Choice(QButtonGroup* group, IntStore store, IntShow show) {
   connect(group, &QButtonGroup::idClicked, this,
-          [this, store](int id) { Store([&](TCollageset& s) { store(s, id); }); });
+          [this, store](int id) { Store([&](CollageSettings& s) { store(s, id); }); });
   shows_.push_back([this, group, show] {
     if (QAbstractButton* b = group->button(show(doc_.Settings()))) b->setChecked(true);
   });
@@ -102,7 +102,7 @@ void SettingsBinder::Choice(QButtonGroup* group, IntStore store, IntShow show) {
 
 void SettingsBinder::Combo(QComboBox* box, IntStore store, IntShow show) {
   connect(box, &QComboBox::currentIndexChanged, this,
-          [this, store](int index) { Store([&](TCollageset& s) { store(s, index); }); });
+          [this, store](int index) { Store([&](CollageSettings& s) { store(s, index); }); });
   shows_.push_back([this, box, show] { box->setCurrentIndex(show(doc_.Settings())); });
 }
 
@@ -110,13 +110,13 @@ void SettingsBinder::ShowText(QLineEdit* edit, TextShow show) {
   shows_.push_back([this, edit, show] { edit->setText(show(doc_.Settings())); });
 }
 
-void SettingsBinder::ShowColor(TWZShape* swatch, ColorShow show) {
+void SettingsBinder::ShowColor(ShapeSwatch* swatch, ColorShow show) {
   shows_.push_back([this, swatch, show] {
     swatch->SetBrushColor(QColor::fromRgb(WinColorToArgb(show(doc_.Settings()))));
   });
 }
 
-void SettingsBinder::ShowWith(std::function<void(const TCollageset&)> show) {
+void SettingsBinder::ShowWith(std::function<void(const CollageSettings&)> show) {
   shows_.push_back([this, show] { show(doc_.Settings()); });
 }
 

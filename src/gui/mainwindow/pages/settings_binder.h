@@ -21,20 +21,20 @@ namespace tessello {
 
 class DocumentSignals;
 struct SettingField;
-class TSlimTrackBar;
-class TSpinEdit;
-class TWZShape;
+class SlimTrackBar;
+class SpinEdit;
+class ShapeSwatch;
 
 class SettingsBinder : public QObject {
   Q_OBJECT
  public:
-  using IntStore = std::function<void(TCollageset&, int)>;
-  using IntShow = std::function<int(const TCollageset&)>;
-  using BoolStore = std::function<void(TCollageset&, bool)>;
-  using BoolShow = std::function<bool(const TCollageset&)>;
-  using TextShow = std::function<QString(const TCollageset&)>;
-  using ColorShow = std::function<WinColor(const TCollageset&)>;
-  using Accepts = std::function<bool(const TCollageset&)>;
+  using IntStore = std::function<void(CollageSettings&, int)>;
+  using IntShow = std::function<int(const CollageSettings&)>;
+  using BoolStore = std::function<void(CollageSettings&, bool)>;
+  using BoolShow = std::function<bool(const CollageSettings&)>;
+  using TextShow = std::function<QString(const CollageSettings&)>;
+  using ColorShow = std::function<WinColor(const CollageSettings&)>;
+  using Accepts = std::function<bool(const CollageSettings&)>;
 
   explicit SettingsBinder(DocumentSignals& doc, QObject* parent = nullptr);
 
@@ -43,20 +43,20 @@ class SettingsBinder : public QObject {
   static const SettingField& Field(const char* name);
   // A control that edits exactly one field of the schema, stored and shown by that row's
   // control formula.
-  void Track(TSlimTrackBar* bar, const char* field);
-  void Spin(TSpinEdit* edit, const char* field);
+  void Track(SlimTrackBar* bar, const char* field);
+  void Spin(SpinEdit* edit, const char* field);
   void Check(QCheckBox* box, const char* field);
   void ShowText(QLineEdit* edit, const char* field);
-  void ShowColor(TWZShape* swatch, const char* field);
+  void ShowColor(ShapeSwatch* swatch, const char* field);
   // What a control shows of a field that it stores by a formula of its own.
   static IntShow Shows(const char* field);
 
   // An empty show leaves the control as the user set it.
   // A track bar stores its position.
-  void Track(TSlimTrackBar* bar, IntStore store, IntShow show);
+  void Track(SlimTrackBar* bar, IntStore store, IntShow show);
   // A spin edit's text is first clamped to its range; an empty text stores nothing, nor does a
   // value the record does not accept yet.
-  void Spin(TSpinEdit* edit, IntStore store, IntShow show, Accepts accepts = {});
+  void Spin(SpinEdit* edit, IntStore store, IntShow show, Accepts accepts = {});
   void Check(QCheckBox* box, BoolStore store, BoolShow show);
   // A group of buttons stores the id of the one clicked and shows the button of the shown id
   // (none when no button has it).
@@ -65,9 +65,9 @@ class SettingsBinder : public QObject {
   // Controls that store through their page's own handler (a dialog or a picker chooses the
   // value); the binder only shows them.
   void ShowText(QLineEdit* edit, TextShow show);
-  void ShowColor(TWZShape* swatch, ColorShow show);
+  void ShowColor(ShapeSwatch* swatch, ColorShow show);
   // A group of controls with handlers of its own, shown together.
-  void ShowWith(std::function<void(const TCollageset&)> show);
+  void ShowWith(std::function<void(const CollageSettings&)> show);
 
   // Every bound control shows the record.
   void Show();
@@ -76,7 +76,7 @@ class SettingsBinder : public QObject {
 
  private:
   // Stores through `store` unless the controls are being shown, then marks the project modified.
-  void Store(const std::function<void(TCollageset&)>& store);
+  void Store(const std::function<void(CollageSettings&)>& store);
 
   DocumentSignals& doc_;
   std::vector<std::function<void()>> shows_;

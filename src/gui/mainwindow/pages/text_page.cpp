@@ -17,11 +17,11 @@
 #include <utility>
 
 #include "core/engine/ui_host.h"
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 #include "core/locale/messages.h"
-#include "gui/background/texture_form.h"
+#include "gui/background/texture_picker_dialog.h"
 #include "gui/controls/slim_track_bar.h"
-#include "gui/controls/wz_shape.h"
+#include "gui/controls/shape_swatch.h"
 #include "gui/mainwindow/document_signals.h"
 #include "gui/mainwindow/pages/page_controls.h"
 
@@ -52,7 +52,7 @@ Button* NewButton(QWidget* parent, const char* name, const QString& caption, boo
 
 }  // namespace
 
-TextPage::TextPage(DocumentSignals& doc, FileDialogs& dialogs, TFormTEX& picker,
+TextPage::TextPage(DocumentSignals& doc, FileDialogs& dialogs, TexturePickerDialog& picker,
                    RunPicker runPicker, QWidget* parent)
     : QWidget(parent),
       doc_(doc),
@@ -69,7 +69,7 @@ TextPage::TextPage(DocumentSignals& doc, FileDialogs& dialogs, TFormTEX& picker,
   connect(&doc_, &DocumentSignals::selectionChanged, this, &TextPage::ShowTextLayerInPanel);
   // The new height goes through the size box, whose change schedules the update.
   connect(&doc_, &DocumentSignals::textLayerResized, this, [this] {
-    TStrLayer* layer = SelectedText();
+    TextLayer* layer = SelectedText();
     if (!layer) return;
     sizeEdit_->setValue(layer->FontHeight);
     // The redraw this schedules completes the resize, and is undone with it.
@@ -120,7 +120,7 @@ void TextPage::BuildControls() {
   textRows->addWidget(sizeLabel, 2, 0);
   textRows->addLayout(styles, 2, 1, 1, 2);
   auto* skewLabel = NewLabel(textGroup, "TextSkewLabel", "Наклон:");
-  skewBar_ = new TSlimTrackBar(0, 6, 3, textGroup);
+  skewBar_ = new SlimTrackBar(0, 6, 3, textGroup);
   skewBar_->setObjectName("TextSkewBar");
   textRows->addWidget(skewLabel, 3, 0);
   textRows->addWidget(skewBar_, 3, 1, 1, 2);
@@ -166,13 +166,13 @@ void TextPage::BuildControls() {
 
   auto* outline = new QGridLayout;
   auto* conturLabel1 = NewLabel(this, "TextConturLabel1", "Толщина контура:");
-  conturBar_ = new TSlimTrackBar(0, 16, 0, this);
+  conturBar_ = new SlimTrackBar(0, 16, 0, this);
   conturBar_->setObjectName("TextConturBar");
   auto* conturLabel2 = NewLabel(this, "TextConturLabel2", "Цвет контура:");
   conturColor_ = NewSwatch(this, "TextConturColor");
   conturColor_->SetBrushColor(Qt::gray);
   auto* rotateLabel = NewLabel(this, "TextRotateLabel", "Поворот текста:");
-  rotateBar_ = new TSlimTrackBar(-180, 180, 0, this);
+  rotateBar_ = new SlimTrackBar(-180, 180, 0, this);
   rotateBar_->setObjectName("TextRotateBar");
   rotateBar_->setTickPosition(QSlider::TicksBelow);
   rotateBar_->setTickInterval(18);
@@ -209,8 +209,8 @@ void TextPage::ConnectChanges() {
   connect(fillButtons_, &QButtonGroup::idClicked, this, &TextPage::TextFillButton1Click);
   connect(gradientBox_, &QComboBox::currentIndexChanged, this,
           [this] { TextFillButton1Click(-1); });
-  for (TWZShape* swatch : {colorShape1_, colorShape2_, conturColor_})
-    connect(swatch, &TWZShape::MouseDown, this,
+  for (ShapeSwatch* swatch : {colorShape1_, colorShape2_, conturColor_})
+    connect(swatch, &ShapeSwatch::MouseDown, this,
             [this, swatch] { TextColorShape1MouseDown(swatch); });
   connect(textureButton_, &QPushButton::clicked, this, &TextPage::TextTextureButtonClick);
   connect(resetRotateButton_, &QPushButton::clicked, this, &TextPage::TextResetRotateButtonClick);
@@ -218,8 +218,8 @@ void TextPage::ConnectChanges() {
   connect(deleteButton_, &QPushButton::clicked, this, &TextPage::DeleteTextButtonClick);
 }
 
-TStrLayer* TextPage::SelectedText() const {
-  return dynamic_cast<TStrLayer*>(doc_.Document().Selection());
+TextLayer* TextPage::SelectedText() const {
+  return dynamic_cast<TextLayer*>(doc_.Document().Selection());
 }
 
 void TextPage::showEvent(QShowEvent* event) {
@@ -238,7 +238,7 @@ TextPanelValues TextPage::Values() const {
   v.italic = italicButton_->isChecked();
   v.skewPosition = skewBar_->value();
   v.shadow = shadowBox_->isChecked();
-  v.fill = TBackground(Fill() < 0 ? 0xFF : Fill());
+  v.fill = TextFill(Fill() < 0 ? 0xFF : Fill());
   v.color1 = LayerColor(colorShape1_->BrushColor());
   v.color2 = LayerColor(colorShape2_->BrushColor());
   v.gradIndex = gradientBox_->currentIndex();
@@ -281,7 +281,7 @@ void TextPage::SelectFill(int kind) {
 
 void TextPage::ShowTextLayerInPanel() {
   updating_ = true;
-  TStrLayer* layer = SelectedText();
+  TextLayer* layer = SelectedText();
   for (QWidget* w : editing_) w->setEnabled(layer != nullptr);
   if (layer) SetValues(TextPanelFromLayer(*layer, Values()));
   updating_ = false;
@@ -310,7 +310,7 @@ void TextPage::TextFillButton1Click(int kind) {
   TextEditChange();
 }
 
-void TextPage::TextColorShape1MouseDown(TWZShape* swatch) {
+void TextPage::TextColorShape1MouseDown(ShapeSwatch* swatch) {
   const std::optional<QColor> c = dialogs_.Color(swatch->BrushColor());
   if (!c) return;
   swatch->SetBrushColor(*c);
@@ -339,7 +339,7 @@ void TextPage::TextResetRotateButtonClick() {
 void TextPage::UpdateTextTimerTimer() {
   timer_.stop();
   const bool join = std::exchange(joinNextUpdate_, false);
-  TStrLayer* layer = SelectedText();
+  TextLayer* layer = SelectedText();
   if (!layer) return;
   const FloatRect before = layer->location;
   UndoHistory::Change change = doc_.History().Begin(*layer, true);
@@ -355,7 +355,7 @@ void TextPage::UpdateTextTimerTimer() {
 
 void TextPage::AddTextButtonClick() {
   CollageDocument& doc = doc_.Document();
-  auto caption = std::make_unique<TStrLayer>();
+  auto caption = std::make_unique<TextLayer>();
   caption->Text = MessageText("CAPTION_TEXT_DEF");
   SetNewCaptionDefaults(*caption, doc.canvas.Height());
   caption->draw();

@@ -25,17 +25,17 @@ namespace tessello {
 class DocumentSignals;
 class FileDialogs;
 class Layer;
-class TFormTEX;
-class TSlimTrackBar;
-class TStrLayer;
-class TWZShape;
+class TexturePickerDialog;
+class SlimTrackBar;
+class TextLayer;
+class ShapeSwatch;
 struct FloatRect;
 
 class TextPage : public QWidget {
   Q_OBJECT
  public:
-  using RunPicker = std::function<bool(TFormTEX&)>;
-  TextPage(DocumentSignals& doc, FileDialogs& dialogs, TFormTEX& picker, RunPicker runPicker,
+  using RunPicker = std::function<bool(TexturePickerDialog&)>;
+  TextPage(DocumentSignals& doc, FileDialogs& dialogs, TexturePickerDialog& picker, RunPicker runPicker,
            QWidget* parent = nullptr);
 
   // Fills the controls from the selection, or only disables them when it is not a caption.
@@ -45,7 +45,7 @@ class TextPage : public QWidget {
   // A fill button (0 colour, 1 gradient, 2 texture) or the preset list: the controls of that
   // kind are shown, and a texture fill without a texture file asks for one.
   void TextFillButton1Click(int kind);
-  void TextColorShape1MouseDown(TWZShape* swatch);
+  void TextColorShape1MouseDown(ShapeSwatch* swatch);
   void TextTextureButtonClick();
   void TextResetRotateButtonClick();
   // Writes the panel into the selected caption and renders it at its natural size.
@@ -75,7 +75,7 @@ class TextPage : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  TStrLayer* SelectedText() const;
+  TextLayer* SelectedText() const;
   void BuildControls();
   void ConnectChanges();
   void SelectFill(int kind);
@@ -83,7 +83,7 @@ class TextPage : public QWidget {
 
   DocumentSignals& doc_;
   FileDialogs& dialogs_;
-  TFormTEX& picker_;
+  TexturePickerDialog& picker_;
   RunPicker runPicker_;
   QTimer timer_;
   bool updating_ = false;
@@ -97,17 +97,17 @@ class TextPage : public QWidget {
   QSpinBox* sizeEdit_ = nullptr;
   QToolButton* boldButton_ = nullptr;
   QToolButton* italicButton_ = nullptr;
-  TSlimTrackBar* skewBar_ = nullptr;
+  SlimTrackBar* skewBar_ = nullptr;
   QCheckBox* shadowBox_ = nullptr;
   QButtonGroup* fillButtons_ = nullptr;
-  TWZShape* colorShape1_ = nullptr;
-  TWZShape* colorShape2_ = nullptr;
+  ShapeSwatch* colorShape1_ = nullptr;
+  ShapeSwatch* colorShape2_ = nullptr;
   QComboBox* gradientBox_ = nullptr;
   QPushButton* textureButton_ = nullptr;
   QLineEdit* textureEdit_ = nullptr;
-  TSlimTrackBar* conturBar_ = nullptr;
-  TWZShape* conturColor_ = nullptr;
-  TSlimTrackBar* rotateBar_ = nullptr;
+  SlimTrackBar* conturBar_ = nullptr;
+  ShapeSwatch* conturColor_ = nullptr;
+  SlimTrackBar* rotateBar_ = nullptr;
   QPushButton* resetRotateButton_ = nullptr;
   // Every control the selection enables, labels included.
   QList<QWidget*> editing_;

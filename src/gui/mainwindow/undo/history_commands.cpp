@@ -5,13 +5,13 @@
 
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/document_signals.h"
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/text_page.h"
 #include "gui/mainwindow/undo/undo_history.h"
 
 namespace tessello {
 
-HistoryCommands::HistoryCommands(TMainForm& frame) : frame_(frame) {
+HistoryCommands::HistoryCommands(MainWindow& frame) : frame_(frame) {
   CommandTable& table = frame.Commands();
   QUndoStack& stack = frame.Signals().History().Stack();
   table.Add({.name = "UndoItem",

@@ -6,18 +6,18 @@
 
 namespace tessello {
 
-class TMainForm;
+class MainWindow;
 
 class HistoryCommands {
  public:
-  explicit HistoryCommands(TMainForm& frame);
+  explicit HistoryCommands(MainWindow& frame);
 
   void UndoItemClick();
   void RedoItemClick();
 
  private:
   QString ShownName(const char* item) const;
-  TMainForm& frame_;
+  MainWindow& frame_;
 };
 
 }  // namespace tessello

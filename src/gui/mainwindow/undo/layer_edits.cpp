@@ -72,7 +72,7 @@ Layer* LayerOrderEdit::Apply(bool forward) {
 }
 
 RebuildEdit::RebuildEdit(UndoHistory& history, bool before,
-                         std::vector<std::unique_ptr<Layer>> kept, const TCollageset& builtBefore,
+                         std::vector<std::unique_ptr<Layer>> kept, const CollageSettings& builtBefore,
                          bool flating, const QString& imagesStatus)
     : LayerEdit(history, before),
       kept_(std::move(kept)),
@@ -93,7 +93,7 @@ std::vector<std::unique_ptr<Layer>> TakeAll(LayerStack& stack) {
 // Photo layers that were put aside without their pixels.
 bool WaitsForPhoto(const Layer& layer) {
   if (layer.Kind() != LayerKind::Image || !layer.bitmap.Empty()) return false;
-  const QString& file = static_cast<const TImageLayer&>(layer).FileName;
+  const QString& file = static_cast<const ImageLayer&>(layer).FileName;
   return !file.isEmpty() && file != kMergedLayerName;
 }
 
@@ -104,9 +104,9 @@ bool RebuildEdit::Exchange(bool forward, const QString& caption, bool stoppable)
   UiHost* ui = doc.ui();
   history_.Deselect(doc.Selection());
   std::vector<std::unique_ptr<Layer>> shown = TakeAll(doc.layers);
-  std::vector<TImageLayer*> waiting;
+  std::vector<ImageLayer*> waiting;
   for (std::unique_ptr<Layer>& layer : kept_) {
-    if (WaitsForPhoto(*layer)) waiting.push_back(static_cast<TImageLayer*>(layer.get()));
+    if (WaitsForPhoto(*layer)) waiting.push_back(static_cast<ImageLayer*>(layer.get()));
     doc.layers.Add(std::move(layer));
   }
   kept_.clear();

@@ -88,7 +88,7 @@ class LayerOrderEdit : public LayerEdit {
 class RebuildEdit : public LayerEdit {
  public:
   RebuildEdit(UndoHistory& history, bool modifiedBefore, std::vector<std::unique_ptr<Layer>> kept,
-              const TCollageset& builtBefore, bool flating, const QString& imagesStatus);
+              const CollageSettings& builtBefore, bool flating, const QString& imagesStatus);
   const std::vector<std::unique_ptr<Layer>>& Kept() const { return kept_; }
   // Shows the other stack in place of this one and reads its photos on every core behind the
   // progress window titled `caption`, each shown as it arrives. The stack on show keeps its
@@ -102,7 +102,7 @@ class RebuildEdit : public LayerEdit {
 
  private:
   std::vector<std::unique_ptr<Layer>> kept_;
-  TCollageset builtBefore_, builtAfter_;
+  CollageSettings builtBefore_, builtAfter_;
   bool flating_;
   QString imagesStatus_;
   bool exchanged_ = false;

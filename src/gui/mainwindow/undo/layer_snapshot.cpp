@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/layers/image_layer.h"
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 #include "core/project/layer_photo.h"
 
 namespace tessello {
@@ -39,16 +39,16 @@ void SwapLayerState(Layer& live, Layer& kept, bool withBitmap) {
   live.bitmap = Bitmap32();
   kept.bitmap = Bitmap32();
   if (live.Kind() == LayerKind::Text)
-    SwapAs<TStrLayer>(live, kept);
+    SwapAs<TextLayer>(live, kept);
   else
-    SwapAs<TImageLayer>(live, kept);
+    SwapAs<ImageLayer>(live, kept);
   live.bitmap = std::move(withBitmap ? keptPixels : livePixels);
   kept.bitmap = std::move(withBitmap ? livePixels : keptPixels);
 }
 
 bool CanReadAgain(const Layer& layer) {
   if (layer.Kind() != LayerKind::Image) return false;
-  const QString& file = static_cast<const TImageLayer&>(layer).FileName;
+  const QString& file = static_cast<const ImageLayer&>(layer).FileName;
   return !file.isEmpty() && file != kMergedLayerName && QFileInfo(file).isFile();
 }
 

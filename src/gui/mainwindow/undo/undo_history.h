@@ -95,7 +95,7 @@ class UndoHistory : public QObject {
   QUndoStack stack_;
   bool outsideChange_ = false;
   // The settings the photo layers were last built or opened under.
-  TCollageset builtSettings_;
+  CollageSettings builtSettings_;
 };
 
 }  // namespace tessello

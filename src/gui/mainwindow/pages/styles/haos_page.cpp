@@ -15,7 +15,7 @@ HaosPage::HaosPage(SettingsBinder& binder, CollageDocument& doc, const QString& 
   Form()->addRow("Колебание:", Track("HaosTBdug", "dug"));
   Form()->addRow("Смещение:", Track("HaosTBdpos", "dpos"));
   Form()->addRow(maskGroup_);
-  Binder().ShowWith([this](const TCollageset&) { maskGroup_->ShowMask(); });
+  Binder().ShowWith([this](const CollageSettings&) { maskGroup_->ShowMask(); });
 }
 
 }  // namespace tessello

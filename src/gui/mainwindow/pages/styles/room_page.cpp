@@ -10,7 +10,7 @@ using namespace controls;
 
 RoomPage::RoomPage(SettingsBinder& binder) : StylePage("RoomSheet", "room", binder) {
   Form()->addRow("Глубина коллажа:", Track("RoomTBsc", kRoomTBsc, RoomTBscChange,
-                                           [](const TCollageset& s) { return int(s.sc); }));
+                                           [](const CollageSettings& s) { return int(s.sc); }));
   Form()->addRow("По горизонтали:", Track("RoomTBcx", "cx"));
   Form()->addRow("По вертикали:", Track("RoomTBcy", "cy"));
   // The counts also set the photo fractions of the room.

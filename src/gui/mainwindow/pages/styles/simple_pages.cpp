@@ -14,7 +14,7 @@ LeafPage::LeafPage(SettingsBinder& binder) : StylePage("LeafSheet", "leaffault",
   Form()->addRow("Размер:", Track("LeafTBsc", kLeafTBsc, LeafTBscChange, {}));
   Form()->addRow("Наклон:",
                  Track("LeafTBPart", kLeafTBPart,
-                       [](TCollageset& s, int p) { LeafTBPartChange(s, p, kLeafTBPart.max); }, {}));
+                       [](CollageSettings& s, int p) { LeafTBPartChange(s, p, kLeafTBPart.max); }, {}));
   Form()->addRow("Вращение:", Track("LeafTBug", kLeafTBug, LeafTBugChange, {}));
 }
 
@@ -22,9 +22,9 @@ SnakePage::SnakePage(SettingsBinder& binder) : StylePage("SnakeSheet", "snake", 
 
 SimplePage::SimplePage(SettingsBinder& binder) : StylePage("SimpleSheet", "simple foto", binder) {
   Form()->addRow("Размер:", Track("SimTBsize", kSimTBsize, SimTBsizeChange,
-                                  [](const TCollageset& s) { return int(s.sc); }));
+                                  [](const CollageSettings& s) { return int(s.sc); }));
   // The box stores nothing, though ticking it marks the project modified.
-  Form()->addRow(Check("CheckBox6", "Сохранять пропорции", true, [](TCollageset&, bool) {}, {}));
+  Form()->addRow(Check("CheckBox6", "Сохранять пропорции", true, [](CollageSettings&, bool) {}, {}));
 }
 
 }  // namespace tessello

@@ -26,14 +26,14 @@ controls::ControlRange ControlOf(const char* field) {
 }
 }  // namespace
 
-TSlimTrackBar* StylePage::Track(const char* name, const char* field) {
-  TSlimTrackBar* bar = NewTrack(this, name, ControlOf(field));
+SlimTrackBar* StylePage::Track(const char* name, const char* field) {
+  SlimTrackBar* bar = NewTrack(this, name, ControlOf(field));
   binder_.Track(bar, field);
   return bar;
 }
 
-TSpinEdit* StylePage::Spin(const char* name, const char* field) {
-  TSpinEdit* edit = NewSpin(this, name, ControlOf(field));
+SpinEdit* StylePage::Spin(const char* name, const char* field) {
+  SpinEdit* edit = NewSpin(this, name, ControlOf(field));
   binder_.Spin(edit, field);
   return edit;
 }
@@ -45,16 +45,16 @@ QCheckBox* StylePage::Check(const char* name, const QString& caption, bool check
   return box;
 }
 
-TSlimTrackBar* StylePage::Track(const char* name, controls::ControlRange range, IntStore store,
+SlimTrackBar* StylePage::Track(const char* name, controls::ControlRange range, IntStore store,
                                 IntShow show) {
-  TSlimTrackBar* bar = NewTrack(this, name, range);
+  SlimTrackBar* bar = NewTrack(this, name, range);
   binder_.Track(bar, std::move(store), std::move(show));
   return bar;
 }
 
-TSpinEdit* StylePage::Spin(const char* name, controls::ControlRange range, IntStore store,
+SpinEdit* StylePage::Spin(const char* name, controls::ControlRange range, IntStore store,
                            IntShow show) {
-  TSpinEdit* edit = NewSpin(this, name, range);
+  SpinEdit* edit = NewSpin(this, name, range);
   binder_.Spin(edit, std::move(store), std::move(show));
   return edit;
 }

@@ -14,8 +14,8 @@ namespace tessello {
 
 class CollageDocument;
 class MaskShapeGroup;
-class TSlimTrackBar;
-class TSpinEdit;
+class SlimTrackBar;
+class SpinEdit;
 class UiHost;
 
 class StylePage : public QWidget {
@@ -32,13 +32,13 @@ class StylePage : public QWidget {
 
   // A control that edits exactly one field of the settings schema, with the range the schema
   // gives its control.
-  TSlimTrackBar* Track(const char* name, const char* field);
-  TSpinEdit* Spin(const char* name, const char* field);
+  SlimTrackBar* Track(const char* name, const char* field);
+  SpinEdit* Spin(const char* name, const char* field);
   QCheckBox* Check(const char* name, const QString& caption, bool checked, const char* field);
   // A control that stores by a formula of its own.
-  TSlimTrackBar* Track(const char* name, controls::ControlRange range, IntStore store,
+  SlimTrackBar* Track(const char* name, controls::ControlRange range, IntStore store,
                        IntShow show);
-  TSpinEdit* Spin(const char* name, controls::ControlRange range, IntStore store, IntShow show);
+  SpinEdit* Spin(const char* name, controls::ControlRange range, IntStore store, IntShow show);
   QCheckBox* Check(const char* name, const QString& caption, bool checked, BoolStore store,
                    BoolShow show);
   QFormLayout* Form() const { return form_; }

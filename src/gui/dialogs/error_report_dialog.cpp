@@ -1,4 +1,4 @@
-#include "gui/dialogs/exception_form.h"
+#include "gui/dialogs/error_report_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +13,7 @@
 
 namespace tessello {
 
-TExceptionForm::TExceptionForm(QWidget* owner)
+ErrorReportDialog::ErrorReportDialog(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName("ExceptionForm");
   setWindowTitle(Msg("CAPTION_MAIN"));
@@ -36,7 +36,7 @@ TExceptionForm::TExceptionForm(QWidget* owner)
   auto* close = new QPushButton(Msg("CAPTION_CLOSE"), this);
   close->setObjectName("CloseButton");
   close->setAutoDefault(false);
-  connect(support, &QPushButton::clicked, this, &TExceptionForm::BitBtn2Click);
+  connect(support, &QPushButton::clicked, this, &ErrorReportDialog::BitBtn2Click);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* top = new QHBoxLayout;
@@ -59,10 +59,10 @@ TExceptionForm::TExceptionForm(QWidget* owner)
   close->setText(Msg("CAPTION_CLOSE"));
 }
 
-void TExceptionForm::AppendLines(const QStringList& lines) {
+void ErrorReportDialog::AppendLines(const QStringList& lines) {
   for (const QString& line : lines) memo_->appendPlainText(line);
 }
 
-void TExceptionForm::BitBtn2Click() { OpenInShell(Msg("WWW_SUPPORT")); }
+void ErrorReportDialog::BitBtn2Click() { OpenInShell(Msg("WWW_SUPPORT")); }
 
 }  // namespace tessello

@@ -1,4 +1,4 @@
-#include "gui/mainwindow/main_form.h"
+#include "gui/mainwindow/main_window.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -19,12 +19,12 @@
 #include "core/project/recent_projects.h"
 #include "core/support/app_folders.h"
 #include "core/support/error_report.h"
-#include "gui/background/texture_form.h"
+#include "gui/background/texture_picker_dialog.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
 #include "gui/dialogs/editor_ui_host.h"
-#include "gui/dialogs/exception_form.h"
-#include "gui/dialogs/progress_form.h"
+#include "gui/dialogs/error_report_dialog.h"
+#include "gui/dialogs/progress_dialog.h"
 #include "gui/dialogs/qt_file_dialogs.h"
 #include "gui/mainwindow/autosave_keeper.h"
 #include "gui/mainwindow/canvas_area.h"
@@ -44,12 +44,12 @@
 #include "gui/mainwindow/pages/text_page.h"
 #include "gui/mainwindow/start_page.h"
 #include "gui/mainwindow/undo/history_commands.h"
-#include "gui/photos/open_picture_form.h"
+#include "gui/photos/photo_picker_dialog.h"
 #include "gui/support/application.h"
 #include "gui/support/language_pictures.h"
 #include "gui/support/texts.h"
 #include "gui/support/translation.h"
-#include "gui/wizard/wizard_form.h"
+#include "gui/wizard/wizard_dialog.h"
 
 namespace tessello {
 
@@ -58,9 +58,9 @@ namespace {
 constexpr int kMainFormTag = 905;
 }  // namespace
 
-TMainForm::TMainForm() : TMainForm(Services{}) {}
+MainWindow::MainWindow() : MainWindow(Services{}) {}
 
-TMainForm::TMainForm(Services services, QWidget* parent)
+MainWindow::MainWindow(Services services, QWidget* parent)
     : QMainWindow(parent),
       ExePath(ProgramFolder()),
       ownUi_(services.ui ? nullptr
@@ -99,7 +99,7 @@ TMainForm::TMainForm(Services services, QWidget* parent)
   if (ownUi_) {
     ownUi_->followCanvas = [this] { FollowCanvas(); };
     ownUi_->repaintCanvas = [this](const QRectF& r) {
-      Image32()->UpdateCanvasRect(
+      View()->UpdateCanvasRect(
           FloatRect{float(r.left()), float(r.top()), float(r.right()), float(r.bottom())});
     };
   }
@@ -114,7 +114,7 @@ TMainForm::TMainForm(Services services, QWidget* parent)
   setWindowTitle(Msg("CAPTION_MAIN"));
   ApplyTextStylePictures(textPage_->BoldButton(), textPage_->ItalicButton(), CurrentLanguageId());
 
-  // Start values of the settings record are those of a new TCollageset.
+  // Start values of the settings record are those of a new CollageSettings.
   doc_.ProjectName = Msg("CAPTION_DEFAULT_TSLO");
   doc_.CurrentProjectFile.clear();
   UpdateMainControls();
@@ -127,7 +127,7 @@ TMainForm::TMainForm(Services services, QWidget* parent)
   resize(1100, 760);
 }
 
-TMainForm::~TMainForm() {
+MainWindow::~MainWindow() {
   TesselloApplication::SetFailureHandler(nullptr);
   SaveToReg();
   // A clean end: the autosaved work goes with the window.
@@ -137,9 +137,9 @@ TMainForm::~TMainForm() {
   delete picker_;
 }
 
-void TMainForm::CreateStartDialogs(const Services& services) {
-  picker_ = new TOpenPictureForm(store_, this);
-  TWizardForm::Services wizard;
+void MainWindow::CreateStartDialogs(const Services& services) {
+  picker_ = new PhotoPickerDialog(store_, this);
+  WizardDialog::Services wizard;
   wizard.ui = ui_;
   wizard.dialogs = dialogs_;
   wizard.pickPhotos = [this] { return PickPhotos(); };
@@ -148,23 +148,23 @@ void TMainForm::CreateStartDialogs(const Services& services) {
   wizard.userFolder = UserDataFolder();
   // The page-format presets are read once, as the window is made.
   wizard.presets = LoadPresets(ExePath + "preset.dat");
-  wizard_ = new TWizardForm(std::move(wizard), this);
+  wizard_ = new WizardDialog(std::move(wizard), this);
   runWizard_ = services.runWizard;
   runPicker_ = services.runPicker;
 }
 
-bool TMainForm::RunWizard() {
+bool MainWindow::RunWizard() {
   if (runWizard_) return runWizard_(*wizard_);
   return wizard_->exec() == QDialog::Accepted;
 }
 
-std::optional<QStringList> TMainForm::PickPhotos() {
-  return tessello::PickPhotos(*picker_, [this](TOpenPictureForm& picker) {
+std::optional<QStringList> MainWindow::PickPhotos() {
+  return tessello::PickPhotos(*picker_, [this](PhotoPickerDialog& picker) {
     return runPicker_ ? runPicker_(picker) : picker.exec() == QDialog::Accepted;
   });
 }
 
-void TMainForm::CreateCommands() {
+void MainWindow::CreateCommands() {
   commands_ = new CommandTable(this);
   history_ = std::make_unique<HistoryCommands>(*this);
   project_ = std::make_unique<ProjectCommands>(*this);
@@ -175,7 +175,7 @@ void TMainForm::CreateCommands() {
   help_ = std::make_unique<HelpCommands>(*this);
 }
 
-void TMainForm::CreateMenus() {
+void MainWindow::CreateMenus() {
   coolBar_ = addToolBar("Панель инструментов");
   coolBar_->setObjectName("CoolBar");
   coolBar_->setMovable(false);
@@ -183,9 +183,9 @@ void TMainForm::CreateMenus() {
   menus_ = std::make_unique<BuiltMenus>(*commands_, this, menuBar(), coolBar_);
 }
 
-QMenu* TMainForm::Menu(const char* name) const { return menus_->Menu(name); }
+QMenu* MainWindow::Menu(const char* name) const { return menus_->Menu(name); }
 
-void TMainForm::CreateStatusBar() {
+void MainWindow::CreateStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName("StatusBar");
   const int widths[3] = {220, 240, 0};
@@ -201,8 +201,8 @@ void TMainForm::CreateStatusBar() {
   }
 }
 
-QWidget* TMainForm::CreateSidePanel(QWidget* parent,
-                                    std::function<bool(TFormTEX&)> runTexturePicker) {
+QWidget* MainWindow::CreateSidePanel(QWidget* parent,
+                                    std::function<bool(TexturePickerDialog&)> runTexturePicker) {
   auto* panel = new QWidget(parent);
   panel->setObjectName("LeftPanel");
   panel->setFixedWidth(330);
@@ -212,9 +212,9 @@ QWidget* TMainForm::CreateSidePanel(QWidget* parent,
   mainPageControl_->setObjectName("MainPageControl");
   column->addWidget(mainPageControl_);
 
-  formTEX_ = new TFormTEX(ExePath + "Textures", this);
+  formTEX_ = new TexturePickerDialog(ExePath + "Textures", this);
   if (!runTexturePicker)
-    runTexturePicker = [](TFormTEX& form) { return form.exec() == QDialog::Accepted; };
+    runTexturePicker = [](TexturePickerDialog& form) { return form.exec() == QDialog::Accepted; };
   // Every refresh of the window shows the settings in the controls bound here.
   binder_ = new SettingsBinder(*signals_, this);
   connect(signals_, &DocumentSignals::documentChanged, binder_, &SettingsBinder::Show);
@@ -230,34 +230,34 @@ QWidget* TMainForm::CreateSidePanel(QWidget* parent,
   return panel;
 }
 
-void TMainForm::ConnectDocument() {
-  connect(signals_, &DocumentSignals::photosEdited, this, &TMainForm::UpdateMainControls);
-  connect(signals_, &DocumentSignals::selectionChanged, this, &TMainForm::RefreshEditCommands);
-  connect(canvasArea_, &CanvasArea::layerPressed, this, &TMainForm::Image32MouseDown);
+void MainWindow::ConnectDocument() {
+  connect(signals_, &DocumentSignals::photosEdited, this, &MainWindow::UpdateMainControls);
+  connect(signals_, &DocumentSignals::selectionChanged, this, &MainWindow::RefreshEditCommands);
+  connect(canvasArea_, &CanvasArea::layerPressed, this, &MainWindow::Image32MouseDown);
   ConnectHistory();
   connect(textPage_, &TextPage::layerAdded, this, [this](Layer* layer) {
-    Image32()->UpdateCanvasRect(layer->location);
+    View()->UpdateCanvasRect(layer->location);
     Image32MouseDown(layer);
   });
   // Only the edited caption is drawn again, where it was and where it is now.
   connect(textPage_, &TextPage::layerRedrawn, this, [this](Layer* layer, const FloatRect& before) {
-    Image32()->UpdateFrameArea(before);
-    Image32()->UpdateCanvasRect(layer->location);
-    Image32()->SetFrameChild(layer);
+    View()->UpdateFrameArea(before);
+    View()->UpdateCanvasRect(layer->location);
+    View()->SetFrameChild(layer);
   });
   connect(textPage_, &TextPage::deleteRequested, this, [this] {
-    Image32()->setFocus();
+    View()->setFocus();
     edit_->DeleteItem1Click();
   });
-  Image32()->onDragMove = [this](const QMimeData* data, QPointF at) {
+  View()->onDragMove = [this](const QMimeData* data, QPointF at) {
     return edit_->Image32DragOver(data, at);
   };
-  Image32()->onDrop = [this](const QMimeData* data, QPointF at) {
+  View()->onDrop = [this](const QMimeData* data, QPointF at) {
     edit_->Image32DragDrop(data, at);
   };
   connect(canvasArea_, &CanvasArea::textLayerDoubleClicked, this,
           [this] { PanelPageItemClick(3); });
-  connect(canvasArea_, &CanvasArea::contextMenuAboutToPopUp, this, &TMainForm::RefreshEditCommands);
+  connect(canvasArea_, &CanvasArea::contextMenuAboutToPopUp, this, &MainWindow::RefreshEditCommands);
   auto build = [this] { collage_->BuildCollageItemClick(); };
   connect(photoPage_, &PhotoPage::buildRequested, this, build);
   connect(backgroundPage_, &BackgroundPage::buildRequested, this, build);
@@ -270,7 +270,7 @@ void TMainForm::ConnectDocument() {
           [this] { help_->OpenInShellKey("WWW_MAIN"); });
 }
 
-void TMainForm::ConnectHistory() {
+void MainWindow::ConnectHistory() {
   UndoHistory& history = signals_->History();
   connect(&history, &UndoHistory::leaving, this, [this](Layer* layer) {
     if (Selection() == layer) Image32MouseDown(nullptr);
@@ -280,25 +280,25 @@ void TMainForm::ConnectHistory() {
     SetSelection(nullptr);
     Image32MouseDown(layer);
     // A restored layer may hold other pixels in the same storage.
-    Image32()->LayersChanged();
+    View()->LayersChanged();
     if (HasCanvas())
       SetStatusPanel(1, Msg("CAPTION_COUNT_IMAGES") + ": " + doc_.GetImageLayersCount());
     RefreshEditCommands();
   });
-  connect(&history, &UndoHistory::modifiedChanged, this, &TMainForm::ShowModified);
+  connect(&history, &UndoHistory::modifiedChanged, this, &MainWindow::ShowModified);
 }
 
-TCanvasView* TMainForm::Image32() const { return canvasArea_->Image32(); }
+CanvasView* MainWindow::View() const { return canvasArea_->View(); }
 
-TZoomBar* TMainForm::ZoomBar() const { return canvasArea_->ZoomBar(); }
+ZoomBar* MainWindow::Zoom() const { return canvasArea_->Zoom(); }
 
-QString TMainForm::StatusPanel(int index) const { return statusPanels_[index]->text(); }
+QString MainWindow::StatusPanel(int index) const { return statusPanels_[index]->text(); }
 
-void TMainForm::SetStatusPanel(int index, const QString& text) {
+void MainWindow::SetStatusPanel(int index, const QString& text) {
   statusPanels_[index]->setText(text);
 }
 
-void TMainForm::UpdateCaption() {
+void MainWindow::UpdateCaption() {
   // Qt puts its unsaved-changes mark at "[*]"; a name that holds those characters is escaped.
   QString name = doc_.ProjectName;
   name.replace("[*]", "[*][*]");
@@ -307,24 +307,24 @@ void TMainForm::UpdateCaption() {
   QGuiApplication::setApplicationDisplayName(QString());
 }
 
-void TMainForm::ShowModified() {
+void MainWindow::ShowModified() {
   // Before a project has a name the caption has no place for the mark.
   if (windowTitle().contains("[*]")) setWindowModified(doc_.Modified);
 }
 
-QString TMainForm::ShownTitle() const {
+QString MainWindow::ShownTitle() const {
   if (!windowTitle().startsWith("[*]")) return windowTitle();
   return (isWindowModified() ? "*" : "") + doc_.ProjectName + " - " + Msg("CAPTION_MAIN");
 }
 
-void TMainForm::UpdateMainControls() {
+void MainWindow::UpdateMainControls() {
   RefreshEditCommands();
   ShowModified();
   const bool canvas = HasCanvas();
   startPage_->setVisible(!canvas);
   if (!canvas) startPage_->raise();
   leftPanel_->setVisible(canvas);
-  ZoomBar()->setVisible(canvas);
+  Zoom()->setVisible(canvas);
   if (canvas) {
     SetStatusPanel(0, Msg("CAPTION_CANVAS_SIZE") + ": " + QString::number(doc_.settings.W) + "x" +
                           QString::number(doc_.settings.H));
@@ -336,12 +336,12 @@ void TMainForm::UpdateMainControls() {
   FormResize();
 }
 
-void TMainForm::RefreshEditCommands() {
+void MainWindow::RefreshEditCommands() {
   canvasArea_->UpdateContextMenu();
   commands_->Refresh();
 }
 
-void TMainForm::FormResize() {
+void MainWindow::FormResize() {
   if (!startPage_) return;
   // Centred on the window's outer size, as the start page has always been placed.
   const QSize outer = frameGeometry().size();
@@ -349,12 +349,12 @@ void TMainForm::FormResize() {
                    (outer.height() - startPage_->height()) / 2);
 }
 
-void TMainForm::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   FormResize();
 }
 
-void TMainForm::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!shownOnce_) {
     shownOnce_ = true;
@@ -370,7 +370,7 @@ void TMainForm::showEvent(QShowEvent* event) {
   FormResize();
 }
 
-void TMainForm::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   // The window cannot go while a build still works on its document.
   if (busy_ || !project_->FormCloseQuery()) {
     event->ignore();
@@ -380,11 +380,11 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TMainForm::PanelPageItemClick(int page) { mainPageControl_->setCurrentIndex(page); }
+void MainWindow::PanelPageItemClick(int page) { mainPageControl_->setCurrentIndex(page); }
 
-int TMainForm::PanelPage() const { return mainPageControl_->currentIndex(); }
+int MainWindow::PanelPage() const { return mainPageControl_->currentIndex(); }
 
-void TMainForm::ApplicationEvents1Exception(const std::exception& e) {
+void MainWindow::ApplicationEvents1Exception(const std::exception& e) {
   ErrorReportFacts f;
   f.programTitle = Msg("CAPTION_MAIN");
   f.className = ReadableTypeName(typeid(e).name());
@@ -397,54 +397,54 @@ void TMainForm::ApplicationEvents1Exception(const std::exception& e) {
   f.H = doc_.settings.H;
   f.picW = doc_.settings.picW;
   f.picH = doc_.settings.picH;
-  auto* form = new TExceptionForm(this);
+  auto* form = new ErrorReportDialog(this);
   form->setAttribute(Qt::WA_DeleteOnClose);
   form->AppendLines(ErrorReportLines(f));
   form->exec();
 }
 
-void TMainForm::CanvasChanged() {
+void MainWindow::CanvasChanged() {
   shownCanvasSize_ = QSize(doc_.canvas.Width(), doc_.canvas.Height());
   canvasArea_->CanvasChanged();
 }
 
-void TMainForm::FollowCanvas() {
+void MainWindow::FollowCanvas() {
   if (QSize(doc_.canvas.Width(), doc_.canvas.Height()) == shownCanvasSize_) return;
   CanvasChanged();
   UpdateMainControls();
   // Opening always ends fitted; fitting at once spares a view at the old zoom meanwhile.
-  if (doc_.Loading || ZoomBar()->FitMode()) ZoomBar()->FitButtonClick();
+  if (doc_.Loading || Zoom()->FitMode()) Zoom()->FitButtonClick();
 }
 
-void TMainForm::SetSelection(Layer* layer) {
-  if (layer == doc_.Selection() && Image32()->FrameChild() == layer) return;
+void MainWindow::SetSelection(Layer* layer) {
+  if (layer == doc_.Selection() && View()->FrameChild() == layer) return;
   doc_.SetSelection(layer);
   emit signals_->selectionChanged(layer);
 }
 
-void TMainForm::Image32MouseDown(Layer* layer) {
+void MainWindow::Image32MouseDown(Layer* layer) {
   SetSelection(layer);
   QString file;
   const Layer* selection = Selection();
   if (selection && selection->Kind() == LayerKind::Image) {
-    if (const auto* photo = dynamic_cast<const TImageLayer*>(selection)) file = photo->FileName;
+    if (const auto* photo = dynamic_cast<const ImageLayer*>(selection)) file = photo->FileName;
   }
   SetStatusPanel(2, file);
 }
 
-void TMainForm::WhileBusy(const std::function<void()>& work) {
+void MainWindow::WhileBusy(const std::function<void()>& work) {
   busy_ = true;
   // The photos appear on the canvas as they are placed: the long operations let window events
   // run between items, and this repaints the view a few times a second meanwhile.
   QTimer repaint;
   repaint.setInterval(150);
-  connect(&repaint, &QTimer::timeout, Image32()->viewport(), qOverload<>(&QWidget::update));
+  connect(&repaint, &QTimer::timeout, View()->viewport(), qOverload<>(&QWidget::update));
   repaint.start();
   work();
   busy_ = false;
 }
 
-void TMainForm::LoadFromReg() {
+void MainWindow::LoadFromReg() {
   const MainWindowValues v = LoadMainWindowValues(*store_, &project_->Recent());
   project_->ShowRecentProjects();
   if (v.state == int(WindowState::Maximized)) {
@@ -459,7 +459,7 @@ void TMainForm::LoadFromReg() {
   if (v.statusBarVisible) statusBar()->setVisible(*v.statusBarVisible);
 }
 
-void TMainForm::SaveToReg() {
+void MainWindow::SaveToReg() {
   if (savedToReg_) return;
   savedToReg_ = true;
   MainWindowGeometry g;

@@ -8,12 +8,12 @@
 
 namespace tessello {
 
-class TWZShape : public QWidget {
+class ShapeSwatch : public QWidget {
   Q_OBJECT
  public:
   enum class Shape { Rectangle, Square, RoundRect, RoundSquare, Ellipse, Circle };
 
-  explicit TWZShape(QWidget* parent = nullptr);
+  explicit ShapeSwatch(QWidget* parent = nullptr);
 
   void SetShape(Shape s);
   Shape GetShape() const { return shape_; }

@@ -1,4 +1,4 @@
-#include "gui/background/texture_form.h"
+#include "gui/background/texture_picker_dialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -19,12 +19,12 @@ namespace {
 constexpr int kThumb = 96;
 }  // namespace
 
-TFormTEX::TFormTEX(const QString& textureFolder, QWidget* owner) : QDialog(owner) {
+TexturePickerDialog::TexturePickerDialog(const QString& textureFolder, QWidget* owner) : QDialog(owner) {
   setObjectName("FormTEX");
   setWindowTitle("Выбор текстуры");
   setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 
-  list_ = new TThumbnailList(kThumb, QColor(0x2f, 0x7d, 0xe1), this);
+  list_ = new ThumbnailList(kThumb, QColor(0x2f, 0x7d, 0xe1), this);
   list_->setObjectName("ImageEnMView1");
   list_->setMinimumSize(520, 360);
   for (const QString& path : PictureFilesIn(textureFolder, FolderOrder::ByName))
@@ -61,18 +61,18 @@ TFormTEX::TFormTEX(const QString& textureFolder, QWidget* owner) : QDialog(owner
   cancel->setText(Msg("CAPTION_CANCEL"));
 }
 
-void TFormTEX::SetSizeListVisible(bool visible) {
+void TexturePickerDialog::SetSizeListVisible(bool visible) {
   scalingLabel_->setVisible(visible);
   scaling_->setVisible(visible);
 }
 
-QString TFormTEX::SelectedFile() const { return list_->SelectedFile(); }
+QString TexturePickerDialog::SelectedFile() const { return list_->SelectedFile(); }
 
-int TFormTEX::SizeIndex() const { return scaling_->currentIndex(); }
+int TexturePickerDialog::SizeIndex() const { return scaling_->currentIndex(); }
 
-void TFormTEX::SelectFile(const QString& path) { list_->SelectRow(list_->RowOf(path)); }
+void TexturePickerDialog::SelectFile(const QString& path) { list_->SelectRow(list_->RowOf(path)); }
 
-void TFormTEX::SetSizeIndex(int index) {
+void TexturePickerDialog::SetSizeIndex(int index) {
   if (index >= 0 && index < scaling_->count()) scaling_->setCurrentIndex(index);
 }
 

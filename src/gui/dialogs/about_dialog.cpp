@@ -1,4 +1,4 @@
-#include "gui/dialogs/about_form.h"
+#include "gui/dialogs/about_dialog.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -44,7 +44,7 @@ class LinkClickFilter : public QObject {
 };
 }  // namespace
 
-TAboutForm::TAboutForm(QWidget* owner)
+AboutDialog::AboutDialog(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName("AboutForm");
   setWindowTitle("О программе...");
@@ -105,7 +105,7 @@ TAboutForm::TAboutForm(QWidget* owner)
   background_ = AboutBackground(size(), CurrentLanguageId());
 }
 
-void TAboutForm::paintEvent(QPaintEvent*) {
+void AboutDialog::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawImage(0, 0, background_);
 }

@@ -1,4 +1,4 @@
-#include "gui/dialogs/preview_form.h"
+#include "gui/dialogs/preview_window.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,7 +11,7 @@
 
 namespace tessello {
 
-TPreViewForm::TPreViewForm(Bitmap32 picture, QWidget* owner)
+PreviewWindow::PreviewWindow(Bitmap32 picture, QWidget* owner)
     : QDialog(owner, Qt::Window | Qt::FramelessWindowHint), picture_(std::move(picture)) {
   setObjectName("PreViewForm");
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -23,13 +23,13 @@ TPreViewForm::TPreViewForm(Bitmap32 picture, QWidget* owner)
   setWindowState(Qt::WindowMaximized);
 }
 
-QRect TPreViewForm::PictureRect() const {
+QRect PreviewWindow::PictureRect() const {
   const QRectF fit =
       FitCentred(QSizeF(picture_.Width(), picture_.Height()), QRectF(QPointF(0, 0), size()));
   return PixelRect(fit);
 }
 
-const QImage& TPreViewForm::Shown() {
+const QImage& PreviewWindow::Shown() {
   const QSize size = PictureRect().size();
   if (shown_.size() != size) {
     // Linear resampling: smooth whether the collage is reduced or enlarged to the screen.
@@ -39,22 +39,22 @@ const QImage& TPreViewForm::Shown() {
   return shown_;
 }
 
-void TPreViewForm::paintEvent(QPaintEvent*) {
+void PreviewWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Qt::black);
   if (picture_.Empty() || PictureRect().isEmpty()) return;
   p.drawImage(PictureRect().topLeft(), Shown());
 }
 
-void TPreViewForm::keyPressEvent(QKeyEvent*) { accept(); }
+void PreviewWindow::keyPressEvent(QKeyEvent*) { accept(); }
 
-void TPreViewForm::mousePressEvent(QMouseEvent*) { accept(); }
+void PreviewWindow::mousePressEvent(QMouseEvent*) { accept(); }
 
-void TPreViewForm::Run(Bitmap32 picture, QWidget* owner,
-                       const std::function<void(TPreViewForm&)>& run) {
+void PreviewWindow::Run(Bitmap32 picture, QWidget* owner,
+                       const std::function<void(PreviewWindow&)>& run) {
   if (picture.Empty()) return;
   try {
-    TPreViewForm form(std::move(picture), owner);
+    PreviewWindow form(std::move(picture), owner);
     if (run) {
       run(form);
     } else {

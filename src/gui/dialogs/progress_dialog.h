@@ -10,10 +10,10 @@ class QGroupBox;
 
 namespace tessello {
 
-class TProgressForm : public QDialog {
+class ProgressDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TProgressForm(QWidget* parent = nullptr);
+  explicit ProgressDialog(QWidget* parent = nullptr);
 
   QProgressBar* ProgressBar1() const { return bar_; }
   QPushButton* StopButton() const { return stop_; }

@@ -1,4 +1,4 @@
-#include "gui/masks/mask_form.h"
+#include "gui/masks/mask_browser_dialog.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -9,7 +9,7 @@
 #include "core/engine/ui_host.h"
 #include "core/masks/mask_names.h"
 #include "gui/controls/thumbnail_list.h"
-#include "gui/masks/mask_editor_form.h"
+#include "gui/masks/mask_editor_dialog.h"
 #include "gui/support/texts.h"
 #include "gui/support/translation.h"
 
@@ -19,7 +19,7 @@ namespace {
 constexpr int kThumb = 100;
 }  // namespace
 
-TMaskForm::TMaskForm(const QString& programFolder, const QString& userDataFolder, UiHost* ui,
+MaskBrowserDialog::MaskBrowserDialog(const QString& programFolder, const QString& userDataFolder, UiHost* ui,
                      QWidget* owner)
     : QDialog(owner), programFolder_(programFolder), userDataFolder_(userDataFolder), ui_(ui) {
   setObjectName("MaskForm");
@@ -28,9 +28,9 @@ TMaskForm::TMaskForm(const QString& programFolder, const QString& userDataFolder
 
   auto* label = new QLabel("Выберите форму:", this);
   label->setObjectName("Label10");
-  list_ = new TThumbnailList(kThumb, Qt::red, this);
+  list_ = new ThumbnailList(kThumb, Qt::red, this);
   list_->setObjectName("MaskBrowser");
-  connect(list_, &QListWidget::itemSelectionChanged, this, &TMaskForm::UpdateButtons);
+  connect(list_, &QListWidget::itemSelectionChanged, this, &MaskBrowserDialog::UpdateButtons);
   connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 
   edit_ = new QPushButton("Изменить", this);
@@ -42,8 +42,8 @@ TMaskForm::TMaskForm(const QString& programFolder, const QString& userDataFolder
   ok->setDefault(true);
   auto* cancel = new QPushButton(this);
   cancel->setObjectName("CancelButton");
-  connect(edit_, &QPushButton::clicked, this, &TMaskForm::EditMaskButtonClick);
-  connect(delete_, &QPushButton::clicked, this, &TMaskForm::DeleteMaskButtonClick);
+  connect(edit_, &QPushButton::clicked, this, &MaskBrowserDialog::EditMaskButtonClick);
+  connect(delete_, &QPushButton::clicked, this, &MaskBrowserDialog::DeleteMaskButtonClick);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   UpdateButtons();
@@ -62,28 +62,28 @@ TMaskForm::TMaskForm(const QString& programFolder, const QString& userDataFolder
   cancel->setText(Msg("CAPTION_CANCEL"));
 }
 
-QString TMaskForm::ChosenMask() const { return list_->SelectedFile(); }
+QString MaskBrowserDialog::ChosenMask() const { return list_->SelectedFile(); }
 
-void TMaskForm::showEvent(QShowEvent* event) {
+void MaskBrowserDialog::showEvent(QShowEvent* event) {
   // Masks added or removed outside the program show up on every opening.
   UpdateMaskBrowser();
   QDialog::showEvent(event);
 }
 
-void TMaskForm::UpdateMaskBrowser() {
+void MaskBrowserDialog::UpdateMaskBrowser() {
   list_->clear();
   for (const QString& path : ListMaskFiles(programFolder_, userDataFolder_)) list_->AddFile(path);
   list_->SelectRow(0);
   UpdateButtons();
 }
 
-void TMaskForm::UpdateButtons() {
+void MaskBrowserDialog::UpdateButtons() {
   const bool selected = !list_->selectedItems().isEmpty();
   edit_->setEnabled(selected);
   delete_->setEnabled(selected);
 }
 
-void TMaskForm::DeleteMaskButtonClick() {
+void MaskBrowserDialog::DeleteMaskButtonClick() {
   const QList<QListWidgetItem*> selected = list_->selectedItems();
   if (selected.isEmpty()) return;
   const QString path = list_->SelectedFile();
@@ -97,10 +97,10 @@ void TMaskForm::DeleteMaskButtonClick() {
   UpdateButtons();
 }
 
-void TMaskForm::EditMaskButtonClick() {
+void MaskBrowserDialog::EditMaskButtonClick() {
   const QString path = list_->SelectedFile();
   if (path.isEmpty()) return;
-  TMskForm editor(ui_, this);
+  MaskEditorDialog editor(ui_, this);
   if (!editor.LoadMask(path)) return;
   const int result = runEditor ? runEditor(editor) : editor.exec();
   if (result != QDialog::Accepted) return;

@@ -29,7 +29,7 @@ class WizardKindPage;
 class WizardPhotosPage;
 class WizardTemplatePage;
 
-class TWizardForm : public QDialog {
+class WizardDialog : public QDialog {
   Q_OBJECT
  public:
   enum Page { FormatPage = 0, BackgroundPage = 1, KindPage = 2, TemplatePage = 3, PhotosPage = 4 };
@@ -44,11 +44,11 @@ class TWizardForm : public QDialog {
     QString userFolder;     // AppPath: the user's templates lie below it
     std::vector<Tformats> presets;
   };
-  TWizardForm(Services services, QWidget* parent = nullptr);
+  WizardDialog(Services services, QWidget* parent = nullptr);
 
   // The working settings: the caller copies the current settings in before opening and takes
   // them back after OK.
-  TCollageset TmpCLset;
+  CollageSettings TmpCLset;
   QString AppPath;
 
   // The photos chosen, in order.

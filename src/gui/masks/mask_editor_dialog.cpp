@@ -1,4 +1,4 @@
-#include "gui/masks/mask_editor_form.h"
+#include "gui/masks/mask_editor_dialog.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -19,7 +19,7 @@
 #include "core/engine/flatten.h"
 #include "core/engine/ui_host.h"
 #include "core/imageio/picture_reader.h"
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 #include "core/masks/mask_painting.h"
 #include "core/masks/mask_store.h"
 #include "core/support/rounding.h"
@@ -27,7 +27,7 @@
 #include "gui/canvas/selection_rules.h"
 #include "gui/canvas/zoom_bar.h"
 #include "gui/controls/slim_track_bar.h"
-#include "gui/controls/wz_shape.h"
+#include "gui/controls/shape_swatch.h"
 #include "gui/masks/mask_text_panel.h"
 #include "gui/support/language_pictures.h"
 #include "gui/support/texts.h"
@@ -61,12 +61,12 @@ QToolButton* ToolButton(QWidget* parent, const char* name, const char* caption) 
 
 }  // namespace
 
-TMskForm::TMskForm(UiHost* ui, QWidget* owner) : QDialog(owner), ui_(ui) {
+MaskEditorDialog::MaskEditorDialog(UiHost* ui, QWidget* owner) : QDialog(owner), ui_(ui) {
   setObjectName("MskForm");
   setWindowTitle("Редактор форм");
   canvas_.SetSize(kBlankWidth, kBlankHeight, kWhite);
 
-  image32_ = new TCanvasView(this);
+  image32_ = new CanvasView(this);
   image32_->SetPixelated(true);
   image32_->SetBackground(&canvas_);
   image32_->layerCount = [this] { return layers_.Count(); };
@@ -82,7 +82,7 @@ TMskForm::TMskForm(UiHost* ui, QWidget* owner) : QDialog(owner), ui_(ui) {
   };
   image32_->onFrameMouseUp = [this] { TextFrameMouseUp(); };
   image32_->installEventFilter(this);
-  zoomBar_ = new TZoomBar(image32_, this);
+  zoomBar_ = new ZoomBar(image32_, this);
   zoomBar_->setObjectName("ZoomPanel");
   zoomBar_->Scale100Button()->setObjectName("Scale100Button");
   image32_->onZoomWheel = [this](bool up) { zoomBar_->WheelZoom(up); };
@@ -107,13 +107,13 @@ TMskForm::TMskForm(UiHost* ui, QWidget* owner) : QDialog(owner), ui_(ui) {
   UpdateUndoButtons();
 }
 
-TMskForm::~TMskForm() {
+MaskEditorDialog::~MaskEditorDialog() {
   // The view must not reach the layers while they are destroyed.
   image32_->SetFrameChild(nullptr);
   image32_->layerCount = nullptr;
 }
 
-QWidget* TMskForm::CreateSidePanel() {
+QWidget* MaskEditorDialog::CreateSidePanel() {
   auto* panel = new QWidget(this);
   panel->setObjectName("SidePanel");
   panel->setFixedWidth(250);
@@ -133,9 +133,9 @@ QWidget* TMskForm::CreateSidePanel() {
   auto* fillBlack = ToolButton(toolsBox, "FillBlackButton", "Очистить черным цветом");
   auto* fillWhite = ToolButton(toolsBox, "FillWhiteButton", "Очистить белым цветом");
   auto* invert = ToolButton(toolsBox, "InvertButton", "Инвертировать");
-  connect(fillBlack, &QToolButton::clicked, this, &TMskForm::FillBlackButtonClick);
-  connect(fillWhite, &QToolButton::clicked, this, &TMskForm::FillWhiteButtonClick);
-  connect(invert, &QToolButton::clicked, this, &TMskForm::InvertButtonClick);
+  connect(fillBlack, &QToolButton::clicked, this, &MaskEditorDialog::FillBlackButtonClick);
+  connect(fillWhite, &QToolButton::clicked, this, &MaskEditorDialog::FillWhiteButtonClick);
+  connect(invert, &QToolButton::clicked, this, &MaskEditorDialog::InvertButtonClick);
 
   undo_ = new QAction("Отменить", this);
   undo_->setObjectName("UndoAction");
@@ -148,8 +148,8 @@ QWidget* TMskForm::CreateSidePanel() {
   redo_->setToolTip("Повторить (Ctrl+Y)");
   addAction(undo_);
   addAction(redo_);
-  connect(undo_, &QAction::triggered, this, &TMskForm::UndoClick);
-  connect(redo_, &QAction::triggered, this, &TMskForm::RedoClick);
+  connect(undo_, &QAction::triggered, this, &MaskEditorDialog::UndoClick);
+  connect(redo_, &QAction::triggered, this, &MaskEditorDialog::RedoClick);
   auto* undoButton = ToolButton(toolsBox, "UndoButton", "");
   undoButton->setDefaultAction(undo_);
   auto* redoButton = ToolButton(toolsBox, "RedoButton", "");
@@ -169,20 +169,20 @@ QWidget* TMskForm::CreateSidePanel() {
   settingsBox1_->setObjectName("SettingsBox1");
   widthLabel_ = new QLabel("Размер:", settingsBox1_);
   widthLabel_->setObjectName("PenWidthLabel");
-  penWidthBar_ = new TSlimTrackBar(1, 100, bs_, settingsBox1_);
+  penWidthBar_ = new SlimTrackBar(1, 100, bs_, settingsBox1_);
   penWidthBar_->setObjectName("PenWidthBar");
   widthValue_ = new QLabel(QString::number(bs_), settingsBox1_);
   // Shows a number, not a text to translate.
   widthValue_->setObjectName("outPenWidth");
   widthValue_->setMinimumWidth(28);
-  connect(penWidthBar_, &QSlider::valueChanged, this, &TMskForm::PenWidthBarChange);
+  connect(penWidthBar_, &QSlider::valueChanged, this, &MaskEditorDialog::PenWidthBarChange);
   auto* colorLabel = new QLabel("Цвет:", settingsBox1_);
   colorLabel->setObjectName("ColorLabel");
-  colorShape_ = new TWZShape(settingsBox1_);
+  colorShape_ = new ShapeSwatch(settingsBox1_);
   colorShape_->setObjectName("ColorShape");
   colorShape_->setFixedSize(40, 20);
   colorShape_->SetBrushColor(Qt::black);
-  connect(colorShape_, &TWZShape::MouseDown, this, &TMskForm::ColorShapeMouseDown);
+  connect(colorShape_, &ShapeSwatch::MouseDown, this, &MaskEditorDialog::ColorShapeMouseDown);
   auto* sg = new QGridLayout(settingsBox1_);
   sg->addWidget(widthLabel_, 0, 0);
   sg->addWidget(penWidthBar_, 0, 1);
@@ -191,12 +191,12 @@ QWidget* TMskForm::CreateSidePanel() {
   sg->addWidget(colorShape_, 1, 1, Qt::AlignLeft);
 
   textPanel_ = new MaskTextPanel(panel);
-  connect(textPanel_, &MaskTextPanel::UpdateText, this, &TMskForm::UpdateTextTimerTimer);
+  connect(textPanel_, &MaskTextPanel::UpdateText, this, &MaskEditorDialog::UpdateTextTimerTimer);
 
   auto* save = new QPushButton("Сохранить", panel);
   save->setObjectName("BitBtn2");
   save->setDefault(true);
-  connect(save, &QPushButton::clicked, this, &TMskForm::BitBtn2Click);
+  connect(save, &QPushButton::clicked, this, &MaskEditorDialog::BitBtn2Click);
   cancel_ = new QPushButton(Msg("CAPTION_CANCEL"), panel);
   cancel_->setObjectName("CancelButton");
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
@@ -215,15 +215,15 @@ QWidget* TMskForm::CreateSidePanel() {
   return panel;
 }
 
-TStrLayer* TMskForm::EditedText() const { return static_cast<TStrLayer*>(image32_->FrameChild()); }
+TextLayer* MaskEditorDialog::EditedText() const { return static_cast<TextLayer*>(image32_->FrameChild()); }
 
-TMskForm::Tool TMskForm::CurrentTool() const {
+MaskEditorDialog::Tool MaskEditorDialog::CurrentTool() const {
   if (brushButton_->isChecked()) return Tool::Fill;
   if (textButton_->isChecked()) return Tool::Text;
   return Tool::Pen;
 }
 
-bool TMskForm::LoadMask(const QString& file) {
+bool MaskEditorDialog::LoadMask(const QString& file) {
   if (!QFileInfo(file).isFile()) return false;
   Bitmap32 loaded;
   if (!LoadPictureToBitmap32(&loaded, file).ok() || loaded.Empty()) return false;
@@ -237,7 +237,7 @@ bool TMskForm::LoadMask(const QString& file) {
   return true;
 }
 
-void TMskForm::PenButtonClick() {
+void MaskEditorDialog::PenButtonClick() {
   const Tool tool = CurrentTool();
   settingsBox1_->setVisible(tool != Tool::Text);
   textPanel_->setVisible(tool == Tool::Text);
@@ -259,9 +259,9 @@ void TMskForm::PenButtonClick() {
   }
 }
 
-void TMskForm::AddText() {
-  auto owned = std::make_unique<TStrLayer>();
-  TStrLayer& t = *owned;
+void MaskEditorDialog::AddText() {
+  auto owned = std::make_unique<TextLayer>();
+  TextLayer& t = *owned;
   t.Text = Msg("CAPTION_TEXT_DEF");
   t.FontName = QStringLiteral("Arial");
   t.FontHeight = RoundHalfEven(canvas_.Height() * 0.2);
@@ -285,8 +285,8 @@ void TMskForm::AddText() {
   UpdateUndoButtons();
 }
 
-void TMskForm::CommitText() {
-  TStrLayer* text = EditedText();
+void MaskEditorDialog::CommitText() {
+  TextLayer* text = EditedText();
   if (!text) return;
   const QRect area = PixelsOf(text->location);
   image32_->SetFrameChild(nullptr);
@@ -298,8 +298,8 @@ void TMskForm::CommitText() {
   Changed(before, area);
 }
 
-void TMskForm::DeleteText() {
-  TStrLayer* text = EditedText();
+void MaskEditorDialog::DeleteText() {
+  TextLayer* text = EditedText();
   if (!text) return;
   const FloatRect area = text->location;
   image32_->SetFrameChild(nullptr);
@@ -309,12 +309,12 @@ void TMskForm::DeleteText() {
   UpdateUndoButtons();
 }
 
-QPoint TMskForm::CanvasPixel(const QPointF& p) const {
+QPoint MaskEditorDialog::CanvasPixel(const QPointF& p) const {
   return QPoint(std::clamp(int(std::floor(p.x())), 0, canvas_.Width() - 1),
                 std::clamp(int(std::floor(p.y())), 0, canvas_.Height() - 1));
 }
 
-void TMskForm::Image32MouseDown(Qt::MouseButton button, bool onLayer) {
+void MaskEditorDialog::Image32MouseDown(Qt::MouseButton button, bool onLayer) {
   image32_->setFocus();
   if (!onLayer && EditedText()) {
     // A press beside the caption puts it down and goes back to drawing.
@@ -333,17 +333,17 @@ void TMskForm::Image32MouseDown(Qt::MouseButton button, bool onLayer) {
   DrawTo(p);
 }
 
-void TMskForm::Image32MouseMove(const QPointF& point, Qt::MouseButtons buttons) {
+void MaskEditorDialog::Image32MouseMove(const QPointF& point, Qt::MouseButtons buttons) {
   if (!down_ || !(buttons & Qt::LeftButton)) return;
   DrawTo(CanvasPixel(point));
 }
 
-void TMskForm::Image32MouseUp() {
+void MaskEditorDialog::Image32MouseUp() {
   if (!down_) return;
   EndStroke();
 }
 
-void TMskForm::DrawTo(QPoint p) {
+void MaskEditorDialog::DrawTo(QPoint p) {
   QRect changed;
   switch (CurrentTool()) {
     case Tool::Pen:
@@ -361,7 +361,7 @@ void TMskForm::DrawTo(QPoint p) {
   Repaint(changed);
 }
 
-void TMskForm::EndStroke() {
+void MaskEditorDialog::EndStroke() {
   if (!down_) return;
   down_ = false;
   if (!strokeRect_.isEmpty()) history_.Record(strokeBefore_, canvas_, strokeRect_);
@@ -370,8 +370,8 @@ void TMskForm::EndStroke() {
   UpdateUndoButtons();
 }
 
-void TMskForm::TextFrameMouseUp() {
-  TStrLayer* text = EditedText();
+void MaskEditorDialog::TextFrameMouseUp() {
+  TextLayer* text = EditedText();
   // A move keeps the caption's size; only a resize asks for a new font height.
   if (!text || image32_->resizeMark != 1) return;
   const FloatRect before = text->location;
@@ -382,8 +382,8 @@ void TMskForm::TextFrameMouseUp() {
   textPanel_->UpdatePanelText(*text);
 }
 
-void TMskForm::UpdateTextTimerTimer() {
-  TStrLayer* text = EditedText();
+void MaskEditorDialog::UpdateTextTimerTimer() {
+  TextLayer* text = EditedText();
   if (!text) return;
   const FloatRect before = text->location;
   textPanel_->ApplyTo(*text);
@@ -394,7 +394,7 @@ void TMskForm::UpdateTextTimerTimer() {
   image32_->UpdateCanvasRect(text->location);
 }
 
-void TMskForm::ClearCanvas(bool black) {
+void MaskEditorDialog::ClearCanvas(bool black) {
   if (ui_->ShowMessageBox(Msg(black ? "MSG_MASK_FILL_1" : "MSG_MASK_FILL_2"),
                           mb::IconQuestion | mb::YesNo) != MsgResult::Yes)
     return;
@@ -403,27 +403,27 @@ void TMskForm::ClearCanvas(bool black) {
   Changed(before, FillMask(canvas_, black ? kBlack : kWhite));
 }
 
-void TMskForm::FillBlackButtonClick() { ClearCanvas(true); }
-void TMskForm::FillWhiteButtonClick() { ClearCanvas(false); }
+void MaskEditorDialog::FillBlackButtonClick() { ClearCanvas(true); }
+void MaskEditorDialog::FillWhiteButtonClick() { ClearCanvas(false); }
 
-void TMskForm::InvertButtonClick() {
+void MaskEditorDialog::InvertButtonClick() {
   CommitText();
   EndStroke();
   const Bitmap32 before = canvas_;
   Changed(before, InvertMask(canvas_));
 }
 
-void TMskForm::ColorShapeMouseDown() {
+void MaskEditorDialog::ColorShapeMouseDown() {
   cl1_ = ToggledMaskColor(cl1_);
   colorShape_->SetBrushColor(QColor::fromRgb(WinColorToArgb(cl1_)));
 }
 
-void TMskForm::PenWidthBarChange(int position) {
+void MaskEditorDialog::PenWidthBarChange(int position) {
   bs_ = position;
   widthValue_->setText(QString::number(position));
 }
 
-void TMskForm::UndoClick() {
+void MaskEditorDialog::UndoClick() {
   EndStroke();
   // A caption still being placed is put down first, so that undo takes it away again.
   CommitText();
@@ -431,13 +431,13 @@ void TMskForm::UndoClick() {
   UpdateUndoButtons();
 }
 
-void TMskForm::RedoClick() {
+void MaskEditorDialog::RedoClick() {
   EndStroke();
   Repaint(history_.Redo(canvas_));
   UpdateUndoButtons();
 }
 
-void TMskForm::BitBtn2Click() {
+void MaskEditorDialog::BitBtn2Click() {
   EndStroke();
   CommitText();
   const Result<QString> saved = SaveNewUserMask(canvas_);
@@ -451,22 +451,22 @@ void TMskForm::BitBtn2Click() {
   accept();
 }
 
-void TMskForm::Changed(const Bitmap32& before, const QRect& rect) {
+void MaskEditorDialog::Changed(const Bitmap32& before, const QRect& rect) {
   history_.Record(before, canvas_, rect);
   Repaint(rect);
   UpdateUndoButtons();
 }
 
-void TMskForm::Repaint(const QRect& rect) {
+void MaskEditorDialog::Repaint(const QRect& rect) {
   if (!rect.isEmpty()) image32_->UpdateCanvasRect(ToFloatRect(rect));
 }
 
-void TMskForm::UpdateUndoButtons() {
+void MaskEditorDialog::UpdateUndoButtons() {
   undo_->setEnabled(history_.CanUndo() || EditedText() != nullptr);
   redo_->setEnabled(history_.CanRedo());
 }
 
-void TMskForm::keyPressEvent(QKeyEvent* event) {
+void MaskEditorDialog::keyPressEvent(QKeyEvent* event) {
   // Enter typed into the zoom percentage or the caption's fields ends that entry; it must not
   // reach "Сохранить" and save a drawing that is not finished. Elsewhere it saves as usual.
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -478,7 +478,7 @@ void TMskForm::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-bool TMskForm::eventFilter(QObject* watched, QEvent* event) {
+bool MaskEditorDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == image32_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && EditedText()) {
     DeleteText();

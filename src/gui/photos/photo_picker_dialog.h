@@ -25,12 +25,12 @@ namespace tessello {
 class SettingsStore;
 class ThumbnailView;
 
-class TOpenPictureForm : public QDialog {
+class PhotoPickerDialog : public QDialog {
   Q_OBJECT
  public:
   // store keeps the remembered state (read now, written when the picker is destroyed).
-  TOpenPictureForm(SettingsStore* store, QWidget* parent = nullptr);
-  ~TOpenPictureForm() override;
+  PhotoPickerDialog(SettingsStore* store, QWidget* parent = nullptr);
+  ~PhotoPickerDialog() override;
 
   // For callers: empty the chosen list before showing, read it after OK.
   void ClearChosen();
@@ -95,7 +95,7 @@ class TOpenPictureForm : public QDialog {
 
 // What every caller of the picker does: empties its chosen list, shows it through run (true on
 // OK), and gives the chosen photos in order after OK, nothing after Cancel.
-std::optional<QStringList> PickPhotos(TOpenPictureForm& picker,
-                                      const std::function<bool(TOpenPictureForm&)>& run);
+std::optional<QStringList> PickPhotos(PhotoPickerDialog& picker,
+                                      const std::function<bool(PhotoPickerDialog&)>& run);
 
 }  // namespace tessello

@@ -1,4 +1,4 @@
-#include "core/layers/str_layer.h"
+#include "core/layers/text_layer.h"
 
 #include <QBrush>
 #include <QColor>
@@ -35,24 +35,24 @@ std::pair<QPointF, QPointF> GradientEnds(const QPainterPath& path, bool diagonal
 
 }  // namespace
 
-TStrLayer::TStrLayer() {
+TextLayer::TextLayer() {
   texture.SetSize(1, 1, 0xFF000000);
   bitmap.resampler = Resampler::Linear;
   bitmap.drawMode = DrawMode::Blend;
 }
 
-std::unique_ptr<Layer> TStrLayer::Clone() const { return std::make_unique<TStrLayer>(*this); }
+std::unique_ptr<Layer> TextLayer::Clone() const { return std::make_unique<TextLayer>(*this); }
 
-void TStrLayer::SetTextureName(const QString& name) {
+void TextLayer::SetTextureName(const QString& name) {
   if (name.toLower() == FTextureName.toLower()) return;
   FTextureName = name;
   // A missing or unreadable picture keeps the texture as it was, without a message.
   (void)LoadPictureToBitmap32(&texture, name);
 }
 
-void TStrLayer::AssignProperties(const TStrLayer* Layer) {
+void TextLayer::AssignProperties(const TextLayer* Layer) {
   if (!Layer) return;
-  const TStrLayer& o = *Layer;
+  const TextLayer& o = *Layer;
   AlignHor = o.AlignHor;
   AlignVer = o.AlignVer;
   Angle = o.Angle;
@@ -99,7 +99,7 @@ int NormalizeTextAngle(int angle) {
   return a;
 }
 
-CaptionLayout TStrLayer::Layout() const {
+CaptionLayout TextLayer::Layout() const {
   // A negative height (a character height without leading) is kept, within the same bound.
   const int fontHeight = std::clamp(FontHeight, -kMaxTextFontHeight, kMaxTextFontHeight);
 
@@ -199,7 +199,7 @@ CaptionLayout TStrLayer::Layout() const {
   return out;
 }
 
-void TStrLayer::draw() {
+void TextLayer::draw() {
   FontHeight = std::clamp(FontHeight, -kMaxTextFontHeight, kMaxTextFontHeight);
   bitmap.drawMode = DrawMode::Blend;
   const CaptionLayout layout = Layout();
@@ -214,14 +214,14 @@ void TStrLayer::draw() {
   PaintCaptionSteps(layout.steps, bitmap);
 }
 
-void TStrLayer::offerh(double offeredh) {
+void TextLayer::offerh(double offeredh) {
   // Before the first draw there is no height to compare with.
   if (bitmap.Height() <= 0) return;
   const float k = float(RoundHalfEven(offeredh)) / float(bitmap.Height());
   FontHeight = RoundHalfEven(float(FontHeight) * k);
 }
 
-void RedrawAtTopLeft(TStrLayer& layer) {
+void RedrawAtTopLeft(TextLayer& layer) {
   layer.draw();
   layer.location.right = layer.location.left + float(layer.bitmap.Width());
   layer.location.bottom = layer.location.top + float(layer.bitmap.Height());

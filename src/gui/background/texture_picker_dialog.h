@@ -13,13 +13,13 @@ class QLabel;
 
 namespace tessello {
 
-class TFormTEX : public QDialog {
+class TexturePickerDialog : public QDialog {
   Q_OBJECT
  public:
   // Fills the thumbnail list once from the picture files of textureFolder, in name order.
-  TFormTEX(const QString& textureFolder, QWidget* owner);
+  TexturePickerDialog(const QString& textureFolder, QWidget* owner);
 
-  TThumbnailList* ImageEnMView1() const { return list_; }
+  ThumbnailList* ImageEnMView1() const { return list_; }
   QComboBox* ScalingBox() const { return scaling_; }
 
   // The text panel has no use for a tile size.
@@ -34,7 +34,7 @@ class TFormTEX : public QDialog {
   void SetSizeIndex(int index);
 
  private:
-  TThumbnailList* list_ = nullptr;
+  ThumbnailList* list_ = nullptr;
   QLabel* scalingLabel_ = nullptr;
   QComboBox* scaling_ = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "gui/controls/wz_button.h"
+#include "gui/controls/two_line_button.h"
 
 #include <QEnterEvent>
 #include <QFontMetrics>
@@ -8,36 +8,36 @@
 
 namespace tessello {
 
-TWZButton::TWZButton(QWidget* parent) : QPushButton(parent) {
+TwoLineButton::TwoLineButton(QWidget* parent) : QPushButton(parent) {
   setAttribute(Qt::WA_Hover);
-  connect(this, &QPushButton::clicked, this, &TWZButton::OnClicked);
+  connect(this, &QPushButton::clicked, this, &TwoLineButton::OnClicked);
 }
 
-void TWZButton::SetCaption2(const QString& text) {
+void TwoLineButton::SetCaption2(const QString& text) {
   if (text == caption2_) return;
   caption2_ = text;
   update();
 }
 
-void TWZButton::SetGlyph(const QPixmap& glyph) {
+void TwoLineButton::SetGlyph(const QPixmap& glyph) {
   glyph_ = glyph;
   update();
 }
 
-QFont TWZButton::CaptionFont() {
+QFont TwoLineButton::CaptionFont() {
   QFont f("Arial");
   f.setPointSize(12);
   f.setBold(true);
   return f;
 }
 
-QFont TWZButton::Caption2Font() {
+QFont TwoLineButton::Caption2Font() {
   QFont f("Arial");
   f.setPointSize(10);
   return f;
 }
 
-TWZButton::ContentLayout TWZButton::Layout(bool pressed) const {
+TwoLineButton::ContentLayout TwoLineButton::Layout(bool pressed) const {
   const int gw = glyph_.isNull() ? 0 : glyph_.width();
   const int gh = glyph_.isNull() ? 0 : glyph_.height();
   int x0 = 16;
@@ -54,7 +54,7 @@ TWZButton::ContentLayout TWZButton::Layout(bool pressed) const {
   return l;
 }
 
-QSize TWZButton::sizeHint() const {
+QSize TwoLineButton::sizeHint() const {
   const int gw = glyph_.isNull() ? 0 : glyph_.width();
   const int gh = glyph_.isNull() ? 0 : glyph_.height();
   const int tw = std::max(QFontMetrics(CaptionFont()).horizontalAdvance(text()),
@@ -62,7 +62,7 @@ QSize TWZButton::sizeHint() const {
   return QSize(16 + gw + 8 + tw + 16, std::max(gh + 16, 56));
 }
 
-void TWZButton::paintEvent(QPaintEvent*) {
+void TwoLineButton::paintEvent(QPaintEvent*) {
   QStylePainter p(this);
   QStyleOptionButton opt;
   initStyleOption(&opt);
@@ -93,19 +93,19 @@ void TWZButton::paintEvent(QPaintEvent*) {
   }
 }
 
-void TWZButton::enterEvent(QEnterEvent* event) {
+void TwoLineButton::enterEvent(QEnterEvent* event) {
   hot_ = true;
   update();
   QPushButton::enterEvent(event);
 }
 
-void TWZButton::leaveEvent(QEvent* event) {
+void TwoLineButton::leaveEvent(QEvent* event) {
   hot_ = false;
   update();
   QPushButton::leaveEvent(event);
 }
 
-void TWZButton::OnClicked() {
+void TwoLineButton::OnClicked() {
   if (kind_ == Kind::Close) {
     if (QWidget* w = window()) w->close();
   }

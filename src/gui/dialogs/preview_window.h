@@ -10,12 +10,12 @@
 
 namespace tessello {
 
-class TPreViewForm : public QDialog {
+class PreviewWindow : public QDialog {
   Q_OBJECT
  public:
   // picture: the flat collage at scale 1. owner: the main window; the preview opens on the
   // screen that shows it.
-  TPreViewForm(Bitmap32 picture, QWidget* owner);
+  PreviewWindow(Bitmap32 picture, QWidget* owner);
 
   // Where the picture shows in the window (the rest is black).
   QRect PictureRect() const;
@@ -23,7 +23,7 @@ class TPreViewForm : public QDialog {
   // The "Полноэкранный просмотр" command for a flat collage (nothing for an empty one): shows
   // the preview modally; run stands in for exec() in tests. A failure ends it silently.
   static void Run(Bitmap32 picture, QWidget* owner,
-                  const std::function<void(TPreViewForm&)>& run = {});
+                  const std::function<void(PreviewWindow&)>& run = {});
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -1,4 +1,4 @@
-#include "gui/photos/open_picture_form.h"
+#include "gui/photos/photo_picker_dialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,7 +49,7 @@ QToolButton* StripButton(QWidget* parent, const char* name, const QString& hint,
 
 }  // namespace
 
-TOpenPictureForm::TOpenPictureForm(SettingsStore* store, QWidget* parent)
+PhotoPickerDialog::PhotoPickerDialog(SettingsStore* store, QWidget* parent)
     : QDialog(parent), store_(store) {
   setObjectName("OpenPictureForm");
   setWindowTitle("Добавление фотографий");
@@ -90,9 +90,9 @@ TOpenPictureForm::TOpenPictureForm(SettingsStore* store, QWidget* parent)
   updatecontrols();
 }
 
-TOpenPictureForm::~TOpenPictureForm() { savetoreg(); }
+PhotoPickerDialog::~PhotoPickerDialog() { savetoreg(); }
 
-QWidget* TOpenPictureForm::CreateTreePane() {
+QWidget* PhotoPickerDialog::CreateTreePane() {
   auto* pane = new QWidget;
   pane->setObjectName("Panel1");
   pane->setMinimumWidth(100);
@@ -116,7 +116,7 @@ QWidget* TOpenPictureForm::CreateTreePane() {
   tree_->header()->hide();
   tree_->setRootIndex(folders_->index(QDir::rootPath()));
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          &TOpenPictureForm::ShellTreeView1Change);
+          &PhotoPickerDialog::ShellTreeView1Change);
 
   auto* l = new QVBoxLayout(pane);
   l->setContentsMargins(0, 0, 0, 0);
@@ -125,7 +125,7 @@ QWidget* TOpenPictureForm::CreateTreePane() {
   return pane;
 }
 
-void TOpenPictureForm::FillPlaces() {
+void PhotoPickerDialog::FillPlaces() {
   // Each place by its own name (the folder's, the drive's), so no language is wired in here.
   auto add = [this](const QString& caption, const QString& path, QStyle::StandardPixmap icon) {
     if (path.isEmpty() || !QFileInfo(path).isDir()) return;
@@ -151,7 +151,7 @@ void TOpenPictureForm::FillPlaces() {
   }
 }
 
-QWidget* TOpenPictureForm::CreateBrowserPane() {
+QWidget* PhotoPickerDialog::CreateBrowserPane() {
   auto* pane = new QWidget;
   pane->setObjectName("Panel2");
   pane->setMinimumWidth(100);
@@ -163,8 +163,8 @@ QWidget* TOpenPictureForm::CreateBrowserPane() {
   fileHelp_ = browserView_->AddHint("Нет фотографий для просмотра, выберите другую папку...",
                                     "FileHelpLabel");
   connect(browserView_, &ThumbnailView::DoubleClicked, this,
-          &TOpenPictureForm::ImageBrowserDblClick);
-  connect(browserView_, &QAbstractItemView::clicked, this, &TOpenPictureForm::updatecontrols);
+          &PhotoPickerDialog::ImageBrowserDblClick);
+  connect(browserView_, &QAbstractItemView::clicked, this, &PhotoPickerDialog::updatecontrols);
   connect(browserView_, &ThumbnailView::Dropped, this, [this] { ImageBrowserDragDrop(); });
   auto* l = new QVBoxLayout(pane);
   l->setContentsMargins(0, 0, 0, 0);
@@ -172,7 +172,7 @@ QWidget* TOpenPictureForm::CreateBrowserPane() {
   return pane;
 }
 
-QWidget* TOpenPictureForm::CreateChosenPane() {
+QWidget* PhotoPickerDialog::CreateChosenPane() {
   auto* pane = new QWidget;
   pane->setObjectName("Panel3");
   pane->setMinimumWidth(100);
@@ -181,10 +181,10 @@ QWidget* TOpenPictureForm::CreateChosenPane() {
   addAllButton_ =
       StripButton(pane, "AddAllButton", "Добавить все фото", QStyle::SP_MediaSeekForward);
   clearButton_ = StripButton(pane, "ClearButton", "Удалить все фото", QStyle::SP_DialogResetButton);
-  connect(addButton_, &QToolButton::clicked, this, &TOpenPictureForm::AddButtonClick);
-  connect(deleteButton_, &QToolButton::clicked, this, &TOpenPictureForm::DeleteButtonClick);
-  connect(addAllButton_, &QToolButton::clicked, this, &TOpenPictureForm::AddAllButtonClick);
-  connect(clearButton_, &QToolButton::clicked, this, &TOpenPictureForm::ClearButtonClick);
+  connect(addButton_, &QToolButton::clicked, this, &PhotoPickerDialog::AddButtonClick);
+  connect(deleteButton_, &QToolButton::clicked, this, &PhotoPickerDialog::DeleteButtonClick);
+  connect(addAllButton_, &QToolButton::clicked, this, &PhotoPickerDialog::AddAllButtonClick);
+  connect(clearButton_, &QToolButton::clicked, this, &PhotoPickerDialog::ClearButtonClick);
   // The strip stays centred on the list's height.
   auto* strip = new QVBoxLayout;
   strip->addStretch(1);
@@ -213,7 +213,7 @@ QWidget* TOpenPictureForm::CreateChosenPane() {
   return pane;
 }
 
-bool TOpenPictureForm::SelectFolder(const QString& folder) {
+bool PhotoPickerDialog::SelectFolder(const QString& folder) {
   const QFileInfo info(folder);
   if (folder.isEmpty() || !info.isDir()) return false;
   const QModelIndex ix = folders_->index(info.absoluteFilePath());
@@ -225,12 +225,12 @@ bool TOpenPictureForm::SelectFolder(const QString& folder) {
   return true;
 }
 
-void TOpenPictureForm::ShellTreeView1Change() {
+void PhotoPickerDialog::ShellTreeView1Change() {
   const QModelIndex ix = tree_->currentIndex();
   if (ix.isValid()) FillBrowser(folders_->filePath(ix));
 }
 
-void TOpenPictureForm::FillBrowser(const QString& folder) {
+void PhotoPickerDialog::FillBrowser(const QString& folder) {
   folder_ = folder;
   QVector<ThumbItem> items;
   for (const QString& path : PictureFilesIn(folder, FolderOrder::ByName))
@@ -245,14 +245,14 @@ void TOpenPictureForm::FillBrowser(const QString& folder) {
   updatecontrols();
 }
 
-int TOpenPictureForm::BrowserSelected() const {
+int PhotoPickerDialog::BrowserSelected() const {
   const QModelIndex current = browserView_->currentIndex();
   if (current.isValid() && browserView_->selectionModel()->isSelected(current))
     return current.row();
   return browserView_->SelectedRow();
 }
 
-void TOpenPictureForm::addslide(int iscr, int idst) {
+void PhotoPickerDialog::addslide(int iscr, int idst) {
   if (iscr < 0 || idst < 0 || iscr >= browser_->Count()) return;
   ThumbItem item = browser_->At(iscr);
   chosen_->Insert(idst, {item});
@@ -263,9 +263,9 @@ void TOpenPictureForm::addslide(int iscr, int idst) {
   if (r.top() > 0) chosenView_->scrollTo(chosen_->index(row), QAbstractItemView::PositionAtTop);
 }
 
-void TOpenPictureForm::deleteslide(int index) { chosen_->Remove(index); }
+void PhotoPickerDialog::deleteslide(int index) { chosen_->Remove(index); }
 
-void TOpenPictureForm::updatecontrols() {
+void PhotoPickerDialog::updatecontrols() {
   const bool any = chosen_->Count() > 0;
   clearButton_->setEnabled(any);
   deleteButton_->setEnabled(any);
@@ -274,7 +274,7 @@ void TOpenPictureForm::updatecontrols() {
   countLabel_->setText(Msg("CAPTION_PHOTO_ADDED") + ": " + QString::number(chosen_->Count()));
 }
 
-void TOpenPictureForm::AddButtonClick() {
+void PhotoPickerDialog::AddButtonClick() {
   const int selected = BrowserSelected();
   addslide(selected, chosen_->Count());
   const bool last = selected < 0 || selected >= browser_->Count() - 1;
@@ -282,12 +282,12 @@ void TOpenPictureForm::AddButtonClick() {
   updatecontrols();
 }
 
-void TOpenPictureForm::ImageBrowserDblClick() {
+void PhotoPickerDialog::ImageBrowserDblClick() {
   addslide(BrowserSelected(), chosen_->Count());
   updatecontrols();
 }
 
-void TOpenPictureForm::AddAllButtonClick() {
+void PhotoPickerDialog::AddAllButtonClick() {
   BusyCursor busy;
   // One insertion of the whole folder ends as the item-by-item appending does: every photo in
   // order at the end, the last one selected and brought into view.
@@ -300,48 +300,48 @@ void TOpenPictureForm::AddAllButtonClick() {
   updatecontrols();
 }
 
-void TOpenPictureForm::DeleteButtonClick() {
+void PhotoPickerDialog::DeleteButtonClick() {
   const int i = chosenView_->SelectedRow();
   if (i >= 0) deleteslide(i);
   chosenView_->SelectRow(i > 0 ? i - 1 : chosen_->Count() - 1);
   updatecontrols();
 }
 
-void TOpenPictureForm::ClearButtonClick() {
+void PhotoPickerDialog::ClearButtonClick() {
   chosen_->Clear();
   updatecontrols();
 }
 
-void TOpenPictureForm::ImageListDragDrop(QPoint pos) {
+void PhotoPickerDialog::ImageListDragDrop(QPoint pos) {
   int at = chosenView_->DropIndexAt(pos);
   for (int row : browserView_->SelectionOrder()) addslide(row, at++);
   browserView_->clearSelection();
   updatecontrols();
 }
 
-void TOpenPictureForm::ImageBrowserDragDrop() {
+void PhotoPickerDialog::ImageBrowserDragDrop() {
   deleteslide(chosenView_->SelectedRow());
   updatecontrols();
 }
 
-std::optional<QStringList> PickPhotos(TOpenPictureForm& picker,
-                                      const std::function<bool(TOpenPictureForm&)>& run) {
+std::optional<QStringList> PickPhotos(PhotoPickerDialog& picker,
+                                      const std::function<bool(PhotoPickerDialog&)>& run) {
   picker.ClearChosen();
   if (!run(picker)) return std::nullopt;
   return picker.ChosenModel()->Paths();
 }
 
-void TOpenPictureForm::ClearChosen() {
+void PhotoPickerDialog::ClearChosen() {
   chosen_->Clear();
   updatecontrols();
 }
 
-void TOpenPictureForm::showEvent(QShowEvent* event) {
+void PhotoPickerDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   updatecontrols();
 }
 
-void TOpenPictureForm::savetoreg() {
+void PhotoPickerDialog::savetoreg() {
   if (!store_) return;
   const QSize size = isMaximized() ? normalGeometry().size() : this->size();
   store_->WriteInt("opW", size.width());
@@ -350,7 +350,7 @@ void TOpenPictureForm::savetoreg() {
   store_->WriteString("Path", folder_);
 }
 
-void TOpenPictureForm::loadfromreg() {
+void PhotoPickerDialog::loadfromreg() {
   if (!store_) return;
   // A picker that comes back minimised would block the editor while out of sight, so a
   // remembered minimised state opens as a normal window.

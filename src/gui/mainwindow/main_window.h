@@ -37,17 +37,17 @@ class PhotoPage;
 class ProjectCommands;
 class SettingsBinder;
 class StartPage;
-class TCanvasView;
+class CanvasView;
 class TextPage;
-class TFormTEX;
-class TOpenPictureForm;
-class TWizardForm;
-class TZoomBar;
+class TexturePickerDialog;
+class PhotoPickerDialog;
+class WizardDialog;
+class ZoomBar;
 class ViewCommands;
 
 class AutosaveKeeper;
 
-class TMainForm : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
   // What the window asks of a person; tests pass scripted ones. Null members get the real
@@ -58,20 +58,20 @@ class TMainForm : public QMainWindow {
     SettingsStore* store = nullptr;  // the user's settings file when null
     QStringList args = {};
     // Shows the texture picker modally; true when it closed with "Применить". Null: exec().
-    std::function<bool(TFormTEX&)> runTexturePicker = {};
+    std::function<bool(TexturePickerDialog&)> runTexturePicker = {};
     // Show the collage wizard and the photo picker modally; true on OK. Null: exec().
-    std::function<bool(TWizardForm&)> runWizard = {};
-    std::function<bool(TOpenPictureForm&)> runPicker = {};
+    std::function<bool(WizardDialog&)> runWizard = {};
+    std::function<bool(PhotoPickerDialog&)> runPicker = {};
   };
-  TMainForm();
-  explicit TMainForm(Services services, QWidget* parent = nullptr);
-  ~TMainForm() override;
+  MainWindow();
+  explicit MainWindow(Services services, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // The collage this window shows and edits; every piece of its state lives there.
   CollageDocument& Document() { return doc_; }
   const CollageDocument& Document() const { return doc_; }
   DocumentSignals& Signals() const { return *signals_; }
-  TCollageset& Settings() { return doc_.settings; }
+  CollageSettings& Settings() { return doc_.settings; }
   Bitmap32& Canvas() { return doc_.canvas; }
   LayerStack& Layers() { return doc_.layers; }
   QStringList& Photos() { return doc_.photos; }
@@ -84,11 +84,11 @@ class TMainForm : public QMainWindow {
   FileDialogs& Dialogs() const { return *dialogs_; }
   SettingsStore& Store() const { return *store_; }
   // The texture picker shared by the background page and the text panel.
-  TFormTEX* FormTEX() const { return formTEX_; }
+  TexturePickerDialog* TexturePicker() const { return formTEX_; }
   // The collage wizard, and the photo picker that the wizard and the photo page share; both
   // are made at start-up and keep their values while the program runs.
-  TWizardForm& Wizard() const { return *wizard_; }
-  TOpenPictureForm& Picker() const { return *picker_; }
+  WizardDialog& Wizard() const { return *wizard_; }
+  PhotoPickerDialog& Picker() const { return *picker_; }
   // Shows the wizard modally (or as the test scripts it); true on OK.
   bool RunWizard();
   // The picker, shown modally: the photos chosen there, or nothing after Cancel.
@@ -111,8 +111,8 @@ class TMainForm : public QMainWindow {
   CollagePage& CollageSheet() const { return *collagePage_; }
   TextPage& TextSheet() const { return *textPage_; }
   StartPage& ActionPanel() const { return *startPage_; }
-  TCanvasView* Image32() const;
-  TZoomBar* ZoomBar() const;
+  CanvasView* View() const;
+  ZoomBar* Zoom() const;
 
   // The window refresh after every project or photo-list change; it never changes the settings.
   void UpdateMainControls();
@@ -162,7 +162,7 @@ class TMainForm : public QMainWindow {
   void CreateMenus();
   void CreateStatusBar();
   void CreateStartDialogs(const Services& services);
-  QWidget* CreateSidePanel(QWidget* parent, std::function<bool(TFormTEX&)> runTexturePicker);
+  QWidget* CreateSidePanel(QWidget* parent, std::function<bool(TexturePickerDialog&)> runTexturePicker);
   void ConnectDocument();
   void ConnectHistory();
   void LoadFromReg();
@@ -196,11 +196,11 @@ class TMainForm : public QMainWindow {
 
   QToolBar* coolBar_ = nullptr;
   QLabel* statusPanels_[3] = {nullptr, nullptr, nullptr};
-  TFormTEX* formTEX_ = nullptr;
-  TOpenPictureForm* picker_ = nullptr;
-  TWizardForm* wizard_ = nullptr;
-  std::function<bool(TWizardForm&)> runWizard_;
-  std::function<bool(TOpenPictureForm&)> runPicker_;
+  TexturePickerDialog* formTEX_ = nullptr;
+  PhotoPickerDialog* picker_ = nullptr;
+  WizardDialog* wizard_ = nullptr;
+  std::function<bool(WizardDialog&)> runWizard_;
+  std::function<bool(PhotoPickerDialog&)> runPicker_;
   SettingsBinder* binder_ = nullptr;
   CanvasArea* canvasArea_ = nullptr;
   StartPage* startPage_ = nullptr;

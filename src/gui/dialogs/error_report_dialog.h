@@ -8,10 +8,10 @@ class QPushButton;
 
 namespace tessello {
 
-class TExceptionForm : public QDialog {
+class ErrorReportDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TExceptionForm(QWidget* owner);
+  explicit ErrorReportDialog(QWidget* owner);
   QPlainTextEdit* MessageMemo() const { return memo_; }
   void AppendLines(const QStringList& lines);
   void BitBtn2Click();

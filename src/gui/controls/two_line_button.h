@@ -8,12 +8,12 @@
 
 namespace tessello {
 
-class TWZButton : public QPushButton {
+class TwoLineButton : public QPushButton {
   Q_OBJECT
  public:
   enum class Kind { Custom, Help, Close };
 
-  explicit TWZButton(QWidget* parent = nullptr);
+  explicit TwoLineButton(QWidget* parent = nullptr);
 
   QString Caption2() const { return caption2_; }
   void SetCaption2(const QString& text);

@@ -8,10 +8,10 @@ class QLabel;
 
 namespace tessello {
 
-class TAboutForm : public QDialog {
+class AboutDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TAboutForm(QWidget* owner);
+  explicit AboutDialog(QWidget* owner);
   QLabel* VersionLabel() const { return version_; }
   // The background picture in use (the English one for identifier 0).
   const QImage& Background() const { return background_; }

@@ -10,22 +10,22 @@ class QPushButton;
 
 namespace tessello {
 
-class TMskForm;
-class TThumbnailList;
+class MaskEditorDialog;
+class ThumbnailList;
 class UiHost;
 
-class TMaskForm : public QDialog {
+class MaskBrowserDialog : public QDialog {
   Q_OBJECT
  public:
   // Masks are listed from programFolder + "Masks/", then from userDataFolder + "Masks/".
-  TMaskForm(const QString& programFolder, const QString& userDataFolder, UiHost* ui,
+  MaskBrowserDialog(const QString& programFolder, const QString& userDataFolder, UiHost* ui,
             QWidget* owner = nullptr);
 
   // Shows the editor modally and returns its result; tests put a script here. exec() when
   // unset.
-  std::function<int(TMskForm&)> runEditor;
+  std::function<int(MaskEditorDialog&)> runEditor;
 
-  TThumbnailList* MaskBrowser() const { return list_; }
+  ThumbnailList* MaskBrowser() const { return list_; }
   // The file of the selected thumbnail, or empty with none selected.
   QString ChosenMask() const;
 
@@ -42,7 +42,7 @@ class TMaskForm : public QDialog {
 
   QString programFolder_, userDataFolder_;
   UiHost* ui_;
-  TThumbnailList* list_ = nullptr;
+  ThumbnailList* list_ = nullptr;
   QPushButton* edit_ = nullptr;
   QPushButton* delete_ = nullptr;
 };

@@ -15,12 +15,12 @@
 
 namespace tessello {
 
-enum TAlignH { aLeft, aRight, aCenter, aJustify };
-enum TAlignV { aBottom, aMiddle, aTop };
+enum HorizontalAlign { aLeft, aRight, aCenter, aJustify };
+enum VerticalAlign { aBottom, aMiddle, aTop };
 // Stored in one byte; a byte naming no kind fills nothing.
-enum TBackground : std::uint8_t { bgColor = 0, bgGradient = 1, bgTexture = 2 };
+enum TextFill : std::uint8_t { bgColor = 0, bgGradient = 1, bgTexture = 2 };
 
-// Bits of TStrLayer::style.
+// Bits of TextLayer::style.
 constexpr int fsBold = 1;
 constexpr int fsItalic = 2;
 
@@ -38,10 +38,10 @@ struct CaptionLayout {
   std::vector<CaptionPaintStep> steps;
 };
 
-class TStrLayer : public Layer {
+class TextLayer : public Layer {
  public:
-  TStrLayer();
-  ~TStrLayer() override = default;
+  TextLayer();
+  ~TextLayer() override = default;
 
   LayerKind Kind() const override { return LayerKind::Text; }
   // A full copy, bitmap, tag and visibility included.
@@ -55,7 +55,7 @@ class TStrLayer : public Layer {
   void offerh(double offeredh);
   // Copies the caption's properties, the texture name (loading it if it differs), w and the
   // location from another text layer; nothing happens for none.
-  void AssignProperties(const TStrLayer* Layer);
+  void AssignProperties(const TextLayer* Layer);
 
   const QString& TextureName() const { return FTextureName; }
   // Loads the picture when the path differs from the current one ignoring letter case; a
@@ -66,8 +66,8 @@ class TStrLayer : public Layer {
   Bitmap32 texture;
   QString Text = QStringLiteral("Text");
   int32_t TextId = 0;
-  TAlignH AlignHor = aLeft;
-  TAlignV AlignVer = aBottom;
+  HorizontalAlign AlignHor = aLeft;
+  VerticalAlign AlignVer = aBottom;
   QString FontName = QStringLiteral("Arial");
   // The character cell height in pixels (internal leading included), at most 2000.
   int32_t FontHeight = 16;
@@ -76,7 +76,7 @@ class TStrLayer : public Layer {
   int32_t h = 0, w = 0;  // size of the last rendered bitmap
   int32_t Angle = 0;     // degrees, counter-clockwise
   float skewX = 0, skewY = 0;
-  TBackground BackGround = bgColor;
+  TextFill BackGround = bgColor;
   Color32 BackColor = 0xFF333333;
   int32_t GradIndex = 0;  // 2 turns the gradient to 45 degrees
   int32_t GradCount = 0;
@@ -98,7 +98,7 @@ std::vector<Color32> TextGradientPreset(int GradIndex);
 
 // Renders the layer and gives its location the rendered size, its top-left corner kept: how a
 // caption settles after its font or its frame changed.
-void RedrawAtTopLeft(TStrLayer& layer);
+void RedrawAtTopLeft(TextLayer& layer);
 
 // The rotation a text layer applies: Angle reduced to -180..180 (180 stays 180).
 int NormalizeTextAngle(int angle);

@@ -1,28 +1,28 @@
-#include "gui/controls/wz_shape.h"
+#include "gui/controls/shape_swatch.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace tessello {
 
-TWZShape::TWZShape(QWidget* parent) : QWidget(parent) { setCursor(Qt::PointingHandCursor); }
+ShapeSwatch::ShapeSwatch(QWidget* parent) : QWidget(parent) { setCursor(Qt::PointingHandCursor); }
 
-void TWZShape::SetShape(Shape s) {
+void ShapeSwatch::SetShape(Shape s) {
   shape_ = s;
   update();
 }
 
-void TWZShape::SetPen(const QPen& pen) {
+void ShapeSwatch::SetPen(const QPen& pen) {
   pen_ = pen;
   update();
 }
 
-void TWZShape::SetBrushColor(const QColor& c) {
+void ShapeSwatch::SetBrushColor(const QColor& c) {
   brush_ = QBrush(c);
   update();
 }
 
-QRect TWZShape::ShapeRect(Shape shape, int w, int h, int p) {
+QRect ShapeSwatch::ShapeRect(Shape shape, int w, int h, int p) {
   int x = p / 2, y = p / 2;
   int rw = w - p, rh = h - p;
   if (p != 0) {
@@ -41,7 +41,7 @@ QRect TWZShape::ShapeRect(Shape shape, int w, int h, int p) {
   return QRect(x, y, rw, rh);
 }
 
-void TWZShape::paintEvent(QPaintEvent*) {
+void ShapeSwatch::paintEvent(QPaintEvent*) {
   QPainter p(this);
   QPen pen = pen_;
   QBrush brush = brush_;
@@ -75,7 +75,7 @@ void TWZShape::paintEvent(QPaintEvent*) {
   }
 }
 
-void TWZShape::mousePressEvent(QMouseEvent* event) {
+void ShapeSwatch::mousePressEvent(QMouseEvent* event) {
   if (isEnabled()) emit MouseDown(event->button());
   QWidget::mousePressEvent(event);
 }

@@ -1,4 +1,4 @@
-#include "gui/wizard/wizard_form.h"
+#include "gui/wizard/wizard_dialog.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -28,11 +28,11 @@ namespace {
 // The information text of each page (the background page is never shown).
 const char* InfoKey(int page) {
   switch (page) {
-    case TWizardForm::KindPage:
+    case WizardDialog::KindPage:
       return "CAPTION_WIZ_INFO_1";
-    case TWizardForm::TemplatePage:
+    case WizardDialog::TemplatePage:
       return "CAPTION_WIZ_INFO_2";
-    case TWizardForm::PhotosPage:
+    case WizardDialog::PhotosPage:
       return "CAPTION_WIZ_INFO_3";
     default:
       return "CAPTION_WIZ_INFO_4";
@@ -41,7 +41,7 @@ const char* InfoKey(int page) {
 
 }  // namespace
 
-TWizardForm::TWizardForm(Services services, QWidget* parent)
+WizardDialog::WizardDialog(Services services, QWidget* parent)
     : QDialog(parent), services_(std::move(services)) {
   setObjectName("WizardForm");
   setWindowTitle("Мастер создания коллажа");
@@ -100,12 +100,12 @@ TWizardForm::TWizardForm(Services services, QWidget* parent)
   body->addLayout(buttons);
   layout->addLayout(body, 1);
 
-  connect(back_, &QPushButton::clicked, this, &TWizardForm::BackButtonClick);
-  connect(next_, &QPushButton::clicked, this, &TWizardForm::NextButtonClick);
+  connect(back_, &QPushButton::clicked, this, &WizardDialog::BackButtonClick);
+  connect(next_, &QPushButton::clicked, this, &WizardDialog::NextButtonClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(kind_, &WizardKindPage::Activated, this, &TWizardForm::NextButtonClick);
-  connect(templates_, &WizardTemplatePage::Activated, this, &TWizardForm::NextButtonClick);
-  connect(photos_, &WizardPhotosPage::CountChanged, this, &TWizardForm::UpdateButtons);
+  connect(kind_, &WizardKindPage::Activated, this, &WizardDialog::NextButtonClick);
+  connect(templates_, &WizardTemplatePage::Activated, this, &WizardDialog::NextButtonClick);
+  connect(photos_, &WizardPhotosPage::CountChanged, this, &WizardDialog::UpdateButtons);
 
   kind_->SelectKind(0);
   resize(760, 560);
@@ -115,27 +115,27 @@ TWizardForm::TWizardForm(Services services, QWidget* parent)
   format_->ShowUnit();
 }
 
-QVector<ThumbItem> TWizardForm::Photos() const { return photos_->ImageList()->Items(); }
+QVector<ThumbItem> WizardDialog::Photos() const { return photos_->ImageList()->Items(); }
 
-int TWizardForm::PageIndex() const { return pages_->currentIndex(); }
+int WizardDialog::PageIndex() const { return pages_->currentIndex(); }
 
-void TWizardForm::showEvent(QShowEvent* event) {
+void WizardDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!event->spontaneous()) Start();
 }
 
-void TWizardForm::Start() {
+void WizardDialog::Start() {
   ShowPage(FormatPage);
   back_->setEnabled(false);
   SetForwardAsFinish(false);
 }
 
-void TWizardForm::ShowPage(int page) {
+void WizardDialog::ShowPage(int page) {
   pages_->setCurrentIndex(page);
   info_->setText(Msg(InfoKey(page)));
 }
 
-void TWizardForm::SetForwardAsFinish(bool finish) {
+void WizardDialog::SetForwardAsFinish(bool finish) {
   finishing_ = finish;
   next_->setText(Msg(finish ? "CAPTION_FINISH" : "CAPTION_NEXT"));
   QFont font = next_->font();
@@ -148,11 +148,11 @@ void TWizardForm::SetForwardAsFinish(bool finish) {
   UpdateButtons();
 }
 
-void TWizardForm::UpdateButtons() {
+void WizardDialog::UpdateButtons() {
   next_->setEnabled(!finishing_ || photos_->ImageList()->Count() > 0);
 }
 
-void TWizardForm::NextButtonClick() {
+void WizardDialog::NextButtonClick() {
   if (finishing_) {
     if (photos_->ImageList()->Count() == 0 || !Finish()) return;
     accept();
@@ -179,7 +179,7 @@ void TWizardForm::NextButtonClick() {
   back_->setEnabled(PageIndex() != FormatPage);
 }
 
-void TWizardForm::BackButtonClick() {
+void WizardDialog::BackButtonClick() {
   switch (PageIndex()) {
     case KindPage:
       ShowPage(FormatPage);
@@ -197,7 +197,7 @@ void TWizardForm::BackButtonClick() {
   SetForwardAsFinish(false);
 }
 
-bool TWizardForm::Finish() {
+bool WizardDialog::Finish() {
   TmpCLset.dpi = format_->Dpi();
   const PixelSize size = format_->CanvasSize();
   TmpCLset.W = size.w;
@@ -213,7 +213,7 @@ bool TWizardForm::Finish() {
   return LoadSettings();
 }
 
-bool TWizardForm::LoadSettings() {
+bool WizardDialog::LoadSettings() {
   const QString preview = templates_->SelectedPreview();
   if (preview.isEmpty()) return true;
   // A template without its settings file leaves the settings as they are.

@@ -23,21 +23,21 @@ class QPushButton;
 namespace tessello {
 
 class MaskTextPanel;
-class TCanvasView;
-class TSlimTrackBar;
-class TStrLayer;
-class TWZShape;
-class TZoomBar;
+class CanvasView;
+class SlimTrackBar;
+class TextLayer;
+class ShapeSwatch;
+class ZoomBar;
 class UiHost;
 enum class DragKind;
 struct FloatRect;
 
-class TMskForm : public QDialog {
+class MaskEditorDialog : public QDialog {
   Q_OBJECT
  public:
   // A blank 800 × 600 white canvas, the pen tool and black. Questions go through ui.
-  explicit TMskForm(UiHost* ui, QWidget* owner = nullptr);
-  ~TMskForm() override;
+  explicit MaskEditorDialog(UiHost* ui, QWidget* owner = nullptr);
+  ~MaskEditorDialog() override;
 
   // Opens a mask file for editing: true when it exists and reads as a picture; the canvas
   // takes its size. Otherwise false and the editor is left as it was.
@@ -48,11 +48,11 @@ class TMskForm : public QDialog {
   QString SavedFile() const { return savedFile_; }
 
   const Bitmap32& Canvas() const { return canvas_; }
-  TCanvasView* Image32() const { return image32_; }
-  TZoomBar* ZoomBar() const { return zoomBar_; }
+  CanvasView* View() const { return image32_; }
+  ZoomBar* Zoom() const { return zoomBar_; }
   MaskTextPanel* TextPanel() const { return textPanel_; }
   // The caption being placed (framed over the canvas), or none.
-  TStrLayer* EditedText() const;
+  TextLayer* EditedText() const;
   WinColor DrawColor() const { return cl1_; }
   int PenWidth() const { return bs_; }
   const MaskHistory& History() const { return history_; }
@@ -108,8 +108,8 @@ class TMskForm : public QDialog {
   bool down_ = false;         // a stroke started with a press on the canvas
   bool editingMask_ = false;
 
-  TCanvasView* image32_ = nullptr;
-  TZoomBar* zoomBar_ = nullptr;
+  CanvasView* image32_ = nullptr;
+  ZoomBar* zoomBar_ = nullptr;
   QButtonGroup* tools_ = nullptr;
   QToolButton* penButton_ = nullptr;
   QToolButton* brushButton_ = nullptr;
@@ -119,8 +119,8 @@ class TMskForm : public QDialog {
   QGroupBox* settingsBox1_ = nullptr;
   QLabel* widthLabel_ = nullptr;
   QLabel* widthValue_ = nullptr;
-  TSlimTrackBar* penWidthBar_ = nullptr;
-  TWZShape* colorShape_ = nullptr;
+  SlimTrackBar* penWidthBar_ = nullptr;
+  ShapeSwatch* colorShape_ = nullptr;
   MaskTextPanel* textPanel_ = nullptr;
   QPushButton* cancel_ = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "gui/dialogs/progress_form.h"
+#include "gui/dialogs/progress_dialog.h"
 
 #include <QGroupBox>
 #include <QProgressBar>
@@ -9,7 +9,7 @@
 
 namespace tessello {
 
-TProgressForm::TProgressForm(QWidget* parent)
+ProgressDialog::ProgressDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName("ProgressForm");
   setWindowTitle("Создание коллажа...");
@@ -28,15 +28,15 @@ TProgressForm::TProgressForm(QWidget* parent)
   auto* l = new QVBoxLayout(this);
   l->addWidget(group_);
   l->addWidget(stop_, 0, Qt::AlignHCenter);
-  connect(stop_, &QPushButton::clicked, this, &TProgressForm::StopButtonClick);
+  connect(stop_, &QPushButton::clicked, this, &ProgressDialog::StopButtonClick);
   setFixedSize(360, 130);
   TranslateForm(this);
 }
 
-void TProgressForm::StopButtonClick() {
+void ProgressDialog::StopButtonClick() {
   if (onStop) onStop();
 }
 
-void TProgressForm::reject() { stop_->click(); }
+void ProgressDialog::reject() { stop_->click(); }
 
 }  // namespace tessello
