@@ -17,12 +17,15 @@
 #include "core/project/templates.h"
 #include "core/settings/collage_settings.h"
 #include "core/settings/settings_schema.h"
+#include "support/files.h"
+#include "support/picture_compare.h"
 #include "support/status_check.h"
 
 namespace tessello {
 namespace {
 
 using testing::ProcessResult;
+using testing::ReadAll;
 
 // Without XDG_RUNTIME_DIR, as from a plain terminal or a cron job: Qt's note about it must not
 // reach the user.
@@ -32,11 +35,6 @@ ProcessResult Tessello(const QStringList& args) {
 }
 
 std::string Explain(const ProcessResult& r) { return (r.out + r.err).toStdString(); }
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Six small photos (PNG and JPEG, each its own gradient) and a few helper pictures, shared by
 // every test of the suite.
@@ -331,21 +329,6 @@ TEST_F(Cli, EverySettingsOptionIsListedOnceAndTaken) {
   EXPECT_TRUE(r.err.contains("--raycnt does not apply")) << r.err.toStdString();
 }
 
-// The largest difference of one channel between two pictures of the same size (256 when the
-// sizes differ).
-int MaxChannelDifference(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return 256;
-  const QImage x = a.convertToFormat(QImage::Format_ARGB32);
-  const QImage y = b.convertToFormat(QImage::Format_ARGB32);
-  int most = 0;
-  for (int row = 0; row < x.height(); ++row) {
-    const auto* p = reinterpret_cast<const uchar*>(x.constScanLine(row));
-    const auto* q = reinterpret_cast<const uchar*>(y.constScanLine(row));
-    for (int i = 0; i < x.width() * 4; ++i) most = std::max(most, std::abs(p[i] - q[i]));
-  }
-  return most;
-}
-
 // A project written by make draws the picture make wrote, within one level per channel: wave and
 // room are built afresh, every other style is read layer by layer, its photos turned by their
 // exact angles and cut to the cells the build gave them (fitted or stretched). As a PSD it holds
@@ -380,7 +363,7 @@ TEST_F(Cli, RenderOfASavedProjectMatchesMake) {
     ASSERT_EQ(r.exitCode, 0) << Explain(r);
     const QImage made(File("made.png")), rendered(File("rendered.png"));
     ASSERT_FALSE(made.isNull());
-    EXPECT_LE(MaxChannelDifference(made, rendered), 1);
+    EXPECT_TRUE(testing::PicturesNear(made, rendered, {1, 1, 0}));
 
     r = Tessello({"render", File("made.tslo"), "--seed", "7", "-o", File("rendered.psd")});
     ASSERT_EQ(r.exitCode, 0) << Explain(r);

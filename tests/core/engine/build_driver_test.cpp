@@ -3,46 +3,16 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <deque>
-#include <functional>
 
 #include "core/engine/collage_document.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
 #include "core/layouts/plan.h"
 #include "core/locale/messages.h"
+#include "support/scripted_ui.h"
 
 namespace tessello {
 namespace {
-
-// Answers message boxes from a script and records what it was shown.
-class ScriptedHost : public UiHost {
- public:
-  std::deque<MsgResult> answers;
-  std::vector<std::pair<QString, int>> shown;
-  std::function<void(int)> onPump;  // called with the number of pumps so far
-  int pumps = 0, progressMax = -1, lastProgress = -1, begun = 0, ended = 0;
-
-  MsgResult ShowMessageBox(const QString& text, int flags) override {
-    shown.emplace_back(text, flags);
-    if (answers.empty()) return MsgResult::Ok;
-    MsgResult a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  void BeginProgress(const QString&, const StopToken& stop) override {
-    ++begun;
-    shownStop = stop;
-  }
-  StopToken shownStop;  // the Stop of the operation shown last
-  void SetProgressMax(int max) override { progressMax = max; }
-  void SetProgress(int p) override { lastProgress = p; }
-  void EndProgress() override { ++ended; }
-  void PumpMessages() override {
-    ++pumps;
-    if (onPump) onPump(pumps);
-  }
-};
 
 // Small photos of distinct colours on disk, and one that is not a picture at all.
 struct Photos {
@@ -65,7 +35,7 @@ struct Photos {
 };
 
 struct Doc {
-  ScriptedHost host;
+  testing::ScriptedUi host{MsgResult::Ok};
   CollageDocument doc{&host};
   Doc(const QStringList& photos, int rows, int cols, int W = 400, int H = 300) {
     doc.photos = photos;
@@ -96,7 +66,7 @@ TEST(BuildDriver, GridBuildsOneLayerPerCellAndReportsTheCount) {
   EXPECT_EQ(d.host.progressMax, 6);
   EXPECT_EQ(d.host.begun, 1);
   EXPECT_EQ(d.host.ended, 1);
-  EXPECT_TRUE(d.host.shown.empty());
+  EXPECT_TRUE(d.host.asked.isEmpty());
   EXPECT_EQ(d.doc.imagesStatus, MessageText("CAPTION_COUNT_IMAGES") + ": 6");
   EXPECT_TRUE(d.doc.Modified);
   const auto* cell = d.doc.layers.At(5);
@@ -126,9 +96,9 @@ TEST(BuildDriver, UnreadablePhotoEndsTheBuildAtItsItemAndKeepsTheLayersBefore) {
   EXPECT_FALSE(error.ok());
   EXPECT_TRUE(error.text().contains(p.bad)) << error.text().toStdString();
   EXPECT_EQ(d.FileNames(), (QStringList{p.files[0], p.files[1]}));
-  ASSERT_EQ(d.host.shown.size(), 1u);
-  EXPECT_TRUE(d.host.shown[0].first.startsWith(MessageText("MSG_ERR_DOCOLLAGE") + ": "));
-  EXPECT_EQ(d.host.shown[0].second, mb::Ok | mb::IconInformation);
+  ASSERT_EQ(d.host.asked.size(), 1);
+  EXPECT_TRUE(d.host.asked[0].startsWith(MessageText("MSG_ERR_DOCOLLAGE") + ": "));
+  EXPECT_EQ(d.host.flags[0], mb::Ok | mb::IconInformation);
   EXPECT_EQ(d.host.ended, 1);
   EXPECT_EQ(d.doc.imagesStatus, MessageText("CAPTION_COUNT_IMAGES") + ": 2");
 }
@@ -138,7 +108,7 @@ TEST(BuildDriver, GridWithoutRowsIsReportedNotBuilt) {
   Doc d(p.files, 0, 2);
   EXPECT_FALSE(d.doc.DoCollage(true).ok());
   EXPECT_EQ(d.doc.layers.Count(), 0);
-  ASSERT_EQ(d.host.shown.size(), 1u);
+  ASSERT_EQ(d.host.asked.size(), 1);
   EXPECT_EQ(d.doc.imagesStatus, MessageText("CAPTION_COUNT_IMAGES") + ": ...");
 }
 
@@ -147,7 +117,7 @@ TEST(BuildDriver, StopKeepsThePhotoLayersMadeSoFar) {
   Doc d(p.files, 3, 3);
   // The Stop button is pressed while the third cell's messages are pumped.
   d.host.onPump = [&](int) {
-    if (d.host.lastProgress == 2) d.host.shownStop.Stop();
+    if (!d.host.progress.empty() && d.host.progress.back() == 2) d.host.shownStop.Stop();
   };
   EXPECT_TRUE(d.doc.DoCollage(true).ok());
   EXPECT_EQ(d.doc.layers.Count(), 2);
@@ -214,9 +184,9 @@ TEST_F(AtLimit, ExactlyTheLimitAsksNothingAndTheNextLayerAsksOnce) {
   EXPECT_TRUE(d.doc.RunPlan(plan, stop).ok());
   // 4500 layers: the first cell goes in without a question; the 4501st layer makes the second
   // cell ask, and No stops the build.
-  ASSERT_EQ(d.host.shown.size(), 1u);
-  EXPECT_EQ(d.host.shown[0].first, MessageText("MSG_LIMIT_LAYERS"));
-  EXPECT_EQ(d.host.shown[0].second, mb::YesNo | mb::IconQuestion);
+  ASSERT_EQ(d.host.asked.size(), 1);
+  EXPECT_EQ(d.host.asked[0], MessageText("MSG_LIMIT_LAYERS"));
+  EXPECT_EQ(d.host.flags[0], mb::YesNo | mb::IconQuestion);
   EXPECT_TRUE(stop.StopRequested());
   EXPECT_EQ(d.doc.layers.Count(), kMaxLayers + 1);
   EXPECT_FALSE(d.doc.Flating);
@@ -225,7 +195,7 @@ TEST_F(AtLimit, ExactlyTheLimitAsksNothingAndTheNextLayerAsksOnce) {
 TEST_F(AtLimit, YesMergesThePhotosIntoOneLayerAndTheBuildGoesOn) {
   d.host.answers = {MsgResult::Yes};
   EXPECT_TRUE(d.doc.RunPlan(plan).ok());
-  EXPECT_EQ(d.host.shown.size(), 1u);
+  EXPECT_EQ(d.host.asked.size(), 1);
   EXPECT_TRUE(d.doc.Flating);
   // The merged layer, then the two cells made after the merge.
   ASSERT_EQ(d.doc.layers.Count(), 3);

@@ -7,27 +7,15 @@
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
 #include "core/layouts/plan.h"
+#include "support/scripted_ui.h"
 
 namespace tessello {
 namespace {
 
-class QuietHost : public UiHost {
- public:
-  std::function<void()> onPump;
-  MsgResult ShowMessageBox(const QString&, int) override { return MsgResult::Ok; }
-  void BeginProgress(const QString&, const StopToken& stop) override {}
-  void SetProgressMax(int) override {}
-  void SetProgress(int) override {}
-  void EndProgress() override {}
-  void PumpMessages() override {
-    if (onPump) onPump();
-  }
-};
-
 // Four one-colour photos and a plan with one composite: a 2 x 2 wall of 20 x 20 cells.
 struct CompositeRun : ::testing::Test {
   QTemporaryDir dir;
-  QuietHost host;
+  testing::ScriptedUi host{MsgResult::Ok};
   CollageDocument doc{&host};
   const Color32 colours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u};
   Plan plan;
@@ -101,7 +89,7 @@ TEST_F(CompositeRun, ReusedCanvasKeepsWhatTheLastWallLeftAndStopMakesNoLayer) {
   // Stop while the first wall's photos are drawn: neither wall makes a layer.
   doc.layers.Clear();
   const StopToken stop;
-  host.onPump = [stop] { stop.Stop(); };
+  host.onPump = [stop](int) { stop.Stop(); };
   ASSERT_TRUE(doc.RunPlan(plan, stop).ok());
   EXPECT_EQ(doc.layers.Count(), 0);
 }

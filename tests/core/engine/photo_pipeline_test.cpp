@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "core/support/thread_pool.h"
+#include "support/wait.h"
 
 namespace tessello {
 namespace {
@@ -48,13 +47,10 @@ TEST(PhotoPipeline, DearestFirstWithinTheBudgetTakenInOrder) {
         },
         1, 3, StopToken(), est);
     // The pool's runner picks first: taking on this thread would otherwise make every cell here.
-    for (int wait = 0; wait < 500; ++wait) {
-      {
-        std::lock_guard lock(m);
-        if (!started.empty()) break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    testing::WaitUntil([&] {
+      std::lock_guard lock(m);
+      return !started.empty();
+    });
     for (size_t i = 0; i < kJobs; ++i) {
       Result<PreparedPhoto> got = pipeline.Take(i, {});
       ASSERT_TRUE(got.ok());

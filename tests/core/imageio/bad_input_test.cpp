@@ -9,6 +9,7 @@
 
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_test_util.h"
+#include "support/picture_compare.h"
 
 namespace tessello {
 namespace {
@@ -95,7 +96,7 @@ TEST(PictureBadInput, SignatureDecidesOverExtension) {
   const Result<Picture> png = DecodePicture(WriteWithQt(src, "png"), PictureFormat::Jpeg);
   ASSERT_TRUE(png.ok());
   EXPECT_EQ(png->format, PictureFormat::Png);
-  EXPECT_EQ(testing::MaxDifference(png->bitmap, src), 0);
+  EXPECT_TRUE(testing::PicturesNear(png->bitmap, src));
   const Result<Picture> jpg = DecodePicture(WriteWithQt(src, "jpg"), PictureFormat::Tga);
   ASSERT_TRUE(jpg.ok());
   EXPECT_EQ(jpg->format, PictureFormat::Jpeg);

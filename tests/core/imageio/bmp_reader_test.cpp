@@ -6,11 +6,10 @@
 
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_test_util.h"
+#include "support/picture_compare.h"
 
 namespace tessello {
 namespace {
-
-using testing::MaxDifference;
 
 struct BmpCase {
   const char* name;
@@ -181,12 +180,13 @@ TEST(BmpReader, EveryLayoutGivesTheBuiltPixelsAndAgreesWithQt) {
     const QByteArray bytes = BuildBmp(c, 21, 13, &expected);
     const Result<Picture> r = DecodePicture(bytes, PictureFormat::Bmp);
     ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
-    EXPECT_EQ(MaxDifference(r->bitmap, expected), 0) << c.name;
+    EXPECT_TRUE(testing::PicturesNear(r->bitmap, expected)) << c.name;
     EXPECT_EQ(r->hasAlpha, c.alpha) << c.name;
     testing::ExpectReducedLikeWhole(bytes, PictureFormat::Bmp, expected, 8, 5, c.name);
     // Qt reads the colours of all of these (it ignores alpha without a version 4 header).
-    testing::ExpectClose(r->bitmap, testing::ReadWithQt(bytes, "bmp"), c.bpp == 16 ? 8 : 0, c.name,
-                         false);
+    EXPECT_TRUE(testing::PicturesNear(r->bitmap, testing::ReadWithQt(bytes, "bmp"),
+                                      testing::ColorsWithin(c.bpp == 16 ? 8 : 0)))
+        << c.name;
   }
 }
 
@@ -197,7 +197,7 @@ TEST(BmpReader, AllZeroFourthByteMeansOpaque) {
   const Result<Picture> r = DecodePicture(bytes, PictureFormat::Bmp);
   ASSERT_TRUE(r.ok());
   EXPECT_FALSE(r->hasAlpha);
-  EXPECT_EQ(MaxDifference(r->bitmap, expected), 0);
+  EXPECT_TRUE(testing::PicturesNear(r->bitmap, expected));
 }
 
 }  // namespace

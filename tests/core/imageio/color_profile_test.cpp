@@ -16,14 +16,14 @@
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_test_util.h"
 #include "core/imageio/picture_writer.h"
+#include "support/picture_compare.h"
 
 namespace tessello {
 namespace {
 
 using imageio::ColorPath;
 using imageio::ColorPathOf;
-using testing::ExpectClose;
-using testing::ReadBytes;
+using testing::ReadAll;
 using testing::RunTool;
 using testing::WriteBytes;
 
@@ -111,9 +111,10 @@ TEST_F(ColourProfiles, P3AndAdobeRgbJpegsMatchTransicc) {
     EXPECT_EQ(converted->color.icc, c.icc) << c.name;
     EXPECT_EQ(ColorPathOf(converted->color), ColorPath::Matrix) << c.name;
     const Bitmap32 want = ConvertWithTransicc(raw->bitmap, Path(QString(c.name) + ".icc"));
-    ExpectClose(converted->bitmap, want.ToImage(), 1, std::string(c.name) + " vs transicc");
+    EXPECT_TRUE(testing::PicturesNear(converted->bitmap, want.ToImage(), testing::Within(1)))
+        << std::string(c.name) + " vs transicc";
     // Wide-gamut colours really moved: the conversion is not a no-op.
-    EXPECT_GT(testing::MaxDifference(converted->bitmap, raw->bitmap), 20) << c.name;
+    EXPECT_GT(testing::ComparePictures(converted->bitmap, raw->bitmap).largest, 20) << c.name;
   }
 }
 
@@ -153,7 +154,7 @@ TEST_F(ColourProfiles, ConvertingAfterAReducedDecodeMatchesConvertingFirst) {
     Bitmap32 convertedFirst = whole;
     ASSERT_TRUE(imageio::ConvertToSrgb(convertedFirst, colour));
     const Bitmap32 convertedThenScaled = Scaled(convertedFirst, 64, 48, Resampler::Draft);
-    EXPECT_LE(testing::MaxDifference(scaledFirst, convertedThenScaled), 2);
+    EXPECT_TRUE(testing::PicturesNear(scaledFirst, convertedThenScaled, testing::Within(2)));
     EXPECT_LT(MeanDifference(scaledFirst, convertedThenScaled), 0.35);
   }
 }
@@ -173,7 +174,7 @@ TEST_F(ColourProfiles, EveryContainerHandsOverItsProfile) {
       args << "-define"
            << "webp:lossless=true";
     ASSERT_TRUE(RunTool("convert", args << out));
-    const Result<Picture> r = DecodeAs(ReadBytes(out), true);
+    const Result<Picture> r = DecodeAs(ReadAll(out), true);
     ASSERT_TRUE(r.ok()) << ext << ": " << r.text().toStdString();
     EXPECT_EQ(r->color.icc, p3) << ext;
   }
@@ -187,27 +188,31 @@ TEST_F(ColourProfiles, EveryContainerHandsOverItsProfile) {
   nclx.nclxPrimaries = 12;
   nclx.quality = 95;
   WriteBytes(Path("nclx.heic"), testing::EncodeHeif(chart, nclx));
-  const Result<Picture> withIcc = DecodeAs(ReadBytes(Path("icc.avif")), true);
+  const Result<Picture> withIcc = DecodeAs(ReadAll(Path("icc.avif")), true);
   EXPECT_EQ(withIcc->color.icc, p3);
   const Bitmap32 want = ConvertWithTransicc(chart, Path("p3.icc"));
-  ExpectClose(withIcc->bitmap, want.ToImage(), 1, "avif icc");
+  EXPECT_TRUE(testing::PicturesNear(withIcc->bitmap, want.ToImage(), testing::Within(1)))
+      << "avif icc";
   for (const char* name : {"nclx.avif", "nclx.heic"}) {
-    const Result<Picture> r = DecodeAs(ReadBytes(Path(name)), true);
+    const Result<Picture> r = DecodeAs(ReadAll(Path(name)), true);
     ASSERT_TRUE(r.ok()) << name << ": " << r.text().toStdString();
     EXPECT_EQ(r->color.cicpPrimaries, 12) << name;
     EXPECT_EQ(r->color.cicpTransfer, 13) << name;
     // The code points describe Display P3: transicc with that profile, on the decoded pixels.
-    const Bitmap32 unconverted = DecodeAs(ReadBytes(Path(name)), false)->bitmap;
-    ExpectClose(r->bitmap, ConvertWithTransicc(unconverted, Path("p3.icc")).ToImage(), 1, name);
+    const Bitmap32 unconverted = DecodeAs(ReadAll(Path(name)), false)->bitmap;
+    EXPECT_TRUE(testing::PicturesNear(
+        r->bitmap, ConvertWithTransicc(unconverted, Path("p3.icc")).ToImage(), testing::Within(1)))
+        << name;
   }
   // JPEG XL, lossless: the profile comes through the decoder.
   ASSERT_TRUE(RunTool("cjxl", {Path("p3.png"), Path("p3.jxl"), "-d", "0"}));
-  const Result<Picture> jxl = DecodeAs(ReadBytes(Path("p3.jxl")), true);
+  const Result<Picture> jxl = DecodeAs(ReadAll(Path("p3.jxl")), true);
   ASSERT_TRUE(jxl.ok()) << jxl.text().toStdString();
-  ExpectClose(jxl->bitmap, want.ToImage(), 1, "jxl lossless p3");
+  EXPECT_TRUE(testing::PicturesNear(jxl->bitmap, want.ToImage(), testing::Within(1)))
+      << "jxl lossless p3";
   // Lossy: libjxl hands out sRGB itself, which needs no conversion afterwards.
   ASSERT_TRUE(RunTool("cjxl", {Path("p3.png"), Path("lossy.jxl"), "-d", "0.5"}));
-  const Result<Picture> lossy = DecodeAs(ReadBytes(Path("lossy.jxl")), true);
+  const Result<Picture> lossy = DecodeAs(ReadAll(Path("lossy.jxl")), true);
   ASSERT_TRUE(lossy.ok()) << lossy.text().toStdString();
   EXPECT_EQ(ColorPathOf(lossy->color), ColorPath::None);
   // Lossy coding moves single pixels at the chart's hard edges; on average it stays close, and far
@@ -258,10 +263,11 @@ TEST_F(ColourProfiles, CmykJpegsGoThroughTheirProfile) {
     // side), transicc through the profile's own 9-point table in floating point: interpolating
     // the one table over the other moves single colours by up to three levels, the average far
     // less.
-    ExpectClose(r->bitmap, want.ToImage(), 3, name + " vs transicc");
+    EXPECT_TRUE(testing::PicturesNear(r->bitmap, want.ToImage(), testing::Within(3)))
+        << name + " vs transicc";
     EXPECT_LT(MeanDifference(r->bitmap, want), 0.5) << name;
     const Bitmap32 naive = DecodeAs(plain, true)->bitmap;
-    EXPECT_GT(testing::MaxDifference(naive, want), 20) << name;
+    EXPECT_GT(testing::ComparePictures(naive, want).largest, 20) << name;
     EXPECT_EQ(DecodeAs(tagged, false)->bitmap, naive) << name;
   }
 }
@@ -302,7 +308,8 @@ TEST_F(ColourProfiles, FastTablesAgreeWithLittleCms) {
     Bitmap32 fast = cube, reference = cube;
     ASSERT_TRUE(imageio::ConvertToSrgb(fast, c.color)) << c.name;
     ASSERT_TRUE(imageio::ConvertToSrgbWithLcms(reference, c.color)) << c.name;
-    ExpectClose(fast, reference.ToImage(), 1, std::string("fast vs lcms ") + c.name);
+    EXPECT_TRUE(testing::PicturesNear(fast, reference.ToImage(), testing::Within(1)))
+        << std::string("fast vs lcms ") + c.name;
   }
   // Grey: a grey JPEG under a gamma 1.8 grey profile.
   Bitmap32 grey(256, 1);
@@ -312,7 +319,8 @@ TEST_F(ColourProfiles, FastTablesAgreeWithLittleCms) {
   Bitmap32 fast = grey, reference = grey;
   ASSERT_TRUE(imageio::ConvertToSrgb(fast, g18));
   ASSERT_TRUE(imageio::ConvertToSrgbWithLcms(reference, g18));
-  ExpectClose(fast, reference.ToImage(), 0, "grey table vs lcms");
+  EXPECT_TRUE(testing::PicturesNear(fast, reference.ToImage(), testing::Within(0)))
+      << "grey table vs lcms";
   EXPECT_NE(fast.Pixel(64, 0), grey.Pixel(64, 0));
 }
 
@@ -350,7 +358,8 @@ TEST_F(ColourProfiles, MatrixKernelsMatchLittleCmsForEveryLevel) {
     Bitmap32 plain = levels, reference = levels;
     ASSERT_TRUE(imageio::ConvertToSrgb(plain, color, imageio::MatrixKernel::Plain)) << name;
     ASSERT_TRUE(imageio::ConvertToSrgbWithLcms(reference, color)) << name;
-    ExpectClose(plain, reference.ToImage(), 1, std::string("plain kernel, every level, ") + name);
+    EXPECT_TRUE(testing::PicturesNear(plain, reference.ToImage(), testing::Within(1)))
+        << std::string("plain kernel, every level, ") + name;
     if (!imageio::HasWideMatrixKernel()) continue;
     // The best wide form, and its integer form (the same where the processor has no
     // half-precision arithmetic).
@@ -360,8 +369,10 @@ TEST_F(ColourProfiles, MatrixKernelsMatchLittleCmsForEveryLevel) {
           " wide kernel, ";
       Bitmap32 wide = levels;
       ASSERT_TRUE(imageio::ConvertToSrgb(wide, color, kernel)) << name;
-      ExpectClose(wide, reference.ToImage(), 1, form + "every level, " + name);
-      ExpectClose(wide, plain.ToImage(), 1, form + "against plain, " + name);
+      EXPECT_TRUE(testing::PicturesNear(wide, reference.ToImage(), testing::Within(1)))
+          << form + "every level, " + name;
+      EXPECT_TRUE(testing::PicturesNear(wide, plain.ToImage(), testing::Within(1)))
+          << form + "against plain, " + name;
       // Alpha passes through untouched.
       Bitmap32 translucent = levels;
       for (int y = 0; y < translucent.Height(); ++y)
@@ -421,7 +432,7 @@ TEST_F(ColourProfiles, JpegYccFoldedIntoTheConversionMatchesConvertingRgb) {
         o.convertToSrgb = true;
         const Result<Picture> folded = DecodePicture(jpeg, PictureFormat::Jpeg, o);
         ASSERT_TRUE(folded.ok() && folded->convertedToSrgb);
-        EXPECT_EQ(testing::MaxDifference(folded->bitmap, want), 0)
+        EXPECT_TRUE(testing::PicturesNear(folded->bitmap, want))
             << d.name << ", sampling " << h << "x" << v;
       }
     }

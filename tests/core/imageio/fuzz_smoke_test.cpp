@@ -109,7 +109,7 @@ TEST(DecoderFuzzSmoke, DamagedPhoneAndCameraFilesNeverCrash) {
   const std::vector<Seed> seeds = {
       {"heic", testing::EncodeHeif(src, turnedWithThumb)},
       {"avif", testing::EncodeHeif(src, av1)},
-      {"jxl", testing::ReadBytes(dir.filePath("s.jxl"))},
+      {"jxl", testing::ReadAll(dir.filePath("s.jxl"))},
       {"dng", testing::MakeDng(testing::MakePattern(32, 24), 1)},
       {"dng", testing::MakeDng(testing::MakePattern(32, 24), 6, preview, 24, 16)},
       {"jpg", p3Jpeg},  // damage in the profile as well as in the picture

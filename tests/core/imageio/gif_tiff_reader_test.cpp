@@ -8,11 +8,11 @@
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_test_util.h"
 #include "core/imageio/picture_writer.h"
+#include "support/picture_compare.h"
 
 namespace tessello {
 namespace {
 
-using testing::MaxDifference;
 using testing::ReadWithQt;
 using testing::WriteWithQt;
 
@@ -91,10 +91,13 @@ TEST(GifReader, FirstFrameWithTransparencyAndInterlace) {
     const QByteArray bytes = WriteGif(c, &expected);
     const Result<Picture> r = DecodePicture(bytes, PictureFormat::Gif);
     ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
-    EXPECT_EQ(MaxDifference(r->bitmap, expected), 0) << c.name;
+    EXPECT_TRUE(testing::PicturesNear(r->bitmap, expected)) << c.name;
     EXPECT_EQ(r->hasAlpha, c.transparent >= 0 || c.left > 0) << c.name;
     testing::ExpectReducedLikeWhole(bytes, PictureFormat::Gif, expected, 7, 4, c.name);
-    if (c.left == 0) testing::ExpectClose(r->bitmap, ReadWithQt(bytes, "gif"), 0, c.name);
+    if (c.left == 0) {
+      EXPECT_TRUE(testing::PicturesNear(r->bitmap, ReadWithQt(bytes, "gif"), testing::Within(0)))
+          << c.name;
+    }
   }
 }
 
@@ -145,7 +148,7 @@ QByteArray WriteOrientedTiff(const Bitmap32& b, int orientation) {
     TIFFWriteScanline(t, row.data(), uint32_t(y), 0);
   }
   TIFFClose(t);
-  return testing::ReadBytes(path);
+  return testing::ReadAll(path);
 }
 
 // 16-bit RGB in one deflated strip: a layout libtiff turns into colour, read row by row.
@@ -172,7 +175,7 @@ QByteArray WriteDeepOneStripTiff(const Bitmap32& b) {
     TIFFWriteScanline(t, row.data(), uint32_t(y), 0);
   }
   TIFFClose(t);
-  return testing::ReadBytes(path);
+  return testing::ReadAll(path);
 }
 
 TEST(TiffReader, DeepSamplesInOneStripReadExactly) {
@@ -180,7 +183,7 @@ TEST(TiffReader, DeepSamplesInOneStripReadExactly) {
   const QByteArray bytes = WriteDeepOneStripTiff(picture);
   const Result<Picture> r = DecodePicture(bytes, PictureFormat::Tiff);
   ASSERT_TRUE(r.ok()) << r.text().toStdString();
-  EXPECT_EQ(MaxDifference(r->bitmap, picture), 0);
+  EXPECT_TRUE(testing::PicturesNear(r->bitmap, picture));
   testing::ExpectReducedLikeWhole(bytes, PictureFormat::Tiff, picture, 11, 6, "deep one strip");
 }
 
@@ -210,8 +213,9 @@ TEST(TiffReader, QtWrittenVariantsMatchQt) {
     const Result<Picture> r = DecodePicture(bytes, PictureFormat::Tiff);
     ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
     // Both go through premultiplied alpha, so faint pixels may round differently.
-    testing::ExpectClose(r->bitmap, ReadWithQt(bytes, "tiff"), c.image.hasAlphaChannel() ? 3 : 0,
-                         c.name);
+    EXPECT_TRUE(testing::PicturesNear(r->bitmap, ReadWithQt(bytes, "tiff"),
+                                      testing::Within(c.image.hasAlphaChannel() ? 3 : 0)))
+        << c.name;
     testing::ExpectReducedLikeWhole(bytes, PictureFormat::Tiff, r->bitmap, 11, 6, c.name);
   }
 }
@@ -222,8 +226,9 @@ TEST(TiffReader, OrientationTagTurnsThePictureLikeQt) {
     const QByteArray bytes = WriteOrientedTiff(src, o);
     const Result<Picture> r = DecodePicture(bytes, PictureFormat::Tiff);
     ASSERT_TRUE(r.ok()) << o;
-    testing::ExpectClose(r->bitmap, ReadWithQt(bytes, "tiff", true), 0,
-                         "tiff-orientation-" + std::to_string(o));
+    EXPECT_TRUE(
+        testing::PicturesNear(r->bitmap, ReadWithQt(bytes, "tiff", true), testing::Within(0)))
+        << "tiff-orientation-" + std::to_string(o);
     // The cover is upright; the stored picture is reduced to its turned sides.
     testing::ExpectReducedLikeWhole(bytes, PictureFormat::Tiff, r->bitmap, 5, 3,
                                     "tiff-orientation-" + std::to_string(o));

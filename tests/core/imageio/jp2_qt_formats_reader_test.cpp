@@ -7,11 +7,10 @@
 
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_test_util.h"
+#include "support/picture_compare.h"
 
 namespace tessello {
 namespace {
-
-using testing::MaxDifference;
 
 struct Sink {
   QByteArray bytes;
@@ -106,7 +105,7 @@ TEST(Jpeg2000Reader, LosslessFilesGiveTheSourcePixels) {
         else if (c.components == 3)
           expected.SetPixel(x, y, p | 0xFF000000u);
       }
-    EXPECT_EQ(MaxDifference(r->bitmap, expected), 0) << c.name;
+    EXPECT_TRUE(testing::PicturesNear(r->bitmap, expected)) << c.name;
     EXPECT_EQ(r->hasAlpha, c.components == 4) << c.name;
     // Cut-off files fail instead of showing a half-decoded picture.
     EXPECT_FALSE(DecodePicture(bytes.left(bytes.size() * 2 / 3), PictureFormat::Jp2).ok())
@@ -135,7 +134,9 @@ TEST(QtReadFormats, LongTailDecodesLikeQt) {
     ASSERT_FALSE(bytes.isEmpty()) << c.ext;
     const Result<Picture> r = DecodePicture(bytes, FormatFromExtension(QString("a.") + c.ext));
     ASSERT_TRUE(r.ok()) << c.ext << ": " << r.text().toStdString();
-    testing::ExpectClose(r->bitmap, testing::ReadWithQt(bytes, c.qt), 0, c.ext);
+    EXPECT_TRUE(
+        testing::PicturesNear(r->bitmap, testing::ReadWithQt(bytes, c.qt), testing::Within(0)))
+        << c.ext;
   }
   // WBMP has no signature: garbage named .wbmp is refused by the WBMP reader, not guessed at.
   EXPECT_FALSE(DecodePicture(QByteArray("\x05\x05garbage", 9), PictureFormat::Wbmp).ok());

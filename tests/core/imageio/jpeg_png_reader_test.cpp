@@ -15,12 +15,12 @@
 #include "core/imageio/codec_fixtures.h"
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_test_util.h"
+#include "support/picture_compare.h"
 
 namespace tessello {
 namespace {
 
 using testing::MakePattern;
-using testing::MaxDifference;
 using testing::ReadWithQt;
 using testing::WriteWithQt;
 
@@ -49,7 +49,8 @@ TEST(JpegReader, MatchesQtForColourAndGrey) {
     const Result<Picture> r = Decode(bytes, PictureFormat::Jpeg);
     ASSERT_TRUE(r.ok()) << r.text().toStdString();
     EXPECT_FALSE(r->hasAlpha);
-    testing::ExpectClose(r->bitmap, ReadWithQt(bytes, "jpg"), 2, "jpeg-vs-qt");
+    EXPECT_TRUE(testing::PicturesNear(r->bitmap, ReadWithQt(bytes, "jpg"), testing::Within(2)))
+        << "jpeg-vs-qt";
   }
 }
 
@@ -71,7 +72,8 @@ TEST(JpegReader, SizeHintPicksSmallestScaleNotBelowHint) {
   const Result<Picture> quarter = Decode(bytes, PictureFormat::Jpeg, 150);
   const QImage shrunk =
       ReadWithQt(bytes, "jpg").scaled(200, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  testing::ExpectClose(quarter->bitmap, shrunk, 6, "jpeg-quarter-scale");
+  EXPECT_TRUE(testing::PicturesNear(quarter->bitmap, shrunk, testing::Within(6)))
+      << "jpeg-quarter-scale";
 }
 
 TEST(JpegReader, ExifOrientationTurnsPhotoUprightLikeQt) {
@@ -81,8 +83,9 @@ TEST(JpegReader, ExifOrientationTurnsPhotoUprightLikeQt) {
       const QByteArray bytes = testing::WithExifOrientation(plain, o, le);
       const Result<Picture> r = Decode(bytes, PictureFormat::Jpeg);
       ASSERT_TRUE(r.ok()) << r.text().toStdString();
-      testing::ExpectClose(r->bitmap, ReadWithQt(bytes, "jpg", true), 2,
-                           "exif-" + std::to_string(o));
+      EXPECT_TRUE(
+          testing::PicturesNear(r->bitmap, ReadWithQt(bytes, "jpg", true), testing::Within(2)))
+          << "exif-" + std::to_string(o);
       EXPECT_EQ(r->width, o >= 5 ? 40 : 64);
     }
 }
@@ -101,9 +104,12 @@ TEST(JpegReader, CmykAndYcckDecodeToTheRightColours) {
     const QByteArray bytes = testing::WriteCmykJpeg(src, c.space, c.adobe);
     const Result<Picture> r = Decode(bytes, PictureFormat::Jpeg);
     ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
-    EXPECT_LE(MaxDifference(r->bitmap, src), c.tolerance) << c.name;
+    EXPECT_TRUE(testing::PicturesNear(r->bitmap, src, testing::Within(c.tolerance))) << c.name;
     // Qt's reader assumes the Adobe convention, so it is a second opinion for those files.
-    if (c.adobe) testing::ExpectClose(r->bitmap, ReadWithQt(bytes, "jpg"), 3, c.name);
+    if (c.adobe) {
+      EXPECT_TRUE(testing::PicturesNear(r->bitmap, ReadWithQt(bytes, "jpg"), testing::Within(3)))
+          << c.name;
+    }
   }
 }
 
@@ -196,7 +202,8 @@ TEST(PngReader, EveryColourTypeDepthAndInterlaceMatchesQt) {
     ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
     const bool alpha = c.trns || (c.colorType & PNG_COLOR_MASK_ALPHA);
     EXPECT_EQ(r->hasAlpha, alpha) << c.name;
-    testing::ExpectClose(r->bitmap, ReadWithQt(bytes, "png"), 1, c.name);
+    EXPECT_TRUE(testing::PicturesNear(r->bitmap, ReadWithQt(bytes, "png"), testing::Within(1)))
+        << c.name;
     // Seven passes reduce to the same area average as rows in order.
     testing::ExpectReducedLikeWhole(bytes, PictureFormat::Png, r->bitmap, 9, 5, c.name);
     testing::ExpectReducedLikeWhole(bytes, PictureFormat::Png, r->bitmap, 3, 16, c.name);

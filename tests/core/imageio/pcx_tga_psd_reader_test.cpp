@@ -13,11 +13,10 @@
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_test_util.h"
 #include "core/imageio/picture_writer.h"
+#include "support/picture_compare.h"
 
 namespace tessello {
 namespace {
-
-using testing::MaxDifference;
 
 void Le16(QByteArray& b, int v) { b += char(v & 0xFF), b += char((v >> 8) & 0xFF); }
 void Be16(QByteArray& b, int v) { b += char((v >> 8) & 0xFF), b += char(v & 0xFF); }
@@ -105,7 +104,7 @@ TEST(PcxReader, LayoutsDecodeToTheBuiltPixels) {
     const QByteArray bytes = BuildPcx(c, 27, 9, &expected);
     const Result<Picture> r = DecodePicture(bytes, PictureFormat::Pcx);
     ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
-    EXPECT_EQ(MaxDifference(r->bitmap, expected), 0) << c.name;
+    EXPECT_TRUE(testing::PicturesNear(r->bitmap, expected)) << c.name;
     testing::ExpectReducedLikeWhole(bytes, PictureFormat::Pcx, expected, 10, 4, c.name);
   }
   // The first page of a DCX is a PCX.
@@ -115,7 +114,7 @@ TEST(PcxReader, LayoutsDecodeToTheBuiltPixels) {
   dcx += QByteArray("\x0C\0\0\0\0\0\0\0", 8) + page;
   const Result<Picture> r = DecodePicture(dcx, PictureFormat::Dcx);
   ASSERT_TRUE(r.ok()) << r.text().toStdString();
-  EXPECT_EQ(MaxDifference(r->bitmap, expected), 0);
+  EXPECT_TRUE(testing::PicturesNear(r->bitmap, expected));
 }
 
 // ---- TGA --------------------------------------------------------------------------------
@@ -211,9 +210,13 @@ TEST(TgaReader, TypesDepthsAndOriginsDecodeToTheBuiltPixels) {
     const QByteArray bytes = BuildTga(c, 13, 6, &expected);
     const Result<Picture> r = DecodePicture(bytes, PictureFormat::Tga);
     ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
-    EXPECT_EQ(MaxDifference(r->bitmap, expected), 0) << c.name;
+    EXPECT_TRUE(testing::PicturesNear(r->bitmap, expected)) << c.name;
     testing::ExpectReducedLikeWhole(bytes, PictureFormat::Tga, expected, 5, 4, c.name);
-    if (c.qtReads) testing::ExpectClose(r->bitmap, testing::ReadWithQt(bytes, "tga"), 0, c.name);
+    if (c.qtReads) {
+      EXPECT_TRUE(
+          testing::PicturesNear(r->bitmap, testing::ReadWithQt(bytes, "tga"), testing::Within(0)))
+          << c.name;
+    }
   }
 }
 
@@ -353,7 +356,7 @@ TEST(PsdReader, MergedPictureOfEachModeDecodesToTheBuiltPixels) {
     const QByteArray bytes = BuildPsd(c, 21, 7, &expected);
     const Result<Picture> r = DecodePicture(bytes, PictureFormat::Psd);
     ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
-    EXPECT_EQ(MaxDifference(r->bitmap, expected), 0) << c.name;
+    EXPECT_TRUE(testing::PicturesNear(r->bitmap, expected)) << c.name;
     EXPECT_EQ(r->hasAlpha, c.mergedAlpha) << c.name;
     testing::ExpectReducedLikeWhole(bytes, PictureFormat::Psd, expected, 8, 3, c.name);
     EXPECT_EQ(int(DecodePicture(bytes.left(bytes.size() / 2), PictureFormat::Psd).kind()),
@@ -429,12 +432,13 @@ TEST(PictureFromFile, ReadAsItDecodesAndAFileCutShortIsNamed) {
     ASSERT_TRUE(memory.ok()) << memory.text().toStdString();
     const Result<Picture> file = LoadPicture(path);
     ASSERT_TRUE(file.ok()) << file.text().toStdString();
-    EXPECT_EQ(MaxDifference(file->bitmap, memory->bitmap), 0);
+    EXPECT_TRUE(testing::PicturesNear(file->bitmap, memory->bitmap));
     DecodeOptions cell;
     cell.coverWidth = 90, cell.coverHeight = 70;
     const Result<Picture> reduced = LoadPicture(path, cell);
     ASSERT_TRUE(reduced.ok());
-    EXPECT_EQ(MaxDifference(reduced->bitmap, DecodePicture(c.bytes, c.format, cell)->bitmap), 0);
+    EXPECT_TRUE(
+        testing::PicturesNear(reduced->bitmap, DecodePicture(c.bytes, c.format, cell)->bitmap));
 
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
     ASSERT_GE(fd, 0);

@@ -11,6 +11,7 @@
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_test_util.h"
 #include "core/imageio/picture_writer.h"
+#include "support/picture_compare.h"
 
 // libx265, which makes the HEIC fixtures, keeps some allocations until the process ends.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libx265.so\n"; }
@@ -18,9 +19,8 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libx265.so\n
 namespace tessello {
 namespace {
 
-using testing::ExpectClose;
 using testing::MakePattern;
-using testing::ReadBytes;
+using testing::ReadAll;
 using testing::RunTool;
 using testing::WriteBytes;
 
@@ -125,7 +125,7 @@ TEST_F(PhoneCameraFormats, HeifAndAvifPixelsMatchTheLibrariesOwnDecoders) {
   for (const Case& c : cases) {
     ASSERT_TRUE(RunTool(c.encoder, c.encode)) << c.name;
     ASSERT_TRUE(RunTool(c.decoder, c.decode)) << c.name;
-    const QByteArray bytes = ReadBytes(Path(QString("a.") + c.name));
+    const QByteArray bytes = ReadAll(Path(QString("a.") + c.name));
     const Result<Picture> r = Decode(bytes, PictureFormat::Unknown);  // by content alone
     ASSERT_TRUE(r.ok()) << c.name << ": " << r.text().toStdString();
     EXPECT_EQ(r->format, c.format) << c.name;
@@ -134,9 +134,11 @@ TEST_F(PhoneCameraFormats, HeifAndAvifPixelsMatchTheLibrariesOwnDecoders) {
     EXPECT_EQ(r->height, 48);
     const Bitmap32 theirs = ReadToolOutput(Path(QString(c.name) + ".png"));
     // libavif turns YUV into RGB with its own rounding; libheif's tool is our own decoder's code.
-    ExpectClose(r->bitmap, theirs.ToImage(), c.format == PictureFormat::Heif ? 0 : 2,
-                std::string(c.name) + " vs tool");
-    ExpectClose(r->bitmap, src.ToImage(), 40, std::string(c.name) + " vs source");
+    EXPECT_TRUE(testing::PicturesNear(r->bitmap, theirs.ToImage(),
+                                      testing::Within(c.format == PictureFormat::Heif ? 0 : 2)))
+        << std::string(c.name) + " vs tool";
+    EXPECT_TRUE(testing::PicturesNear(r->bitmap, src.ToImage(), testing::Within(40)))
+        << std::string(c.name) + " vs source";
   }
 }
 
@@ -156,11 +158,12 @@ TEST_F(PhoneCameraFormats, DeepHeifAndAvifAreRoundedTo8Bits) {
   ASSERT_TRUE(RunTool("heif-convert", {Path("deep.heic"), Path("deep-heic.png")}));
   for (const char* name : {"avif", "heic"}) {
     const Result<Picture> r =
-        Decode(ReadBytes(Path(QString("deep.") + name)), PictureFormat::Unknown);
+        Decode(ReadAll(Path(QString("deep.") + name)), PictureFormat::Unknown);
     ASSERT_TRUE(r.ok()) << name << ": " << r.text().toStdString();
     const Bitmap32 want = ReadDeepPngRounded(Path(QString("deep-") + name + ".png"));
     // The tools' 16-bit output is our 10-bit value scaled up; rounding both ways agrees within 1.
-    ExpectClose(r->bitmap, want.ToImage(), 1, std::string("deep ") + name);
+    EXPECT_TRUE(testing::PicturesNear(r->bitmap, want.ToImage(), testing::Within(1)))
+        << std::string("deep ") + name;
   }
 }
 
@@ -196,7 +199,7 @@ TEST_F(PhoneCameraFormats, HeifContainerTurnsApplyOnceAndExifOrientationIsIgnore
         Turn{{"--imir", "0"}, 4}, Turn{{"--imir", "1"}, 2}}) {
     ASSERT_TRUE(
         RunTool("avifenc", QStringList{"-s", "10"} + t.args + QStringList{png, Path("t.avif")}));
-    const Result<Picture> r = Decode(ReadBytes(Path("t.avif")), PictureFormat::Avif);
+    const Result<Picture> r = Decode(ReadAll(Path("t.avif")), PictureFormat::Avif);
     ASSERT_TRUE(r.ok()) << r.text().toStdString();
     ExpectSameQuadrants(r->bitmap, Turned(stored, t.orientation), 40,
                         t.args.join(' ').toStdString());
@@ -225,12 +228,14 @@ TEST_F(PhoneCameraFormats, JxlLosslessPixelsMatchDjxlAndTheSource) {
   const QString png = SavePng(src, "src.png");
   ASSERT_TRUE(RunTool("cjxl", {png, Path("a.jxl"), "-d", "0"}));
   ASSERT_TRUE(RunTool("djxl", {Path("a.jxl"), Path("djxl.png")}));
-  const Result<Picture> r = Decode(ReadBytes(Path("a.jxl")), PictureFormat::Jxl);
+  const Result<Picture> r = Decode(ReadAll(Path("a.jxl")), PictureFormat::Jxl);
   ASSERT_TRUE(r.ok()) << r.text().toStdString();
   EXPECT_EQ(r->format, PictureFormat::Jxl);
   EXPECT_TRUE(r->hasAlpha);
-  ExpectClose(r->bitmap, src.ToImage(), 0, "jxl lossless vs source");
-  ExpectClose(r->bitmap, QImage(Path("djxl.png")), 0, "jxl vs djxl");
+  EXPECT_TRUE(testing::PicturesNear(r->bitmap, src.ToImage(), testing::Within(0)))
+      << "jxl lossless vs source";
+  EXPECT_TRUE(testing::PicturesNear(r->bitmap, QImage(Path("djxl.png")), testing::Within(0)))
+      << "jxl vs djxl";
 }
 
 TEST_F(PhoneCameraFormats, JxlTurnsByTheOrientationItCarries) {
@@ -241,9 +246,9 @@ TEST_F(PhoneCameraFormats, JxlTurnsByTheOrientationItCarries) {
     const QString jpg = Path(QString("o%1.jpg").arg(o)), jxl = Path(QString("o%1.jxl").arg(o));
     WriteBytes(jpg, testing::WithExifOrientation(plain, o, true));
     ASSERT_TRUE(RunTool("cjxl", {jpg, jxl}));
-    const Result<Picture> r = Decode(ReadBytes(jxl), PictureFormat::Jxl);
+    const Result<Picture> r = Decode(ReadAll(jxl), PictureFormat::Jxl);
     ASSERT_TRUE(r.ok()) << o << ": " << r.text().toStdString();
-    const Result<Picture> viaJpeg = Decode(ReadBytes(jpg), PictureFormat::Jpeg);
+    const Result<Picture> viaJpeg = Decode(ReadAll(jpg), PictureFormat::Jpeg);
     ExpectSameQuadrants(r->bitmap, viaJpeg->bitmap, 3, "jxl orientation " + std::to_string(o));
     EXPECT_EQ(r->width, viaJpeg->width) << o;
   }
@@ -261,18 +266,20 @@ TEST_F(PhoneCameraFormats, RawFullAndHalfSizeMatchLibRawsOwnTool) {
     QFile::remove(Path("half.tiff"));
     ASSERT_TRUE(QFile::rename(dng + ".tiff", Path("half.tiff")));
     const bool sideways = o >= 5;
-    const Result<Picture> full = Decode(ReadBytes(dng), PictureFormat::Raw);
+    const Result<Picture> full = Decode(ReadAll(dng), PictureFormat::Raw);
     ASSERT_TRUE(full.ok()) << o << ": " << full.text().toStdString();
     EXPECT_EQ(full->format, PictureFormat::Raw);
     EXPECT_EQ(full->width, sideways ? 48 : 64) << o;
-    ExpectClose(full->bitmap, ReadToolOutput(Path("full.tiff")).ToImage(), 0,
-                "raw full " + std::to_string(o));
-    const Result<Picture> half = Decode(ReadBytes(dng), PictureFormat::Raw, 20);
+    EXPECT_TRUE(testing::PicturesNear(full->bitmap, ReadToolOutput(Path("full.tiff")).ToImage(),
+                                      testing::Within(0)))
+        << "raw full " + std::to_string(o);
+    const Result<Picture> half = Decode(ReadAll(dng), PictureFormat::Raw, 20);
     ASSERT_TRUE(half.ok()) << half.text().toStdString();
     EXPECT_EQ(half->bitmap.Width(), sideways ? 24 : 32) << o;
     EXPECT_EQ(half->width, full->width);
-    ExpectClose(half->bitmap, ReadToolOutput(Path("half.tiff")).ToImage(), 0,
-                "raw half " + std::to_string(o));
+    EXPECT_TRUE(testing::PicturesNear(half->bitmap, ReadToolOutput(Path("half.tiff")).ToImage(),
+                                      testing::Within(0)))
+        << "raw half " + std::to_string(o);
   }
 }
 
@@ -286,7 +293,8 @@ TEST_F(PhoneCameraFormats, RawEmbeddedPreviewServesHintsItCovers) {
   // The preview itself decodes at a reduced scale as any JPEG does (7/8 here).
   const Bitmap32 want = Turned(Decode(preview, PictureFormat::Jpeg, 50)->bitmap, 6);
   EXPECT_EQ(want.Width(), 53);
-  ExpectClose(fromPreview->bitmap, want.ToImage(), 0, "raw preview");
+  EXPECT_TRUE(testing::PicturesNear(fromPreview->bitmap, want.ToImage(), testing::Within(0)))
+      << "raw preview";
   EXPECT_EQ(fromPreview->width, 48);
   EXPECT_EQ(fromPreview->height, 64);
   // A cover box the preview reaches, and one it does not (then the sensor data is decoded).
@@ -327,7 +335,7 @@ TEST_F(PhoneCameraFormats, DamagedAndGiantFilesGiveClearErrors) {
   const QByteArray avif = testing::EncodeHeif(src, av1);
   const QString png = SavePng(src, "src.png");
   ASSERT_TRUE(RunTool("cjxl", {png, Path("a.jxl")}));
-  const QByteArray jxl = ReadBytes(Path("a.jxl"));
+  const QByteArray jxl = ReadAll(Path("a.jxl"));
   const QByteArray dng = testing::MakeDng(MakePattern(64, 48), 1);
 
   // The declared sizes (ispe) of a HEIF made enormous: refused before any decoding.
@@ -397,7 +405,7 @@ TEST_F(PhoneCameraFormats, DamagedAndGiantFilesGiveClearErrors) {
 // picture's size is the one of the pixels it gives.
 TEST(HeifDamage, GridSizeDisagreeingWithItsHeaderTakesThePixelsSize) {
   const QByteArray bytes =
-      ReadBytes(QStringLiteral(TESSELLO_TEST_DATA "/pictures/heif-grid-larger-than-header.heic"));
+      ReadAll(QStringLiteral(TESSELLO_TEST_DATA "/pictures/heif-grid-larger-than-header.heic"));
   ASSERT_FALSE(bytes.isEmpty());
   DecodeOptions header;
   header.headerOnly = true;

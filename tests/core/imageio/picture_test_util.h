@@ -1,12 +1,11 @@
 #pragma once
-// Helpers for the picture tests: synthetic bitmaps, files in a temporary folder, Qt's own reader
-// as the independent reference, and one comparison with an explicit tolerance.
+// Helpers for the picture tests: synthetic bitmaps, files in a temporary folder and Qt's own
+// reader as the independent reference.
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -18,6 +17,8 @@
 #include "core/imageio/picture_reader.h"
 #include "core/raster/bitmap32.h"
 #include "core/raster/resample.h"
+#include "support/files.h"
+#include "support/picture_compare.h"
 
 namespace tessello::testing {
 
@@ -39,12 +40,6 @@ inline void WriteBytes(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
   ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-inline QByteArray ReadBytes(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return QByteArray();
-  return f.readAll();
 }
 
 // Qt's reader with the format named and no autodetection; autoTransform follows EXIF.
@@ -92,51 +87,6 @@ inline QByteArray WithExifOrientation(const QByteArray& jpeg, int orientation, b
   return jpeg.left(2) + app1 + seg + jpeg.mid(2);
 }
 
-// Largest per-channel difference, or 1000 when the sizes differ. Alpha is compared only when asked.
-inline int MaxDifference(const Bitmap32& a, const QImage& q, bool alpha = true) {
-  if (a.Width() != q.width() || a.Height() != q.height()) return 1000;
-  const QImage b = q.convertToFormat(QImage::Format_ARGB32);
-  int worst = 0;
-  for (int y = 0; y < a.Height(); ++y) {
-    const auto* row = reinterpret_cast<const Color32*>(b.constScanLine(y));
-    for (int x = 0; x < a.Width(); ++x) {
-      const Color32 p = a.Pixel(x, y), o = row[x];
-      if (alpha && (p >> 24) == 0 && (o >> 24) == 0) continue;  // invisible colours do not count
-      for (int shift = 0; shift < (alpha ? 32 : 24); shift += 8)
-        worst = std::max(worst, std::abs(int((p >> shift) & 0xFF) - int((o >> shift) & 0xFF)));
-    }
-  }
-  return worst;
-}
-
-inline int MaxDifference(const Bitmap32& a, const Bitmap32& b, bool alpha = true) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return 1000;
-  int worst = 0;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x) {
-      const Color32 p = a.Pixel(x, y), o = b.Pixel(x, y);
-      if (alpha && (p >> 24) == 0 && (o >> 24) == 0) continue;
-      for (int shift = 0; shift < (alpha ? 32 : 24); shift += 8)
-        worst = std::max(worst, std::abs(int((p >> shift) & 0xFF) - int((o >> shift) & 0xFF)));
-    }
-  return worst;
-}
-
-// Asserts closeness; on failure saves both pictures as PNG beside the test's temp folder for a
-// look.
-inline void ExpectClose(const Bitmap32& actual, const QImage& expected, int tolerance,
-                        const std::string& what, bool alpha = true) {
-  const int d = MaxDifference(actual, expected, alpha);
-  EXPECT_LE(d, tolerance) << what << ": got " << actual.Width() << "x" << actual.Height()
-                          << ", expected " << expected.width() << "x" << expected.height();
-  if (d > tolerance) {
-    const QString base =
-        QDir::tempPath() + "/tessello-imageio-" + QString::fromStdString(what).replace('/', '_');
-    actual.ToImage().save(base + "-actual.png");
-    expected.save(base + "-expected.png");
-  }
-}
-
 // Decoding for a cover smaller than the picture gives exactly the cover size, within a level of
 // decoding whole and scaling with the Draft resampler (what a collage cell did before the
 // decoders reduced as they read). `whole` is the full decode.
@@ -151,7 +101,7 @@ inline void ExpectReducedLikeWhole(const QByteArray& bytes, PictureFormat format
   EXPECT_TRUE(r->fittedToCover) << what;
   EXPECT_EQ(r->width, whole.Width()) << what;
   const Bitmap32 scaled = Scaled(whole, coverW, coverH, Resampler::Draft);
-  EXPECT_LE(MaxDifference(r->bitmap, scaled), 1)
+  EXPECT_TRUE(PicturesNear(r->bitmap, scaled, Within(1)))
       << what << " reduced to " << coverW << "x" << coverH;
 }
 

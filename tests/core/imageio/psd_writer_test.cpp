@@ -165,7 +165,7 @@ TEST(PsdWriter, LayersWithPositionsTransparencyNamesAndVisibility) {
   QTemporaryDir dir;
   const QString path = dir.filePath("a.psd");
   ASSERT_TRUE(SaveLayeredPsd(path, base, layers, composite).ok());
-  const QByteArray bytes = testing::ReadBytes(path);
+  const QByteArray bytes = testing::ReadAll(path);
 
   const ParsedPsd p = Parse(bytes);
   EXPECT_EQ(p.version, 1);
@@ -273,21 +273,21 @@ TEST(PsdWriter, FullDiskOrStopMidStreamKeepsTheOldFile) {
   if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
   const QString path = disk.FilePath("collage.psd");
   ASSERT_TRUE(SaveLayeredPsd(path, Bitmap32(8, 8, 0xFF102030), {}, Bitmap32()).ok());
-  const QByteArray old = testing::ReadBytes(path);
+  const QByteArray old = testing::ReadAll(path);
 
   ShortSource full;
   const Status noSpace = SaveLayeredPsd(path, testing::MakePattern(200, 150), full, Bitmap32());
   EXPECT_EQ(noSpace.kind(), ErrorKind::NoSpace);
   EXPECT_TRUE(noSpace.text().contains(path)) << noSpace.text().toStdString();
   EXPECT_LT(full.made, 40);  // it gave up once the disk was full
-  EXPECT_TRUE(testing::ReadBytes(path) == old);
+  EXPECT_TRUE(testing::ReadAll(path) == old);
   EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"collage.psd"});
 
   ShortSource stopped;
   stopped.stopAt = 2;
   EXPECT_EQ(SaveLayeredPsd(path, Bitmap32(20, 20), stopped, Bitmap32()).kind(),
             ErrorKind::Cancelled);
-  EXPECT_TRUE(testing::ReadBytes(path) == old);
+  EXPECT_TRUE(testing::ReadAll(path) == old);
   EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"collage.psd"});
 }
 

@@ -17,7 +17,7 @@ namespace tessello {
 namespace {
 
 using testing::MakePattern;
-using testing::ReadBytes;
+using testing::ReadAll;
 using testing::WriteBytes;
 
 QByteArray EntryOf(const QByteArray& png, const QByteArray& key) {
@@ -48,7 +48,7 @@ TEST(ThumbnailCache, AThumbnailIsMadeOnceAndThenReadFromTheCache) {
   EXPECT_EQ(made->Height(), 77);
 
   const QString cached = CachedThumbnailFile(photo);
-  const QByteArray png = ReadBytes(cached);
+  const QByteArray png = ReadAll(cached);
   ASSERT_FALSE(png.isEmpty());
   EXPECT_EQ(EntryOf(png, "Thumb::URI"), ThumbnailUri(photo));
   EXPECT_EQ(EntryOf(png, "Thumb::MTime"),

@@ -8,11 +8,12 @@
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_test_util.h"
 #include "core/imageio/picture_writer.h"
+#include "support/picture_compare.h"
 
 namespace tessello {
 namespace {
 
-using testing::ReadBytes;
+using testing::ReadAll;
 using testing::ReadWithQt;
 
 Bitmap32 Smooth(int w, int h) {
@@ -39,7 +40,9 @@ TEST(PictureWriter, FilesReadBackByQtWithTheSamePixels) {
     const Bitmap32 src = c.smooth ? Smooth(64, 48) : pattern;
     const QString path = dir.filePath(c.file);
     ASSERT_TRUE(SavePicture(src, path).ok()) << c.file;
-    testing::ExpectClose(src, ReadWithQt(ReadBytes(path), c.qtFormat), c.tolerance, c.file);
+    EXPECT_TRUE(testing::PicturesNear(src, ReadWithQt(ReadAll(path), c.qtFormat),
+                                      testing::Within(c.tolerance)))
+        << c.file;
   }
 }
 
@@ -59,8 +62,10 @@ TEST(PictureWriter, JpegQualityAndAlphaOptions) {
   o.keepAlpha = true;
   ASSERT_TRUE(EncodePicture(translucent, PictureFormat::Png, &withAlpha, o).ok());
   EXPECT_FALSE(DecodePicture(flat, PictureFormat::Png)->hasAlpha);
-  testing::ExpectClose(translucent, ReadWithQt(flat, "png"), 0, "png-flat", false);
-  testing::ExpectClose(translucent, ReadWithQt(withAlpha, "png"), 0, "png-alpha", true);
+  EXPECT_TRUE(testing::PicturesNear(translucent, ReadWithQt(flat, "png"), testing::ColorsWithin(0)))
+      << "png-flat";
+  EXPECT_TRUE(testing::PicturesNear(translucent, ReadWithQt(withAlpha, "png"), testing::Within(0)))
+      << "png-alpha";
 }
 
 TEST(PictureWriter, GifKeepsFewColoursExactlyAndTransparency) {
@@ -72,7 +77,9 @@ TEST(PictureWriter, GifKeepsFewColoursExactlyAndTransparency) {
   SaveOptions o;
   o.keepAlpha = true;
   ASSERT_TRUE(SavePicture(src, dir.filePath("a.gif"), o).ok());
-  testing::ExpectClose(src, ReadWithQt(ReadBytes(dir.filePath("a.gif")), "gif"), 0, "gif-exact");
+  EXPECT_TRUE(testing::PicturesNear(src, ReadWithQt(ReadAll(dir.filePath("a.gif")), "gif"),
+                                    testing::Within(0)))
+      << "gif-exact";
 }
 
 // Mean absolute difference per channel over the picture, after averaging 4×4 blocks (what the
@@ -131,7 +138,8 @@ TEST(PictureWriter, TiffKeepsAlphaWhenAsked) {
     for (int x = 0; x < 23; ++x)
       if (AlphaOf(src.Pixel(x, y)) >= 128) {
         Bitmap32 one(1, 1, src.Pixel(x, y));
-        EXPECT_LE(testing::MaxDifference(one, qt.copy(x, y, 1, 1)), 1) << x << "," << y;
+        EXPECT_TRUE(testing::PicturesNear(one, qt.copy(x, y, 1, 1), testing::Within(1)))
+            << x << "," << y;
       }
 }
 
@@ -162,7 +170,7 @@ TEST(PictureRowWriter, BandsGiveTheWholePicturesBytes) {
     for (const auto& [from, to] : {std::pair{0, 1}, {1, 1}, {1, 17}, {17, 40}, {40, 41}})
       ASSERT_TRUE(writer.WriteRows(src, from, to).ok());
     ASSERT_TRUE(writer.Finish().ok());
-    EXPECT_EQ(ReadBytes(banded), ReadBytes(whole));
+    EXPECT_EQ(ReadAll(banded), ReadAll(whole));
 
     const QString partial = dir.filePath(QStringLiteral("partial-") + name);
     PictureRowWriter cut(partial, src.Width(), src.Height(), options);
@@ -187,7 +195,7 @@ TEST(MaskBitmap, ExactTopDownLayoutReadBackByQtAndUs) {
   QTemporaryDir dir;
   const QString path = dir.filePath("UserMask0.bmp");
   ASSERT_TRUE(SaveMaskBitmap(src, path).ok());
-  const QByteArray f = ReadBytes(path);
+  const QByteArray f = ReadAll(path);
   ASSERT_EQ(f.size(), 54 + 3 * 2 * 4);
   auto le32 = [&](int at) {
     return uint32_t(uint8_t(f[at])) | uint32_t(uint8_t(f[at + 1])) << 8 |
@@ -207,7 +215,8 @@ TEST(MaskBitmap, ExactTopDownLayoutReadBackByQtAndUs) {
   EXPECT_EQ(le32(54), 0x11223344u);       // first pixel of the top row: B,G,R,A bytes
   EXPECT_EQ(le32(54 + 20), 0x7F010203u);  // last pixel of the bottom row
 
-  testing::ExpectClose(src, ReadWithQt(f, "bmp"), 0, "mask-qt", false);
+  EXPECT_TRUE(testing::PicturesNear(src, ReadWithQt(f, "bmp"), testing::ColorsWithin(0)))
+      << "mask-qt";
   const Result<Picture> back = DecodePicture(f, PictureFormat::Bmp);
   ASSERT_TRUE(back.ok());
   EXPECT_EQ(back->bitmap, src);  // alpha included

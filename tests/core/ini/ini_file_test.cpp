@@ -11,15 +11,13 @@
 
 #include "core/ini/small_disk.h"
 #include "core/ini/text_codec.h"
+#include "support/files.h"
 #include "support/status_check.h"
 
 namespace tessello {
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testing::ReadAll;
 
 void WriteBytes(const QString& path, const QByteArray& bytes) {
   QFile f(path);

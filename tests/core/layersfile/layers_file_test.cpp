@@ -14,39 +14,10 @@
 #include "core/layers/image_layer.h"
 #include "core/layers/text_layer.h"
 #include "core/project/layer_photo.h"
+#include "support/scripted_ui.h"
 
 namespace tessello {
 namespace {
-
-// Answers every question with Yes, records messages and progress, and can press Stop or fail at
-// a chosen pump.
-class ScriptedUi : public UiHost {
- public:
-  MsgResult ShowMessageBox(const QString& text, int flags) override {
-    messages << text;
-    lastFlags = flags;
-    return MsgResult::Yes;
-  }
-  void BeginProgress(const QString& caption, const StopToken& stop) override {
-    captions << caption;
-    shownStop = stop;
-    ++open;
-  }
-  void SetProgressMax(int) override {}
-  void SetProgress(int) override {}
-  void EndProgress() override { --open; }
-  void PumpMessages() override {
-    ++pumps;
-    if (pumps == stopAtPump) shownStop.Stop();
-    if (pumps == failAtPump) throw std::runtime_error("disk gone");
-  }
-  void LayerArrived(const QRectF& area) override { arrived << area; }
-
-  QStringList messages, captions;
-  QList<QRectF> arrived;
-  StopToken shownStop;
-  int lastFlags = 0, open = 0, pumps = 0, stopAtPump = -1, failAtPump = -1;
-};
 
 QString WritePhoto(const QTemporaryDir& dir, const QString& name, QRgb colour, int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
@@ -58,7 +29,7 @@ QString WritePhoto(const QTemporaryDir& dir, const QString& name, QRgb colour, i
 
 struct Fixture {
   QTemporaryDir dir;
-  ScriptedUi ui;
+  testing::ScriptedUi ui{MsgResult::Yes};
   CollageDocument doc{&ui};
 
   Fixture(int type = 7) {
@@ -132,7 +103,7 @@ TEST(LayersFile, SectionsHoldEveryKeyInOrder) {
       "ConturColor=-8421505\r\nAngle=-90\r\n";
   EXPECT_EQ(QString::fromUtf8(ini.ToBytes()), QString(expected));
   EXPECT_EQ(f.ui.captions, QStringList{"Сохранение проекта..."});
-  EXPECT_EQ(f.ui.open, 0);
+  EXPECT_EQ(f.ui.begun, f.ui.ended);
 }
 
 // Photo and text layers, in their order, come back with their places, tags, files, captions and
@@ -164,12 +135,12 @@ TEST(LayersFile, BothLayerKindsSurviveSaveAndLoad) {
   IniFile reread;
   reread.LoadFromBytes(ini.ToBytes());
 
-  ScriptedUi ui2;
+  testing::ScriptedUi ui2{MsgResult::Yes};
   CollageDocument back(&ui2);
   back.settings = f.doc.settings;
   back.canvas = f.doc.canvas;
   LoadLayers(back, reread);
-  EXPECT_TRUE(ui2.messages.isEmpty()) << ui2.messages.join("\n").toStdString();
+  EXPECT_TRUE(ui2.asked.isEmpty()) << ui2.asked.join("\n").toStdString();
   EXPECT_EQ(ui2.captions, QStringList{"Загрузка проекта..."});
   ASSERT_EQ(back.layers.Count(), 4);
   for (int i = 0; i < 4; ++i) {
@@ -278,7 +249,7 @@ TEST(LayersFile, PlacementKeysRestoreTheBuildsBitmapOrStandAside) {
       EXPECT_TRUE(b->bitmap == byRule.bitmap);
     }
   }
-  EXPECT_TRUE(f.ui.messages.isEmpty()) << f.ui.messages.join("\n").toStdString();
+  EXPECT_TRUE(f.ui.asked.isEmpty()) << f.ui.asked.join("\n").toStdString();
 }
 
 // A cell no build of the window makes is shrunk to the largest it makes, proportions and place
@@ -329,8 +300,8 @@ TEST(LayersFile, OversizedStoredCellShrinksKeepingItsProportionsAndPlace) {
   const auto* b = static_cast<const ImageLayer*>(back.layers.At(0));
   EXPECT_TRUE((b->location == FloatRect{10, 20, 90, 80}));
   EXPECT_FALSE(b->bitmap.Empty());
-  ASSERT_EQ(f.ui.messages.size(), 1);
-  EXPECT_EQ(f.ui.messages[0].toStdString(),
+  ASSERT_EQ(f.ui.asked.size(), 1);
+  EXPECT_EQ(f.ui.asked[0].toStdString(),
             "/projects/big.tslo:\n[Layer0] CellW=32767, CellH=60, SizeHint=32767 is larger than "
             "8192 x 8192 or 44736512 pixels; 8192, 15, 8192 used");
 }
@@ -360,19 +331,23 @@ TEST(LayersFile, CountAlwaysMatchesTheSectionsHeld) {
     Fixture f;
     for (int i = 0; i < 5; ++i) f.AddText(QString::number(i), 0, 0);
     IniFile ini = ProjectText(7);
-    (fail ? f.ui.failAtPump : f.ui.stopAtPump) = 3;
+    f.ui.onPump = [&f, fail](int pump) {
+      if (pump != 3) return;
+      if (fail) throw std::runtime_error("disk gone");
+      f.ui.shownStop.Stop();
+    };
     EXPECT_EQ(SaveLayers(f.doc, ini), !fail);
     EXPECT_EQ(ini.ReadInteger("Collage", "Layers", -1), 2);
     EXPECT_TRUE(ini.SectionExists("Layer1"));
     EXPECT_FALSE(ini.SectionExists("Layer2"));
-    EXPECT_EQ(f.ui.open, 0);
+    EXPECT_EQ(f.ui.begun, f.ui.ended);
     if (fail) {
-      ASSERT_EQ(f.ui.messages.size(), 1);
-      EXPECT_EQ(f.ui.messages[0], "Ошибка при сохранении проекта: disk gone");
-      EXPECT_EQ(f.ui.lastFlags & mb::IconError, mb::IconError);
+      ASSERT_EQ(f.ui.asked.size(), 1);
+      EXPECT_EQ(f.ui.asked[0], "Ошибка при сохранении проекта: disk gone");
+      EXPECT_EQ(f.ui.flags[0] & mb::IconError, mb::IconError);
     }
     // Reading it back gives exactly those two layers.
-    ScriptedUi ui2;
+    testing::ScriptedUi ui2{MsgResult::Yes};
     CollageDocument back(&ui2);
     back.canvas = f.doc.canvas;
     LoadLayers(back, ini);
@@ -446,7 +421,7 @@ TEST(LayersFile, HiddenForWaveAndRoomAndMissingSectionsSkipped) {
     EXPECT_EQ(f.doc.layers.At(0)->location, (FloatRect{1, 2, 101, 77}));
     const auto* t = static_cast<const TextLayer*>(f.doc.layers.At(1));
     EXPECT_EQ(t->location, (FloatRect{3, 4, 3.f + t->w, 4.f + t->h}));
-    EXPECT_TRUE(f.ui.messages.isEmpty());
+    EXPECT_TRUE(f.ui.asked.isEmpty());
   }
 }
 
@@ -465,10 +440,10 @@ TEST(LayersFile, UnreadablePhotoEndsTheLoadKeepingEarlierLayers) {
   EXPECT_FALSE(f.doc.layers.At(0)->bitmap.Empty());
   EXPECT_TRUE(f.doc.layers.At(1)->bitmap.Empty());
   EXPECT_EQ(f.doc.layers.At(2)->Kind(), LayerKind::Text);
-  ASSERT_EQ(f.ui.messages.size(), 1);
-  EXPECT_TRUE(f.ui.messages[0].startsWith("Ошибка загрузки фотографий: "));
-  EXPECT_TRUE(f.ui.messages[0].contains("gone.jpg"));
-  EXPECT_EQ(f.ui.open, 0);
+  ASSERT_EQ(f.ui.asked.size(), 1);
+  EXPECT_TRUE(f.ui.asked[0].startsWith("Ошибка загрузки фотографий: "));
+  EXPECT_TRUE(f.ui.asked[0].contains("gone.jpg"));
+  EXPECT_EQ(f.ui.begun, f.ui.ended);
 }
 
 // Many photo layers arrive from the workers in stack order, each exactly as a one-by-one load
@@ -497,7 +472,7 @@ TEST(LayersFile, PhotosArriveInOrderAfterTheCaptionsAndStopDropsTheWaitingOnes) 
     Fixture g;
     g.doc.buildThreads = threads;
     LoadLayers(g.doc, ini);
-    EXPECT_TRUE(g.ui.messages.isEmpty()) << g.ui.messages.join("\n").toStdString();
+    EXPECT_TRUE(g.ui.asked.isEmpty()) << g.ui.asked.join("\n").toStdString();
     ASSERT_EQ(g.doc.layers.Count(), kPhotos + 1);
     // The caption's area is announced first, then each photo's in stack order.
     ASSERT_EQ(g.ui.arrived.size(), kPhotos + 1);
@@ -516,13 +491,13 @@ TEST(LayersFile, PhotosArriveInOrderAfterTheCaptionsAndStopDropsTheWaitingOnes) 
 
   f.ui.stopAtPump = 6;
   LoadLayers(f.doc, ini);
-  EXPECT_TRUE(f.ui.messages.isEmpty());
+  EXPECT_TRUE(f.ui.asked.isEmpty());
   ASSERT_GE(f.doc.layers.Count(), 2);
   ASSERT_LT(f.doc.layers.Count(), kPhotos + 1);
   EXPECT_EQ(f.doc.layers.At(f.doc.layers.Count() - 1)->Kind(), LayerKind::Text);
   for (int i = 0; i + 1 < f.doc.layers.Count(); ++i)
     EXPECT_FALSE(f.doc.layers.At(i)->bitmap.Empty()) << i;
-  EXPECT_EQ(f.ui.open, 0);
+  EXPECT_EQ(f.ui.begun, f.ui.ended);
 }
 
 // A merged photo layer stops the reading there; the collage is rebuilt from the photo list and
@@ -540,7 +515,7 @@ TEST(LayersFile, MergedPhotoLayerEndsReadingAndRebuilds) {
       "[Layer1]\nID=IL\nR=400\nB=300\nFileName=*\n"
       "[Layer2]\nID=SL\nText=after\n");
   LoadLayers(f.doc, ini);
-  EXPECT_TRUE(f.ui.messages.isEmpty()) << f.ui.messages.join("\n").toStdString();
+  EXPECT_TRUE(f.ui.asked.isEmpty()) << f.ui.asked.join("\n").toStdString();
   QStringList texts, files;
   for (int i = 0; i < f.doc.layers.Count(); ++i) {
     const Layer* l = f.doc.layers.At(i);
@@ -570,7 +545,7 @@ TEST(LayersFile, MergingAtTheLayerLimitKeepsTheCaptions) {
                            "[Layer2]\nID=SL\nText=later\n")
                        .arg(red));
   LoadLayers(f.doc, ini);
-  ASSERT_EQ(f.ui.messages.size(), 1);  // the one question
+  ASSERT_EQ(f.ui.asked.size(), 1);  // the one question
   EXPECT_TRUE(f.doc.Flating);
   QStringList order;
   for (int i = 0; i < f.doc.layers.Count(); ++i) {

@@ -14,11 +14,13 @@
 #include "core/masks/mask_painting.h"
 #include "core/masks/mask_store.h"
 #include "support/data_home.h"
+#include "support/files.h"
 
 namespace tessello {
 namespace {
 
 using testing::DataHome;
+using testing::ReadAll;
 
 constexpr Color32 kWhite = 0xFFFFFFFFu, kBlack = 0xFF000000u;
 
@@ -202,11 +204,7 @@ TEST_F(UserMaskFiles, SavesNewNumberedBitmapsNeverOverwriting) {
   ASSERT_EQ(read.size(), QSize(80, 60));
   for (const QPoint p : {QPoint(0, 0), QPoint(40, 30), QPoint(70, 50), QPoint(70, 10)})
     EXPECT_EQ(read.pixel(p), drawing.Pixel(p.x(), p.y())) << p.x() << "," << p.y();
-  const QByteArray firstBytes = [&] {
-    QFile f(first);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-  }();
+  const QByteArray firstBytes = ReadAll(first);
   EXPECT_EQ(firstBytes.size(), 54 + 80 * 60 * 4);
 
   InvertMask(drawing);

@@ -97,15 +97,15 @@ TEST(PdfExport, SavePdfCommand) {
   dialogs.answer = f.dir.filePath("bare");
   EXPECT_EQ(SavePdfItemClick(f.doc, dialogs), f.dir.filePath("bare.pdf"));
   EXPECT_EQ(testing::ReadPdfInfo(f.dir.filePath("bare.pdf")).pages, 1);
-  EXPECT_TRUE(f.host.shown.empty());
+  EXPECT_TRUE(f.host.asked.isEmpty());
 
   dialogs.answer = f.dir.filePath("no/such/folder/x.pdf");
   EXPECT_EQ(SavePdfItemClick(f.doc, dialogs), "");
-  ASSERT_EQ(f.host.shown.size(), 1u);
-  EXPECT_TRUE(f.host.shown[0].first.startsWith("Сохранение изображения невозможно.\r\n"));
-  EXPECT_EQ(f.host.shown[0].second, mb::Ok | mb::IconError);
+  ASSERT_EQ(f.host.asked.size(), 1);
+  EXPECT_TRUE(f.host.asked[0].startsWith("Сохранение изображения невозможно.\r\n"));
+  EXPECT_EQ(f.host.flags[0], mb::Ok | mb::IconError);
 
-  testing::RecordingHost host;
+  testing::ScriptedUi host{MsgResult::Ok};
   CollageDocument empty(&host);
   dialogs.suggested.clear();
   EXPECT_EQ(SavePdfItemClick(empty, dialogs), "");

@@ -19,7 +19,7 @@ namespace tessello {
 namespace {
 
 using testing::FixtureCollage;
-using testing::RecordingHost;
+using testing::ScriptedUi;
 
 class ScriptedDialogs : public FileDialogs {
  public:
@@ -79,7 +79,7 @@ TEST(PsdExport, CopyLayersTakesEveryLayerInStackOrder) {
 }
 
 TEST(PsdExport, PositionsRoundHalfToEven) {
-  RecordingHost host;
+  ScriptedUi host{MsgResult::Ok};
   CollageDocument doc(&host);
   doc.canvas.SetSize(100, 80, 0xFFFFFFFF);
   const struct {
@@ -232,18 +232,18 @@ TEST(PsdExport, CommandAsksForTheFileAndReportsFailure) {
   dialogs.answer = f.dir.filePath("named");
   EXPECT_EQ(SavePhotoshopItemClick(f.doc, dialogs), f.dir.filePath("named.psd"));
   EXPECT_TRUE(QFile::exists(f.dir.filePath("named.psd")));
-  EXPECT_TRUE(f.host.shown.empty());
+  EXPECT_TRUE(f.host.asked.isEmpty());
 
   dialogs.answer = f.dir.filePath("no/such/folder/x.psd");
   EXPECT_EQ(SavePhotoshopItemClick(f.doc, dialogs), "");
-  ASSERT_EQ(f.host.shown.size(), 1u);
-  EXPECT_TRUE(f.host.shown[0].first.startsWith("Сохранение изображения невозможно.\r\n"));
-  EXPECT_GT(f.host.shown[0].first.size(), QString("Сохранение изображения невозможно.\r\n").size());
-  EXPECT_EQ(f.host.shown[0].second, mb::Ok | mb::IconError);
+  ASSERT_EQ(f.host.asked.size(), 1);
+  EXPECT_TRUE(f.host.asked[0].startsWith("Сохранение изображения невозможно.\r\n"));
+  EXPECT_GT(f.host.asked[0].size(), QString("Сохранение изображения невозможно.\r\n").size());
+  EXPECT_EQ(f.host.flags[0], mb::Ok | mb::IconError);
   EXPECT_EQ(f.host.begun, f.host.ended);
 
   // Without a canvas nothing is asked.
-  RecordingHost host;
+  ScriptedUi host{MsgResult::Ok};
   CollageDocument empty(&host);
   const int asked = dialogs.asked;
   EXPECT_EQ(SavePhotoshopItemClick(empty, dialogs), "");

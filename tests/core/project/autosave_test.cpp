@@ -12,18 +12,15 @@
 #include "core/layers/image_layer.h"
 #include "core/project/collage_fixture.h"
 #include "core/support/app_folders.h"
+#include "support/files.h"
 #include "support/status_check.h"
 
 namespace tessello {
 namespace {
 
 using testing::FixtureCollage;
-using testing::RecordingHost;
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testing::ReadAll;
+using testing::ScriptedUi;
 
 TEST(Autosave, FolderFollowsTheStateHome) {
   const QByteArray before = qgetenv("XDG_STATE_HOME");
@@ -112,10 +109,10 @@ TEST(Autosave, RestoredWorkIsTheProjectAsItWas) {
   out.write(AutosaveText(f.doc, ProgramFolder()));
   out.close();
 
-  RecordingHost host;
+  ScriptedUi host{MsgResult::Ok};
   CollageDocument back(&host);
   ASSERT_TRUE(Succeeded(RestoreAutosavedProject(back, file, ProgramFolder())));
-  EXPECT_TRUE(host.shown.empty());
+  EXPECT_TRUE(host.asked.isEmpty());
   EXPECT_EQ(back.photos, f.doc.photos);
   EXPECT_EQ(back.CurrentProjectFile, f.doc.CurrentProjectFile);
   EXPECT_EQ(back.ProjectName, "Отпуск");

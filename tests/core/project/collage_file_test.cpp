@@ -9,21 +9,19 @@
 #include <QTemporaryDir>
 
 #include "core/ini/small_disk.h"
+#include "support/files.h"
 #include "support/status_check.h"
 
 namespace tessello {
 namespace {
+
+using testing::ReadAll;
 
 void Touch(const QString& path) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("x");
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Every stored field away from its default.

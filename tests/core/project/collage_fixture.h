@@ -7,8 +7,6 @@
 #include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <deque>
-#include <functional>
 #include <memory>
 
 #include "core/background/draw_fon.h"
@@ -16,39 +14,9 @@
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
 #include "core/layers/text_layer.h"
+#include "support/scripted_ui.h"
 
 namespace tessello::testing {
-
-// Records messages and progress; answers from a script (Ok when it runs out) and can act at a
-// chosen pump (press Stop, for instance).
-class RecordingHost : public UiHost {
- public:
-  std::deque<MsgResult> answers;
-  std::vector<std::pair<QString, int>> shown;
-  std::vector<int> progress;
-  std::function<void(int)> onPump;
-  int pumps = 0, begun = 0, ended = 0;
-
-  MsgResult ShowMessageBox(const QString& text, int flags) override {
-    shown.emplace_back(text, flags);
-    if (answers.empty()) return MsgResult::Ok;
-    const MsgResult a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  void BeginProgress(const QString&, const StopToken& stop) override {
-    ++begun;
-    shownStop = stop;
-  }
-  StopToken shownStop;  // the Stop of the operation shown last
-  void SetProgressMax(int) override {}
-  void SetProgress(int p) override { progress.push_back(p); }
-  void EndProgress() override { ++ended; }
-  void PumpMessages() override {
-    ++pumps;
-    if (onPump) onPump(pumps);
-  }
-};
 
 inline QStringList WriteFixturePhotos(const QTemporaryDir& dir, int n) {
   QStringList files;
@@ -67,7 +35,7 @@ inline QStringList WriteFixturePhotos(const QTemporaryDir& dir, int n) {
 
 struct FixtureCollage {
   QTemporaryDir dir;
-  RecordingHost host;
+  ScriptedUi host{MsgResult::Ok};
   CollageDocument doc{&host};
 
   // 20 photos in a 4 x 5 grid on 640 x 480 plus two captions; type 7 keeps every layer visible.
@@ -103,9 +71,7 @@ struct FixtureCollage {
     AddText(QStringLiteral("Second caption"), 300, 380);
     doc.Modified = true;
     // What the tests look at starts here.
-    host.shown.clear();
-    host.progress.clear();
-    host.pumps = host.begun = host.ended = 0;
+    host.ClearRecords();
   }
 
   TextLayer* AddText(const QString& text, float left, float top) {

@@ -1,4 +1,5 @@
 #include "core/project/file_association.h"
+#include "support/files.h"
 #include "support/status_check.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,7 @@
 namespace tessello {
 namespace {
 
-QString ReadText(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
+using testing::ReadText;
 
 void WriteText(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());

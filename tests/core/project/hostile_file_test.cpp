@@ -18,7 +18,7 @@
 namespace tessello {
 namespace {
 
-using testing::RecordingHost;
+using testing::ScriptedUi;
 
 QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
   const QString path = dir.filePath(name);
@@ -105,7 +105,7 @@ TEST(HostileFile, LayerSectionsCannotAskForTimeOrMemory) {
           "[Layer1]\r\nID=SL\r\nText=x\r\nFontSize=-2147483648\r\nContur=1\r\nConturW=1E30\r\n"
           "[Layer999999999]\r\nID=IL\r\nL=0\r\nT=0\r\nR=1E30\r\nB=1E30\r\nFileName=" +
           QFile::encodeName(dir.filePath("none.png")) + "\r\n");
-  RecordingHost host;
+  ScriptedUi host{MsgResult::Ok};
   CollageDocument doc(&host);
   ASSERT_TRUE(Succeeded(LoadCollageProject(doc, path, ProgramFolder())));
   ASSERT_GE(doc.layers.Count(), 2);
@@ -117,10 +117,10 @@ TEST(HostileFile, LayerSectionsCannotAskForTimeOrMemory) {
   EXPECT_LE(small->bitmap.Width(), kMaxTextLayerSide);
   EXPECT_LE(small->bitmap.Height(), kMaxTextLayerSide);
   // The far photo layer fails to load, and says so.
-  ASSERT_FALSE(host.shown.empty());
-  EXPECT_TRUE(host.shown.back().first.contains(QLatin1String("too large")) ||
-              host.shown.back().first.contains(QLatin1String("none.png")))
-      << host.shown.back().first.toStdString();
+  ASSERT_FALSE(host.asked.isEmpty());
+  EXPECT_TRUE(host.asked.back().contains(QLatin1String("too large")) ||
+              host.asked.back().contains(QLatin1String("none.png")))
+      << host.asked.back().toStdString();
 }
 
 }  // namespace

@@ -14,18 +14,15 @@
 #include "core/output/image_export.h"
 #include "core/project/collage_fixture.h"
 #include "core/support/app_folders.h"
+#include "support/files.h"
 #include "support/status_check.h"
 
 namespace tessello {
 namespace {
 
 using testing::FixtureCollage;
-using testing::RecordingHost;
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testing::ReadAll;
+using testing::ScriptedUi;
 
 void ExpectSameLayers(const CollageDocument& a, const CollageDocument& b) {
   ASSERT_EQ(a.layers.Count(), b.layers.Count());
@@ -57,13 +54,13 @@ TEST(ProjectIo, TwentyPhotosAndTwoCaptionsSurviveSaveAndOpen) {
   EXPECT_EQ(f.doc.CurrentProjectFile, path);
   EXPECT_EQ(f.doc.ProjectName, "Поездка");
 
-  RecordingHost host;
+  ScriptedUi host{MsgResult::Ok};
   CollageDocument back(&host);
   back.Modified = true;
   bool loadingSeen = false;
   host.onPump = [&](int) { loadingSeen = loadingSeen || back.Loading; };
   ASSERT_TRUE(Succeeded(LoadCollageProject(back, path, ProgramFolder())));
-  EXPECT_TRUE(host.shown.empty()) << host.shown.front().first.toStdString();
+  EXPECT_TRUE(host.asked.isEmpty()) << host.asked.front().toStdString();
   EXPECT_TRUE(loadingSeen);
   EXPECT_FALSE(back.Loading);
   EXPECT_FALSE(back.Modified);
@@ -81,10 +78,10 @@ TEST(ProjectIo, WaveCollageIsRebuiltKeepingCaptions) {
   FixtureCollage f(2);
   const QString path = f.dir.filePath("wave.tslo");
   ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, path, ProgramFolder())));
-  RecordingHost host;
+  ScriptedUi host{MsgResult::Ok};
   CollageDocument back(&host);
   ASSERT_TRUE(Succeeded(LoadCollageProject(back, path, ProgramFolder())));
-  for (const auto& m : host.shown) ADD_FAILURE() << m.first.toStdString();
+  for (const QString& m : host.asked) ADD_FAILURE() << m.toStdString();
   EXPECT_FALSE(back.Modified);
   int texts = 0, visiblePhotos = 0;
   for (int i = 0; i < back.layers.Count(); ++i) {
@@ -108,7 +105,7 @@ TEST(ProjectIo, AFileInTheProgramFolderOpensUntitled) {
   ASSERT_TRUE(QDir().mkpath(shipped));
   const QString path = shipped + "/0.tslo";
   ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, path, ProgramFolder())));
-  RecordingHost host;
+  ScriptedUi host{MsgResult::Ok};
   CollageDocument back(&host);
   ASSERT_TRUE(Succeeded(LoadCollageProject(back, path, f.dir.filePath("program/"))));
   EXPECT_TRUE(back.CurrentProjectFile.isEmpty());

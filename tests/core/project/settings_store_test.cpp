@@ -8,14 +8,12 @@
 
 #include "core/ini/small_disk.h"
 #include "core/project/recent_projects.h"
+#include "support/files.h"
 
 namespace tessello {
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testing::ReadAll;
 
 TEST(RecentProjects, OrderCaseAndLimit) {
   RecentProjects r;

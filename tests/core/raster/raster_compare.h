@@ -1,18 +1,11 @@
 #pragma once
-// Helpers shared by the raster tests: random fixtures, a float picture for the reference
-// implementations, and one comparison with explicit tolerances that saves both pictures when it
-// fails.
+// Helpers shared by the raster tests: random fixtures and a float picture for the reference
+// implementations.
 
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QString>
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "core/raster/bitmap32.h"
@@ -53,52 +46,5 @@ struct FloatPixel {
     return Argb(uint8_t(A), c(r), c(g), c(b));
   }
 };
-
-struct Tolerance {
-  int alpha = 1;
-  int color = 1;
-  // Colours are compared only where the expected alpha reaches this: the fainter a pixel, the
-  // less its colour can be pinned down in 8 bits.
-  int colorFromAlpha = 16;
-};
-
-inline void SaveForInspection(const Bitmap32& b, const std::string& name) {
-  const QString dir = QDir::temp().filePath("tessello-raster-failures");
-  QDir().mkpath(dir);
-  b.ToImage().save(QDir(dir).filePath(QString::fromStdString(name) + ".png"));
-}
-
-// Compares two pictures pixel by pixel within the tolerance. On failure reports the count and
-// the first mismatch, and saves both pictures under the temp folder.
-inline ::testing::AssertionResult ImagesNear(const Bitmap32& actual, const Bitmap32& expected,
-                                             Tolerance tol = {}) {
-  if (actual.Width() != expected.Width() || actual.Height() != expected.Height())
-    return ::testing::AssertionFailure()
-           << "size " << actual.Width() << "x" << actual.Height() << ", expected "
-           << expected.Width() << "x" << expected.Height();
-  int bad = 0;
-  std::string first;
-  for (int y = 0; y < actual.Height(); ++y)
-    for (int x = 0; x < actual.Width(); ++x) {
-      const Color32 p = actual.Pixel(x, y), q = expected.Pixel(x, y);
-      bool ok = std::abs(AlphaOf(p) - AlphaOf(q)) <= tol.alpha;
-      if (AlphaOf(q) >= tol.colorFromAlpha)
-        ok = ok && std::abs(RedOf(p) - RedOf(q)) <= tol.color &&
-             std::abs(GreenOf(p) - GreenOf(q)) <= tol.color &&
-             std::abs(BlueOf(p) - BlueOf(q)) <= tol.color;
-      if (!ok && bad++ == 0) {
-        char buf[128];
-        std::snprintf(buf, sizeof buf, "(%d,%d): %08X, expected %08X", x, y, p, q);
-        first = buf;
-      }
-    }
-  if (bad == 0) return ::testing::AssertionSuccess();
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string name =
-      info ? std::string(info->test_suite_name()) + "." + info->name() : "raster";
-  SaveForInspection(actual, name + ".actual");
-  SaveForInspection(expected, name + ".expected");
-  return ::testing::AssertionFailure() << bad << " pixels differ, first at " << first;
-}
 
 }  // namespace tessello::testing

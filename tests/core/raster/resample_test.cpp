@@ -9,12 +9,13 @@
 #include "core/raster/blend.h"
 #include "core/raster/wide_paths.h"
 #include "raster_compare.h"
+#include "support/picture_compare.h"
 
 namespace tessello {
 namespace {
 
 using testing::FloatPixel;
-using testing::ImagesNear;
+using testing::PicturesNear;
 using testing::RandomBitmap;
 
 // Source-axis weights of target index d, straight from the definitions, in floating point.
@@ -250,7 +251,7 @@ TEST(StretchDraw, MatchesFloatReference) {
       StretchDraw(dst, c.rect, src, c.clip);
       // Blending onto faint pixels magnifies the 8-bit rounding of the sample, hence colours are
       // compared from alpha 32 up.
-      EXPECT_TRUE(ImagesNear(dst, ReferenceStretch(before, c.rect, src, c.clip), {1, 1, 32}));
+      EXPECT_TRUE(PicturesNear(dst, ReferenceStretch(before, c.rect, src, c.clip), {1, 1, 32}));
     }
 }
 

@@ -7,12 +7,13 @@
 #include "core/raster/parallel.h"
 #include "core/raster/resample.h"
 #include "raster_compare.h"
+#include "support/picture_compare.h"
 
 namespace tessello {
 namespace {
 
 using testing::FloatPixel;
-using testing::ImagesNear;
+using testing::PicturesNear;
 using testing::RandomBitmap;
 
 // Per target pixel: map its centre back, sample bilinearly with transparent surroundings.
@@ -116,14 +117,14 @@ TEST(DrawTransformed, MatchesFloatReference) {
   rot.Translate(6, 9);
   Bitmap32 a(40, 40);
   DrawTransformed(a, src, rot);
-  EXPECT_TRUE(ImagesNear(a, ReferenceWarp(40, 40, src, rot)));
+  EXPECT_TRUE(PicturesNear(a, ReferenceWarp(40, 40, src, rot), {1, 1, 16}));
 
   ProjectiveTransformation pr;
   pr.srcRect = QRectF(0, 0, 23, 17);
   pr.SetCorners({5, 2}, {30, 8}, {35, 30}, {1, 36});
   Bitmap32 b(40, 40);
   DrawTransformed(b, src, pr);
-  EXPECT_TRUE(ImagesNear(b, ReferenceWarp(40, 40, src, pr)));
+  EXPECT_TRUE(PicturesNear(b, ReferenceWarp(40, 40, src, pr), {1, 1, 16}));
 }
 
 TEST(DrawTransformed, IdentityCopiesAndEdgesFadeWithoutDarkFringes) {

@@ -11,14 +11,12 @@
 #include <QTemporaryDir>
 
 #include "core/ini/small_disk.h"
+#include "support/files.h"
 
 namespace tessello {
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testing::ReadAll;
 
 QStringList Hidden(const QString& dir) {
   return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);

@@ -8,8 +8,12 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "support/files.h"
+
 namespace tessello {
 namespace {
+
+using testing::ReadText;
 
 TEST(UserGuide, FollowsTheWindowsLanguage) {
   struct Case {
@@ -23,11 +27,6 @@ TEST(UserGuide, FollowsTheWindowsLanguage) {
       {999, "/p/Help/en/index.html"},
   };
   for (const Case& c : cases) EXPECT_EQ(UserGuidePath("/p/", c.language), c.guide) << c.language;
-}
-
-QString ReadText(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 // Every page a guide links to, every picture it shows and every section it points at is there,

@@ -14,26 +14,11 @@
 #include "core/ini/ini_file.h"
 #include "core/layers/text_layer.h"
 #include "core/support/app_folders.h"
+#include "support/scripted_ui.h"
 #include "support/status_check.h"
 
 namespace tessello {
 namespace {
-
-class QuietUi : public UiHost {
- public:
-  MsgResult ShowMessageBox(const QString& text, int flags) override {
-    messages << text;
-    flagsSeen = flags;
-    return MsgResult::Ok;
-  }
-  void BeginProgress(const QString&, const StopToken& stop) override {}
-  void SetProgressMax(int) override {}
-  void SetProgress(int) override {}
-  void EndProgress() override {}
-  void PumpMessages() override {}
-  QStringList messages;
-  int flagsSeen = 0;
-};
 
 void Touch(const QString& path, const QByteArray& content = "x") {
   QFile f(path);
@@ -97,10 +82,10 @@ TEST(Templates, ReadingKeepsTheCanvasSizeAndDefaultsToEllipse) {
 }
 
 TEST(Templates, SavingWritesTheNextNumberWithItsPreview) {
-  QuietUi ui;
+  testing::ScriptedUi ui{MsgResult::Ok};
   CollageDocument doc(&ui);
   EXPECT_TRUE(SaveCollageAsTemplate(doc).isEmpty());  // no canvas: nothing happens
-  EXPECT_TRUE(ui.messages.isEmpty());
+  EXPECT_TRUE(ui.asked.isEmpty());
 
   doc.settings.INDEX = 6;
   doc.settings.W = 640;
@@ -115,8 +100,8 @@ TEST(Templates, SavingWritesTheNextNumberWithItsPreview) {
   const QString first = SaveCollageAsTemplate(doc);
   ASSERT_FALSE(first.isEmpty());
   EXPECT_EQ(first, *EnsureUserDataFolder("Collages/Haos") + "0.blank");
-  EXPECT_EQ(ui.messages, QStringList{"Сохранение шаблона завешено."});
-  EXPECT_EQ(ui.flagsSeen & mb::IconInformation, mb::IconInformation);
+  ASSERT_EQ(ui.asked, QStringList{"Сохранение шаблона завешено."});
+  EXPECT_EQ(ui.flags[0] & mb::IconInformation, mb::IconInformation);
   EXPECT_EQ(SaveCollageAsTemplate(doc), *EnsureUserDataFolder("Collages/Haos") + "1.blank");
 
   IniFile ini;
@@ -164,7 +149,7 @@ TEST(Templates, SettingsAKilledSaveLeftAreNeverOfferedAndGoAtTheNextSave) {
   };
   EXPECT_EQ(listed(), (QStringList{"0.bmp", "1.bmp", "3.png"}));
 
-  QuietUi ui;
+  testing::ScriptedUi ui{MsgResult::Ok};
   CollageDocument doc(&ui);
   doc.settings.INDEX = 6;
   doc.canvas.SetSize(64, 48, 0xFF00FF00);
@@ -179,7 +164,7 @@ TEST(Templates, SettingsAKilledSaveLeftAreNeverOfferedAndGoAtTheNextSave) {
 
 // A template the wizard cannot offer (no preview) is not half-saved, and the user is told why.
 TEST(Templates, APreviewThatCannotBeWrittenSavesNothingAndSaysWhy) {
-  QuietUi ui;
+  testing::ScriptedUi ui{MsgResult::Ok};
   CollageDocument doc(&ui);
   doc.settings.INDEX = 4;
   doc.canvas.SetSize(64, 48, 0xFF00FF00);
@@ -188,10 +173,10 @@ TEST(Templates, APreviewThatCannotBeWrittenSavesNothingAndSaysWhy) {
 
   EXPECT_TRUE(SaveCollageAsTemplate(doc).isEmpty());
   EXPECT_FALSE(QFile::exists(folder + "0.blank"));
-  ASSERT_EQ(ui.messages.size(), 1);
-  EXPECT_TRUE(ui.messages[0].startsWith("Ошибка при сохранении проекта: "));
-  EXPECT_TRUE(ui.messages[0].contains(folder + "0.bmp")) << ui.messages[0].toStdString();
-  EXPECT_EQ(ui.flagsSeen & mb::IconError, mb::IconError);
+  ASSERT_EQ(ui.asked.size(), 1);
+  EXPECT_TRUE(ui.asked[0].startsWith("Ошибка при сохранении проекта: "));
+  EXPECT_TRUE(ui.asked[0].contains(folder + "0.bmp")) << ui.asked[0].toStdString();
+  EXPECT_EQ(ui.flags[0] & mb::IconError, mb::IconError);
   QDir(folder).rmdir("0.bmp");
 }
 

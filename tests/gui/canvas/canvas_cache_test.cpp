@@ -11,6 +11,7 @@
 
 #include "core/layers/image_layer.h"
 #include "gui/canvas/canvas_view.h"
+#include "support/picture_compare.h"
 
 namespace tessello {
 namespace {
@@ -75,17 +76,6 @@ class CanvasCacheTest : public ::testing::Test {
     }
     if (release) QTest::mouseRelease(vp, Qt::LeftButton, {}, from + by);
   }
-  static int MaxChannelDiff(const QImage& a, const QImage& b) {
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y) {
-      for (int x = 0; x < a.width(); ++x) {
-        const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-        worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                          std::abs(qBlue(p) - qBlue(q))});
-      }
-    }
-    return worst;
-  }
 
   Bitmap32 canvas;
   std::vector<std::unique_ptr<Layer>> layers;
@@ -100,7 +90,7 @@ TEST_F(CanvasCacheTest, DraggedLayerEndsExactlyAsAFullRepaint) {
     const QImage reference = FullRepaint();
     // Mid-drag the layers above come from one picture: translucent pixels may round one level
     // apart, nothing more.
-    EXPECT_LE(MaxChannelDiff(during, reference), 1) << index;
+    EXPECT_TRUE(testing::PicturesNear(during, reference, testing::ColorsWithin(1))) << index;
     Drag(layers[size_t(index)].get(), QPoint(-61, 15), 5);
     const QImage after = Shown();
     EXPECT_EQ(after, FullRepaint()) << index;

@@ -7,43 +7,9 @@
 #include <optional>
 
 #include "core/engine/ui_host.h"
+#include "support/scripted_ui.h"
 
 namespace tessello::testing {
-
-class ScriptedUi : public UiHost {
- public:
-  std::deque<MsgResult> answers;
-  QStringList asked;
-  std::vector<int> flags;
-  int progressBegun = 0, progressEnded = 0;
-  // Stop is pressed when the progress bar is set for the stopAtProgress-th time (from 0) since
-  // the last progress window came up; -1: never.
-  int stopAtProgress = -1;
-
-  MsgResult ShowMessageBox(const QString& text, int f) override {
-    asked << text;
-    flags.push_back(f);
-    if (answers.empty()) return MsgResult::Cancel;
-    const MsgResult r = answers.front();
-    answers.pop_front();
-    return r;
-  }
-  void BeginProgress(const QString&, const StopToken& stop) override {
-    ++progressBegun;
-    stop_ = stop;
-    progressSet_ = 0;
-  }
-  void SetProgressMax(int) override {}
-  void SetProgress(int) override {
-    if (progressSet_++ == stopAtProgress) stop_.Stop();
-  }
-  void EndProgress() override { ++progressEnded; }
-  void PumpMessages() override {}
-
- private:
-  StopToken stop_;
-  int progressSet_ = 0;
-};
 
 class ScriptedDialogs : public FileDialogs {
  public:

@@ -26,6 +26,7 @@
 #include "gui/wizard/wizard_kind_page.h"
 #include "gui/wizard/wizard_photos_page.h"
 #include "gui/wizard/wizard_template_page.h"
+#include "support/files.h"
 
 namespace tessello {
 namespace {
@@ -240,10 +241,7 @@ TEST_F(NewProjectTest, ShippedContentIsNeverWrittenOver) {
   EXPECT_EQ(form->Project().Recent().Items(), recentBefore);
 
   // Save asks for a place; the program's folder is refused with the reason.
-  const QByteArray original = [&] {
-    QFile f(sample);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }();
+  const QByteArray original = testing::ReadAll(sample);
   form->Document().Modified = true;
   ui.asked.clear();
   dialogs.saveAnswers = {sample};

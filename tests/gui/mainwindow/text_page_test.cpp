@@ -19,6 +19,7 @@
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/text_page.h"
+#include "support/wait.h"
 
 namespace tessello {
 namespace {
@@ -57,7 +58,8 @@ class TextPageTest : public ::testing::Test {
   }
   // Runs events until the pending update has run.
   void WaitForUpdate() {
-    for (int i = 0; i < 50 && form.TextSheet().UpdateTextTimer().isActive(); ++i) QTest::qWait(20);
+    EXPECT_TRUE(testing::WaitUntil([&] { return !form.TextSheet().UpdateTextTimer().isActive(); }))
+        << "the update never ran";
   }
 
   testing::ScriptedUi ui;
@@ -129,7 +131,9 @@ TEST_F(TextPageTest, ABurstOfTypingRendersOnce100msAfterTheLastKey) {
   EXPECT_TRUE(form.TextSheet().UpdateTextTimer().isActive());
   EXPECT_EQ(form.TextSheet().UpdateTextTimer().interval(), 100);
   WaitForUpdate();
-  QTest::qWait(150);
+  // Nothing more is on its way: no update pending, and none among the events still queued.
+  testing::RunPendingEvents();
+  EXPECT_FALSE(form.TextSheet().UpdateTextTimer().isActive());
   EXPECT_EQ(renders.count(), 1);
   EXPECT_EQ(layer->Text, "Summer");
   EXPECT_EQ(layer->location.right - layer->location.left, float(layer->w));

@@ -313,11 +313,11 @@ TEST_F(UndoTest, StopWhileARebuildIsUndoneKeepsTheStackOnShow) {
   for (const bool undo : {true, false}) {
     SCOPED_TRACE(undo ? "undo" : "redo");
     const StackLook shown = undo ? after : before;
-    const int progress = ui.progressBegun;
+    const int progress = ui.begun;
     ui.stopAtProgress = 1;  // after the first photo came
     Key(Qt::Key_Z, undo ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(ui.progressBegun, progress + 1);
-    EXPECT_EQ(ui.progressEnded, ui.progressBegun);
+    EXPECT_EQ(ui.begun, progress + 1);
+    EXPECT_EQ(ui.ended, ui.begun);
     EXPECT_EQ(Look(), shown);
     EXPECT_EQ(CanUndo(), undo);
     ui.stopAtProgress = -1;

@@ -19,11 +19,12 @@
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/photo_page.h"
-#include "gui/masks/mask_editor_dialog.h"
 #include "gui/masks/mask_browser_dialog.h"
+#include "gui/masks/mask_editor_dialog.h"
 #include "gui/masks/mask_shape_group.h"
 #include "gui/photos/photo_list_model.h"
 #include "support/data_home.h"
+#include "support/wait.h"
 
 namespace tessello {
 namespace {
@@ -146,7 +147,7 @@ TEST_F(ChaosMask, RebuildsKeepTheStylePageAsWideAsThePhotoSizeGroup) {
   // The second build of the same style once left the page at its narrower size hint.
   for (int build = 0; build < 2; ++build) {
     Build();
-    QTest::qWait(50);
+    testing::RunPendingEvents();  // the layouts catch up
     EXPECT_EQ(stack->width(), sizeGroup->width()) << "build " << build;
   }
 }

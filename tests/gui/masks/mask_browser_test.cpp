@@ -16,25 +16,23 @@
 #include "gui/canvas/canvas_view.h"
 #include "gui/controls/thumbnail_list.h"
 #include "gui/fakes/scripted.h"
-#include "gui/masks/mask_editor_dialog.h"
 #include "gui/masks/mask_browser_dialog.h"
+#include "gui/masks/mask_editor_dialog.h"
 #include "support/data_home.h"
+#include "support/files.h"
+#include "support/wait.h"
 
 namespace tessello {
 namespace {
 
 using testing::DataHome;
+using testing::ReadAll;
 using testing::ScriptedUi;
 
 void WriteMask(const QString& path, QRgb colour) {
   QImage image(40, 30, QImage::Format_RGB32);
   image.fill(colour);
   ASSERT_TRUE(image.save(path));
-}
-
-QByteArray Bytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A program folder with three shipped masks (and a file and a folder that are no masks) and a
@@ -88,7 +86,8 @@ TEST_F(MaskBrowser, ListsShippedThenUserMasksAndSelectsTheFirst) {
   EXPECT_TRUE(Button(form, "EditMaskButton")->isEnabled());
   EXPECT_TRUE(Button(form, "DeleteMaskButton")->isEnabled());
   // Thumbnails arrive from the worker threads and are real pictures.
-  QTRY_COMPARE(list->PendingThumbnails(), 0);
+  EXPECT_TRUE(testing::WaitUntil([&] { return list->PendingThumbnails() == 0; }))
+      << list->PendingThumbnails();
   const QImage thumb =
       list->item(list->RowOf(Shipped("Star.bmp")))->icon().pixmap(list->iconSize()).toImage();
   EXPECT_EQ(thumb.pixelColor(thumb.width() / 2, thumb.height() / 2), QColor(Qt::black));
@@ -160,10 +159,10 @@ TEST_F(MaskBrowser, DeleteMovesTheMaskToTheTrash) {
   MaskBrowserDialog form(ProgramFolder(), UserDataFolder(), &ui);
   form.show();
   const QString star = form.MaskBrowser()->FileAt(0);
-  const QByteArray bytes = Bytes(star);
+  const QByteArray bytes = ReadAll(star);
   Button(form, "DeleteMaskButton")->click();
   EXPECT_FALSE(QFileInfo::exists(star));
-  EXPECT_EQ(Bytes(home.Path() + "/Trash/files/" + QFileInfo(star).fileName()), bytes);
+  EXPECT_EQ(ReadAll(home.Path() + "/Trash/files/" + QFileInfo(star).fileName()), bytes);
   EXPECT_EQ(form.MaskBrowser()->count(), 4);
   EXPECT_EQ(form.MaskBrowser()->RowOf(star), -1);
   EXPECT_TRUE(ui.asked.isEmpty());
@@ -183,7 +182,7 @@ TEST_F(MaskBrowser, EditSavesANewMaskAndSelectsIt) {
   MaskBrowserDialog form(ProgramFolder(), UserDataFolder(), &ui);
   form.show();
   const QString heart = Shipped("Heart.png");
-  const QByteArray original = Bytes(heart);
+  const QByteArray original = ReadAll(heart);
   QTest::mouseClick(form.MaskBrowser()->viewport(), Qt::LeftButton, {},
                     CentreOf(form, form.MaskBrowser()->RowOf(heart)));
   int runs = 0;
@@ -200,7 +199,7 @@ TEST_F(MaskBrowser, EditSavesANewMaskAndSelectsIt) {
   const QString saved = UserFolder() + "UserMask1.bmp";
   EXPECT_EQ(form.ChosenMask(), saved);
   EXPECT_EQ(form.MaskBrowser()->count(), 6);
-  EXPECT_EQ(Bytes(heart), original);  // the edited file is never overwritten
+  EXPECT_EQ(ReadAll(heart), original);  // the edited file is never overwritten
   EXPECT_EQ(QImage(saved).pixelColor(5, 5), QColor(235, 235, 235));
 
   // Cancel in the editor leaves the list as it was.

@@ -18,14 +18,15 @@
 #include "core/support/rounding.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
+#include "gui/controls/shape_swatch.h"
 #include "gui/controls/slim_track_bar.h"
 #include "gui/controls/spin_edit.h"
-#include "gui/controls/shape_swatch.h"
 #include "gui/fakes/scripted.h"
-#include "gui/masks/mask_editor_dialog.h"
 #include "gui/masks/mask_browser_dialog.h"
+#include "gui/masks/mask_editor_dialog.h"
 #include "gui/masks/mask_text_panel.h"
 #include "support/data_home.h"
+#include "support/wait.h"
 
 namespace tessello {
 namespace {
@@ -188,12 +189,12 @@ TEST_F(MaskEditor, TextIsPlacedEditedAndDrawnIn) {
     form.TextPanel()->TextSizeEdit()->setText(c.typed);
     EXPECT_EQ(form.TextPanel()->TextSizeEdit()->text(), QString(c.shown)) << c.typed;
   }
-  QTRY_COMPARE(text->FontHeight, 90);
+  EXPECT_TRUE(testing::WaitUntil([&] { return text->FontHeight == 90; })) << text->FontHeight;
 
   // Typing changes the caption once the burst of keys is over.
   form.TextPanel()->TextEdit()->clear();
   QTest::keyClicks(form.TextPanel()->TextEdit(), "HH");
-  QTRY_COMPARE(text->Text, QString("HH"));
+  EXPECT_TRUE(testing::WaitUntil([&] { return text->Text == "HH"; })) << text->Text.toStdString();
   const FloatRect placed = text->location;
   EXPECT_FLOAT_EQ(placed.left, text->location.left);
   EXPECT_EQ(Count(kBlack), 0);  // not yet part of the canvas
@@ -352,11 +353,12 @@ TEST_F(MaskEditor, TypedZoomStaysWhileFitIsDown) {
   ASSERT_TRUE(form.Zoom()->FitMode());
   // The scroll bars this zoom brings do not count as a resize of the view.
   form.Zoom()->ScaleEdit()->setText("400%");
-  QTest::qWait(20);
+  testing::RunPendingEvents();
   EXPECT_FLOAT_EQ(form.View()->Zoom(), 4.0f);
   // A real resize fits again.
   form.resize(1200, 800);
-  QTRY_VERIFY(form.View()->Zoom() < 1.0f);
+  EXPECT_TRUE(testing::WaitUntil([&] { return form.View()->Zoom() < 1.0f; }))
+      << form.View()->Zoom();
 }
 
 TEST_F(MaskEditor, LoadMaskReadsAPictureAndRefusesTheRest) {

@@ -12,10 +12,11 @@
 #include "gui/canvas/canvas_view.h"
 #include "gui/controls/thumbnail_list.h"
 #include "gui/fakes/scripted.h"
-#include "gui/masks/mask_editor_dialog.h"
 #include "gui/masks/mask_browser_dialog.h"
+#include "gui/masks/mask_editor_dialog.h"
 #include "gui/masks/mask_shape_group.h"
 #include "support/data_home.h"
+#include "support/wait.h"
 
 namespace tessello {
 namespace {
@@ -66,8 +67,9 @@ TEST_F(MaskShape, ChoosingInTheBrowserSetsTheMask) {
   EXPECT_EQ(doc.settings.maskname, Shipped("Heart.bmp"));
   EXPECT_EQ(group.HaosEdit1()->text(), Shipped("Heart.bmp"));
   EXPECT_TRUE(doc.Modified);
-  // The preview takes the canvas's proportions, 2:1 here.
-  QTRY_COMPARE(PreviewCentre(), QColor(Qt::black));  // the heart's middle
+  // The heart's middle shows; the preview takes the canvas's proportions, 2:1 here.
+  EXPECT_TRUE(testing::WaitUntil([&] { return PreviewCentre() == QColor(Qt::black); }))
+      << PreviewCentre().name().toStdString();
   EXPECT_EQ(group.Preview()->pixmap().width(), 2 * group.Preview()->pixmap().height());
 
   // OK with nothing selected clears the mask.
@@ -81,7 +83,8 @@ TEST_F(MaskShape, ChoosingInTheBrowserSetsTheMask) {
   group.ShowMask();
   EXPECT_EQ(group.HaosEdit1()->text(), QString("/gone/Shape.bmp"));
   // A mask that cannot be read is crossed out in red.
-  QTRY_COMPARE(PreviewCentre(), QColor(200, 0, 0));
+  EXPECT_TRUE(testing::WaitUntil([&] { return PreviewCentre() == QColor(200, 0, 0); }))
+      << PreviewCentre().name().toStdString();
 }
 
 TEST_F(MaskShape, ADrawingSavedFromHereBecomesTheMask) {
@@ -115,7 +118,9 @@ TEST_F(MaskShape, ADrawingSavedFromHereBecomesTheMask) {
     black.fill(Qt::black);
     return black;
   }());
-  QTRY_COMPARE(PreviewCentre(), QColor(Qt::black));  // the drawing, all black
+  // The drawing, all black.
+  EXPECT_TRUE(testing::WaitUntil([&] { return PreviewCentre() == QColor(Qt::black); }))
+      << PreviewCentre().name().toStdString();
 }
 
 }  // namespace
