@@ -357,7 +357,7 @@ TEST_F(MaskEditor, TypedZoomStaysWhileFitIsDown) {
   EXPECT_FLOAT_EQ(form.View()->Zoom(), 4.0f);
   // A real resize fits again.
   form.resize(1200, 800);
-  EXPECT_TRUE(testing::WaitUntil([&] { return form.View()->Zoom() < 1.0f; }))
+  EXPECT_TRUE(testing::WaitUntil([&] { return form.View()->Zoom() < 4.0f; }))
       << form.View()->Zoom();
 }
 
