@@ -202,7 +202,7 @@ void MainWindow::CreateStatusBar() {
 }
 
 QWidget* MainWindow::CreateSidePanel(QWidget* parent,
-                                    std::function<bool(TexturePickerDialog&)> runTexturePicker) {
+                                     std::function<bool(TexturePickerDialog&)> runTexturePicker) {
   auto* panel = new QWidget(parent);
   panel->setObjectName("LeftPanel");
   panel->setFixedWidth(330);
@@ -252,12 +252,10 @@ void MainWindow::ConnectDocument() {
   View()->onDragMove = [this](const QMimeData* data, QPointF at) {
     return edit_->AcceptsDrop(data, at);
   };
-  View()->onDrop = [this](const QMimeData* data, QPointF at) {
-    edit_->DropOnCanvas(data, at);
-  };
-  connect(canvasArea_, &CanvasArea::textLayerDoubleClicked, this,
-          [this] { ShowPanelPage(3); });
-  connect(canvasArea_, &CanvasArea::contextMenuAboutToPopUp, this, &MainWindow::RefreshEditCommands);
+  View()->onDrop = [this](const QMimeData* data, QPointF at) { edit_->DropOnCanvas(data, at); };
+  connect(canvasArea_, &CanvasArea::textLayerDoubleClicked, this, [this] { ShowPanelPage(3); });
+  connect(canvasArea_, &CanvasArea::contextMenuAboutToPopUp, this,
+          &MainWindow::RefreshEditCommands);
   auto build = [this] { collage_->BuildCollage(); };
   connect(photoPage_, &PhotoPage::buildRequested, this, build);
   connect(backgroundPage_, &BackgroundPage::buildRequested, this, build);
@@ -372,7 +370,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // The window cannot go while a build still works on its document.
-  if (busy_ || !project_->FormCloseQuery()) {
+  if (busy_ || !project_->MayClose()) {
     event->ignore();
     return;
   }

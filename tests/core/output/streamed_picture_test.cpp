@@ -49,16 +49,20 @@ TEST(StreamedPicture, SameFileAsTheFlatExportAfterTheBuild) {
   const Style styles[] = {
       // One column: each photo lies below the one before, so rows are final as they come.
       {"grid, one column", 7,
-       [](CollageSettings& s) { s.rows = 1, s.cols = 6, s.ShadowEnabled = true, s.ShadowW = 4; }, true},
+       [](CollageSettings& s) { s.rows = 1, s.cols = 6, s.ShadowEnabled = true, s.ShadowW = 4; },
+       true},
       {"grid with the central photo under it, frames", 7,
        [](CollageSettings& s) {
          s.rows = 7, s.cols = 6, s.CenterPhoto = true, s.doubled = true, s.ConturEnabled = true;
        },
        false},
       {"ellipse, overlapping and faded", 1,
-       [](CollageSettings& s) { s.scale = 100, s.ellipseRadius = 1, s.picW = s.picH = 0.3f; }, false},
+       [](CollageSettings& s) { s.scale = 100, s.ellipseRadius = 1, s.picW = s.picH = 0.3f; },
+       false},
       {"sun, turned photos", 4,
-       [](CollageSettings& s) { s.rayCount = 5, s.photosPerRay = 2, s.rotatePhotos = true, s.picW = s.picH = 0.1f; },
+       [](CollageSettings& s) {
+         s.rayCount = 5, s.photosPerRay = 2, s.rotatePhotos = true, s.picW = s.picH = 0.1f;
+       },
        false},
       {"room, warped walls", 3,
        [](CollageSettings& s) {

@@ -159,7 +159,7 @@ TEST_F(NewProjectTest, AnUnfinishedSaveKeepsTheWork) {
     EXPECT_FALSE(form->Project().LoadCollage(other));
     ui.answers = {MsgResult::Yes};
     dialogs.saveAnswers = {c.saveAs};
-    EXPECT_FALSE(form->Project().FormCloseQuery());
+    EXPECT_FALSE(form->Project().MayClose());
     EXPECT_TRUE(form->Document().Modified);
     EXPECT_EQ(form->Document().photos, photosBefore);
     EXPECT_TRUE(form->Document().CurrentProjectFile.isEmpty());

@@ -22,9 +22,9 @@
 #include "gui/mainwindow/commands/project_commands.h"
 #include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/photo_page.h"
-#include "gui/photos/photo_picker_dialog.h"
 #include "gui/photos/photo_list_model.h"
 #include "gui/photos/photo_list_view.h"
+#include "gui/photos/photo_picker_dialog.h"
 #include "gui/photos/thumbnail_view.h"
 
 namespace tessello {
@@ -342,12 +342,12 @@ TEST_F(ProjectTest, UnsavedChangesQuestionOnOpenAndClose) {
   // Closing: Yes then a cancelled save dialog keeps the window open and the project modified.
   form.Document().CurrentProjectFile.clear();
   ui.answers = {MsgResult::Yes};
-  EXPECT_FALSE(form.Project().FormCloseQuery());
+  EXPECT_FALSE(form.Project().MayClose());
   EXPECT_TRUE(form.Document().Modified);
   ui.answers = {MsgResult::No};
-  EXPECT_TRUE(form.Project().FormCloseQuery());
+  EXPECT_TRUE(form.Project().MayClose());
   form.Document().Modified = false;
-  EXPECT_TRUE(form.Project().FormCloseQuery());
+  EXPECT_TRUE(form.Project().MayClose());
 }
 
 TEST_F(ProjectTest, AFailedSaveIsReportedAndKeepsTheProjectModified) {

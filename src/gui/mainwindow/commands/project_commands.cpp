@@ -210,7 +210,7 @@ bool ProjectCommands::OpenInWindow(const std::function<Status()>& open) {
   return true;
 }
 
-bool ProjectCommands::FormCloseQuery() { return AskSaveChanges(); }
+bool ProjectCommands::MayClose() { return AskSaveChanges(); }
 
 void ProjectCommands::OpenRecentProject(int listIndex) {
   const QStringList& items = recent_.Items();

@@ -36,7 +36,7 @@ class ProjectCommands {
   // cancelled it or asked for a save that was cancelled or failed (the work would be lost).
   bool AskSaveChanges();
   // Whether the window may close (the unsaved-changes question).
-  bool FormCloseQuery();
+  bool MayClose();
   // Opens entry listIndex of the recent list; a chosen entry whose file is gone is dropped.
   void OpenRecentProject(int listIndex);
   // The recent projects in the menu and on the start page.

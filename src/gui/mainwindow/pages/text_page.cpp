@@ -20,8 +20,8 @@
 #include "core/layers/text_layer.h"
 #include "core/locale/messages.h"
 #include "gui/background/texture_picker_dialog.h"
-#include "gui/controls/slim_track_bar.h"
 #include "gui/controls/shape_swatch.h"
+#include "gui/controls/slim_track_bar.h"
 #include "gui/mainwindow/document_signals.h"
 #include "gui/mainwindow/pages/page_controls.h"
 
@@ -207,8 +207,7 @@ void TextPage::ConnectChanges() {
   connect(conturBar_, &QSlider::valueChanged, this, change);
   connect(rotateBar_, &QSlider::valueChanged, this, change);
   connect(fillButtons_, &QButtonGroup::idClicked, this, &TextPage::onFillKindClicked);
-  connect(gradientBox_, &QComboBox::currentIndexChanged, this,
-          [this] { onFillKindClicked(-1); });
+  connect(gradientBox_, &QComboBox::currentIndexChanged, this, [this] { onFillKindClicked(-1); });
   for (ShapeSwatch* swatch : {colorSwatch_, secondColorSwatch_, conturColor_})
     connect(swatch, &ShapeSwatch::MouseDown, this,
             [this, swatch] { onColorSwatchPressed(swatch); });

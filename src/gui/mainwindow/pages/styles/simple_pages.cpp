@@ -12,9 +12,10 @@ using namespace controls;
 
 LeafPage::LeafPage(SettingsBinder& binder) : StylePage("LeafSheet", "leaffault", binder) {
   Form()->addRow("Размер:", Track("LeafTBsc", kLeafScale, SetLeafScale, {}));
-  Form()->addRow("Наклон:",
-                 Track("LeafTBPart", kLeafFraction,
-                       [](CollageSettings& s, int p) { SetLeafFraction(s, p, kLeafFraction.max); }, {}));
+  Form()->addRow(
+      "Наклон:",
+      Track("LeafTBPart", kLeafFraction,
+            [](CollageSettings& s, int p) { SetLeafFraction(s, p, kLeafFraction.max); }, {}));
   Form()->addRow("Вращение:", Track("LeafTBug", kLeafAngle, SetLeafAngle, {}));
 }
 
@@ -24,7 +25,8 @@ SimplePage::SimplePage(SettingsBinder& binder) : StylePage("SimpleSheet", "simpl
   Form()->addRow("Размер:", Track("SimTBsize", kSimpleSize, SetSimpleSize,
                                   [](const CollageSettings& s) { return int(s.scale); }));
   // The box stores nothing, though ticking it marks the project modified.
-  Form()->addRow(Check("CheckBox6", "Сохранять пропорции", true, [](CollageSettings&, bool) {}, {}));
+  Form()->addRow(
+      Check("CheckBox6", "Сохранять пропорции", true, [](CollageSettings&, bool) {}, {}));
 }
 
 }  // namespace tessello
