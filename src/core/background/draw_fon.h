@@ -16,7 +16,8 @@ BackgroundKind BackgroundKindOf(int backgroundIndex);
 
 // Gives the canvas the size W × H, opaque, and paints the chosen kind:
 //  - colour: backgroundcolor1 everywhere;
-//  - gradient: pattern backgroungGRType of the ramp backgroundcolor2 → backgroundcolor3, stretched
+//  - gradient: pattern backgroundGradientType of the ramp backgroundcolor2 → backgroundcolor3,
+//  stretched
 //    over the canvas by nearest-neighbour sampling;
 //  - texture: BackgroundTexture in tiles of the size BackgroundTextureSize chooses;
 //  - picture: BackgroundImage stretched to exactly W × H.

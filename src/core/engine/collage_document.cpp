@@ -124,7 +124,8 @@ Status CollageDocument::DoCollage(bool NewProject) {
 
   Status error;
   try {
-    const Plan plan = GeneratorForType(settings.collageType)(settings, settings.photoCount, ProgramRandom());
+    const Plan plan =
+        GeneratorForType(settings.collageType)(settings, settings.photoCount, ProgramRandom());
     if (buildObserver && plan.Ok()) buildObserver->PlanReady(plan);
     error = plan.Ok() ? RunPlan(plan, stop) : Fail(ErrorKind::Invalid, plan.error);
     if (Flating) FlatLayers();

@@ -36,7 +36,8 @@ Plan HaosCollage(const CollageSettings& s, int photoCount, Random& random) {
 
   const int cellW = RoundHalfEven(pw), cellH = RoundHalfEven(ph);
   const Decoration decoration = DecorationFromSettings(s);
-  const int scatterX = RoundHalfEven(W * s.positionSpread), scatterY = RoundHalfEven(s.positionSpread * H);
+  const int scatterX = RoundHalfEven(W * s.positionSpread),
+            scatterY = RoundHalfEven(s.positionSpread * H);
   const int spread = RoundHalfEven(s.angleSpread);
   plan.progressMax = nC * nR;
   for (int q = 0; q < nC; ++q) {

@@ -5,8 +5,8 @@
 
 namespace tessello {
 
-// The generator of collage type `type` (the settings' INDEX): 1 ellipse, 2 wave, 3 room, 4 sun,
-// 5 spiral, 6 chaos; every other value the index grid.
+// The generator of collage type `type` (the settings' collageType): 1 ellipse, 2 wave, 3 room, 4
+// sun, 5 spiral, 6 chaos; every other value the index grid.
 LayoutGenerator GeneratorForType(int type);
 
 }  // namespace tessello

@@ -151,7 +151,7 @@ struct Plan {
   bool Ok() const { return error.isEmpty(); }
 };
 
-// What a layout generator is: the settings, the photo count (picn, at least 1) and the
+// What a layout generator is: the settings, the photo count (photoCount, at least 1) and the
 // program-wide random generator in, a plan or an error text out. Random numbers are drawn in the
 // order the layout gives; a layout that reseeds calls random.Randomize().
 using LayoutGenerator = Plan (*)(const CollageSettings& settings, int photoCount, Random& random);

@@ -32,7 +32,9 @@ std::int16_t ToCount(int v) { return static_cast<std::int16_t>(std::clamp(v, -32
 
 int ClampToRange(int value, ControlRange r) { return std::clamp(value, r.min, r.max); }
 
-void SetEllipseDepth(CollageSettings& s, int p) { s.scale = RoundHalfEven(p * 50.0 / 255.0 + 50.0); }
+void SetEllipseDepth(CollageSettings& s, int p) {
+  s.scale = RoundHalfEven(p * 50.0 / 255.0 + 50.0);
+}
 void SetEllipseStartAngle(CollageSettings& s, int v) { s.startAngle = v * kPi / 180.0; }
 void SetEllipseRadius(CollageSettings& s, int p) { s.ellipseRadius = p / 100.0; }
 void SetEllipseCentreX(CollageSettings& s, int p) { s.cx = p / 100.0; }
@@ -164,16 +166,24 @@ int PhotoSizePosition(const CollageSettings& s) {
 int EllipseDepthPosition(const CollageSettings& s) {
   return RoundHalfEven((s.scale - 50) * 255.0 / 50.0);
 }
-int EllipseStartAngleValue(const CollageSettings& s) { return RoundHalfEven(s.startAngle * 180.0 / kPi); }
-int EllipseRadiusPosition(const CollageSettings& s) { return RoundHalfEven(s.ellipseRadius * 100.0); }
+int EllipseStartAngleValue(const CollageSettings& s) {
+  return RoundHalfEven(s.startAngle * 180.0 / kPi);
+}
+int EllipseRadiusPosition(const CollageSettings& s) {
+  return RoundHalfEven(s.ellipseRadius * 100.0);
+}
 int CentreXPosition(const CollageSettings& s) { return RoundHalfEven(s.cx * 100.0); }
 int CentreYPosition(const CollageSettings& s) { return RoundHalfEven(s.cy * 100.0); }
-int SpiralStartAnglePosition(const CollageSettings& s) { return RoundHalfEven(s.angle / kPi * 180.0); }
+int SpiralStartAnglePosition(const CollageSettings& s) {
+  return RoundHalfEven(s.angle / kPi * 180.0);
+}
 int SpiralStepPosition(const CollageSettings& s) { return RoundHalfEven(s.radiusStep * 1000.0); }
 int SpiralDirectionIndex(const CollageSettings& s) { return s.doubled ? 1 : 0; }
 int ChaosAngleValue(const CollageSettings& s) { return RoundHalfEven(s.averageAngle); }
 int ChaosAngleSpreadPosition(const CollageSettings& s) { return RoundHalfEven(s.angleSpread); }
-int ChaosPositionSpreadPosition(const CollageSettings& s) { return RoundHalfEven(100.0 * s.positionSpread); }
+int ChaosPositionSpreadPosition(const CollageSettings& s) {
+  return RoundHalfEven(100.0 * s.positionSpread);
+}
 int SunRayAnglePosition(const CollageSettings& s) { return RoundHalfEven(s.angle); }
 
 int WayHeightPosition(const CollageSettings& s, int max) {

@@ -14,7 +14,7 @@
 
 namespace tessello {
 
-// Collage types (field INDEX). Any value other than 1..6 is built as an index grid.
+// Collage types (field collageType). Any value other than 1..6 is built as an index grid.
 namespace collage_type {
 constexpr int Ellipse = 1, Way = 2, Room = 3, Sun = 4, Spiral = 5, Haos = 6, Index = 7;
 constexpr int LeafFault = 8, Snake = 9, SimpleFoto = 10;
@@ -35,52 +35,53 @@ inline constexpr CollageStyle kCollageStyles[] = {
     {collage_type::Index, "index"},
 };
 
-// One collage's settings, in declaration order. Start values: everything zero except picn,
-// picW and picH (the values a run starts with before any project exists).
+// One collage's settings, in declaration order. Start values: everything zero except photoCount,
+// picW and picH (the values a run starts with before any project exists). Where a member's file
+// key differs from its name, the comment gives the key first; the schema maps the two.
 struct CollageSettings {
   std::int32_t backgroundIndex = 0;  // 1 colour, 2 gradient, 3 texture, 4 picture file
   WinColor backgroundcolor1 = 0;
   WinColor backgroundcolor2 = 0;
   WinColor backgroundcolor3 = 0;
-  std::int32_t backgroundGradientType = 0;  // gradient style index (file key "backgroundGRType")
+  std::int32_t backgroundGradientType = 0;  // "backgroundGRType": gradient style index
   QString BackgroundTexture;
   std::int32_t BackgroundTextureSize = 0;
   QString BackgroundImage;
-  std::int16_t collageType = 0;    // collage type
-  std::int16_t templateVariant = 0;       // template variant, templates only
-  std::int32_t W = 0;        // canvas width in pixels
-  std::int32_t H = 0;        // canvas height in pixels
-  std::int32_t dpi = 0;      // page resolution chosen in the wizard, not stored
-  float picW = 102.0f;       // photo width as a fraction of W
-  float picH = 77.0f;        // photo height as a fraction of H
-  std::int32_t photoCount = 20;    // number of photos; every build sets it
-  std::int32_t farthestOpacity = 0;  // opacity of the farthest ellipse photo
-  std::int32_t scale = 0;       // ellipse depth / room back wall / simple size, percent
-  std::int32_t fraction = 0;
-  double startAngle = 0;  // ellipse start angle, radians
-  double unusedAngle = 0;
-  double angle = 0;    // spiral: radians; sun: degrees
-  double radiusStep = 0;  // spiral step factor
-  double averageAngle = 0;  // chaos base tilt, degrees
-  double angleSpread = 0;   // chaos tilt spread, degrees
-  double positionSpread = 0;  // chaos position scatter, fraction
-  double cx = 0;    // centre / vanishing point, fraction of W
-  double cy = 0;    // centre / vanishing point, fraction of H
-  std::int32_t mainCount = 0;
-  std::int32_t gapX = 0;  // horizontal gap
-  std::int32_t gapY = 0;  // vertical gap
+  std::int16_t collageType = 0;      // "type" in the section "Collage"
+  std::int16_t templateVariant = 0;  // "tp": template variant, templates only
+  std::int32_t W = 0;                // canvas width in pixels
+  std::int32_t H = 0;                // canvas height in pixels
+  std::int32_t dpi = 0;              // page resolution chosen in the wizard, not stored
+  float picW = 102.0f;               // photo width as a fraction of W
+  float picH = 77.0f;                // photo height as a fraction of H
+  std::int32_t photoCount = 20;      // "picn": number of photos; every build sets it
+  std::int32_t farthestOpacity = 0;  // "invdeep": opacity of the farthest ellipse photo
+  std::int32_t scale = 0;            // "sc": ellipse depth / room back wall / simple size, percent
+  std::int32_t fraction = 0;         // "part": set by the leaf-fault page, 1..5; read by no layout
+  double startAngle = 0;             // "ugmax": ellipse start angle, radians
+  double unusedAngle = 0;            // "ug1": stored, read by no layout
+  double angle = 0;                  // "ug": spiral start angle in radians; sun ray turn in degrees
+  double radiusStep = 0;             // "drad": spiral step factor
+  double averageAngle = 0;           // "avug": chaos base tilt, degrees
+  double angleSpread = 0;            // "dug": chaos tilt spread, degrees
+  double positionSpread = 0;         // "dpos": chaos position scatter, fraction
+  double cx = 0;                     // centre / vanishing point, fraction of W
+  double cy = 0;                     // centre / vanishing point, fraction of H
+  std::int32_t mainCount = 0;        // "maincnt": stored, read by no layout
+  std::int32_t gapX = 0;             // "ofsx": horizontal gap
+  std::int32_t gapY = 0;             // "ofsy": vertical gap
   bool doubled = false;
-  bool rotatePhotos = false;
+  bool rotatePhotos = false;            // "isrot": photos turned along the sun's rays or the spiral
   std::vector<QPoint> pts;              // not used, not stored
   QString maskname;                     // full path of the chaos mask, empty when none
   QRect r1, r2, r3;                     // not used, not stored
   std::int16_t rows = 0;                // photos across (way, room, index)
   std::int16_t cols = 0;                // photos down (way, room, index)
-  std::int16_t photosPerRay = 0;             // sun: photos per ray
-  std::int16_t rayCount = 0;              // sun: number of rays
+  std::int16_t photosPerRay = 0;        // "ringcnt": sun: photos per ray
+  std::int16_t rayCount = 0;            // "raycnt": sun: number of rays
   std::int32_t x1 = 0, y1 = 0, w1 = 0;  // way: far edge left, top, width in percent
   std::int32_t x2 = 0, y2 = 0, w2 = 0;  // way: near edge left, bottom, width in percent
-  double ellipseRadius = 0;                     // ellipse radius as a fraction of the canvas
+  double ellipseRadius = 0;             // "picsc": ellipse radius as a fraction of the canvas
   bool OptimalPhotoForSpiral = false;
   bool ConturEnabled = false;
   std::int32_t ConturW = 0;  // contour width, percent of the photo width
@@ -94,12 +95,13 @@ struct CollageSettings {
 };
 
 // The values a project or template file gives to settings it does not name; the command line
-// uses them for fields it is not told (INDEX is 0 here, tp, dpi and the unused fields zero).
+// uses them for fields it is not told (collageType is 0 here, templateVariant, dpi and the unused
+// fields zero).
 CollageSettings ReadDefaultCollageset();
 
 // The control <-> field formulas of the main window's style pages. Positions p are those of a
 // track bar, v the value of a spin edit (already clamped by ClampIntText), max a track bar's
-// maximum. Every "Change" function stores into the record exactly what the control's handler
+// maximum. Every "Set" function stores into the record exactly what the control's handler
 // stores; the caller then sets Modified.
 namespace controls {
 
@@ -151,17 +153,17 @@ constexpr ControlRange kShadowSize{2, 15, 10};
 int ClampToRange(int value, ControlRange r);
 
 // Ellipse page.
-void SetEllipseDepth(CollageSettings& s, int p);  // sc := round(p*50/255 + 50)
-void SetEllipseStartAngle(CollageSettings& s, int v);       // ugmax := v*pi/180
-void SetEllipseRadius(CollageSettings& s, int p);      // picsc := p/100
-void SetEllipseCentreX(CollageSettings& s, int p);       // cx := p/100
-void SetEllipseCentreY(CollageSettings& s, int p);       // cy := p/100
+void SetEllipseDepth(CollageSettings& s, int p);       // scale := round(p*50/255 + 50)
+void SetEllipseStartAngle(CollageSettings& s, int v);  // startAngle := v*pi/180
+void SetEllipseRadius(CollageSettings& s, int p);      // ellipseRadius := p/100
+void SetEllipseCentreX(CollageSettings& s, int p);     // cx := p/100
+void SetEllipseCentreY(CollageSettings& s, int p);     // cy := p/100
 
 // Way page.
 void SetWayRows(CollageSettings& s, int v);
 void SetWayCols(CollageSettings& s, int v);
 void SetWayHeight(CollageSettings& s, int p, int max);
-// q and qmax are the position and maximum of WTBx1.
+// q and qmax are the position and maximum of the far edge bar.
 void SetWayLength(CollageSettings& s, int p, int max, int q, int qmax);
 void SetWayFarEdgeX(CollageSettings& s, int p, int max);
 
@@ -225,21 +227,21 @@ int SetPhotoWidthPixels(CollageSettings& s, int value);
 int SetPhotoHeightPixels(CollageSettings& s, int value);
 
 // What each control shows for the record (before its own range clamp).
-int PhotoWidthPixels(const CollageSettings& s);        // round(W * picW)
-int PhotoHeightPixels(const CollageSettings& s);        // round(H * picH)
-int PhotoSizePosition(const CollageSettings& s);   // round((picW + picH) / 2 * 100)
-int EllipseDepthPosition(const CollageSettings& s);  // round((sc - 50) * 255 / 50)
-int EllipseStartAngleValue(const CollageSettings& s);          // round(ugmax * 180 / pi)
-int EllipseRadiusPosition(const CollageSettings& s);      // round(picsc * 100)
-int CentreXPosition(const CollageSettings& s);           // ELTBcx, RoomTBcx: round(cx * 100)
-int CentreYPosition(const CollageSettings& s);           // ElTBcy, RoomTBcy: round(cy * 100)
-int SpiralStartAnglePosition(const CollageSettings& s);  // round(ug / pi * 180)
-int SpiralStepPosition(const CollageSettings& s);   // round(drad * 1000)
-int SpiralDirectionIndex(const CollageSettings& s);    // 1 when doubled
-int ChaosAngleValue(const CollageSettings& s);        // round(avug)
-int ChaosAngleSpreadPosition(const CollageSettings& s);    // round(dug)
-int ChaosPositionSpreadPosition(const CollageSettings& s);   // round(100 * dpos)
-int SunRayAnglePosition(const CollageSettings& s);      // round(ug)
+int PhotoWidthPixels(const CollageSettings& s);             // round(W * picW)
+int PhotoHeightPixels(const CollageSettings& s);            // round(H * picH)
+int PhotoSizePosition(const CollageSettings& s);            // round((picW + picH) / 2 * 100)
+int EllipseDepthPosition(const CollageSettings& s);         // round((scale - 50) * 255 / 50)
+int EllipseStartAngleValue(const CollageSettings& s);       // round(startAngle * 180 / pi)
+int EllipseRadiusPosition(const CollageSettings& s);        // round(ellipseRadius * 100)
+int CentreXPosition(const CollageSettings& s);              // ellipse and room: round(cx * 100)
+int CentreYPosition(const CollageSettings& s);              // ellipse and room: round(cy * 100)
+int SpiralStartAnglePosition(const CollageSettings& s);     // round(angle / pi * 180)
+int SpiralStepPosition(const CollageSettings& s);           // round(radiusStep * 1000)
+int SpiralDirectionIndex(const CollageSettings& s);         // 1 when doubled
+int ChaosAngleValue(const CollageSettings& s);              // round(averageAngle)
+int ChaosAngleSpreadPosition(const CollageSettings& s);     // round(angleSpread)
+int ChaosPositionSpreadPosition(const CollageSettings& s);  // round(100 * positionSpread)
+int SunRayAnglePosition(const CollageSettings& s);          // round(angle)
 // The way bars have no stored position: these invert their formulas.
 int WayHeightPosition(const CollageSettings& s, int max);
 int WayLengthPosition(const CollageSettings& s, int max);

@@ -140,7 +140,7 @@ constexpr SettingField kFields[] = {
         .Option("invdeep", "ellipse: opacity of the farthest photo")
         .Styles({Ellipse})
         .f,
-    // Each page shows sc by its own formula (ellipse depth, room back wall, ...).
+    // Each page shows scale by its own formula (ellipse depth, room back wall, ...).
     Row("scale", "sc", &CS::scale, 50)
         .Range(10, 100)
         .Option("sc",
@@ -291,7 +291,9 @@ constexpr SettingField kFields[] = {
         .Colour()
         .Styles(kAll)
         .f,
-    Row("backgroundGradientType", "backgroundGRType", &CS::backgroundGradientType, 1).Styles(kAll).f,
+    Row("backgroundGradientType", "backgroundGRType", &CS::backgroundGradientType, 1)
+        .Styles(kAll)
+        .f,
     Row("BackgroundTextureSize", "BackgroundTextureSize", &CS::BackgroundTextureSize, 10)
         .Styles(kAll)
         .f,

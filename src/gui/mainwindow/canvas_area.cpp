@@ -74,8 +74,9 @@ void CanvasArea::onSelectionFrameReleased() {
   if (!selection) return;
   const bool resized = view_->resizeMark == 1;
   const bool dragged = drag.layer == selection;
-  const bool redraws = resized && (selection->Kind() == LayerKind::Text ||
-                                   (doc_.Settings().collageType != 2 && doc_.Settings().collageType != 3));
+  const bool redraws =
+      resized && (selection->Kind() == LayerKind::Text ||
+                  (doc_.Settings().collageType != 2 && doc_.Settings().collageType != 3));
   // The pixels are still those from before the drag (only stretched), and are about to change.
   if (dragged && redraws) {
     drag.kept->bitmap = selection->bitmap;

@@ -253,8 +253,7 @@ void MainWindow::ConnectDocument() {
     return edit_->AcceptsDrop(data, at);
   };
   View()->onDrop = [this](const QMimeData* data, QPointF at) { edit_->DropOnCanvas(data, at); };
-  connect(canvasArea_, &CanvasArea::textLayerDoubleClicked, this,
-          [this] { ShowPanelPage(3); });
+  connect(canvasArea_, &CanvasArea::textLayerDoubleClicked, this, [this] { ShowPanelPage(3); });
   connect(canvasArea_, &CanvasArea::contextMenuAboutToPopUp, this,
           &MainWindow::RefreshEditCommands);
   auto build = [this] { collage_->BuildCollage(); };

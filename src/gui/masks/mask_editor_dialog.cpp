@@ -349,7 +349,8 @@ void MaskEditorDialog::DrawTo(QPoint p) {
   QRect changed;
   switch (CurrentTool()) {
     case Tool::Pen:
-      changed = DrawMaskLine(canvas_, QPoint(lastX_, lastY_), p, penWidth_, WinColorToArgb(drawColor_));
+      changed =
+          DrawMaskLine(canvas_, QPoint(lastX_, lastY_), p, penWidth_, WinColorToArgb(drawColor_));
       break;
     case Tool::Fill:
       changed = FloodFillToBorder(canvas_, p, WinColorToArgb(drawColor_));

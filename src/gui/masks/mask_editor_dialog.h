@@ -105,7 +105,7 @@ class MaskEditorDialog : public QDialog {
   int lastX_ = 0, lastY_ = 0;       // the last pointer position in canvas pixels
   WinColor drawColor_ = kWinBlack;  // drawing colour
   int penWidth_ = 20;               // pen width
-  bool down_ = false;         // a stroke started with a press on the canvas
+  bool down_ = false;               // a stroke started with a press on the canvas
   bool editingMask_ = false;
 
   CanvasView* view_ = nullptr;

@@ -252,11 +252,11 @@ int PhotoPickerDialog::BrowserSelected() const {
   return browserView_->SelectedRow();
 }
 
-void PhotoPickerDialog::AddToChosen(int iscr, int idst) {
-  if (iscr < 0 || idst < 0 || iscr >= browser_->Count()) return;
-  ThumbItem item = browser_->At(iscr);
-  chosen_->Insert(idst, {item});
-  const int row = std::min(idst, chosen_->Count() - 1);
+void PhotoPickerDialog::AddToChosen(int browserRow, int chosenRow) {
+  if (browserRow < 0 || chosenRow < 0 || browserRow >= browser_->Count()) return;
+  ThumbItem item = browser_->At(browserRow);
+  chosen_->Insert(chosenRow, {item});
+  const int row = std::min(chosenRow, chosen_->Count() - 1);
   chosenView_->SelectRow(row);
   // The newest photo is brought to the top of the view unless it lies above it already.
   const QRect r = chosenView_->visualRect(chosen_->index(row));

@@ -46,9 +46,10 @@ class PhotoPickerDialog : public QDialog {
   ThumbItemModel* BrowserModel() const { return browser_; }
   ThumbItemModel* ChosenModel() const { return chosen_; }
 
-  // The handlers, under the names the window's controls are bound by.
+  // The controls' handlers, and the steps they share: a browser photo copied into the chosen
+  // list at a row, a chosen photo removed, the buttons enabled for what the lists hold.
   void onFolderChanged();
-  void AddToChosen(int iscr, int idst);
+  void AddToChosen(int browserRow, int chosenRow);
   void RemoveFromChosen(int index);
   void UpdateControls();
   void onAddClicked();

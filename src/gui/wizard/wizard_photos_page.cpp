@@ -40,7 +40,8 @@ WizardPhotosPage::WizardPhotosPage(Services services, QWidget* parent)
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(
       button("AddFolderButton", "Добавить папку", &WizardPhotosPage::onAddFolderClicked));
-  buttons->addWidget(button("AddPhotoButton", "Добавить фото", &WizardPhotosPage::onAddPhotoClicked));
+  buttons->addWidget(
+      button("AddPhotoButton", "Добавить фото", &WizardPhotosPage::onAddPhotoClicked));
   buttons->addWidget(
       button("DeletePhotoButton", "Удалить фото", &WizardPhotosPage::onDeletePhotoClicked));
   buttons->addWidget(

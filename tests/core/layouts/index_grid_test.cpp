@@ -9,15 +9,15 @@
 namespace tessello {
 namespace {
 
-CollageSettings Grid(int W, int H, int rows, int cols, int ofsx = 0, int ofsy = 0) {
+CollageSettings Grid(int W, int H, int rows, int cols, int gapX = 0, int gapY = 0) {
   CollageSettings s = ReadDefaultCollageset();
   s.collageType = collage_type::Index;
   s.W = W;
   s.H = H;
   s.rows = int16_t(rows);
   s.cols = int16_t(cols);
-  s.gapX = ofsx;
-  s.gapY = ofsy;
+  s.gapX = gapX;
+  s.gapY = gapY;
   s.doubled = false;
   s.CenterPhoto = false;
   return s;

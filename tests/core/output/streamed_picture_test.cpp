@@ -55,7 +55,8 @@ TEST(StreamedPicture, SameFileAsTheFlatExportAfterTheBuild) {
        },
        false},
       {"ellipse, overlapping and faded", 1,
-       [](CollageSettings& s) { s.scale = 100, s.ellipseRadius = 1, s.picW = s.picH = 0.3f; }, false},
+       [](CollageSettings& s) { s.scale = 100, s.ellipseRadius = 1, s.picW = s.picH = 0.3f; },
+       false},
       {"sun, turned photos", 4,
        [](CollageSettings& s) {
          s.rayCount = 5, s.photosPerRay = 2, s.rotatePhotos = true, s.picW = s.picH = 0.1f;

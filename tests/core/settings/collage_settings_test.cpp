@@ -104,7 +104,7 @@ TEST(CollageSettings, CountsSetThePhotoFractionOnlyForTheirOwnStyle) {
 
     // Another style's count leaves the fractions alone.
     s.collageType = static_cast<std::int16_t>(c.style == collage_type::Index ? collage_type::Way
-                                                                       : collage_type::Index);
+                                                                             : collage_type::Index);
     c.rowsChange(s, 8);
     EXPECT_EQ(s.rows, 8);
     EXPECT_EQ(s.picH, 0.25f);
@@ -139,7 +139,7 @@ TEST(CollageSettings, PhotoSizeGroup) {
   EXPECT_EQ(text, "3200");
   const int bar = SetPhotoWidthPixels(s, text.toInt());
   EXPECT_EQ(s.picW, 3.2f);
-  EXPECT_EQ(bar, 170);                    // (3.2 + 0.2) / 2 * 100
+  EXPECT_EQ(bar, 170);                          // (3.2 + 0.2) / 2 * 100
   EXPECT_EQ(SetPhotoHeightPixels(s, 75), 165);  // picH 0.1
 
   s.W = 0;  // no canvas: the fraction stays

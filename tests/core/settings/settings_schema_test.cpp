@@ -50,8 +50,9 @@ TEST(SettingsSchema, EveryFieldRoundTripsThroughTheFileOnItsOwn) {
 
     IniFile ini;
     WriteCollageSettings(ini, s, "/prog/");
-    const QString section = f.place == FieldPlace::CollageSection ? QStringLiteral("Collage")
-                                                                  : SettingsSectionName(s.collageType);
+    const QString section = f.place == FieldPlace::CollageSection
+                                ? QStringLiteral("Collage")
+                                : SettingsSectionName(s.collageType);
     EXPECT_FALSE(ini.RawValue(section, QLatin1String(f.key)).isNull());
     CollageSettings back;
     ReadCollageSettings(ini, back, "/prog/");
@@ -68,7 +69,8 @@ TEST(SettingsSchema, FieldsAreFoundByNameKeyAndOption) {
     }
   }
   EXPECT_EQ(FindSettingField(u"type")->name, std::string_view("collageType"));
-  EXPECT_EQ(FindSettingField(u"backgroundGRType")->name, std::string_view("backgroundGradientType"));
+  EXPECT_EQ(FindSettingField(u"backgroundGRType")->name,
+            std::string_view("backgroundGradientType"));
   EXPECT_EQ(FindSettingField(u"imagecount"), nullptr);
   EXPECT_EQ(FindSettingOption(u"OPTIMAL"), nullptr);
 }

@@ -157,8 +157,8 @@ TEST_F(MainFormTest, FieldControlsConvertBetweenTheirUnitAndTheFields) {
   MakeCanvas(800, 600, 1);
   CollageSettings& s = form.Settings();
   s.startAngle = std::numbers::pi;  // radians, shown in degrees
-  s.radiusStep = 0.0425;             // shown in per mille, rounded half to even
-  s.cx = 0.255;                // shown in percent
+  s.radiusStep = 0.0425;            // shown in per mille, rounded half to even
+  s.cx = 0.255;                     // shown in percent
   form.UpdateMainControls();
   EXPECT_EQ(Get<SpinEdit>("ElUDug")->text(), "180");
   EXPECT_EQ(Get<SlimTrackBar>("SpiralTBdr")->value(), 42);

@@ -73,8 +73,7 @@ HelpCommands::HelpCommands(MainWindow& frame) : frame_(frame) {
                .checked = [this, id] { return ChosenLanguage() == id; },
                .visible = LanguageAvailable(id, ProgramFolder())});
   }
-  table.Add(
-      {.name = "AboutItem", .caption = "О программе...", .run = [this] { ShowAbout(); }});
+  table.Add({.name = "AboutItem", .caption = "О программе...", .run = [this] { ShowAbout(); }});
 }
 
 void HelpCommands::ShowHelp() { OpenUserGuide(); }

@@ -79,8 +79,7 @@ void OutputCommands::SaveImage() {
 
 void OutputCommands::SavePsd() {
   if (!frame_.HasCanvas() || frame_.Busy()) return;
-  frame_.WhileBusy(
-      [this] { tessello::SavePsd(frame_.Document(), frame_.Dialogs()); });
+  frame_.WhileBusy([this] { tessello::SavePsd(frame_.Document(), frame_.Dialogs()); });
 }
 
 void OutputCommands::SavePdf() {

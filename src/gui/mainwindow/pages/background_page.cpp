@@ -81,18 +81,12 @@ const PhotoEffect kContour{"ConturGroupBox",
                            "ConturColor",
                            controls::SetContourWidth,
                            controls::SetContourColor};
-const PhotoEffect kShadow{"ShadowGroupBox",
-                          "Тень для изображений:",
-                          "ShadowCheckBox",
-                          "Рисовать тень",
-                          "ShadowSizeBar",
-                          "ShadowColorShape",
-                          controls::kShadowSize,
-                          Qt::black,
-                          "ShadowEnabled",
-                          "ShadowW",
-                          "ShadowColor",
-                          controls::SetShadowSize,
+const PhotoEffect kShadow{"ShadowGroupBox",        "Тень для изображений:",
+                          "ShadowCheckBox",        "Рисовать тень",
+                          "ShadowSizeBar",         "ShadowColorShape",
+                          controls::kShadowSize,   Qt::black,
+                          "ShadowEnabled",         "ShadowW",
+                          "ShadowColor",           controls::SetShadowSize,
                           controls::SetShadowColor};
 
 }  // namespace
@@ -167,12 +161,16 @@ QGroupBox* BackgroundPage::CreateKindGroup() {
   fileRow->addWidget(bkgndImageButton_);
   grid->addLayout(fileRow, 5, 0, 1, 2);
 
-  connect(backgroundKinds_, &QButtonGroup::idClicked, this, &BackgroundPage::onBackgroundKindClicked);
+  connect(backgroundKinds_, &QButtonGroup::idClicked, this,
+          &BackgroundPage::onBackgroundKindClicked);
   const std::pair<ShapeSwatch*, const char*> swatches[] = {
-      {colorSwatch_, "backgroundcolor1"}, {gradientStartSwatch_, "backgroundcolor2"}, {gradientEndSwatch_, "backgroundcolor3"}};
+      {colorSwatch_, "backgroundcolor1"},
+      {gradientStartSwatch_, "backgroundcolor2"},
+      {gradientEndSwatch_, "backgroundcolor3"}};
   for (auto [shape, field] : swatches) {
     const SettingField& f = SettingsBinder::Field(field);
-    connect(shape, &ShapeSwatch::MouseDown, this, [this, shape, &f] { onColorSwatchPressed(shape, f); });
+    connect(shape, &ShapeSwatch::MouseDown, this,
+            [this, shape, &f] { onColorSwatchPressed(shape, f); });
     shown_.ShowColor(shape, field);
   }
   shown_.Combo(

@@ -81,8 +81,10 @@ QGroupBox* CollagePage::CreateSizeGroup(SettingsBinder& binder) {
         },
         show, [side](const CollageSettings& s) { return s.*side > 0; });
   };
-  sideBox(picWEdit_, controls::SetPhotoWidthPixels, controls::PhotoWidthPixels, &CollageSettings::W);
-  sideBox(picHEdit_, controls::SetPhotoHeightPixels, controls::PhotoHeightPixels, &CollageSettings::H);
+  sideBox(picWEdit_, controls::SetPhotoWidthPixels, controls::PhotoWidthPixels,
+          &CollageSettings::W);
+  sideBox(picHEdit_, controls::SetPhotoHeightPixels, controls::PhotoHeightPixels,
+          &CollageSettings::H);
   return group;
 }
 

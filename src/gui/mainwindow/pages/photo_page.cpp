@@ -47,14 +47,12 @@ PhotoPage::PhotoPage(DocumentSignals& doc, UiHost& ui, FileDialogs& dialogs,
   };
   button("CollageMakeButton", "Создать коллаж", QStyle::SP_MediaPlay, &PhotoPage::buildRequested);
   buttons->addStretch(1);
-  button("Add1PhotoButton", "Добавить папку", QStyle::SP_DirOpenIcon,
-         &PhotoPage::AddPhotosAtFront);
+  button("Add1PhotoButton", "Добавить папку", QStyle::SP_DirOpenIcon, &PhotoPage::AddPhotosAtFront);
   button("Add2PhotoButton", "Добавить фотографию", QStyle::SP_FileDialogNewFolder,
          &PhotoPage::AddPhotosAtEnd);
   button("DeletePhotoButton", "Удалить фотографию", QStyle::SP_TrashIcon,
          &PhotoPage::DeleteSelectedPhotos);
-  button("ClearPhotoButton", "Очистить", QStyle::SP_DialogResetButton,
-         &PhotoPage::ClearPhotos);
+  button("ClearPhotoButton", "Очистить", QStyle::SP_DialogResetButton, &PhotoPage::ClearPhotos);
   column->addLayout(buttons);
 
   connect(&doc_, &DocumentSignals::photosReplaced, model_, &PhotoListModel::Reset);

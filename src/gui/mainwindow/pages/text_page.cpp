@@ -207,8 +207,7 @@ void TextPage::ConnectChanges() {
   connect(conturBar_, &QSlider::valueChanged, this, change);
   connect(rotateBar_, &QSlider::valueChanged, this, change);
   connect(fillButtons_, &QButtonGroup::idClicked, this, &TextPage::onFillKindClicked);
-  connect(gradientBox_, &QComboBox::currentIndexChanged, this,
-          [this] { onFillKindClicked(-1); });
+  connect(gradientBox_, &QComboBox::currentIndexChanged, this, [this] { onFillKindClicked(-1); });
   for (ShapeSwatch* swatch : {colorSwatch_, secondColorSwatch_, conturColor_})
     connect(swatch, &ShapeSwatch::MouseDown, this,
             [this, swatch] { onColorSwatchPressed(swatch); });

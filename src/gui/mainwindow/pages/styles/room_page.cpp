@@ -14,11 +14,10 @@ RoomPage::RoomPage(SettingsBinder& binder) : StylePage("RoomSheet", "room", bind
   Form()->addRow("По горизонтали:", Track("RoomTBcx", "cx"));
   Form()->addRow("По вертикали:", Track("RoomTBcy", "cy"));
   // The counts also set the photo fractions of the room.
-  Form()->addRow(
-      "Количество по горизонтали:",
-      Spin("RoomRowsEdit", kRoomRows, SetRoomRows, SettingsBinder::Shows("rows")));
-  Form()->addRow("Количество по вертикали:", Spin("RoomColsEdit", kRoomCols, SetRoomCols,
-                                                  SettingsBinder::Shows("cols")));
+  Form()->addRow("Количество по горизонтали:",
+                 Spin("RoomRowsEdit", kRoomRows, SetRoomRows, SettingsBinder::Shows("rows")));
+  Form()->addRow("Количество по вертикали:",
+                 Spin("RoomColsEdit", kRoomCols, SetRoomCols, SettingsBinder::Shows("cols")));
   Form()->addRow("Отступ по вертикали:", Spin("RoomOfsY", "ofsy"));
   Form()->addRow("Отступ по горизонтали:", Spin("RoomOfsX", "ofsx"));
 }

@@ -28,8 +28,8 @@ SpiralPage::SpiralPage(SettingsBinder& binder) : StylePage("SpiralSheet", "spira
   items->button(1)->setChecked(true);
   Binder().Choice(items, SetSpiralDirection, SpiralDirectionIndex);
   Form()->addRow(direction);
-  Form()->addRow("Поворот:",
-                 Track("SpiralTBrot", kSpiralStartAngle, SetSpiralStartAngle, SpiralStartAnglePosition));
+  Form()->addRow("Поворот:", Track("SpiralTBrot", kSpiralStartAngle, SetSpiralStartAngle,
+                                   SpiralStartAnglePosition));
   Form()->addRow("Шаг:", Track("SpiralTBdr", "drad"));
   Form()->addRow(Check("SpiralCBisrot", "Поворачивать фотографии", true, "isrot"));
   Form()->addRow(

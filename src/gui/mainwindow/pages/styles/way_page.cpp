@@ -19,7 +19,8 @@ WayPage::WayPage(SettingsBinder& binder) : StylePage("WaySheet", "way", binder) 
       [](const CollageSettings& s) { return WayHeightPosition(s, kWayHeight.max); });
   // The length's formula reads the offset bar, so the offset bar is made first.
   SlimTrackBar* x1 = Track(
-      "WTBx1", kWayFarEdgeX, [](CollageSettings& s, int p) { SetWayFarEdgeX(s, p, kWayFarEdgeX.max); },
+      "WTBx1", kWayFarEdgeX,
+      [](CollageSettings& s, int p) { SetWayFarEdgeX(s, p, kWayFarEdgeX.max); },
       [](const CollageSettings& s) { return WayFarEdgeXPosition(s, kWayFarEdgeX.max); });
   SlimTrackBar* length = Track(
       "WTBlength", kWayLength,
