@@ -9,7 +9,7 @@ namespace tessello {
 
 LayoutFiles ReadLayoutFiles(const CollageSettings& settings) {
   LayoutFiles files;
-  if (GeneratorForType(settings.INDEX) == &HaosCollage)
+  if (GeneratorForType(settings.collageType) == &HaosCollage)
     files.maskRead = LoadCollageMask(settings.maskname, files.mask);
   return files;
 }
