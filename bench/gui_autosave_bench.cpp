@@ -13,7 +13,7 @@
 #include <ctime>
 #include <vector>
 
-#include "core/project/settings_store.h"
+#include "core/support/settings_store.h"
 #include "gui/mainwindow/autosave_keeper.h"
 #include "gui/mainwindow/commands/collage_commands.h"
 #include "large_grid.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/engine/collage_document.h"
-#include "core/project/settings_store.h"
+#include "core/support/settings_store.h"
 #include "gui/mainwindow/commands/collage_commands.h"
 #include "gui/mainwindow/commands/project_commands.h"
 #include "gui/mainwindow/document_signals.h"

@@ -27,8 +27,8 @@
 
 #include "core/layers/image_layer.h"
 #include "core/layers/text_layer.h"
-#include "core/project/settings_store.h"
 #include "core/raster/parallel.h"
+#include "core/support/settings_store.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
 #include "gui/mainwindow/main_window.h"

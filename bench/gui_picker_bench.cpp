@@ -16,7 +16,7 @@
 
 #include "core/imageio/picture_format.h"
 #include "core/imageio/thumbnail_cache.h"
-#include "core/project/settings_store.h"
+#include "core/support/settings_store.h"
 #include "gui/photos/photo_picker_dialog.h"
 #include "gui/photos/thumbnail_source.h"
 #include "gui/photos/thumbnail_view.h"

@@ -17,7 +17,7 @@
 #include "core/layers/image_layer.h"
 #include "core/layers/text_layer.h"
 #include "core/project/layer_photo.h"
-#include "core/project/settings_store.h"
+#include "core/support/settings_store.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/mainwindow/commands/collage_commands.h"
 #include "gui/mainwindow/document_signals.h"

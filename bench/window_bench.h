@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/project/settings_store.h"
+#include "core/support/settings_store.h"
 #include "gui/mainwindow/main_window.h"
 
 namespace tessello::bench {

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/imageio/picture_filters.h"
 #include "core/ini/ini_file.h"
-#include "core/locale/language.h"
+#include "core/language/language.h"
 #include "core/locale/messages.h"
 #include "fuzz_support.h"
 
@@ -91,12 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto file = std::make_unique<IniFile>(IniDialect::Language);
   file->LoadFromBytes(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
   MessageTable table;
-  table.Load(file.get());
+  LoadMessageTable(table, file.get());
   for (const MessageKey& k : MessageKeys())
     (void)ReadLangString(file.get(), k.section, k.key, k.builtIn);
   (void)table.ProjectFilter();
-  (void)table.BackgroundFilter();
-  (void)table.PhotoFilter();
+  (void)BackgroundFilter(table);
+  (void)PhotoFilter(table);
   (void)table.SaveImageFilter();
   (void)table.PsdFilter();
   (void)table.PdfFilter();

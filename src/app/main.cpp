@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "app/cli.h"
-#include "core/locale/language.h"
+#include "core/language/language.h"
 #include "core/project/file_association.h"
-#include "core/project/settings_store.h"
+#include "core/project/file_settings_store.h"
 #include "core/support/app_folders.h"
 #include "core/support/thread_pool.h"
 #include "gui/language/translated_windows.h"

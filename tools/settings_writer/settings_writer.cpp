@@ -8,8 +8,8 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+#include "core/project/file_settings_store.h"
 #include "core/project/recent_projects.h"
-#include "core/project/settings_store.h"
 
 namespace {
 

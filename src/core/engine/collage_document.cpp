@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/engine/layout_files.h"
 #include "core/engine/photo_decoration.h"
 #include "core/engine/photo_pipeline.h"
 #include "core/engine/ui_host.h"
@@ -124,8 +125,8 @@ Status CollageDocument::DoCollage(bool NewProject) {
 
   Status error;
   try {
-    const Plan plan =
-        GeneratorForType(settings.collageType)(settings, settings.photoCount, ProgramRandom());
+    const Plan plan = GeneratorForType(settings.collageType)(
+        settings, settings.photoCount, ProgramRandom(), ReadLayoutFiles(settings));
     if (buildObserver && plan.Ok()) buildObserver->PlanReady(plan);
     error = plan.Ok() ? RunPlan(plan, stop) : Fail(ErrorKind::Invalid, plan.error);
     if (Flating) FlatLayers();

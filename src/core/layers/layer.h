@@ -2,23 +2,13 @@
 // A positioned bitmap layer of the canvas: its bitmap is stretched into a rectangle in canvas
 // pixels (origin top left, y down) and drawn by alpha blending over the layers below it.
 
-#include <QRectF>
 #include <cmath>
 #include <memory>
 
 #include "core/raster/bitmap32.h"
+#include "core/raster/geometry.h"
 
 namespace tessello {
-
-// Left, Top, Right, Bottom in canvas pixels, kept as 32-bit floats like the stored projects.
-struct FloatRect {
-  float left = 0, top = 0, right = 0, bottom = 0;
-  float Width() const { return right - left; }
-  float Height() const { return bottom - top; }
-  bool Contains(float x, float y) const { return x >= left && x < right && y >= top && y < bottom; }
-  QRectF ToQRectF() const { return QRectF(left, top, right - left, bottom - top); }
-  bool operator==(const FloatRect&) const = default;
-};
 
 enum class LayerKind { Image, Text };
 

@@ -11,7 +11,8 @@
 
 namespace tessello {
 
-Plan HaosCollage(const CollageSettings& s, int photoCount, Random& random) {
+Plan HaosCollage(const CollageSettings& s, int photoCount, Random& random,
+                 const LayoutFiles& files) {
   Plan plan;
   const int n = std::max(photoCount, 1);
   const double W = s.W, H = s.H;
@@ -29,10 +30,10 @@ Plan HaosCollage(const CollageSettings& s, int photoCount, Random& random) {
   random.Randomize();
   const std::vector<int> order = ShuffledPhotoOrder(nC * nR + 1, n, random);
 
-  CollageMask mask;
-  if (!LoadCollageMask(s.maskname, mask)) {
+  if (!files.maskRead) {
     plan.messages.push_back(PlanMessage{MaskNotLoadedText(s.maskname), mb::IconWarning});
   }
+  const CollageMask& mask = files.mask;
 
   const int cellW = RoundHalfEven(pw), cellH = RoundHalfEven(ph);
   const Decoration decoration = DecorationFromSettings(s);

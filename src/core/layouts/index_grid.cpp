@@ -7,7 +7,7 @@
 
 namespace tessello {
 
-Plan IndexCollage(const CollageSettings& s, int photoCount, Random&) {
+Plan IndexCollage(const CollageSettings& s, int photoCount, Random&, const LayoutFiles&) {
   Plan plan;
   const int R = s.rows, C = s.cols;
   if (R < 1 || C < 1) {

@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "core/layers/layer.h"
 #include "core/layouts/plan.h"
+#include "core/raster/geometry.h"
 
 namespace tessello {
 

@@ -18,8 +18,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/layers/layer.h"
+#include "core/masks/collage_mask.h"
 #include "core/raster/bitmap32.h"
+#include "core/raster/geometry.h"
 
 namespace tessello {
 
@@ -151,10 +152,21 @@ struct Plan {
   bool Ok() const { return error.isEmpty(); }
 };
 
-// What a layout generator is: the settings, the photo count (photoCount, at least 1) and the
-// program-wide random generator in, a plan or an error text out. Random numbers are drawn in the
-// order the layout gives; a layout that reseeds calls random.Randomize().
-using LayoutGenerator = Plan (*)(const CollageSettings& settings, int photoCount, Random& random);
+// What a layout takes from files. Layouts read no files: the engine reads these before the
+// layout runs and hands them over as data.
+struct LayoutFiles {
+  // The chaos collage's mask; the all-inside fallback when its file could not be read, which
+  // maskRead tells the layout so that it can warn.
+  CollageMask mask;
+  bool maskRead = false;
+};
+
+// What a layout generator is: the settings, the photo count (at least 1), the
+// program-wide random generator and the files it takes in, a plan or an error text out. Random
+// numbers are drawn in the order the layout gives; a layout that reseeds calls
+// random.Randomize().
+using LayoutGenerator = Plan (*)(const CollageSettings& settings, int photoCount, Random& random,
+                                 const LayoutFiles& files);
 
 // Where a photo of aspect a (width / height) lies when it keeps its proportions inside `cell`.
 inline FloatRect FitAspect(const FloatRect& cell, double a) {

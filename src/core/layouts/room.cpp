@@ -69,7 +69,7 @@ WallGeometry Geometry(Wall wall, double W, double H, double bl, double br, doubl
 
 }  // namespace
 
-Plan RoomCollage(const CollageSettings& s, int photoCount, Random&) {
+Plan RoomCollage(const CollageSettings& s, int photoCount, Random&, const LayoutFiles&) {
   Plan plan;
   const int rows = s.rows, cols = s.cols;
   if (rows < 1 || cols < 1) {

@@ -9,7 +9,7 @@
 
 namespace tessello {
 
-Plan SpiralCollage(const CollageSettings& s, int photoCount, Random&) {
+Plan SpiralCollage(const CollageSettings& s, int photoCount, Random&, const LayoutFiles&) {
   Plan plan;
   const int n = std::max(photoCount, 1);
   const bool ccw = s.doubled, optimal = s.OptimalPhotoForSpiral;

@@ -8,7 +8,7 @@
 
 namespace tessello {
 
-Plan WayCollage(const CollageSettings& s, int photoCount, Random& random) {
+Plan WayCollage(const CollageSettings& s, int photoCount, Random& random, const LayoutFiles&) {
   Plan plan;
   const int rows = s.rows, cols = s.cols;
   if (rows < 1 || cols < 1) {

@@ -2,9 +2,6 @@
 
 #include <QHash>
 
-#include "core/imageio/picture_format.h"
-#include "core/locale/language.h"
-
 namespace tessello {
 
 const std::vector<MessageKey>& MessageKeys() {
@@ -103,15 +100,13 @@ MessageTable::MessageTable() {
   for (const MessageKey& k : MessageKeys()) values_.push_back(QString::fromUtf8(k.builtIn));
 }
 
-void MessageTable::Load(const IniFile* languageFile) {
+void MessageTable::Load(const TextSource& source) {
   // Each load starts from the built-in texts, so loading again (another language) neither keeps
   // texts of the previous file nor composes CAPTION_TSLO twice.
   *this = MessageTable();
   const auto& keys = MessageKeys();
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    values_[i] = ReadLangString(languageFile, QString::fromLatin1(keys[i].section),
-                                QString::fromLatin1(keys[i].key), values_[i]);
-  }
+  if (source)
+    for (std::size_t i = 0; i < keys.size(); ++i) values_[i] = source(keys[i], values_[i]);
   const int tslo = KeyIndex().value(QStringLiteral("CAPTION_TSLO"));
   values_[static_cast<std::size_t>(tslo)] += u' ' + Text(QStringLiteral("CAPTION_MAIN"));
 }
@@ -124,23 +119,6 @@ QString MessageTable::Text(const QString& key) const {
 QString MessageTable::ProjectFilter() const {
   return Text("CAPTION_FILTER_TSLO") + " (*.tslo)|*.tslo|" + Text("CAPTION_FILTER_ALL") +
          " (*.*)|*.*";
-}
-
-// The photo and background filters also take the phone and camera formats; their descriptions
-// keep the classic lists, and Qt's dialogs show the patterns themselves.
-QString MessageTable::BackgroundFilter() const {
-  return Text("CAPTION_FILTER_IMG1") +
-         " (*.jpg; *.gif; *.png; *.bmp)|*.jpg;*.jpeg;*.gif;*.png;*.bmp;" +
-         NewerPictureFormatPatterns();
-}
-
-QString MessageTable::PhotoFilter() const {
-  return Text("CAPTION_FILTER_IMG2") +
-         " (*.jpg;*.jpeg;*.tif;*.gif;*.pcx;*.bmp;*.ico;*.cur;*.png;*.dcm;*.wmf;*.emf;*.tga;*.pxm;"
-         "*.wbmp;*.jp2;*.j2k;*.dcx;*.crw;*.psd;*.iev;*.lyr;*.all)|*.jpg;*.jpeg;*.tif;*.gif;*.pcx;"
-         "*.bmp;*.ico;*.cur;*.png;*.dcm;*.wmf;*.emf;*.tga;*.pxm;*.wbmp;*.jp2;*.j2k;*.dcx;*.crw;"
-         "*.psd;*.iev;*.lyr;*.all;" +
-         NewerPictureFormatPatterns();
 }
 
 QString MessageTable::SaveImageFilter() const {

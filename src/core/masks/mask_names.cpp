@@ -1,12 +1,8 @@
 #include "core/masks/mask_names.h"
 
-#include <QFileInfo>
-
 #include "core/imageio/picture_format.h"
 
 namespace tessello {
-
-QString ShippedMaskFolderOf(const QString& programFolder) { return programFolder + "Masks/"; }
 
 QString UserMaskFolderOf(const QString& userDataFolder) {
   return userDataFolder.isEmpty() ? QString() : userDataFolder + "Masks/";
@@ -15,21 +11,6 @@ QString UserMaskFolderOf(const QString& userDataFolder) {
 QStringList ListMaskFiles(const QString& programFolder, const QString& userDataFolder) {
   return PictureFilesIn(ShippedMaskFolderOf(programFolder), FolderOrder::FileSystem) +
          PictureFilesIn(UserMaskFolderOf(userDataFolder), FolderOrder::FileSystem);
-}
-
-QString MaskFileForProject(const QString& maskname, const QString& programFolder) {
-  const int slash = maskname.lastIndexOf('/');
-  const QString folder = maskname.left(slash + 1);
-  if (!maskname.isEmpty() && folder.toLower() == ShippedMaskFolderOf(programFolder).toLower())
-    return maskname.mid(slash + 1);
-  return maskname;
-}
-
-QString ResolveMaskName(const QString& stored, const QString& programFolder) {
-  const QString shipped = ShippedMaskFolderOf(programFolder) + stored;
-  const QFileInfo info(shipped);
-  if (!stored.isEmpty() && info.exists() && info.isFile()) return shipped;
-  return stored;
 }
 
 }  // namespace tessello

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/locale/language.h"
+#include "core/language/language.h"
 #include "core/locale/messages.h"
 #include "core/support/app_folders.h"
 #include "core/support/atomic_file.h"
@@ -106,7 +106,7 @@ QString SystemDataRoot(const QString& userRoot) {
 AssociationInfo ProgramAssociation() {
   // The table of the run may not have been loaded yet; the texts come from the language file.
   MessageTable texts;
-  texts.Load(LanguageFile());
+  LoadMessageTable(texts, LanguageFile());
   AssociationInfo info;
   info.programPath = QCoreApplication::applicationFilePath();
   info.programFolder = ProgramFolder();

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/project/settings_store.h"
+#include "core/support/settings_store.h"
 
 namespace tessello {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "core/masks/mask_names.h"
+#include "core/settings/stored_mask_name.h"
 #include "core/support/rounding.h"
 
 namespace tessello {

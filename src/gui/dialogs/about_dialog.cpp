@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "core/locale/language.h"
+#include "core/language/language.h"
 #include "core/support/error_report.h"
 #include "core/support/shell.h"
 #include "gui/support/language_pictures.h"

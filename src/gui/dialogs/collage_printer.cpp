@@ -16,7 +16,7 @@
 
 #include "core/engine/collage_document.h"
 #include "core/engine/ui_host.h"
-#include "core/locale/language.h"
+#include "core/language/language.h"
 #include "core/locale/messages.h"
 #include "core/output/image_export.h"
 #include "core/support/atomic_file.h"

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <cstdio>
 
-#include "core/locale/language.h"
+#include "core/language/language.h"
 #include "core/support/app_folders.h"
 #include "gui/background/texture_picker_dialog.h"
 #include "gui/dialogs/about_dialog.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/project/settings_store.h"
+#include "core/support/settings_store.h"
 
 namespace tessello {
 

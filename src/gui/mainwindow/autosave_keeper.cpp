@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/engine/ui_host.h"
-#include "core/project/settings_store.h"
+#include "core/support/settings_store.h"
 #include "gui/mainwindow/commands/project_commands.h"
 #include "gui/mainwindow/main_window.h"
 #include "gui/support/texts.h"

@@ -13,8 +13,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "core/imageio/picture_filters.h"
 #include "core/layers/image_layer.h"
 #include "core/locale/messages.h"
+#include "core/project/file_settings_store.h"
 #include "core/project/presets.h"
 #include "core/project/recent_projects.h"
 #include "core/support/app_folders.h"
@@ -143,7 +145,7 @@ void MainWindow::CreateStartDialogs(const Services& services) {
   wizard.ui = ui_;
   wizard.dialogs = dialogs_;
   wizard.pickPhotos = [this] { return PickPhotos(); };
-  wizard.photoFilter = Messages().PhotoFilter();
+  wizard.photoFilter = PhotoFilter(Messages());
   wizard.programFolder = ExePath;
   wizard.userFolder = UserDataFolder();
   // The page-format presets are read once, as the window is made.

@@ -12,7 +12,7 @@
 
 #include "core/engine/collage_document.h"
 #include "core/engine/ui_host.h"
-#include "core/project/settings_store.h"
+#include "core/support/settings_store.h"
 
 class QLabel;
 class QMenu;

@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 #include "core/imageio/picture_format.h"
-#include "core/project/settings_store.h"
+#include "core/support/settings_store.h"
 #include "gui/photos/thumbnail_view.h"
 #include "gui/support/texts.h"
 #include "gui/support/translation.h"

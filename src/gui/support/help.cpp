@@ -1,9 +1,9 @@
 #include "gui/support/help.h"
 
-#include "core/locale/language.h"
+#include "core/language/language.h"
+#include "core/language/user_guide.h"
 #include "core/support/app_folders.h"
 #include "core/support/shell.h"
-#include "core/support/user_guide.h"
 
 namespace tessello {
 

@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <QToolButton>
 
-#include "core/locale/language.h"
+#include "core/language/language.h"
 
 namespace tessello {
 

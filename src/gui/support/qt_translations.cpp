@@ -4,7 +4,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "core/locale/language.h"
+#include "core/language/language.h"
 
 namespace tessello {
 

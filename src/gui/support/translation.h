@@ -16,7 +16,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "core/locale/language.h"
+#include "core/language/language.h"
 
 class QWidget;
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <numbers>
 
+#include "core/engine/layout_files.h"
 #include "core/engine/ui_host.h"
 #include "core/layouts/layouts.h"
 #include "core/layouts/styles.h"
@@ -540,6 +541,7 @@ QString WriteMask(const QTemporaryDir& dir, const char* name, QRgb colour) {
 
 CollageSettings ChaosSettings() {
   CollageSettings s = Canvas(1000, 800);
+  s.collageType = collage_type::Haos;
   s.picW = s.picH = 0.25f;
   s.positionSpread = 0;
   s.angleSpread = 0;
@@ -553,7 +555,7 @@ TEST(HaosPlan, WithoutScatterPhotosSitOnTheCellCentres) {
   s.maskname = WriteMask(dir, "black.bmp", qRgb(0, 0, 0));
   Random random;
   random.Pin(11);
-  const Plan plan = HaosCollage(s, 5, random);
+  const Plan plan = HaosCollage(s, 5, random, ReadLayoutFiles(s));
   ASSERT_TRUE(plan.Ok());
   EXPECT_TRUE(plan.messages.empty());
   EXPECT_EQ(plan.progressMax, 16);
@@ -595,7 +597,7 @@ TEST(HaosPlan, TheMaskDecidesWhichCellsGetAPhoto) {
     s.maskname = c.mask;
     Random random;
     random.Pin(5);
-    const Plan plan = HaosCollage(s, 3, random);
+    const Plan plan = HaosCollage(s, 3, random, ReadLayoutFiles(s));
     EXPECT_EQ(Placed(plan).size(), c.placed) << c.mask.toStdString();
     EXPECT_EQ(plan.items.size(), 16u);
     ASSERT_EQ(plan.messages.size(), c.warned ? 1u : 0u) << c.mask.toStdString();
@@ -604,6 +606,21 @@ TEST(HaosPlan, TheMaskDecidesWhichCellsGetAPhoto) {
                 QString::fromUtf8("Не удалось загрузить файл формы коллажа: ") + c.mask);
       EXPECT_EQ(plan.messages[0].flags, mb::IconWarning);
     }
+  }
+}
+
+TEST(HaosPlan, OnlyTheChaosCollageHasItsMaskRead) {
+  QTemporaryDir dir;
+  CollageSettings s = ChaosSettings();
+  s.maskname = WriteMask(dir, "black.bmp", qRgb(0, 0, 0));
+  const LayoutFiles chaos = ReadLayoutFiles(s);
+  EXPECT_TRUE(chaos.maskRead);
+  EXPECT_EQ(chaos.mask.Width(), 40);
+  for (int type : {collage_type::Ellipse, collage_type::Index, collage_type::Snake}) {
+    s.collageType = type;
+    const LayoutFiles other = ReadLayoutFiles(s);
+    EXPECT_FALSE(other.maskRead) << type;
+    EXPECT_EQ(other.mask.Width(), 10) << type;  // the fallback, never the file
   }
 }
 
@@ -616,7 +633,7 @@ TEST(HaosPlan, ScatterAndSpreadStayInTheirRanges) {
   s.averageAngle = 10;
   Random random;
   random.Pin(9);
-  const Plan plan = HaosCollage(s, 4, random);
+  const Plan plan = HaosCollage(s, 4, random, ReadLayoutFiles(s));
   bool scattered = false, tilted = false;
   for (int q = 0; q < 4; ++q) {
     for (int j = 0; j < 4; ++j) {
@@ -633,7 +650,7 @@ TEST(HaosPlan, ScatterAndSpreadStayInTheirRanges) {
   EXPECT_TRUE(tilted);
   Random again;
   again.Pin(9);
-  EXPECT_EQ(HaosCollage(s, 4, again).items, plan.items);
+  EXPECT_EQ(HaosCollage(s, 4, again, ReadLayoutFiles(s)).items, plan.items);
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "core/imageio/picture_filters.h"
 #include "core/ini/ini_file.h"
-#include "core/locale/language.h"
+#include "core/language/language.h"
 #include "core/locale/messages.h"
 #include "support/status_check.h"
 
@@ -63,11 +64,11 @@ TEST(MessageTable, LoadWithoutALanguageFileComposesTheProjectFileType) {
             QString::fromUtf8("Файлы JPEG|*.jpg;*.jpeg|Файлы PNG|*.png|Файлы GIF|*.gif|"
                               "Файлы TIFF|*.tif;*.tiff|Файлы BMP|*.bmp"));
   EXPECT_EQ(t.PsdFilter(), QString::fromUtf8("Файлы Photoshop (*.psd)|*.psd"));
-  EXPECT_TRUE(t.PhotoFilter().contains("*.lyr;*.all;*.heic;*.heif;"));
-  EXPECT_TRUE(t.PhotoFilter().endsWith(";"));
-  EXPECT_EQ(t.PhotoFilter().count(u'|'), 1);
-  EXPECT_TRUE(t.BackgroundFilter().contains("|*.jpg;*.jpeg;*.gif;*.png;*.bmp;*.heic;"));
-  EXPECT_EQ(t.BackgroundFilter().count(u'|'), 1);
+  EXPECT_TRUE(PhotoFilter(t).contains("*.lyr;*.all;*.heic;*.heif;"));
+  EXPECT_TRUE(PhotoFilter(t).endsWith(";"));
+  EXPECT_EQ(PhotoFilter(t).count(u'|'), 1);
+  EXPECT_TRUE(BackgroundFilter(t).contains("|*.jpg;*.jpeg;*.gif;*.png;*.bmp;*.heic;"));
+  EXPECT_EQ(BackgroundFilter(t).count(u'|'), 1);
 }
 
 TEST(MessageTable, LoadFromALanguageFile) {
@@ -83,7 +84,7 @@ TEST(MessageTable, LoadFromALanguageFile) {
       "[VERSION136]\r\n"
       "CAPTION_FILTER_TSLO=Projects\r\n");
   MessageTable t;
-  t.Load(&lang);
+  LoadMessageTable(t, &lang);
   EXPECT_EQ(t.Text("CAPTION_MAIN"), "Tessello");
   EXPECT_EQ(t.Text("CAPTION_TSLO"), "Project file Tessello");
   EXPECT_EQ(t.Text("CAPTION_CLOSE"), QString::fromUtf8("Закрыть"));  // blanks keep the built-in

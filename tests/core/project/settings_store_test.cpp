@@ -1,4 +1,4 @@
-#include "core/project/settings_store.h"
+#include "core/project/file_settings_store.h"
 
 #include <gtest/gtest.h>
 

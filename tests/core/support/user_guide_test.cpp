@@ -1,4 +1,4 @@
-#include "core/support/user_guide.h"
+#include "core/language/user_guide.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/locale/language.h"
+#include "core/language/language.h"
 #include "core/locale/messages.h"
 #include "gui/controls/two_line_button.h"
 #include "gui/dialogs/about_dialog.h"

@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QToolButton>
 
-#include "core/locale/language.h"
+#include "core/language/language.h"
 #include "core/locale/messages.h"
-#include "core/project/settings_store.h"
 #include "core/support/app_folders.h"
+#include "core/support/settings_store.h"
 #include "core/support/shell.h"
 #include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"

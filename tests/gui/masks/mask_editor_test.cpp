@@ -11,8 +11,8 @@
 #include <QTest>
 #include <cmath>
 
+#include "core/language/language.h"
 #include "core/layers/text_layer.h"
-#include "core/locale/language.h"
 #include "core/locale/messages.h"
 #include "core/support/app_folders.h"
 #include "core/support/rounding.h"

@@ -13,7 +13,7 @@
 #include <mutex>
 
 #include "core/imageio/picture_writer.h"
-#include "core/project/settings_store.h"
+#include "core/support/settings_store.h"
 #include "core/support/thread_pool.h"
 #include "gui/photos/thumbnail_source.h"
 #include "gui/photos/thumbnail_view.h"

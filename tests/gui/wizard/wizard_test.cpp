@@ -14,7 +14,7 @@
 #include <QTest>
 
 #include "core/imageio/picture_writer.h"
-#include "core/project/settings_store.h"
+#include "core/support/settings_store.h"
 #include "gui/controls/spin_edit.h"
 #include "gui/fakes/scripted.h"
 #include "gui/photos/photo_picker_dialog.h"

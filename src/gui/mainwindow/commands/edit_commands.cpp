@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/engine/ui_host.h"
+#include "core/imageio/picture_filters.h"
 #include "core/layers/image_layer.h"
 #include "core/layers/layer_stack.h"
 #include "core/locale/messages.h"
@@ -180,7 +181,7 @@ void EditCommands::ReplacePhoto() {
   auto* photo = dynamic_cast<ImageLayer*>(frame_.Selection());
   if (!photo) return;
   const std::optional<QStringList> files =
-      frame_.Dialogs().OpenFiles(Msg("CAPTION_FILTER_IMG2"), Messages().PhotoFilter(), false);
+      frame_.Dialogs().OpenFiles(Msg("CAPTION_FILTER_IMG2"), PhotoFilter(Messages()), false);
   if (!files || files->isEmpty() || !QFileInfo(files->first()).isFile()) return;
   const FloatRect where = photo->location;
   UndoHistory::Change change = frame_.Signals().History().Begin(*photo, true);

@@ -5,9 +5,9 @@
 #include <QStyle>
 #include <QToolBar>
 
-#include "core/locale/language.h"
-#include "core/project/settings_store.h"
+#include "core/language/language.h"
 #include "core/support/app_folders.h"
+#include "core/support/settings_store.h"
 #include "core/support/shell.h"
 #include "gui/dialogs/about_dialog.h"
 #include "gui/mainwindow/commands/command_table.h"

@@ -16,6 +16,7 @@
 
 #include "core/background/draw_fon.h"
 #include "core/engine/ui_host.h"
+#include "core/imageio/picture_filters.h"
 #include "core/locale/messages.h"
 #include "core/settings/settings_schema.h"
 #include "gui/background/texture_picker_dialog.h"
@@ -317,7 +318,7 @@ void BackgroundPage::ChooseTexture() {
 
 void BackgroundPage::ChooseBackgroundImage() {
   const std::optional<QStringList> files = dialogs_.OpenFiles(
-      MessageText("CAPTION_OPEN_BACKGROUND"), Messages().BackgroundFilter(), false);
+      MessageText("CAPTION_OPEN_BACKGROUND"), BackgroundFilter(Messages()), false);
   if (files && !files->isEmpty()) {
     imageFileEdit_->setText(files->first());
     doc_.SetModified();

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/engine/ui_host.h"
+#include "core/imageio/picture_filters.h"
 #include "core/locale/messages.h"
 #include "gui/mainwindow/document_signals.h"
 #include "gui/photos/photo_list_model.h"
@@ -72,7 +73,7 @@ void PhotoPage::AddPhotosAtFront() {
 
 void PhotoPage::AddPhotosAtEnd() {
   const std::optional<QStringList> files =
-      dialogs_.OpenFiles(Msg("CAPTION_ADD_PHOTOS"), Messages().PhotoFilter(), true);
+      dialogs_.OpenFiles(Msg("CAPTION_ADD_PHOTOS"), PhotoFilter(Messages()), true);
   if (!files) return;
   QStringList paths;
   for (const QString& f : *files) paths << QFileInfo(f).absoluteFilePath();

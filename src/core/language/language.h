@@ -1,6 +1,7 @@
 #pragma once
 // Language files: an INI text beside the program that replaces the built-in Russian texts of
-// the windows and of the message table. The file is read once at start-up and never written.
+// the windows and of the message table (core/locale/messages.h). The file is read once at
+// start-up and never written.
 
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,7 @@
 
 namespace tessello {
 
+class MessageTable;
 class SettingsStore;
 
 // Identifiers of the language files. Russian's texts are built in: it needs no file, and it
@@ -74,6 +76,10 @@ void SetLanguageFile(std::unique_ptr<IniFile> file);
 // (CR LF), trimmed; the default when there is no file, no key or an empty result.
 QString ReadLangString(const IniFile* file, const QString& section, const QString& key,
                        const QString& def);
+
+// Loads the table from a language file (null: none), every key read with ReadLangString and the
+// built-in text as the default.
+void LoadMessageTable(MessageTable& table, const IniFile* languageFile);
 
 // Window translation. A window W finds its texts in section W under keys "W.Caption",
 // "W.C.Caption", "W.C.Caption2", "W.C.Hint", "W.C.lines[i]" and "W.C.items[i]". Each function

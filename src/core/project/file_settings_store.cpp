@@ -1,4 +1,4 @@
-#include "core/project/settings_store.h"
+#include "core/project/file_settings_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +13,6 @@ namespace tessello {
 namespace {
 
 constexpr const char* kSection = "Tessello";
-
-QString Fold(const QString& s) { return s.toCaseFolded(); }
 
 QString Escape(const QString& text) {
   QString out;
@@ -50,48 +48,6 @@ QString Unescape(const QString& text) {
 }
 
 }  // namespace
-
-std::optional<bool> SettingsStore::ReadBool(const QString& name) const {
-  const auto v = ReadInt(name);
-  if (!v) return std::nullopt;
-  return *v != 0;
-}
-
-std::optional<int> MemorySettingsStore::ReadInt(const QString& name) const {
-  const auto it = values_.constFind(Fold(name));
-  if (it == values_.constEnd() || !std::holds_alternative<int>(it->value)) return std::nullopt;
-  return std::get<int>(it->value);
-}
-
-std::optional<QString> MemorySettingsStore::ReadString(const QString& name) const {
-  const auto it = values_.constFind(Fold(name));
-  if (it == values_.constEnd() || !std::holds_alternative<QString>(it->value)) return std::nullopt;
-  return std::get<QString>(it->value);
-}
-
-bool MemorySettingsStore::Contains(const QString& name) const {
-  return values_.contains(Fold(name));
-}
-
-void MemorySettingsStore::WriteInt(const QString& name, int value) {
-  auto it = values_.find(Fold(name));
-  if (it == values_.end())
-    values_.insert(Fold(name), Named{name, value});
-  else
-    it->value = value;
-}
-
-void MemorySettingsStore::WriteString(const QString& name, const QString& value) {
-  auto it = values_.find(Fold(name));
-  if (it == values_.end())
-    values_.insert(Fold(name), Named{name, value});
-  else
-    it->value = value;
-}
-
-void MemorySettingsStore::Remove(const QString& name) { values_.remove(Fold(name)); }
-
-Status MemorySettingsStore::Sync() { return {}; }
 
 FileSettingsStore::FileSettingsStore(const QString& path) : path_(path) {
   // An unreadable settings file leaves the defaults; the window still opens.

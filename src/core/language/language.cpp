@@ -1,10 +1,10 @@
-#include "core/locale/language.h"
+#include "core/language/language.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include "core/locale/messages.h"
-#include "core/project/settings_store.h"
+#include "core/support/settings_store.h"
 
 namespace tessello {
 
@@ -126,7 +126,7 @@ const IniFile* LanguageFile() { return CurrentLanguageFile().get(); }
 
 void SetLanguageFile(std::unique_ptr<IniFile> file) {
   CurrentLanguageFile() = std::move(file);
-  Messages().Load(LanguageFile());
+  LoadMessageTable(Messages(), LanguageFile());
 }
 
 void SetLanguage(int id, const QString& programFolder) {
@@ -142,6 +142,13 @@ QString ReadLangString(const IniFile* file, const QString& section, const QStrin
   if (bar >= 0) v.replace(bar, 1, QStringLiteral("\r\n"));
   v = v.trimmed();
   return v.isEmpty() ? def : v;
+}
+
+void LoadMessageTable(MessageTable& table, const IniFile* languageFile) {
+  table.Load([languageFile](const MessageKey& key, const QString& builtIn) {
+    return ReadLangString(languageFile, QString::fromLatin1(key.section),
+                          QString::fromLatin1(key.key), builtIn);
+  });
 }
 
 std::optional<QString> TranslatedText(const IniFile* file, const QString& window,
