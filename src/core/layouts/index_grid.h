@@ -7,6 +7,6 @@
 
 namespace tessello {
 
-Plan IndexCollage(const CollageSettings& settings, int photoCount, Random& random);
+Result<Plan> IndexCollage(const CollageSettings& settings, int photoCount, Random& random);
 
 }  // namespace tessello

@@ -20,6 +20,7 @@
 
 #include "core/layers/layer.h"
 #include "core/raster/bitmap32.h"
+#include "core/support/status.h"
 
 namespace tessello {
 
@@ -145,16 +146,14 @@ struct Plan {
   // Layer limit test before the first item and after the last one.
   bool checkLimitAtStart = false;
   bool checkLimitAtEnd = false;
-  // Set when the plan cannot be made (e.g. a grid of 0 rows from a file); the build reports it
-  // and makes no layer.
-  QString error;
-  bool Ok() const { return error.isEmpty(); }
 };
 
 // What a layout generator is: the settings, the photo count (picn, at least 1) and the
-// program-wide random generator in, a plan or an error text out. Random numbers are drawn in the
-// order the layout gives; a layout that reseeds calls random.Randomize().
-using LayoutGenerator = Plan (*)(const CollageSettings& settings, int photoCount, Random& random);
+// program-wide random generator in, a plan out, or the failure when none can be made (e.g. a grid
+// of 0 rows from a file: the build then makes no layer). Random numbers are drawn in the order
+// the layout gives; a layout that reseeds calls random.Randomize().
+using LayoutGenerator = Result<Plan> (*)(const CollageSettings& settings, int photoCount,
+                                         Random& random);
 
 // Where a photo of aspect a (width / height) lies when it keeps its proportions inside `cell`.
 inline FloatRect FitAspect(const FloatRect& cell, double a) {

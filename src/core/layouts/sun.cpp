@@ -10,7 +10,7 @@
 
 namespace tessello {
 
-Plan SunCollage(const CollageSettings& s, int photoCount, Random& random) {
+Result<Plan> SunCollage(const CollageSettings& s, int photoCount, Random& random) {
   Plan plan;
   const int rings = s.ringcnt, rays = s.raycnt;
   const double W = s.W, H = s.H;

@@ -40,7 +40,8 @@ constexpr double kMaxPhotoCellPixels = 8192.0 * 5461;
 Status LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, ImageLayer& Layer);
 // The same under given settings: a layer kept aside (an undone rebuild) is read again as the
 // settings were when it was built.
-Status LoadPhotoIntoLayer(const CollageSettings& settings, const QString& FileName, ImageLayer& Layer);
+Status LoadPhotoIntoLayer(const CollageSettings& settings, const QString& FileName,
+                          ImageLayer& Layer);
 
 // The project loader's form: a layer a build made (one with a placement) gets the very bitmap the
 // build made, from its cell, decoration and exact turn; any other layer is drawn by
@@ -62,9 +63,9 @@ std::size_t ReadLayerPhotos(const CollageDocument& doc, const CollageSettings& s
                             const PhotoArrived& arrived);
 
 // The editing commands' form: a photo that cannot be used leaves the layer as it was, its file
-// name included, and the document's UiHost tells the user which file failed and why. True when
-// the layer now shows the photo.
-bool LoadPhotoIntoLayerOrTell(const CollageDocument& doc, const QString& FileName,
-                              ImageLayer& Layer);
+// name included, and the failure names the file and says why (the command tells it:
+// PhotoLoadNotice). Ok when the layer now shows the photo.
+Status LoadPhotoIntoLayerOrKeep(const CollageDocument& doc, const QString& FileName,
+                                ImageLayer& Layer);
 
 }  // namespace tessello

@@ -16,6 +16,12 @@
 namespace tessello {
 namespace {
 
+// The plan a layout made; a layout that fails fails the test and gives an empty plan.
+Plan Made(const Result<Plan>& made) {
+  EXPECT_TRUE(made.ok()) << made.text().toStdString();
+  return made.ok() ? *made : Plan();
+}
+
 constexpr double kPi = std::numbers::pi;
 
 CollageSettings Canvas(int w, int h) {
@@ -53,8 +59,7 @@ TEST(EllipsePlan, FourPhotosGoFarRightLeftNear) {
   s.picW = 0.1f;
   s.picH = 0.1f;
   Random random;
-  const Plan plan = EllipseCollage(s, 4, random);
-  ASSERT_TRUE(plan.Ok());
+  const Plan plan = Made(EllipseCollage(s, 4, random));
   ASSERT_EQ(plan.items.size(), 4u);
   EXPECT_EQ(plan.progressMax, 4);
   // The ellipse touches the canvas edges: far end at the top, near end at the bottom.
@@ -94,7 +99,7 @@ TEST(EllipsePlan, GrowthAndOpacity) {
     s.invdeep = c.invdeep;
     s.picW = 0.1f;
     Random random;
-    const Plan plan = EllipseCollage(s, c.n, random);
+    const Plan plan = Made(EllipseCollage(s, c.n, random));
     ASSERT_EQ(plan.items.size(), size_t(c.n));
     for (int m = 0; m < c.n; ++m) {
       EXPECT_FLOAT_EQ(plan.items[m].location.Width(), c.widths[m]) << c.sc << " photo " << m;
@@ -108,7 +113,7 @@ TEST(EllipsePlan, AnglesAlternateAroundTheStart) {
   s.picsc = 1;
   s.ugmax = 0.3;
   Random random;
-  const Plan plan = EllipseCollage(s, 6, random);
+  const Plan plan = Made(EllipseCollage(s, 6, random));
   // θ0, θ0 + 2δ, θ0 − 2δ, θ0 + 4δ, θ0 − 4δ, θ0 + 6δ with δ = π / 6.
   const double angles[] = {
       0.3, 0.3 + 2 * kPi / 6, 0.3 - 2 * kPi / 6, 0.3 + 4 * kPi / 6, 0.3 - 4 * kPi / 6, 0.3 + kPi};
@@ -162,8 +167,7 @@ TEST(WayPlan, StripIsWarpedIntoTheTrapezoid) {
     s.ConturW = 4;
     Random random;
     random.Pin(7);
-    const Plan plan = WayCollage(s, 10, random);
-    ASSERT_TRUE(plan.Ok());
+    const Plan plan = Made(WayCollage(s, 10, random));
     ASSERT_EQ(plan.items.size(), 1u);
     const PlanItem& item = plan.items[0];
     ASSERT_EQ(item.kind, PlanItem::Kind::Composite);
@@ -211,9 +215,9 @@ TEST(WayPlan, ShuffledOrderUsesEveryPhotoAboutEquallyAndReseeds) {
   s.cols = 5;
   Random pinned;
   pinned.Pin(42);
-  const std::vector<int> a = WayOrder(WayCollage(s, 4, pinned));
+  const std::vector<int> a = WayOrder(Made(WayCollage(s, 4, pinned)));
   // A pinned seed is taken up again by the reseed, so the same build repeats.
-  EXPECT_EQ(WayOrder(WayCollage(s, 4, pinned)), a);
+  EXPECT_EQ(WayOrder(Made(WayCollage(s, 4, pinned))), a);
   // The 26 entries 0, 1 … 4, 1 … 4, … shuffled, of which the first 25 are used: photo index 4 is
   // photo 0 again, so each of the four photos appears 6 or 7 times.
   std::map<int, int> perPhoto;
@@ -226,16 +230,16 @@ TEST(WayPlan, ShuffledOrderUsesEveryPhotoAboutEquallyAndReseeds) {
   EXPECT_EQ(perPhoto.size(), 4u);
   // Unpinned, the clock reseeds every build: two builds differ.
   Random clock;
-  EXPECT_NE(WayOrder(WayCollage(s, 25, clock)), WayOrder(WayCollage(s, 25, clock)));
+  EXPECT_NE(WayOrder(Made(WayCollage(s, 25, clock))), WayOrder(Made(WayCollage(s, 25, clock))));
 }
 
 TEST(WayPlan, NoGridNoPlan) {
   CollageSettings s = Canvas(1000, 800);
   s.rows = 0;
   Random random;
-  const Plan plan = WayCollage(s, 3, random);
-  EXPECT_FALSE(plan.Ok());
-  EXPECT_TRUE(plan.items.empty());
+  const Result<Plan> plan = WayCollage(s, 3, random);
+  EXPECT_EQ(plan.kind(), ErrorKind::Invalid);
+  EXPECT_TRUE(plan.text().contains(QStringLiteral("way"))) << plan.text().toStdString();
 }
 
 // ---- Room ----
@@ -251,8 +255,7 @@ CollageSettings RoomSettings() {
 
 TEST(RoomPlan, FiveWallsWithTheirRectanglesAndPhotos) {
   Random random;
-  const Plan plan = RoomCollage(RoomSettings(), 7, random);
-  ASSERT_TRUE(plan.Ok());
+  const Plan plan = Made(RoomCollage(RoomSettings(), 7, random));
   ASSERT_EQ(plan.items.size(), 5u);
   EXPECT_EQ(plan.progressMax, 20);
   struct Expect {
@@ -303,7 +306,7 @@ TEST(RoomPlan, GapsMoveTheDrawingCorners) {
   s.ofsx = 10;
   s.ofsy = 5;
   Random random;
-  const Plan plan = RoomCollage(s, 1, random);
+  const Plan plan = Made(RoomCollage(s, 1, random));
   ASSERT_EQ(plan.items.size(), 5u);
   // Back wall: (W·(bl + ux/2), H·(bt + uy/2)) = (250, 180) to (750, 620).
   EXPECT_EQ(plan.items[0].location, (FloatRect{250, 180, 750, 620}));
@@ -342,8 +345,7 @@ TEST(RoomPlan, WallsWithoutRoomAreLeftOut) {
     s.sc = c.sc;
     s.ofsx = c.ofsx;
     Random random;
-    const Plan plan = RoomCollage(s, 3, random);
-    ASSERT_TRUE(plan.Ok());
+    const Plan plan = Made(RoomCollage(s, 3, random));
     ASSERT_EQ(plan.items.size(), c.locations.size()) << c.cx;
     for (size_t i = 0; i < c.locations.size(); ++i) {
       EXPECT_NEAR(plan.items[i].location.left, c.locations[i].left, 1e-3) << c.cx << " wall " << i;
@@ -367,7 +369,7 @@ TEST(SunPlan, FourRaysTurnedAlongThemselves) {
   s.doubled = false;
   s.picW = s.picH = 0.1f;
   Random random;
-  const Plan plan = SunCollage(s, 9, random);
+  const Plan plan = Made(SunCollage(s, 9, random));
   ASSERT_EQ(plan.items.size(), 4u);
   EXPECT_TRUE(plan.checkLimitAtEnd);
   // sx = (500 − 100) / 1 and sy = (400 − 80) / 1: right, top, left, bottom.
@@ -397,7 +399,7 @@ TEST(SunPlan, TurnRingsAndCentralPhoto) {
   s.picW = s.picH = 0.6f;  // wider than half the canvas: the rings fold back through the centre
   Random random;
   random.Pin(3);
-  const Plan plan = SunCollage(s, 4, random);
+  const Plan plan = Made(SunCollage(s, 4, random));
   ASSERT_EQ(plan.items.size(), 7u);
   EXPECT_FALSE(plan.checkLimitAtEnd);
   // Ray 0 points up (g = 90) but sy = (400 − 480) / 2 is negative: its photos lie below the centre.
@@ -422,7 +424,7 @@ TEST(SunPlan, TurnRingsAndCentralPhoto) {
   // The central photo is drawn from the generator's stream: pinned, it repeats.
   Random again;
   again.Pin(3);
-  EXPECT_EQ(SunCollage(s, 4, again).items[6].cell.photo, centre.cell.photo);
+  EXPECT_EQ(Made(SunCollage(s, 4, again)).items[6].cell.photo, centre.cell.photo);
 }
 
 // ---- Spiral ----
@@ -442,7 +444,7 @@ CollageSettings SpiralSettings() {
 TEST(SpiralPlan, FirstPhotoAtStep166) {
   CollageSettings s = SpiralSettings();
   Random random;
-  const Plan plan = SpiralCollage(s, 3, random);
+  const Plan plan = Made(SpiralCollage(s, 3, random));
   ASSERT_EQ(plan.items.size(), 3u);
   const PlanItem& first = plan.items[0];
   ASSERT_EQ(first.kind, PlanItem::Kind::Photo);
@@ -463,9 +465,9 @@ TEST(SpiralPlan, DirectionsMirrorAboutTheMiddleLine) {
   s.isrot = true;
   s.ug = 0.4;
   Random random;
-  const Plan ccw = SpiralCollage(s, 6, random);
+  const Plan ccw = Made(SpiralCollage(s, 6, random));
   s.doubled = false;
-  const Plan cw = SpiralCollage(s, 6, random);
+  const Plan cw = Made(SpiralCollage(s, 6, random));
   ASSERT_EQ(ccw.items.size(), cw.items.size());
   for (size_t i = 0; i < ccw.items.size(); ++i) {
     ASSERT_TRUE(ccw.items[i].rotation && cw.items[i].rotation);
@@ -478,7 +480,7 @@ TEST(SpiralPlan, DirectionsMirrorAboutTheMiddleLine) {
   // Tags keep growing past a full turn.
   s.OptimalPhotoForSpiral = true;
   s.doubled = true;
-  const Plan optimal = SpiralCollage(s, 1, random);
+  const Plan optimal = Made(SpiralCollage(s, 1, random));
   EXPECT_GT(Placed(optimal).back()->rotation->degrees, 360 * 3);
 }
 
@@ -489,7 +491,7 @@ TEST(SpiralPlan, CandidatesOffTheCanvasKeepTheirListPositions) {
   s.picW = 0.1f;
   s.picH = 0.1f;
   Random random;
-  const Plan plan = SpiralCollage(s, 60, random);
+  const Plan plan = Made(SpiralCollage(s, 60, random));
   // Exactly n candidates are tried; those off the canvas leave an empty place.
   ASSERT_EQ(plan.items.size(), 60u);
   const std::vector<const PlanItem*> placed = Placed(plan);
@@ -511,7 +513,7 @@ TEST(SpiralPlan, OptimalRunsUntilTheCorners) {
   CollageSettings s = SpiralSettings();
   s.OptimalPhotoForSpiral = true;
   Random random;
-  const Plan plan = SpiralCollage(s, 2, random);
+  const Plan plan = Made(SpiralCollage(s, 2, random));
   EXPECT_EQ(plan.progressMax, 640);  // round(√(500² + 400²))
   const std::vector<const PlanItem*> placed = Placed(plan);
   ASSERT_GT(placed.size(), 20u);
@@ -525,7 +527,7 @@ TEST(SpiralPlan, OptimalRunsUntilTheCorners) {
   EXPECT_GT(plan.items.back().progress, 600);
   // A step factor of 0 is raised to 0.01 per step: a very tight spiral that still ends.
   s.drad = 0;
-  EXPECT_GT(SpiralCollage(s, 2, random).items.size(), placed.size());
+  EXPECT_GT(Made(SpiralCollage(s, 2, random)).items.size(), placed.size());
 }
 
 // ---- Chaos ----
@@ -553,8 +555,7 @@ TEST(HaosPlan, WithoutScatterPhotosSitOnTheCellCentres) {
   s.maskname = WriteMask(dir, "black.bmp", qRgb(0, 0, 0));
   Random random;
   random.Pin(11);
-  const Plan plan = HaosCollage(s, 5, random);
-  ASSERT_TRUE(plan.Ok());
+  const Plan plan = Made(HaosCollage(s, 5, random));
   EXPECT_TRUE(plan.messages.empty());
   EXPECT_EQ(plan.progressMax, 16);
   ASSERT_EQ(plan.items.size(), 16u);
@@ -595,7 +596,7 @@ TEST(HaosPlan, TheMaskDecidesWhichCellsGetAPhoto) {
     s.maskname = c.mask;
     Random random;
     random.Pin(5);
-    const Plan plan = HaosCollage(s, 3, random);
+    const Plan plan = Made(HaosCollage(s, 3, random));
     EXPECT_EQ(Placed(plan).size(), c.placed) << c.mask.toStdString();
     EXPECT_EQ(plan.items.size(), 16u);
     ASSERT_EQ(plan.messages.size(), c.warned ? 1u : 0u) << c.mask.toStdString();
@@ -616,7 +617,7 @@ TEST(HaosPlan, ScatterAndSpreadStayInTheirRanges) {
   s.avug = 10;
   Random random;
   random.Pin(9);
-  const Plan plan = HaosCollage(s, 4, random);
+  const Plan plan = Made(HaosCollage(s, 4, random));
   bool scattered = false, tilted = false;
   for (int q = 0; q < 4; ++q) {
     for (int j = 0; j < 4; ++j) {
@@ -633,7 +634,7 @@ TEST(HaosPlan, ScatterAndSpreadStayInTheirRanges) {
   EXPECT_TRUE(tilted);
   Random again;
   again.Pin(9);
-  EXPECT_EQ(HaosCollage(s, 4, again).items, plan.items);
+  EXPECT_EQ(Made(HaosCollage(s, 4, again)).items, plan.items);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/engine/failure_notices.h"
 #include "core/imageio/picture_reader.h"
 #include "core/layers/image_layer.h"
 #include "core/layers/text_layer.h"
@@ -17,6 +18,12 @@
 
 namespace tessello {
 namespace {
+
+// The file an export command wrote, empty when none; a failure fails the test.
+QString Written(const Result<QString>& exported) {
+  EXPECT_TRUE(exported.ok()) << exported.text().toStdString();
+  return exported.ok() ? *exported : QString();
+}
 
 using testing::FixtureCollage;
 using testing::RecordingHost;
@@ -224,29 +231,31 @@ TEST(PsdExport, CommandAsksForTheFileAndReportsFailure) {
   ScriptedDialogs dialogs;
 
   // Cancel writes nothing.
-  EXPECT_EQ(SavePhotoshopItemClick(f.doc, dialogs), "");
+  EXPECT_EQ(Written(SavePhotoshopItemClick(f.doc, dialogs)), "");
   EXPECT_EQ(dialogs.filter, "Файлы Photoshop (*.psd)|*.psd");
   EXPECT_EQ(dialogs.suggested, "Trip");
 
   // A name typed without an extension gets ".psd".
   dialogs.answer = f.dir.filePath("named");
-  EXPECT_EQ(SavePhotoshopItemClick(f.doc, dialogs), f.dir.filePath("named.psd"));
+  EXPECT_EQ(Written(SavePhotoshopItemClick(f.doc, dialogs)), f.dir.filePath("named.psd"));
   EXPECT_TRUE(QFile::exists(f.dir.filePath("named.psd")));
   EXPECT_TRUE(f.host.shown.empty());
 
   dialogs.answer = f.dir.filePath("no/such/folder/x.psd");
-  EXPECT_EQ(SavePhotoshopItemClick(f.doc, dialogs), "");
-  ASSERT_EQ(f.host.shown.size(), 1u);
-  EXPECT_TRUE(f.host.shown[0].first.startsWith("Сохранение изображения невозможно.\r\n"));
-  EXPECT_GT(f.host.shown[0].first.size(), QString("Сохранение изображения невозможно.\r\n").size());
-  EXPECT_EQ(f.host.shown[0].second, mb::Ok | mb::IconError);
+  const Result<QString> failed = SavePhotoshopItemClick(f.doc, dialogs);
+  ASSERT_FALSE(failed.ok());
+  EXPECT_TRUE(f.host.shown.empty()) << "the command tells it";
+  const FailureNotice notice = ExportFailureNotice(failed.status());
+  EXPECT_TRUE(notice.text.startsWith("Сохранение изображения невозможно.\r\n"));
+  EXPECT_GT(notice.text.size(), QString("Сохранение изображения невозможно.\r\n").size());
+  EXPECT_EQ(notice.flags, mb::Ok | mb::IconError);
   EXPECT_EQ(f.host.begun, f.host.ended);
 
   // Without a canvas nothing is asked.
   RecordingHost host;
   CollageDocument empty(&host);
   const int asked = dialogs.asked;
-  EXPECT_EQ(SavePhotoshopItemClick(empty, dialogs), "");
+  EXPECT_EQ(Written(SavePhotoshopItemClick(empty, dialogs)), "");
   EXPECT_EQ(dialogs.asked, asked);
 }
 

@@ -22,6 +22,21 @@ namespace {
 using testing::FixtureCollage;
 using testing::RecordingHost;
 
+// A save that wrote the file with every layer.
+::testing::AssertionResult Saved(const ProjectSave& save) {
+  if (!save.layers.ok()) return ::testing::AssertionFailure() << save.layers.text().toStdString();
+  return Succeeded(save.file);
+}
+
+// An open that met nothing the caller would have to tell.
+::testing::AssertionResult Opened(const Result<OpenFailures>& opened) {
+  if (!opened.ok()) return Succeeded(opened);
+  QStringList texts;
+  for (const FailureNotice& notice : opened->Notices()) texts << notice.text;
+  if (texts.isEmpty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << texts.join('\n').toStdString();
+}
+
 QByteArray ReadAll(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -52,7 +67,7 @@ TEST(ProjectIo, TwentyPhotosAndTwoCaptionsSurviveSaveAndOpen) {
   FixtureCollage f;
   ASSERT_EQ(f.doc.layers.Count(), 22);
   const QString path = f.dir.filePath("Поездка.tslo");
-  ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, path, ProgramFolder())));
+  ASSERT_TRUE(Saved(SaveCollageProject(f.doc, path, ProgramFolder())));
   EXPECT_FALSE(f.doc.Modified);
   EXPECT_EQ(f.doc.CurrentProjectFile, path);
   EXPECT_EQ(f.doc.ProjectName, "Поездка");
@@ -62,7 +77,7 @@ TEST(ProjectIo, TwentyPhotosAndTwoCaptionsSurviveSaveAndOpen) {
   back.Modified = true;
   bool loadingSeen = false;
   host.onPump = [&](int) { loadingSeen = loadingSeen || back.Loading; };
-  ASSERT_TRUE(Succeeded(LoadCollageProject(back, path, ProgramFolder())));
+  ASSERT_TRUE(Opened(LoadCollageProject(back, path, ProgramFolder())));
   EXPECT_TRUE(host.shown.empty()) << host.shown.front().first.toStdString();
   EXPECT_TRUE(loadingSeen);
   EXPECT_FALSE(back.Loading);
@@ -80,10 +95,10 @@ TEST(ProjectIo, TwentyPhotosAndTwoCaptionsSurviveSaveAndOpen) {
 TEST(ProjectIo, WaveCollageIsRebuiltKeepingCaptions) {
   FixtureCollage f(2);
   const QString path = f.dir.filePath("wave.tslo");
-  ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, path, ProgramFolder())));
+  ASSERT_TRUE(Saved(SaveCollageProject(f.doc, path, ProgramFolder())));
   RecordingHost host;
   CollageDocument back(&host);
-  ASSERT_TRUE(Succeeded(LoadCollageProject(back, path, ProgramFolder())));
+  ASSERT_TRUE(Opened(LoadCollageProject(back, path, ProgramFolder())));
   for (const auto& m : host.shown) ADD_FAILURE() << m.first.toStdString();
   EXPECT_FALSE(back.Modified);
   int texts = 0, visiblePhotos = 0;
@@ -107,10 +122,10 @@ TEST(ProjectIo, AFileInTheProgramFolderOpensUntitled) {
   const QString shipped = f.dir.filePath("program/Collages/Simple");
   ASSERT_TRUE(QDir().mkpath(shipped));
   const QString path = shipped + "/0.tslo";
-  ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, path, ProgramFolder())));
+  ASSERT_TRUE(Saved(SaveCollageProject(f.doc, path, ProgramFolder())));
   RecordingHost host;
   CollageDocument back(&host);
-  ASSERT_TRUE(Succeeded(LoadCollageProject(back, path, f.dir.filePath("program/"))));
+  ASSERT_TRUE(Opened(LoadCollageProject(back, path, f.dir.filePath("program/"))));
   EXPECT_TRUE(back.CurrentProjectFile.isEmpty());
   EXPECT_EQ(back.ProjectName, "Проект1");
   EXPECT_FALSE(back.Modified);
@@ -121,7 +136,7 @@ TEST(ProjectIo, AFileInTheProgramFolderOpensUntitled) {
 TEST(ProjectIo, ANewProjectTakesTheWizardsSettingsAndPhotos) {
   FixtureCollage f;
   const QString path = f.dir.filePath("old.tslo");
-  ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, path, ProgramFolder())));
+  ASSERT_TRUE(Saved(SaveCollageProject(f.doc, path, ProgramFolder())));
   CollageSettings s = f.doc.settings;
   s.W = 300;
   s.H = 200;
@@ -166,7 +181,7 @@ TEST(ProjectIo, FailedSaveKeepsThePreviousFileAndTheModifiedMark) {
     const QString folder = mounted ? disk.Path() : plain.path();
     FixtureCollage f;
     const QString path = QDir(folder).filePath("project.tslo");
-    ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, path, ProgramFolder())));
+    ASSERT_TRUE(Saved(SaveCollageProject(f.doc, path, ProgramFolder())));
     const QByteArray before = ReadAll(path);
     ASSERT_FALSE(before.isEmpty());
 
@@ -183,7 +198,9 @@ TEST(ProjectIo, FailedSaveKeepsThePreviousFileAndTheModifiedMark) {
     }
     f.AddText("one more", 10, 10);
     f.doc.Modified = true;
-    const Status failed = SaveCollageProject(f.doc, path, ProgramFolder());
+    const ProjectSave save = SaveCollageProject(f.doc, path, ProgramFolder());
+    EXPECT_TRUE(save.layers.ok()) << save.layers.text().toStdString();
+    const Status& failed = save.file;
     EXPECT_FALSE(failed.ok());
     EXPECT_FALSE(failed.text().isEmpty());
     EXPECT_TRUE(f.doc.Modified);

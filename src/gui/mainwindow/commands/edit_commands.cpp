@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <functional>
 
+#include "core/engine/failure_notices.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
 #include "core/layers/layer_stack.h"
@@ -184,8 +185,12 @@ void EditCommands::PasteItem1Click() {
     photo->FileName = ClipboardFileName;
     photo->cropped = true;
     // A photo that cannot be read again gives no layer; the message says why.
-    if (LoadPhotoIntoLayerOrTell(frame_.Document(), ClipboardFileName, *photo))
+    if (const Status loaded =
+            LoadPhotoIntoLayerOrKeep(frame_.Document(), ClipboardFileName, *photo);
+        loaded.ok())
       AddAndSelect(std::move(photo));
+    else
+      ShowNotice(frame_.Ui(), PhotoLoadNotice(loaded));
   } else if (ClipboardLayerID == "SL") {
     auto text = std::make_unique<TextLayer>();
     text->AssignProperties(&ClipboardTextLayer);
@@ -202,10 +207,13 @@ void EditCommands::ReplaceItem1Click() {
   if (!files || files->isEmpty() || !QFileInfo(files->first()).isFile()) return;
   const FloatRect where = photo->location;
   UndoHistory::Change change = frame_.Signals().History().Begin(*photo, true);
-  if (LoadPhotoIntoLayerOrTell(frame_.Document(), QFileInfo(files->first()).absoluteFilePath(),
-                               *photo)) {
+  if (const Status loaded = LoadPhotoIntoLayerOrKeep(
+          frame_.Document(), QFileInfo(files->first()).absoluteFilePath(), *photo);
+      loaded.ok()) {
     frame_.Signals().History().Commit(std::move(change));
     frame_.Image32MouseDown(photo);
+  } else {
+    ShowNotice(frame_.Ui(), PhotoLoadNotice(loaded));
   }
   frame_.View()->UpdateCanvasRect(where);
 }
@@ -264,10 +272,13 @@ void EditCommands::Image32DragDrop(const QMimeData* data, QPointF canvasPoint) {
   if (!QFileInfo(file).isFile()) return;
   const FloatRect where = target->location;
   UndoHistory::Change change = frame_.Signals().History().Begin(*target, true);
-  if (LoadPhotoIntoLayerOrTell(frame_.Document(), file, *target)) {
+  if (const Status loaded = LoadPhotoIntoLayerOrKeep(frame_.Document(), file, *target);
+      loaded.ok()) {
     frame_.Signals().SetLayersModified();
     frame_.Signals().History().Commit(std::move(change));
     frame_.Image32MouseDown(target);
+  } else {
+    ShowNotice(frame_.Ui(), PhotoLoadNotice(loaded));
   }
   frame_.View()->UpdateCanvasRect(where);
 }
