@@ -9,7 +9,6 @@
 #include "core/engine/photo_pipeline.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
-#include "core/locale/messages.h"
 #include "core/raster/resample.h"
 #include "core/support/rounding.h"
 #include "core/support/win_color.h"

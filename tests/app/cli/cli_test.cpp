@@ -245,7 +245,7 @@ TEST_F(Cli, AFailedBuildIsToldOnce) {
   const ProcessResult r = Tessello({"make", "--style", "index", "--photos",
                                     NotAPicture("unreadable.jpg"), "--size", "160x120", "-o", out});
   EXPECT_EQ(r.exitCode, 1) << Explain(r);
-  const QStringList told = r.err.split('\n').filter("unreadable.jpg");
+  const QStringList told = QString::fromUtf8(r.err).split(u'\n').filter("unreadable.jpg");
   ASSERT_EQ(told.size(), 1) << r.err.toStdString();
   EXPECT_TRUE(told[0].startsWith("tessello: ")) << told[0].toStdString();
   EXPECT_FALSE(QFile::exists(out));
