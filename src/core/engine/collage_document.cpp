@@ -106,7 +106,7 @@ void CollageDocument::FlatLayers() {
   Flating = true;
 }
 
-Status CollageDocument::BuildCollageItemClick() {
+Status CollageDocument::BuildCollage() {
   if (canvas.Width() <= 0) return {};
   Status built = DoCollage(false);
   Modified = true;
@@ -118,14 +118,14 @@ Status CollageDocument::DoCollage(bool NewProject) {
   Flating = false;
   ClearLayers(NewProject);
   ui_->BeginProgress(QString(), stop);
-  settings.picn = std::max<int>(1, int(photos.size()));
+  settings.photoCount = std::max<int>(1, int(photos.size()));
   const QString countCaption = MessageText("CAPTION_COUNT_IMAGES") + QStringLiteral(": ");
   imagesStatus = countCaption + GetImageLayersCount();
 
   Status error;
   try {
     const Result<Plan> plan =
-        GeneratorForType(settings.INDEX)(settings, settings.picn, ProgramRandom());
+        GeneratorForType(settings.collageType)(settings, settings.photoCount, ProgramRandom());
     if (buildObserver && plan.ok()) buildObserver->PlanReady(*plan);
     error = plan.ok() ? RunPlan(*plan, stop) : plan.status();
     if (Flating) FlatLayers();

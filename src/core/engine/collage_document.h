@@ -71,7 +71,7 @@ class CollageDocument {
   // Stop is no failure.
   Status DoCollage(bool NewProject);
   // A rebuild of a document with a canvas (none without one), which marks it modified.
-  Status BuildCollageItemClick();
+  Status BuildCollage();
   void ClearLayers(bool All);
   void RestoreTextLayers();
   // Above kMaxLayers: merges the photo layers, or asks first; a refusal stops the operation.

@@ -59,7 +59,7 @@ Result<QString> AskAndExport(CollageDocument& doc, FileDialogs& dialogs, const Q
   return path;
 }
 
-Result<QString> SaveImageItemClick(CollageDocument& doc, FileDialogs& dialogs) {
+Result<QString> SaveImage(CollageDocument& doc, FileDialogs& dialogs) {
   doc.SetSelection(nullptr);
   return AskAndExport(doc, dialogs, Messages().SaveImageFilter(), QString(),
                       [&doc](const QString& path) { return SaveCollageImage(doc, path); });

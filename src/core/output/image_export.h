@@ -43,6 +43,6 @@ Result<QString> AskAndExport(CollageDocument& doc, FileDialogs& dialogs, const Q
 
 // The "Save as image" command: clears the selection, asks for the file (suggesting the project
 // name) and writes it. Returns as AskAndExport does.
-Result<QString> SaveImageItemClick(CollageDocument& doc, FileDialogs& dialogs);
+Result<QString> SaveImage(CollageDocument& doc, FileDialogs& dialogs);
 
 }  // namespace tessello

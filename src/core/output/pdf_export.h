@@ -33,6 +33,6 @@ Status SaveCollagePdf(const CollageDocument& doc, const QString& path);
 // The "Save as PDF" command: clears the selection, asks for the file (suggesting the project
 // name; ".pdf" added to a name without extension) and writes it. Returns as AskAndExport does;
 // nothing happens without a canvas.
-Result<QString> SavePdfItemClick(CollageDocument& doc, FileDialogs& dialogs);
+Result<QString> SavePdf(CollageDocument& doc, FileDialogs& dialogs);
 
 }  // namespace tessello

@@ -41,6 +41,6 @@ Status SaveCollagePsd(CollageDocument& doc, const QString& path);
 
 // The "Save layers to Photoshop" command: nothing while the canvas has no size; asks for the
 // file and writes it. Returns as AskAndExport does.
-Result<QString> SavePhotoshopItemClick(CollageDocument& doc, FileDialogs& dialogs);
+Result<QString> SavePsd(CollageDocument& doc, FileDialogs& dialogs);
 
 }  // namespace tessello

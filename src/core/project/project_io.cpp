@@ -44,7 +44,7 @@ Result<OpenFailures> LoadCollageProject(CollageDocument& doc, const QString& pat
   DrawFon(doc.canvas, doc.settings, doc.settings.backgroundIndex);
   OpenFailures failures = LoadLayers(doc, loaded.file, path);
   // Wave and room layers are read hidden and replaced by a fresh build; text layers stay.
-  if (doc.settings.INDEX == 2 || doc.settings.INDEX == 3) {
+  if (doc.settings.collageType == 2 || doc.settings.collageType == 3) {
     failures.rebuilt = doc.DoCollage(false);
     for (int i = 0; i < doc.layers.Count(); ++i)
       if (doc.layers.At(i)->Kind() == LayerKind::Text) doc.layers.At(i)->visible = true;

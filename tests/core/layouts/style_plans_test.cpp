@@ -53,9 +53,9 @@ TEST(StylePlans, EachTypeHasItsGenerator) {
 
 TEST(EllipsePlan, FourPhotosGoFarRightLeftNear) {
   CollageSettings s = Canvas(1000, 800);
-  s.sc = 100;
-  s.picsc = 1;
-  s.ugmax = 0;
+  s.scale = 100;
+  s.ellipseRadius = 1;
+  s.startAngle = 0;
   s.picW = 0.1f;
   s.picH = 0.1f;
   Random random;
@@ -80,7 +80,7 @@ TEST(EllipsePlan, FourPhotosGoFarRightLeftNear) {
 
 TEST(EllipsePlan, GrowthAndOpacity) {
   struct Case {
-    int sc, invdeep, n;
+    int scale, farthestOpacity, n;
     std::vector<float> widths;
     std::vector<int> alphas;
   };
@@ -95,23 +95,23 @@ TEST(EllipsePlan, GrowthAndOpacity) {
   };
   for (const Case& c : cases) {
     CollageSettings s = Canvas(1000, 800);
-    s.sc = c.sc;
-    s.invdeep = c.invdeep;
+    s.scale = c.scale;
+    s.farthestOpacity = c.farthestOpacity;
     s.picW = 0.1f;
     Random random;
     const Plan plan = Made(EllipseCollage(s, c.n, random));
     ASSERT_EQ(plan.items.size(), size_t(c.n));
     for (int m = 0; m < c.n; ++m) {
-      EXPECT_FLOAT_EQ(plan.items[m].location.Width(), c.widths[m]) << c.sc << " photo " << m;
-      EXPECT_EQ(plan.items[m].masterAlpha, c.alphas[m]) << c.invdeep << " photo " << m;
+      EXPECT_FLOAT_EQ(plan.items[m].location.Width(), c.widths[m]) << c.scale << " photo " << m;
+      EXPECT_EQ(plan.items[m].masterAlpha, c.alphas[m]) << c.farthestOpacity << " photo " << m;
     }
   }
 }
 
 TEST(EllipsePlan, AnglesAlternateAroundTheStart) {
   CollageSettings s = Canvas(1000, 1000);
-  s.picsc = 1;
-  s.ugmax = 0.3;
+  s.ellipseRadius = 1;
+  s.startAngle = 0.3;
   Random random;
   const Plan plan = Made(EllipseCollage(s, 6, random));
   // θ0, θ0 + 2δ, θ0 − 2δ, θ0 + 4δ, θ0 − 4δ, θ0 + 6δ with δ = π / 6.
@@ -246,9 +246,9 @@ TEST(WayPlan, NoGridNoPlan) {
 
 CollageSettings RoomSettings() {
   CollageSettings s = Canvas(1000, 800);
-  s.ofsx = s.ofsy = 0;
+  s.gapX = s.gapY = 0;
   s.cx = s.cy = 0.5;
-  s.sc = 60;
+  s.scale = 60;
   s.rows = s.cols = 2;
   return s;
 }
@@ -303,8 +303,8 @@ TEST(RoomPlan, FiveWallsWithTheirRectanglesAndPhotos) {
 
 TEST(RoomPlan, GapsMoveTheDrawingCorners) {
   CollageSettings s = RoomSettings();
-  s.ofsx = 10;
-  s.ofsy = 5;
+  s.gapX = 10;
+  s.gapY = 5;
   Random random;
   const Plan plan = Made(RoomCollage(s, 1, random));
   ASSERT_EQ(plan.items.size(), 5u);
@@ -321,7 +321,7 @@ TEST(RoomPlan, GapsMoveTheDrawingCorners) {
 TEST(RoomPlan, WallsWithoutRoomAreLeftOut) {
   struct Case {
     double cx, cy;
-    int sc, ofsx;
+    int scale, gapX;
     std::vector<FloatRect> locations;
   };
   const Case cases[] = {
@@ -342,8 +342,8 @@ TEST(RoomPlan, WallsWithoutRoomAreLeftOut) {
     CollageSettings s = RoomSettings();
     s.cx = c.cx;
     s.cy = c.cy;
-    s.sc = c.sc;
-    s.ofsx = c.ofsx;
+    s.scale = c.scale;
+    s.gapX = c.gapX;
     Random random;
     const Plan plan = Made(RoomCollage(s, 3, random));
     ASSERT_EQ(plan.items.size(), c.locations.size()) << c.cx;
@@ -362,10 +362,10 @@ TEST(RoomPlan, WallsWithoutRoomAreLeftOut) {
 
 TEST(SunPlan, FourRaysTurnedAlongThemselves) {
   CollageSettings s = Canvas(1000, 800);
-  s.raycnt = 4;
-  s.ringcnt = 1;
-  s.ug = 0;
-  s.isrot = true;
+  s.rayCount = 4;
+  s.photosPerRay = 1;
+  s.angle = 0;
+  s.rotatePhotos = true;
   s.doubled = false;
   s.picW = s.picH = 0.1f;
   Random random;
@@ -389,10 +389,10 @@ TEST(SunPlan, FourRaysTurnedAlongThemselves) {
 
 TEST(SunPlan, TurnRingsAndCentralPhoto) {
   CollageSettings s = Canvas(1000, 800);
-  s.raycnt = 3;
-  s.ringcnt = 2;
-  s.ug = 90;
-  s.isrot = false;
+  s.rayCount = 3;
+  s.photosPerRay = 2;
+  s.angle = 90;
+  s.rotatePhotos = false;
   s.doubled = true;
   s.ConturEnabled = true;
   s.ConturW = 5;
@@ -431,11 +431,11 @@ TEST(SunPlan, TurnRingsAndCentralPhoto) {
 
 CollageSettings SpiralSettings() {
   CollageSettings s = Canvas(1000, 800);
-  s.drad = 0.05;
+  s.radiusStep = 0.05;
   s.picW = 0.15f;
   s.picH = 0.1f;
-  s.ug = 0;
-  s.isrot = false;
+  s.angle = 0;
+  s.rotatePhotos = false;
   s.doubled = true;
   s.OptimalPhotoForSpiral = false;
   return s;
@@ -462,8 +462,8 @@ TEST(SpiralPlan, FirstPhotoAtStep166) {
 
 TEST(SpiralPlan, DirectionsMirrorAboutTheMiddleLine) {
   CollageSettings s = SpiralSettings();
-  s.isrot = true;
-  s.ug = 0.4;
+  s.rotatePhotos = true;
+  s.angle = 0.4;
   Random random;
   const Plan ccw = Made(SpiralCollage(s, 6, random));
   s.doubled = false;
@@ -526,7 +526,7 @@ TEST(SpiralPlan, OptimalRunsUntilTheCorners) {
   EXPECT_LE(plan.items.back().progress, 640);
   EXPECT_GT(plan.items.back().progress, 600);
   // A step factor of 0 is raised to 0.01 per step: a very tight spiral that still ends.
-  s.drad = 0;
+  s.radiusStep = 0;
   EXPECT_GT(Made(SpiralCollage(s, 2, random)).items.size(), placed.size());
 }
 
@@ -543,9 +543,9 @@ QString WriteMask(const QTemporaryDir& dir, const char* name, QRgb colour) {
 CollageSettings ChaosSettings() {
   CollageSettings s = Canvas(1000, 800);
   s.picW = s.picH = 0.25f;
-  s.dpos = 0;
-  s.dug = 0;
-  s.avug = -30;
+  s.positionSpread = 0;
+  s.angleSpread = 0;
+  s.averageAngle = -30;
   return s;
 }
 
@@ -612,9 +612,9 @@ TEST(HaosPlan, ScatterAndSpreadStayInTheirRanges) {
   QTemporaryDir dir;
   CollageSettings s = ChaosSettings();
   s.maskname = WriteMask(dir, "black.bmp", qRgb(0, 0, 0));
-  s.dpos = 0.2;
-  s.dug = 40;
-  s.avug = 10;
+  s.positionSpread = 0.2;
+  s.angleSpread = 40;
+  s.averageAngle = 10;
   Random random;
   random.Pin(9);
   const Plan plan = Made(HaosCollage(s, 4, random));

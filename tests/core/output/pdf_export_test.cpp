@@ -96,18 +96,18 @@ TEST(PdfExport, SavePdfCommand) {
   f.doc.ProjectName = QStringLiteral("Проект1");
   f.doc.SetSelection(f.doc.layers.At(2));
   Dialogs dialogs;
-  EXPECT_EQ(Written(SavePdfItemClick(f.doc, dialogs)), "");
+  EXPECT_EQ(Written(SavePdf(f.doc, dialogs)), "");
   EXPECT_EQ(f.doc.Selection(), nullptr);
   EXPECT_EQ(dialogs.suggested, "Проект1");
   EXPECT_TRUE(dialogs.filter.endsWith("|*.pdf"));
 
   dialogs.answer = f.dir.filePath("bare");
-  EXPECT_EQ(Written(SavePdfItemClick(f.doc, dialogs)), f.dir.filePath("bare.pdf"));
+  EXPECT_EQ(Written(SavePdf(f.doc, dialogs)), f.dir.filePath("bare.pdf"));
   EXPECT_EQ(testing::ReadPdfInfo(f.dir.filePath("bare.pdf")).pages, 1);
   EXPECT_TRUE(f.host.shown.empty());
 
   dialogs.answer = f.dir.filePath("no/such/folder/x.pdf");
-  const Result<QString> failed = SavePdfItemClick(f.doc, dialogs);
+  const Result<QString> failed = SavePdf(f.doc, dialogs);
   ASSERT_FALSE(failed.ok());
   EXPECT_TRUE(f.host.shown.empty()) << "the command tells it";
   const FailureNotice notice = ExportFailureNotice(failed.status());
@@ -118,7 +118,7 @@ TEST(PdfExport, SavePdfCommand) {
   testing::RecordingHost host;
   CollageDocument empty(&host);
   dialogs.suggested.clear();
-  EXPECT_EQ(Written(SavePdfItemClick(empty, dialogs)), "");
+  EXPECT_EQ(Written(SavePdf(empty, dialogs)), "");
   EXPECT_EQ(dialogs.suggested, "");
 }
 

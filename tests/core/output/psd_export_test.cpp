@@ -231,18 +231,18 @@ TEST(PsdExport, CommandAsksForTheFileAndReportsFailure) {
   ScriptedDialogs dialogs;
 
   // Cancel writes nothing.
-  EXPECT_EQ(Written(SavePhotoshopItemClick(f.doc, dialogs)), "");
+  EXPECT_EQ(Written(SavePsd(f.doc, dialogs)), "");
   EXPECT_EQ(dialogs.filter, "Файлы Photoshop (*.psd)|*.psd");
   EXPECT_EQ(dialogs.suggested, "Trip");
 
   // A name typed without an extension gets ".psd".
   dialogs.answer = f.dir.filePath("named");
-  EXPECT_EQ(Written(SavePhotoshopItemClick(f.doc, dialogs)), f.dir.filePath("named.psd"));
+  EXPECT_EQ(Written(SavePsd(f.doc, dialogs)), f.dir.filePath("named.psd"));
   EXPECT_TRUE(QFile::exists(f.dir.filePath("named.psd")));
   EXPECT_TRUE(f.host.shown.empty());
 
   dialogs.answer = f.dir.filePath("no/such/folder/x.psd");
-  const Result<QString> failed = SavePhotoshopItemClick(f.doc, dialogs);
+  const Result<QString> failed = SavePsd(f.doc, dialogs);
   ASSERT_FALSE(failed.ok());
   EXPECT_TRUE(f.host.shown.empty()) << "the command tells it";
   const FailureNotice notice = ExportFailureNotice(failed.status());
@@ -255,7 +255,7 @@ TEST(PsdExport, CommandAsksForTheFileAndReportsFailure) {
   RecordingHost host;
   CollageDocument empty(&host);
   const int asked = dialogs.asked;
-  EXPECT_EQ(Written(SavePhotoshopItemClick(empty, dialogs)), "");
+  EXPECT_EQ(Written(SavePsd(empty, dialogs)), "");
   EXPECT_EQ(dialogs.asked, asked);
 }
 

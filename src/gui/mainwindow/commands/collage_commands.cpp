@@ -16,24 +16,24 @@ CollageCommands::CollageCommands(MainWindow& frame) : frame_(frame) {
   auto canvas = [&frame] { return frame.HasCanvas(); };
   table.Add({.name = "Add1PhotoItem",
              .caption = "Добавить папку с фото",
-             .run = [&frame] { frame.PhotoSheet().Add1PhotoButtonClick(); },
+             .run = [&frame] { frame.PhotoSheet().AddPhotosAtFront(); },
              .enabled = canvas});
   table.Add({.name = "Add2PhotoItem",
              .caption = "Добавить фотографии",
-             .run = [&frame] { frame.PhotoSheet().Add2PhotoButtonClick(); },
+             .run = [&frame] { frame.PhotoSheet().AddPhotosAtEnd(); },
              .enabled = canvas});
   table.Add({.name = "ClearPhotoItem",
              .caption = "Очистить список фотографий",
-             .run = [&frame] { frame.PhotoSheet().ClearPhotoButtonClick(); },
+             .run = [&frame] { frame.PhotoSheet().ClearPhotos(); },
              .enabled = canvas});
   table.Add({.name = "BuildCollageItem",
              .caption = "Генерировать коллаж",
-             .run = [this] { BuildCollageItemClick(); },
+             .run = [this] { BuildCollage(); },
              .shortcut = QKeySequence(Qt::Key_F9),
              .enabled = canvas});
 }
 
-void CollageCommands::BuildCollageItemClick() {
+void CollageCommands::BuildCollage() {
   if (!frame_.HasCanvas() || frame_.Busy()) return;
   RunDoCollage(false);
 }
@@ -53,7 +53,7 @@ void CollageCommands::RunDoCollage(bool newProject) {
   if (!newProject) rebuild = history.BeginRebuild();
   // The progress window comes up through the UiHost, which disables this window meanwhile.
   Status built;
-  frame_.WhileBusy([&] { built = newProject ? doc.DoCollage(true) : doc.BuildCollageItemClick(); });
+  frame_.WhileBusy([&] { built = newProject ? doc.DoCollage(true) : doc.BuildCollage(); });
   if (!built.ok()) ShowNotice(frame_.Ui(), BuildFailureNotice(built));
   if (newProject)
     history.Clear();
