@@ -24,7 +24,8 @@ namespace {
 QString ProjectPath() { return QString::fromLocal8Bit(qgetenv("TESSELLO_BENCH_PROJECT")); }
 
 bool Reopen(CollageDocument& doc, SilentUiHost& host) {
-  return LoadCollageProject(doc, ProjectPath(), ProgramFolder()).ok() && host.messages.isEmpty();
+  const Result<OpenFailures> opened = LoadCollageProject(doc, ProjectPath(), ProgramFolder());
+  return opened.ok() && opened->Notices().empty() && host.messages.isEmpty();
 }
 
 void BM_ReopenProject(benchmark::State& state) {

@@ -75,7 +75,7 @@ void WriteSeeds(const QString& out) {
     caption->location = {10, 10, 10 + float(caption->w), 10 + float(caption->h)};
     const QString path =
         QDir(out).filePath(QStringLiteral("style%1.tslo").arg(loaded.settings.collageType));
-    if (const Status saved = SaveCollageProject(doc, path, ProgramFolder()); !saved.ok())
+    if (const Status saved = SaveCollageProject(doc, path, ProgramFolder()).file; !saved.ok())
       std::fprintf(stderr, "%s\n", qPrintable(saved.text()));
   }
 }
@@ -105,11 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SilentUiHost host;
   CollageDocument doc(&host);
   doc.buildThreads = 1;
-  if (const Status opened = LoadCollageProject(doc, path, ProgramFolder()); !opened.ok()) {
+  if (const Result<OpenFailures> opened = LoadCollageProject(doc, path, ProgramFolder());
+      !opened.ok()) {
     if (opened.text().isEmpty()) fuzz::Fail("a project refused without a reason");
     return 0;
   }
-  if (!SaveCollageProject(doc, QStringLiteral("out.tslo"), ProgramFolder()).ok())
+  if (!SaveCollageProject(doc, QStringLiteral("out.tslo"), ProgramFolder()).file.ok())
     fuzz::Fail("an opened project cannot be saved");
   CollageDocument again(&host);
   again.buildThreads = 1;

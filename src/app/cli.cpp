@@ -16,6 +16,7 @@
 #include "core/background/draw_fon.h"
 #include "core/background/gradient.h"
 #include "core/engine/collage_document.h"
+#include "core/engine/failure_notices.h"
 #include "core/engine/flatten.h"
 #include "core/engine/ui_host.h"
 #include "core/imageio/picture_format.h"
@@ -130,6 +131,11 @@ QString UsageText() {
 
 void PrintUsage(FILE* f) { Print(f, UsageText()); }
 
+// A failure the core returned, told as the window's box would tell it.
+void PrintNotice(const FailureNotice& notice) {
+  Print(stderr, QStringLiteral("tessello: %1\n").arg(notice.text));
+}
+
 void PrintHelp() {
   QString text =
       UsageText() +
@@ -211,60 +217,70 @@ bool ParseSizeColour(const QString& text, int min, int max, int* size, uint32_t*
   return parts.size() == 1 || ParseColour(parts[1], argb);
 }
 
-struct MakeError {
-  QString text;
-};
+// A command line that cannot be carried out as written: the reason, printed with the usage when
+// a command or an option is not known at all; the exit status is then 2.
+Status BadUsage(const QString& text) { return Fail(ErrorKind::Invalid, text); }
+
+// The value after the option at i, which i then points to.
+Result<QString> OptionValue(const QStringList& args, int& i) {
+  if (i + 1 >= args.size()) return BadUsage(QStringLiteral("%1 needs a value").arg(args[i]));
+  return args[++i];
+}
 
 // The options make and render share.
-quint64 ParseSeed(const QString& v) {
+Result<quint64> ParseSeed(const Result<QString>& v) {
+  if (!v.ok()) return v.status();
   bool ok = false;
-  const quint64 seed = v.toULongLong(&ok);
-  if (!ok) throw MakeError{QStringLiteral("--seed expects a whole number: %1").arg(v)};
+  const quint64 seed = v->toULongLong(&ok);
+  if (!ok) return BadUsage(QStringLiteral("--seed expects a whole number: %1").arg(*v));
   return seed;
 }
 
-int ParseThreads(const QString& v) {
+Result<int> ParseThreads(const Result<QString>& v) {
+  if (!v.ok()) return v.status();
   bool ok = false;
-  const int threads = v.toInt(&ok);
+  const int threads = v->toInt(&ok);
   if (!ok || threads < 1 || threads > 64)
-    throw MakeError{QStringLiteral("--threads expects 1 to 64: %1").arg(v)};
+    return BadUsage(QStringLiteral("--threads expects 1 to 64: %1").arg(*v));
   return threads;
 }
 
 // --contour W[:RRGGBB] and --shadow S[:RRGGBB]: switch the frame on with its size (within the
 // range of sizeField) and colour; a size of 0 switches it off, as the window's check box does.
-void ParseFrameOption(const QString& option, const char* sizeName, const char* sizeField,
-                      const QString& v, bool& enabled, std::int32_t& size, WinColor& colour) {
+Status ParseFrameOption(const QString& option, const char* sizeName, const char* sizeField,
+                        const QString& v, bool& enabled, std::int32_t& size, WinColor& colour) {
   if (v.trimmed() == QLatin1String("0")) {
     enabled = false;
-    return;
+    return {};
   }
   const ValueRange range = RangeOfField(sizeField);
   const int min = static_cast<int>(range.min), max = static_cast<int>(range.max);
   uint32_t c = WinColorToArgb(colour);
   int w = 0;
   if (!ParseSizeColour(v, min, max, &w, &c))
-    throw MakeError{QStringLiteral("%1 expects 0 (off) or %2[:RRGGBB] with %2 from %3 to %4: %5")
+    return BadUsage(QStringLiteral("%1 expects 0 (off) or %2[:RRGGBB] with %2 from %3 to %4: %5")
                         .arg(option, QLatin1String(sizeName))
                         .arg(min)
                         .arg(max)
-                        .arg(v)};
+                        .arg(v));
   enabled = true;
   size = w;
   colour = ArgbToWinColor(c);
+  return {};
 }
 
 // A picture an option names has to be one the reader takes; a silent white would hide the
 // mistake. Its header is enough to know.
-void RequireReadablePicture(const QString& option, const QString& file) {
+Status RequireReadablePicture(const QString& option, const QString& file) {
   DecodeOptions header;
   header.headerOnly = true;
   const Result<Picture> r = LoadPicture(file, header);
-  if (!r.ok()) throw MakeError{QStringLiteral("%1: %2").arg(option, r.text())};
+  if (!r.ok()) return BadUsage(QStringLiteral("%1: %2").arg(option, r.text()));
+  return {};
 }
 
 // Pictures of a folder in name order (natural order: 2 before 10), files as given.
-QStringList ExpandPhotos(const QStringList& args) {
+Result<QStringList> ExpandPhotos(const QStringList& args) {
   QStringList photos;
   QCollator collator;
   collator.setNumericMode(true);
@@ -276,30 +292,34 @@ QStringList ExpandPhotos(const QStringList& args) {
         if (IsPictureFile(f.fileName())) names << f.absoluteFilePath();
       std::sort(names.begin(), names.end(),
                 [&](const QString& x, const QString& y) { return collator.compare(x, y) < 0; });
-      if (names.isEmpty()) throw MakeError{QStringLiteral("no pictures in the folder %1").arg(a)};
+      if (names.isEmpty()) return BadUsage(QStringLiteral("no pictures in the folder %1").arg(a));
       photos += names;
     } else if (info.isFile()) {
       photos << info.absoluteFilePath();
     } else {
-      throw MakeError{QStringLiteral("photo not found: %1").arg(a)};
+      return BadUsage(QStringLiteral("photo not found: %1").arg(a));
     }
   }
   return photos;
 }
 
 // "colour:RRGGBB", "gradient:PATTERN:RRGGBB:RRGGBB", "texture:FILE[:SIZE]" or "picture:FILE" into
-// the background fields; false when the text is none of them.
-bool ParseBackground(const QString& v, CollageSettings& s) {
+// the background fields; fails when the text is none of them or names a picture we cannot read.
+Status ParseBackground(const QString& v, CollageSettings& s) {
+  const Status none =
+      BadUsage(QStringLiteral("--background expects colour:RRGGBB, gradient:PATTERN:RRGGBB:RRGGBB, "
+                              "texture:FILE[:SIZE] or picture:FILE: %1")
+                   .arg(v));
   const int colon = v.indexOf(QLatin1Char(':'));
-  if (colon < 0) return false;
+  if (colon < 0) return none;
   const QString kind = v.left(colon).toLower();
   const QString rest = v.mid(colon + 1);
   uint32_t c1 = 0, c2 = 0;
   if (kind == QLatin1String("colour") || kind == QLatin1String("color")) {
-    if (!ParseColour(rest, &c1)) return false;
+    if (!ParseColour(rest, &c1)) return none;
     s.backgroundIndex = 1;
     s.backgroundcolor1 = ArgbToWinColor(c1);
-    return true;
+    return {};
   }
   if (kind == QLatin1String("gradient")) {
     const QStringList parts = rest.split(QLatin1Char(':'));
@@ -307,12 +327,12 @@ bool ParseBackground(const QString& v, CollageSettings& s) {
     const int pattern = parts.value(0).toInt(&ok);
     if (parts.size() != 3 || !ok || pattern < 0 || pattern >= kGradientPatternCount ||
         !ParseColour(parts[1], &c1) || !ParseColour(parts[2], &c2))
-      return false;
+      return none;
     s.backgroundIndex = 2;
     s.backgroundGradientType = pattern;
     s.backgroundcolor2 = ArgbToWinColor(c1);
     s.backgroundcolor3 = ArgbToWinColor(c2);
-    return true;
+    return {};
   }
   if (kind == QLatin1String("texture")) {
     QString file = rest;
@@ -322,30 +342,34 @@ bool ParseBackground(const QString& v, CollageSettings& s) {
     if (last >= 0) {
       const int n = rest.mid(last + 1).toInt(&ok);
       if (ok) {
-        if (n < 0 || n > 4) return false;
+        if (n < 0 || n > 4) return none;
         size = n;
         file = rest.left(last);
       }
     }
-    RequireReadablePicture(QStringLiteral("--background texture"), file);
+    if (Status read = RequireReadablePicture(QStringLiteral("--background texture"), file);
+        !read.ok())
+      return read;
     s.backgroundIndex = 3;
     s.BackgroundTexture = QFileInfo(file).absoluteFilePath();
     s.BackgroundTextureSize = size;
-    return true;
+    return {};
   }
   if (kind == QLatin1String("picture")) {
-    RequireReadablePicture(QStringLiteral("--background picture"), rest);
+    if (Status read = RequireReadablePicture(QStringLiteral("--background picture"), rest);
+        !read.ok())
+      return read;
     s.backgroundIndex = 4;
     s.BackgroundImage = QFileInfo(rest).absoluteFilePath();
-    return true;
+    return {};
   }
-  return false;
+  return none;
 }
 
 enum class OutputKind { Flat, Pdf, Psd, Project };
 
 // What OUT is by its extension, after checking that it can be written at all.
-OutputKind CheckOutput(const QString& out) {
+Result<OutputKind> CheckOutput(const QString& out) {
   OutputKind kind = OutputKind::Flat;
   const QString suffix = QFileInfo(out).suffix().toLower();
   if (suffix == QLatin1String("tslo")) {
@@ -355,23 +379,22 @@ OutputKind CheckOutput(const QString& out) {
   } else if (suffix == QLatin1String("pdf")) {
     kind = OutputKind::Pdf;
   } else if (!CanWriteFormat(FormatFromExtension(out))) {
-    throw MakeError{
+    return BadUsage(
         QStringLiteral(
             "cannot write this kind of file (use .jpg .png .gif .tif .bmp, .pdf, .psd or .tslo): "
             "%1")
-            .arg(out)};
+            .arg(out));
   }
   // Checked before the build, which may take minutes, with the system's reason: a folder that is
   // read-only or not the user's.
   const QFileInfo outInfo(out);
   if (!outInfo.absoluteDir().exists())
-    throw MakeError{QStringLiteral("cannot write %1: the folder %2 does not exist")
-                        .arg(out, outInfo.absolutePath())};
+    return BadUsage(QStringLiteral("cannot write %1: the folder %2 does not exist")
+                        .arg(out, outInfo.absolutePath()));
   for (const QString& path : {outInfo.absolutePath(), outInfo.absoluteFilePath()}) {
     if (path == outInfo.absoluteFilePath() && !outInfo.exists()) continue;
     if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
-      throw MakeError{
-          QStringLiteral("cannot write %1: %2").arg(out, FailFromErrno(errno, path).text())};
+      return FailFromErrno(errno, path).Prefixed(QStringLiteral("cannot write %1: ").arg(out));
   }
   return kind;
 }
@@ -382,9 +405,14 @@ int WriteOutput(CollageDocument& doc, const QString& out, OutputKind kind,
                 StreamedPicture* streamed = nullptr) {
   QString error;
   switch (kind) {
-    case OutputKind::Project:
-      error = SaveCollageProject(doc, QFileInfo(out).absoluteFilePath(), ProgramFolder()).text();
+    case OutputKind::Project: {
+      const ProjectSave saved =
+          SaveCollageProject(doc, QFileInfo(out).absoluteFilePath(), ProgramFolder());
+      // Layers left out are told, and the file holds the rest.
+      if (!saved.layers.ok()) PrintNotice(SaveFailureNotice(saved.layers));
+      error = saved.file.text();
       break;
+    }
     case OutputKind::Psd:
       error = SaveCollagePsd(doc, out).text();
       break;
@@ -435,21 +463,24 @@ void KeepOwnDecorationDefaults(const CollageSettings& own, CollageSettings& s) {
 // the first shipped template of the style: the defaults of a project file alone make one photo
 // in a corner of a spiral and a pile for an ellipse. A style name that is not known fails later,
 // with the other options.
-void StartFromShippedTemplate(const QStringList& args, CollageSettings& s) {
+Status StartFromShippedTemplate(const QStringList& args, CollageSettings& s) {
   const int at = args.lastIndexOf(QStringLiteral("--style"));
   const int style = at >= 0 && at + 1 < args.size() ? cli::StyleOfName(args[at + 1]) : 0;
-  if (style == 0) return;
+  if (style == 0) return {};
   const QString file = FirstShippedTemplateOf(style, ProgramFolder());
-  if (file.isEmpty()) return;
+  if (file.isEmpty()) return {};
   const CollageSettings own = s;
   QStringList changed;
   if (const Status read = LoadCollageSettings(file, s, ProgramFolder(), &changed); !read.ok())
-    throw MakeError{QStringLiteral("cannot read the template %1: %2").arg(file, read.text())};
+    return BadUsage(QStringLiteral("cannot read the template %1: %2").arg(file, read.text()));
   for (const QString& line : changed) Print(stderr, QStringLiteral("tessello: %1\n").arg(line));
   KeepOwnDecorationDefaults(own, s);
+  return {};
 }
 
-int Make(const QStringList& args) {
+// A command line that cannot be carried out as written fails (exit status 2); otherwise the exit
+// status of the command.
+Result<int> Make(const QStringList& args) {
   CollageSettings s = ReadDefaultCollageset();
   // The command line's own background default.
   s.backgroundIndex = 1;
@@ -460,14 +491,16 @@ int Make(const QStringList& args) {
     if (args[i] != QLatin1String("--template")) continue;
     const QString file = args[i + 1];
     if (!QFileInfo(file).isFile())
-      throw MakeError{QStringLiteral("template not found: %1").arg(file)};
+      return BadUsage(QStringLiteral("template not found: %1").arg(file));
     QStringList changed;
     if (const Status read = LoadCollageSettings(file, s, ProgramFolder(), &changed); !read.ok())
-      throw MakeError{QStringLiteral("cannot read the template %1: %2").arg(file, read.text())};
+      return BadUsage(QStringLiteral("cannot read the template %1: %2").arg(file, read.text()));
     for (const QString& line : changed) Print(stderr, QStringLiteral("tessello: %1\n").arg(line));
     fromTemplate = true;
   }
-  if (!fromTemplate) StartFromShippedTemplate(args, s);
+  if (!fromTemplate) {
+    if (const Status started = StartFromShippedTemplate(args, s); !started.ok()) return started;
+  }
   QString saveTemplate;
   std::optional<int> style;
   QStringList photoArgs;
@@ -476,96 +509,113 @@ int Make(const QStringList& args) {
   std::optional<uint64_t> seed;
   std::vector<std::pair<const SettingField*, QString>> fields;
 
-  auto value = [&](int& i, const QString& opt) -> QString {
-    if (i + 1 >= args.size()) throw MakeError{QStringLiteral("%1 needs a value").arg(opt)};
-    return args[++i];
-  };
   for (int i = 0; i < args.size(); ++i) {
     const QString a = args[i];
+    Status set;
     if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
       PrintHelp();
       return 0;
     } else if (a == QLatin1String("--style")) {
-      const QString name = value(i, a);
-      if (const int type = cli::StyleOfName(name)) style = type;
-      if (!style) throw MakeError{QStringLiteral("unknown style: %1").arg(name)};
+      const Result<QString> name = OptionValue(args, i);
+      if (!name.ok()) return name.status();
+      if (const int type = cli::StyleOfName(*name)) style = type;
+      if (!style) return BadUsage(QStringLiteral("unknown style: %1").arg(*name));
     } else if (a == QLatin1String("--photos")) {
       while (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("-")))
         photoArgs << args[++i];
     } else if (a == QLatin1String("--size")) {
-      const QString v = value(i, a);
-      const QStringList wh = v.toLower().split(QLatin1Char('x'));
+      const Result<QString> v = OptionValue(args, i);
+      if (!v.ok()) return v.status();
+      const QStringList wh = v->toLower().split(QLatin1Char('x'));
       bool okW = false, okH = false;
       if (wh.size() == 2) {
         width = wh[0].toInt(&okW);
         height = wh[1].toInt(&okH);
       }
       if (!okW || !okH)
-        throw MakeError{QStringLiteral("--size expects WxH, e.g. 3840x2160: %1").arg(v)};
+        return BadUsage(QStringLiteral("--size expects WxH, e.g. 3840x2160: %1").arg(*v));
       const ValueRange side = RangeOfField("W");
       if (!side.Contains(width) || !side.Contains(height))
-        throw MakeError{QStringLiteral("--size %1: each side must be %2 to %3 pixels")
-                            .arg(v)
+        return BadUsage(QStringLiteral("--size %1: each side must be %2 to %3 pixels")
+                            .arg(*v)
                             .arg(side.min)
-                            .arg(side.max)};
+                            .arg(side.max));
     } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
-      out = value(i, a);
+      const Result<QString> v = OptionValue(args, i);
+      if (!v.ok()) return v.status();
+      out = *v;
     } else if (a == QLatin1String("--template")) {
-      value(i, a);  // read before the other options
+      // Read before the other options; only its value is passed over here.
+      set = OptionValue(args, i).status();
     } else if (a == QLatin1String("--save-template")) {
-      saveTemplate = value(i, a);
-    } else if (a == QLatin1String("--contour")) {
-      ParseFrameOption(a, "W", "ConturW", value(i, a), s.ConturEnabled, s.ConturW, s.ConturColor);
-    } else if (a == QLatin1String("--shadow")) {
-      ParseFrameOption(a, "S", "ShadowW", value(i, a), s.ShadowEnabled, s.ShadowW, s.ShadowColor);
+      const Result<QString> v = OptionValue(args, i);
+      if (!v.ok()) return v.status();
+      saveTemplate = *v;
+    } else if (a == QLatin1String("--contour") || a == QLatin1String("--shadow")) {
+      const Result<QString> v = OptionValue(args, i);
+      if (!v.ok()) return v.status();
+      set =
+          a == QLatin1String("--contour")
+              ? ParseFrameOption(a, "W", "ConturW", *v, s.ConturEnabled, s.ConturW, s.ConturColor)
+              : ParseFrameOption(a, "S", "ShadowW", *v, s.ShadowEnabled, s.ShadowW, s.ShadowColor);
     } else if (a == QLatin1String("--background")) {
-      const QString v = value(i, a);
-      if (!ParseBackground(v, s))
-        throw MakeError{
-            QStringLiteral("--background expects colour:RRGGBB, gradient:PATTERN:RRGGBB:RRGGBB, "
-                           "texture:FILE[:SIZE] or picture:FILE: %1")
-                .arg(v)};
+      const Result<QString> v = OptionValue(args, i);
+      set = v.ok() ? ParseBackground(*v, s) : v.status();
     } else if (a == QLatin1String("--mask")) {
-      const QString mask = value(i, a);
-      RequireReadablePicture(a, mask);
-      s.maskname = QFileInfo(mask).absoluteFilePath();
+      const Result<QString> mask = OptionValue(args, i);
+      if (!mask.ok()) return mask.status();
+      set = RequireReadablePicture(a, *mask);
+      s.maskname = QFileInfo(*mask).absoluteFilePath();
     } else if (a == QLatin1String("--seed")) {
-      seed = ParseSeed(value(i, a));
+      const Result<quint64> n = ParseSeed(OptionValue(args, i));
+      if (!n.ok()) return n.status();
+      seed = *n;
     } else if (a == QLatin1String("--threads")) {
-      threads = ParseThreads(value(i, a));
+      const Result<int> n = ParseThreads(OptionValue(args, i));
+      if (!n.ok()) return n.status();
+      threads = *n;
     } else if (a.startsWith(QLatin1String("--"))) {
       const SettingField* row = FindSettingOption(a.mid(2).toLower());
       if (!row)
-        throw MakeError{QStringLiteral("unknown option: %1 (see tessello make --help)").arg(a)};
-      fields.emplace_back(row, value(i, a));
+        return BadUsage(QStringLiteral("unknown option: %1 (see tessello make --help)").arg(a));
+      const Result<QString> v = OptionValue(args, i);
+      if (!v.ok()) return v.status();
+      fields.emplace_back(row, *v);
     } else {
-      throw MakeError{QStringLiteral("unexpected argument: %1 (see tessello make --help)").arg(a)};
+      return BadUsage(QStringLiteral("unexpected argument: %1 (see tessello make --help)").arg(a));
     }
+    if (!set.ok()) return set;
   }
   if (!style && fromTemplate) style = collage_type::BuiltAs(s.collageType);
-  if (!style) throw MakeError{QStringLiteral("--style is missing (%1)").arg(cli::StyleNames())};
-  if (width == 0) throw MakeError{QStringLiteral("--size is missing")};
-  if (out.isEmpty() && saveTemplate.isEmpty()) throw MakeError{QStringLiteral("-o OUT is missing")};
-  if (photoArgs.isEmpty()) throw MakeError{QStringLiteral("--photos is missing")};
+  if (!style) return BadUsage(QStringLiteral("--style is missing (%1)").arg(cli::StyleNames()));
+  if (width == 0) return BadUsage(QStringLiteral("--size is missing"));
+  if (out.isEmpty() && saveTemplate.isEmpty()) return BadUsage(QStringLiteral("-o OUT is missing"));
+  if (photoArgs.isEmpty()) return BadUsage(QStringLiteral("--photos is missing"));
   s.collageType = int16_t(*style);
   s.W = width;
   s.H = height;
   for (const auto& [row, text] : fields) {
     const QString option = QLatin1String(row->option);
     if (!row->styles.Has(*style))
-      throw MakeError{QStringLiteral("--%1 does not apply to this style").arg(option)};
-    QString why;
-    if (!cli::SetFieldOption(*row, s, text, &why))
-      throw MakeError{QStringLiteral("--%1 %2: %3").arg(option, text, why)};
+      return BadUsage(QStringLiteral("--%1 does not apply to this style").arg(option));
+    if (const Status set = cli::SetFieldOption(*row, s, text); !set.ok())
+      return BadUsage(QStringLiteral("--%1 %2: %3").arg(option, text, set.text()));
   }
-  const OutputKind outKind = out.isEmpty() ? OutputKind::Flat : CheckOutput(out);
+  OutputKind outKind = OutputKind::Flat;
+  if (!out.isEmpty()) {
+    const Result<OutputKind> checked = CheckOutput(out);
+    if (!checked.ok()) return checked.status();
+    outKind = *checked;
+  }
   if (!saveTemplate.isEmpty() && !QDir().mkpath(saveTemplate))
-    throw MakeError{QStringLiteral("cannot make the template folder %1").arg(saveTemplate)};
+    return BadUsage(QStringLiteral("cannot make the template folder %1").arg(saveTemplate));
+  const Result<QStringList> photos = ExpandPhotos(photoArgs);
+  if (!photos.ok()) return photos.status();
 
   TerminalHost host;
   CollageDocument doc(&host);
   doc.settings = s;
-  doc.photos = ExpandPhotos(photoArgs);
+  doc.photos = *photos;
   doc.buildThreads = threads;
   DrawFon(doc.canvas, s, s.backgroundIndex);
   if (seed) ProgramRandom().Pin(*seed);
@@ -575,8 +625,12 @@ int Make(const QStringList& args) {
     streamed.emplace(doc, out, PrintDpi(s));
     doc.buildObserver = &*streamed;
   }
-  // The reason has been printed.
-  if (!doc.DoCollage(true).ok() || host.errors > 0) return 1;
+  if (const Status built = doc.DoCollage(true); !built.ok()) {
+    PrintNotice(BuildFailureNotice(built));
+    return 1;
+  }
+  // A failure the build went past (a photo) has been printed.
+  if (host.errors > 0) return 1;
 
   if (!saveTemplate.isEmpty()) {
     const Result<QString> written = SaveTemplateInFolder(doc, QDir(saveTemplate).absolutePath());
@@ -590,53 +644,65 @@ int Make(const QStringList& args) {
   return out.isEmpty() ? 0 : WriteOutput(doc, out, outKind, streamed ? &*streamed : nullptr);
 }
 
-int Render(const QStringList& args) {
+Result<int> Render(const QStringList& args) {
   QString project, out;
   int threads = 0;
   std::optional<uint64_t> seed;
-  auto value = [&](int& i, const QString& opt) -> QString {
-    if (i + 1 >= args.size()) throw MakeError{QStringLiteral("%1 needs a value").arg(opt)};
-    return args[++i];
-  };
   for (int i = 0; i < args.size(); ++i) {
     const QString a = args[i];
     if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
       PrintHelp();
       return 0;
     } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
-      out = value(i, a);
+      const Result<QString> v = OptionValue(args, i);
+      if (!v.ok()) return v.status();
+      out = *v;
     } else if (a == QLatin1String("--seed")) {
-      seed = ParseSeed(value(i, a));
+      const Result<quint64> n = ParseSeed(OptionValue(args, i));
+      if (!n.ok()) return n.status();
+      seed = *n;
     } else if (a == QLatin1String("--threads")) {
-      threads = ParseThreads(value(i, a));
+      const Result<int> n = ParseThreads(OptionValue(args, i));
+      if (!n.ok()) return n.status();
+      threads = *n;
     } else if (a.startsWith(QLatin1String("-"))) {
-      throw MakeError{QStringLiteral("unknown option: %1 (see tessello --help)").arg(a)};
+      return BadUsage(QStringLiteral("unknown option: %1 (see tessello --help)").arg(a));
     } else if (project.isEmpty()) {
       project = a;
     } else {
-      throw MakeError{QStringLiteral("unexpected argument: %1 (see tessello --help)").arg(a)};
+      return BadUsage(QStringLiteral("unexpected argument: %1 (see tessello --help)").arg(a));
     }
   }
-  if (project.isEmpty()) throw MakeError{QStringLiteral("the project to render is missing")};
-  if (out.isEmpty()) throw MakeError{QStringLiteral("-o OUT is missing")};
+  if (project.isEmpty()) return BadUsage(QStringLiteral("the project to render is missing"));
+  if (out.isEmpty()) return BadUsage(QStringLiteral("-o OUT is missing"));
   if (!QFileInfo(project).isFile())
-    throw MakeError{QStringLiteral("project not found: %1").arg(project)};
-  const OutputKind outKind = CheckOutput(out);
+    return BadUsage(QStringLiteral("project not found: %1").arg(project));
+  const Result<OutputKind> outKind = CheckOutput(out);
+  if (!outKind.ok()) return outKind.status();
 
   TerminalHost host;
   CollageDocument doc(&host);
   doc.buildThreads = threads;
   if (seed) ProgramRandom().Pin(*seed);
-  Status rebuilt;
-  const Status opened =
-      LoadCollageProject(doc, QFileInfo(project).absoluteFilePath(), ProgramFolder(), &rebuilt);
+  const Result<OpenFailures> opened =
+      LoadCollageProject(doc, QFileInfo(project).absoluteFilePath(), ProgramFolder());
   if (!opened.ok()) {
     Print(stderr, QStringLiteral("tessello: cannot open %1: %2\n").arg(project, opened.text()));
     return 1;
   }
-  // A photo that could not be read was reported; a picture without it would look finished.
-  if (host.errors > 0 || !rebuilt.ok()) return 1;
-  return WriteOutput(doc, out, outKind);
+  for (const FailureNotice& notice : opened->Notices()) PrintNotice(notice);
+  // A photo or layer that could not be read, or a wave or room that could not be built again: a
+  // picture without it would look finished.
+  if (host.errors > 0 || !opened->layers.ok() || !opened->rebuilt.ok()) return 1;
+  return WriteOutput(doc, out, *outKind);
+}
+
+Result<int> RunCommand(const QStringList& args) {
+  if (args[0] == QLatin1String("make")) return Make(args.mid(1));
+  if (args[0] == QLatin1String("render")) return Render(args.mid(1));
+  if (args[0].startsWith(QLatin1Char('-')))
+    return BadUsage(QStringLiteral("unknown option: %1").arg(args[0]));
+  return BadUsage(QStringLiteral("unknown command: %1").arg(args[0]));
 }
 
 }  // namespace
@@ -661,16 +727,12 @@ int RunCli(int argc, char** argv) {
     return 0;
   }
   try {
-    if (args[0] == QLatin1String("make")) return Make(args.mid(1));
-    if (args[0] == QLatin1String("render")) return Render(args.mid(1));
-    if (args[0].startsWith(QLatin1Char('-')))
-      throw MakeError{QStringLiteral("unknown option: %1").arg(args[0])};
-    throw MakeError{QStringLiteral("unknown command: %1").arg(args[0])};
-  } catch (const MakeError& e) {
-    Print(stderr, QStringLiteral("tessello: %1\n").arg(e.text));
+    const Result<int> ran = RunCommand(args);
+    if (ran.ok()) return *ran;
+    Print(stderr, QStringLiteral("tessello: %1\n").arg(ran.text()));
     // A command or option that is not known at all gets the usage, so the user sees what is.
-    if (e.text.startsWith(QLatin1String("unknown command")) ||
-        e.text.startsWith(QLatin1String("unknown option")))
+    if (ran.text().startsWith(QLatin1String("unknown command")) ||
+        ran.text().startsWith(QLatin1String("unknown option")))
       PrintUsage(stderr);
     return 2;
   } catch (const std::bad_alloc&) {

@@ -33,42 +33,38 @@ QString StyleNames() {
   return names.join(QStringLiteral(", "));
 }
 
-bool SetFieldOption(const SettingField& f, CollageSettings& s, const QString& text,
-                    QString* error) {
+Status SetFieldOption(const SettingField& f, CollageSettings& s, const QString& text) {
   const QString t = text.trimmed();
   bool ok = false;
   switch (f.type) {
     case FieldType::Bool:
-      if (t != QLatin1String("0") && t != QLatin1String("1")) {
-        *error = QStringLiteral("expects 0 or 1");
-        return false;
-      }
+      if (t != QLatin1String("0") && t != QLatin1String("1"))
+        return Fail(ErrorKind::Invalid, QStringLiteral("expects 0 or 1"));
       f.SetBool(s, t == QLatin1String("1"));
-      return true;
+      return {};
     case FieldType::Float:
     case FieldType::Double:
     case FieldType::Int:
     case FieldType::Colour: {
       const bool whole = f.type == FieldType::Int || f.type == FieldType::Colour;
       const double v = whole ? t.toInt(&ok) : t.toDouble(&ok);
-      if (!ok || !std::isfinite(v) || !f.range.Contains(v)) {
-        *error = QStringLiteral("expects %1 from %2 to %3")
-                     .arg(whole ? QStringLiteral("a whole number") : QStringLiteral("a number"),
-                          QString::number(f.range.min), QString::number(f.range.max));
-        return false;
-      }
+      if (!ok || !std::isfinite(v) || !f.range.Contains(v))
+        return Fail(ErrorKind::Invalid,
+                    QStringLiteral("expects %1 from %2 to %3")
+                        .arg(whole ? QStringLiteral("a whole number") : QStringLiteral("a number"),
+                             QString::number(f.range.min), QString::number(f.range.max)));
       if (whole) {
         f.SetInt(s, static_cast<int>(v));
       } else {
         f.SetDouble(s, v);
       }
-      return true;
+      return {};
     }
     case FieldType::Text:
       f.SetText(s, text);
-      return true;
+      return {};
   }
-  return false;
+  return Fail(ErrorKind::Invalid, QString());  // every type is handled above
 }
 
 QString FieldOptionsHelp() {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "core/settings/settings_schema.h"
+#include "core/support/status.h"
 
 namespace tessello::cli {
 
@@ -14,9 +15,8 @@ int StyleOfName(const QString& name);
 // The style names, comma-separated.
 QString StyleNames();
 
-// Stores the option's text into s; false (with a reason in *error) when the text is no value
-// of the field.
-bool SetFieldOption(const SettingField& f, CollageSettings& s, const QString& text, QString* error);
+// Stores the option's text into s; fails with the reason when the text is no value of the field.
+Status SetFieldOption(const SettingField& f, CollageSettings& s, const QString& text);
 
 // One help line per field option: name, meaning, range and the styles that read it.
 QString FieldOptionsHelp();

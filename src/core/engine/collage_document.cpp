@@ -107,11 +107,11 @@ void CollageDocument::FlatLayers() {
   Flating = true;
 }
 
-void CollageDocument::BuildCollage() {
-  if (canvas.Width() > 0) {
-    (void)DoCollage(false);  // a failure has been shown
-    Modified = true;
-  }
+Status CollageDocument::BuildCollage() {
+  if (canvas.Width() <= 0) return {};
+  Status built = DoCollage(false);
+  Modified = true;
+  return built;
 }
 
 Status CollageDocument::DoCollage(bool NewProject) {
@@ -125,19 +125,16 @@ Status CollageDocument::DoCollage(bool NewProject) {
 
   Status error;
   try {
-    const Plan plan = GeneratorForType(settings.collageType)(
+    const Result<Plan> plan = GeneratorForType(settings.collageType)(
         settings, settings.photoCount, ProgramRandom(), ReadLayoutFiles(settings));
-    if (buildObserver && plan.Ok()) buildObserver->PlanReady(plan);
-    error = plan.Ok() ? RunPlan(plan, stop) : Fail(ErrorKind::Invalid, plan.error);
+    if (buildObserver && plan.ok()) buildObserver->PlanReady(*plan);
+    error = plan.ok() ? RunPlan(*plan, stop) : plan.status();
     if (Flating) FlatLayers();
   } catch (const std::bad_alloc&) {
     error = Fail(ErrorKind::TooLarge, QStringLiteral("Out of memory"));
   } catch (const std::exception& e) {
     error = Fail(ErrorKind::IoError, QString::fromLocal8Bit(e.what()));
   }
-  if (!error.ok())
-    ui_->ShowMessageBox(MessageText("MSG_ERR_DOCOLLAGE") + QStringLiteral(": ") + error.text(),
-                        mb::Ok | mb::IconInformation);
 
   imagesStatus = countCaption + GetImageLayersCount();
   if (!NewProject) RestoreTextLayers();

@@ -67,9 +67,11 @@ class CollageDocument {
   QString GetPhotoFileName(int index) const;
 
   // The build driver.
-  // Fails with the error that ended the build, already shown to the user; a Stop is no failure.
+  // Fails with the error that ended the build, for the caller to tell (BuildFailureNotice); a
+  // Stop is no failure.
   Status DoCollage(bool NewProject);
-  void BuildCollage();
+  // A rebuild of a document with a canvas (none without one), which marks it modified.
+  Status BuildCollage();
   void ClearLayers(bool All);
   void RestoreTextLayers();
   // Above kMaxLayers: merges the photo layers, or asks first; a refusal stops the operation.

@@ -16,7 +16,7 @@ uint8_t LowByte(long long v) { return uint8_t(v & 0xFF); }
 
 }  // namespace
 
-Plan EllipseCollage(const CollageSettings& s, int photoCount, Random&, const LayoutFiles&) {
+Result<Plan> EllipseCollage(const CollageSettings& s, int photoCount, Random&, const LayoutFiles&) {
   Plan plan;
   const int n = std::max(photoCount, 1);
   const double W = s.W, H = s.H;

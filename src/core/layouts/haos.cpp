@@ -11,8 +11,8 @@
 
 namespace tessello {
 
-Plan HaosCollage(const CollageSettings& s, int photoCount, Random& random,
-                 const LayoutFiles& files) {
+Result<Plan> HaosCollage(const CollageSettings& s, int photoCount, Random& random,
+                         const LayoutFiles& files) {
   Plan plan;
   const int n = std::max(photoCount, 1);
   const double W = s.W, H = s.H;
@@ -22,8 +22,7 @@ Plan HaosCollage(const CollageSettings& s, int photoCount, Random& random,
   const double columns = std::max(double(RoundHalfEven64(1.0 / s.picW)), 0.0);
   const double rowsD = std::max(double(RoundHalfEven64(1.0 / s.picH)), 0.0);
   if (columns * rowsD > 1e7) {
-    plan.error = QStringLiteral("Invalid photo size for the chaos collage");
-    return plan;
+    return Fail(ErrorKind::Invalid, QStringLiteral("Invalid photo size for the chaos collage"));
   }
   const int nC = int(columns), nR = int(rowsD);
 

@@ -7,16 +7,16 @@
 
 namespace tessello {
 
-Plan IndexCollage(const CollageSettings& s, int photoCount, Random&, const LayoutFiles&) {
+Result<Plan> IndexCollage(const CollageSettings& s, int photoCount, Random&, const LayoutFiles&) {
   Plan plan;
   const int R = s.rows, C = s.cols;
   if (R < 1 || C < 1) {
     // Only a damaged or hand-edited file gets here; the pitch would divide by zero.
-    plan.error =
+    return Fail(
+        ErrorKind::Invalid,
         QStringLiteral("the index grid needs at least 1 row and 1 column (rows %1, cols %2)")
             .arg(R)
-            .arg(C);
-    return plan;
+            .arg(C));
   }
   const double W = s.W, H = s.H;
   const double mx = 2.0 * s.gapX * W / 1000, my = 2.0 * s.gapY * H / 1000;

@@ -7,7 +7,7 @@
 
 namespace tessello {
 
-Plan IndexCollage(const CollageSettings& settings, int photoCount, Random& random,
-                  const LayoutFiles& files = {});
+Result<Plan> IndexCollage(const CollageSettings& settings, int photoCount, Random& random,
+                          const LayoutFiles& files = {});
 
 }  // namespace tessello

@@ -21,6 +21,7 @@
 #include "core/masks/collage_mask.h"
 #include "core/raster/bitmap32.h"
 #include "core/raster/geometry.h"
+#include "core/support/status.h"
 
 namespace tessello {
 
@@ -146,10 +147,6 @@ struct Plan {
   // Layer limit test before the first item and after the last one.
   bool checkLimitAtStart = false;
   bool checkLimitAtEnd = false;
-  // Set when the plan cannot be made (e.g. a grid of 0 rows from a file); the build reports it
-  // and makes no layer.
-  QString error;
-  bool Ok() const { return error.isEmpty(); }
 };
 
 // What a layout takes from files. Layouts read no files: the engine reads these before the
@@ -161,12 +158,12 @@ struct LayoutFiles {
   bool maskRead = false;
 };
 
-// What a layout generator is: the settings, the photo count (at least 1), the
-// program-wide random generator and the files it takes in, a plan or an error text out. Random
-// numbers are drawn in the order the layout gives; a layout that reseeds calls
-// random.Randomize().
-using LayoutGenerator = Plan (*)(const CollageSettings& settings, int photoCount, Random& random,
-                                 const LayoutFiles& files);
+// What a layout generator is: the settings, the photo count (at least 1), the program-wide
+// random generator and the files it takes in; a plan out, or the failure when none can be made
+// (e.g. a grid of 0 rows from a file: the build then makes no layer). Random numbers are drawn in
+// the order the layout gives; a layout that reseeds calls random.Randomize().
+using LayoutGenerator = Result<Plan> (*)(const CollageSettings& settings, int photoCount,
+                                         Random& random, const LayoutFiles& files);
 
 // Where a photo of aspect a (width / height) lies when it keeps its proportions inside `cell`.
 inline FloatRect FitAspect(const FloatRect& cell, double a) {

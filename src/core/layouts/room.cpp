@@ -69,13 +69,13 @@ WallGeometry Geometry(Wall wall, double W, double H, double bl, double br, doubl
 
 }  // namespace
 
-Plan RoomCollage(const CollageSettings& s, int photoCount, Random&, const LayoutFiles&) {
+Result<Plan> RoomCollage(const CollageSettings& s, int photoCount, Random&, const LayoutFiles&) {
   Plan plan;
   const int rows = s.rows, cols = s.cols;
   if (rows < 1 || cols < 1) {
-    plan.error =
-        QStringLiteral("Invalid photo count for the room collage: %1 × %2").arg(rows).arg(cols);
-    return plan;
+    return Fail(
+        ErrorKind::Invalid,
+        QStringLiteral("Invalid photo count for the room collage: %1 × %2").arg(rows).arg(cols));
   }
   const double W = s.W, H = s.H;
   const double f = s.scale / 100.0;

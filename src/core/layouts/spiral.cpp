@@ -9,7 +9,7 @@
 
 namespace tessello {
 
-Plan SpiralCollage(const CollageSettings& s, int photoCount, Random&, const LayoutFiles&) {
+Result<Plan> SpiralCollage(const CollageSettings& s, int photoCount, Random&, const LayoutFiles&) {
   Plan plan;
   const int n = std::max(photoCount, 1);
   const bool ccw = s.doubled, optimal = s.OptimalPhotoForSpiral;
@@ -21,8 +21,7 @@ Plan SpiralCollage(const CollageSettings& s, int photoCount, Random&, const Layo
   const int cellW = RoundHalfEven(pw), cellH = RoundHalfEven(ph);
   const Decoration decoration = DecorationFromSettings(s);
   if (!std::isfinite(pw) || !std::isfinite(ph)) {
-    plan.error = QStringLiteral("Invalid photo size for the spiral collage");
-    return plan;
+    return Fail(ErrorKind::Invalid, QStringLiteral("Invalid photo size for the spiral collage"));
   }
   // Past this radius no photo can touch the canvas any more: its corners lie within rmax + 1 of
   // the centre and a turned photo reaches at most (pw + ph) / 2 from its own centre.

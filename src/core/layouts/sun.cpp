@@ -10,7 +10,8 @@
 
 namespace tessello {
 
-Plan SunCollage(const CollageSettings& s, int photoCount, Random& random, const LayoutFiles&) {
+Result<Plan> SunCollage(const CollageSettings& s, int photoCount, Random& random,
+                        const LayoutFiles&) {
   Plan plan;
   const int rings = s.photosPerRay, rays = s.rayCount;
   const double W = s.W, H = s.H;

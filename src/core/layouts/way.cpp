@@ -8,14 +8,15 @@
 
 namespace tessello {
 
-Plan WayCollage(const CollageSettings& s, int photoCount, Random& random, const LayoutFiles&) {
+Result<Plan> WayCollage(const CollageSettings& s, int photoCount, Random& random,
+                        const LayoutFiles&) {
   Plan plan;
   const int rows = s.rows, cols = s.cols;
   if (rows < 1 || cols < 1) {
     // Only a damaged file gives these; there is no cell size to lay photos in.
-    plan.error =
-        QStringLiteral("Invalid photo count for the way collage: %1 × %2").arg(rows).arg(cols);
-    return plan;
+    return Fail(
+        ErrorKind::Invalid,
+        QStringLiteral("Invalid photo count for the way collage: %1 × %2").arg(rows).arg(cols));
   }
   const int n = std::max(photoCount, 1);
   const double W = s.W, H = s.H;

@@ -47,25 +47,19 @@ Status SaveCollageImage(const CollageDocument& doc, const QString& path) {
   return SaveCollagePicture(CollagePicture(doc), path, PrintDpi(doc.settings));
 }
 
-QString AskAndExport(CollageDocument& doc, FileDialogs& dialogs, const QString& filter,
-                     const QString& defaultSuffix,
-                     const std::function<Status(const QString&)>& write) {
+Result<QString> AskAndExport(CollageDocument& doc, FileDialogs& dialogs, const QString& filter,
+                             const QString& defaultSuffix,
+                             const std::function<Status(const QString&)>& write) {
   const auto chosen = dialogs.SaveFile(QString(), filter, doc.ProjectName);
-  if (!chosen || chosen->isEmpty()) return {};
+  if (!chosen || chosen->isEmpty()) return QString();
   QString path = *chosen;
   if (!defaultSuffix.isEmpty() && QFileInfo(path).suffix().isEmpty())
     path += QLatin1Char('.') + defaultSuffix;
-  const Status saved = write(path);
-  if (!saved.ok()) {
-    doc.ui()->ShowMessageBox(
-        MessageText("MSG_NOT_SAVE_IMAGE") + QStringLiteral("\r\n") + saved.text(),
-        mb::Ok | mb::IconError);
-    return {};
-  }
+  if (Status saved = write(path); !saved.ok()) return saved;
   return path;
 }
 
-QString SaveImage(CollageDocument& doc, FileDialogs& dialogs) {
+Result<QString> SaveImage(CollageDocument& doc, FileDialogs& dialogs) {
   doc.SetSelection(nullptr);
   return AskAndExport(doc, dialogs, Messages().SaveImageFilter(), QString(),
                       [&doc](const QString& path) { return SaveCollageImage(doc, path); });

@@ -34,16 +34,15 @@ Status SaveCollagePicture(const Bitmap32& picture, const QString& path, int dpi)
 Status SaveCollageImage(const CollageDocument& doc, const QString& path);
 
 // The dialog part of an export command: asks for the file (suggesting the project name; a name
-// typed without an extension gets defaultSuffix, when there is one), writes it with write and
-// tells the user of a failure with MSG_NOT_SAVE_IMAGE. Returns the file written, or empty when
-// cancelled or failed.
-QString AskAndExport(CollageDocument& doc, FileDialogs& dialogs, const QString& filter,
-                     const QString& defaultSuffix,
-                     const std::function<Status(const QString&)>& write);
+// typed without an extension gets defaultSuffix, when there is one) and writes it with write.
+// Returns the file written, empty when cancelled, or why it could not be written (the command
+// tells it: ExportFailureNotice).
+Result<QString> AskAndExport(CollageDocument& doc, FileDialogs& dialogs, const QString& filter,
+                             const QString& defaultSuffix,
+                             const std::function<Status(const QString&)>& write);
 
 // The "Save as image" command: clears the selection, asks for the file (suggesting the project
-// name), writes it and reports a failure with MSG_NOT_SAVE_IMAGE. Returns the file written, or
-// empty when cancelled or failed.
-QString SaveImage(CollageDocument& doc, FileDialogs& dialogs);
+// name) and writes it. Returns as AskAndExport does.
+Result<QString> SaveImage(CollageDocument& doc, FileDialogs& dialogs);
 
 }  // namespace tessello

@@ -119,9 +119,9 @@ Status SaveCollagePdf(const CollageDocument& doc, const QString& path) {
   return SavePicturePdf(picture, PrintDpi(doc.settings), doc.ProjectName, path);
 }
 
-QString SavePdf(CollageDocument& doc, FileDialogs& dialogs) {
+Result<QString> SavePdf(CollageDocument& doc, FileDialogs& dialogs) {
   doc.SetSelection(nullptr);
-  if (doc.canvas.Empty()) return {};
+  if (doc.canvas.Empty()) return QString();
   return AskAndExport(doc, dialogs, Messages().PdfFilter(), QStringLiteral("pdf"),
                       [&doc](const QString& path) { return SaveCollagePdf(doc, path); });
 }

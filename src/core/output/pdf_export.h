@@ -31,8 +31,8 @@ Status SavePicturePdf(const Bitmap32& picture, int dpi, const QString& title, co
 Status SaveCollagePdf(const CollageDocument& doc, const QString& path);
 
 // The "Save as PDF" command: clears the selection, asks for the file (suggesting the project
-// name; ".pdf" added to a name without extension), writes it and reports a failure with
-// MSG_NOT_SAVE_IMAGE. Returns the file written, or empty when cancelled or failed.
-QString SavePdf(CollageDocument& doc, FileDialogs& dialogs);
+// name; ".pdf" added to a name without extension) and writes it. Returns as AskAndExport does;
+// nothing happens without a canvas.
+Result<QString> SavePdf(CollageDocument& doc, FileDialogs& dialogs);
 
 }  // namespace tessello

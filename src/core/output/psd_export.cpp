@@ -192,8 +192,8 @@ Status SaveCollagePsd(CollageDocument& doc, const QString& path) {
   }
 }
 
-QString SavePsd(CollageDocument& doc, FileDialogs& dialogs) {
-  if (doc.canvas.Width() <= 0) return {};
+Result<QString> SavePsd(CollageDocument& doc, FileDialogs& dialogs) {
+  if (doc.canvas.Width() <= 0) return QString();
   // "psd" is the dialog's default extension: a name typed without one gets it.
   return AskAndExport(doc, dialogs, Messages().PsdFilter(), QStringLiteral("psd"),
                       [&doc](const QString& path) { return SaveCollagePsd(doc, path); });

@@ -40,8 +40,7 @@ void CopyLayers(const CollageDocument& doc, LayeredImage& image,
 Status SaveCollagePsd(CollageDocument& doc, const QString& path);
 
 // The "Save layers to Photoshop" command: nothing while the canvas has no size; asks for the
-// file and writes it, telling the user of a failure (MSG_NOT_SAVE_IMAGE). Returns the file
-// written, or empty when cancelled or failed.
-QString SavePsd(CollageDocument& doc, FileDialogs& dialogs);
+// file and writes it. Returns as AskAndExport does.
+Result<QString> SavePsd(CollageDocument& doc, FileDialogs& dialogs);
 
 }  // namespace tessello

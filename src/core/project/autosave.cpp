@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "core/engine/collage_document.h"
 #include "core/ini/ini_file.h"
@@ -14,6 +13,7 @@
 #include "core/project/layers_file.h"
 #include "core/project/project_io.h"
 #include "core/support/atomic_file.h"
+#include "core/support/thread_pool.h"
 
 namespace tessello {
 
@@ -60,17 +60,18 @@ QByteArray AutosaveText(const CollageDocument& doc, const QString& programFolder
   return ini.ToBytes();
 }
 
-Status RestoreAutosavedProject(CollageDocument& doc, const QString& file,
-                               const QString& programFolder) {
+Result<OpenFailures> RestoreAutosavedProject(CollageDocument& doc, const QString& file,
+                                             const QString& programFolder) {
   IniFile origin;
   if (Status read = origin.Load(file); !read.ok()) return read;
-  if (Status opened = LoadCollageProject(doc, file, programFolder); !opened.ok()) return opened;
+  Result<OpenFailures> opened = LoadCollageProject(doc, file, programFolder);
+  if (!opened.ok()) return opened;
   doc.CurrentProjectFile = origin.ReadString(kAutosaveSection, kProjectFileKey, QString());
   doc.ProjectName = origin.ReadString(kAutosaveSection, kProjectNameKey, QString());
   if (doc.ProjectName.isEmpty())
     doc.ProjectName = ProjectNameOf(doc.CurrentProjectFile, MessageText("CAPTION_DEFAULT_TSLO"));
   doc.Modified = true;
-  return {};
+  return opened;
 }
 
 AutosaveSession::AutosaveSession(const QString& folder)
@@ -89,13 +90,27 @@ AutosaveSession::~AutosaveSession() {
 }
 
 bool AutosaveSession::Write(QByteArray text) {
-  if (writing_.isRunning()) return false;
-  writing_ = QtConcurrent::run([this, text = std::move(text)] {
-    const Status written = WriteFileAtomically(file_, text);
+  {
     const std::lock_guard guard(mutex_);
-    last_ = written;
-  });
+    if (writing_) return false;
+    writing_ = true;
+  }
+  // Ahead of thumbnails: the window waits for the write when the project is saved or closed.
+  ThreadPool::Instance().Submit(
+      [this, text = std::move(text)] {
+        const Status written = WriteFileAtomically(file_, text);
+        const std::lock_guard guard(mutex_);
+        last_ = written;
+        writing_ = false;
+        ended_.notify_all();
+      },
+      kBuildPriority);
   return true;
+}
+
+bool AutosaveSession::Writing() const {
+  const std::lock_guard guard(mutex_);
+  return writing_;
 }
 
 Status AutosaveSession::Last() {
@@ -104,12 +119,13 @@ Status AutosaveSession::Last() {
 }
 
 Status AutosaveSession::Wait() {
-  writing_.waitForFinished();
-  return Last();
+  std::unique_lock lock(mutex_);
+  ended_.wait(lock, [this] { return !writing_; });
+  return last_;
 }
 
 void AutosaveSession::Discard() {
-  writing_.waitForFinished();
+  (void)Wait();
   QFile::remove(file_);
 }
 

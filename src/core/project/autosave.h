@@ -8,14 +8,15 @@
 // runs, so a second editor neither overwrites nor offers to restore the work of one still running.
 
 #include <QByteArray>
-#include <QFuture>
 #include <QLockFile>
 #include <QString>
 #include <QStringList>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 
+#include "core/project/layers_file.h"
 #include "core/support/status.h"
 
 namespace tessello {
@@ -30,11 +31,12 @@ QString AutosaveFolder();
 // thread while the user works.
 QByteArray AutosaveText(const CollageDocument& doc, const QString& programFolder);
 
-// Opens an autosaved text into the document as LoadCollageProject does, then gives the document
-// back the file and name of the project it was made from (untitled when it had none) and marks it
-// modified: the restored work is not in its project file yet.
-Status RestoreAutosavedProject(CollageDocument& doc, const QString& file,
-                               const QString& programFolder);
+// Opens an autosaved text into the document as LoadCollageProject does (with the failures met on
+// the way), then gives the document back the file and name of the project it was made from
+// (untitled when it had none) and marks it modified: the restored work is not in its project
+// file yet.
+Result<OpenFailures> RestoreAutosavedProject(CollageDocument& doc, const QString& file,
+                                             const QString& programFolder);
 
 class AutosaveSession {
  public:
@@ -48,10 +50,10 @@ class AutosaveSession {
 
   const QString& File() const { return file_; }
 
-  // Writes text to the session's file on a worker thread, through the atomic writer. False
-  // (nothing started) while the previous write is still running.
+  // Writes text to the session's file on the process's thread pool, through the atomic writer.
+  // False (nothing started) while the previous write is still running.
   bool Write(QByteArray text);
-  bool Writing() const { return writing_.isRunning(); }
+  bool Writing() const;
   // The result of the last write that has ended (ok when none was made), without waiting.
   Status Last();
   // Waits for a write in flight; the result of the last write.
@@ -69,9 +71,11 @@ class AutosaveSession {
   QString folder_, file_;
   QLockFile lock_;
   std::map<QString, std::unique_ptr<QLockFile>> claimed_;
-  std::mutex mutex_;
+  // Guards the two below, which the pool's write sets when it ends.
+  mutable std::mutex mutex_;
+  std::condition_variable ended_;
+  bool writing_ = false;
   Status last_;
-  QFuture<void> writing_;
 };
 
 }  // namespace tessello

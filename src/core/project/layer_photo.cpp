@@ -9,7 +9,6 @@
 #include "core/engine/photo_pipeline.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
-#include "core/locale/messages.h"
 #include "core/raster/resample.h"
 #include "core/support/rounding.h"
 #include "core/support/win_color.h"
@@ -120,18 +119,14 @@ std::size_t ReadLayerPhotos(const CollageDocument& doc, const CollageSettings& s
   return i;
 }
 
-bool LoadPhotoIntoLayerOrTell(const CollageDocument& doc, const QString& FileName,
-                              ImageLayer& Layer) {
+Status LoadPhotoIntoLayerOrKeep(const CollageDocument& doc, const QString& FileName,
+                                ImageLayer& Layer) {
   const QString before = Layer.FileName;
   const Status loaded = LoadPhotoIntoLayer(doc, FileName, Layer);
-  if (loaded.ok()) return true;
+  if (loaded.ok()) return {};
   Layer.FileName = before;
-  const QString why =
-      loaded.text().contains(FileName) ? loaded.text() : FileName + "\n" + loaded.text();
-  if (doc.ui())
-    doc.ui()->ShowMessageBox(MessageText("MSG_ERR_DOCOLLAGE") + QStringLiteral(":\n") + why,
-                             mb::Ok | mb::IconError);
-  return false;
+  if (loaded.text().contains(FileName)) return loaded;
+  return loaded.Prefixed(FileName + QLatin1Char('\n'));
 }
 
 }  // namespace tessello

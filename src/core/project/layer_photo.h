@@ -63,9 +63,9 @@ std::size_t ReadLayerPhotos(const CollageDocument& doc, const CollageSettings& s
                             const PhotoArrived& arrived);
 
 // The editing commands' form: a photo that cannot be used leaves the layer as it was, its file
-// name included, and the document's UiHost tells the user which file failed and why. True when
-// the layer now shows the photo.
-bool LoadPhotoIntoLayerOrTell(const CollageDocument& doc, const QString& FileName,
-                              ImageLayer& Layer);
+// name included, and the failure names the file and says why (the command tells it:
+// PhotoLoadNotice). Ok when the layer now shows the photo.
+Status LoadPhotoIntoLayerOrKeep(const CollageDocument& doc, const QString& FileName,
+                                ImageLayer& Layer);
 
 }  // namespace tessello

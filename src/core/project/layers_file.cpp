@@ -301,7 +301,7 @@ bool WriteLayerSection(IniFile& ini, int k, const Layer& layer) {
   return false;
 }
 
-bool SaveLayers(CollageDocument& doc, IniFile& ini) {
+Status SaveLayers(CollageDocument& doc, IniFile& ini) {
   UiHost* ui = doc.ui();
   const StopToken stop;
   ui->BeginProgress(MessageText("CAPTION_SAVING"), stop);
@@ -330,12 +330,8 @@ bool SaveLayers(CollageDocument& doc, IniFile& ini) {
   }
   ini.WriteInteger(kCollage, kLayers, k);
   ui->EndProgress();
-  if (!error.isNull()) {
-    ui->ShowMessageBox(MessageText("MSG_ERR_SAVECOLLAGE") + QStringLiteral(": ") + error,
-                       mb::Ok | mb::IconError);
-    return false;
-  }
-  return true;
+  if (!error.isNull()) return Fail(ErrorKind::IoError, error);
+  return {};
 }
 
 namespace {
@@ -347,20 +343,20 @@ struct PendingPhoto {
 };
 
 // Reads the photos of the pending layers on every core, in order, behind the progress window;
-// each layer shows its photo as it arrives. Ends at the first failure (its text returned) or
-// at Stop; the layers still waiting then are taken out, the failing one stays as made.
-QString LoadPendingPhotos(CollageDocument& doc, std::vector<PendingPhoto>& pending, int n,
-                          const StopToken& stop) {
+// each layer shows its photo as it arrives. Ends at the first failure (returned) or at Stop;
+// the layers still waiting then are taken out, the failing one stays as made.
+Status LoadPendingPhotos(CollageDocument& doc, std::vector<PendingPhoto>& pending, int n,
+                         const StopToken& stop) {
   UiHost* ui = doc.ui();
   std::vector<ImageLayer*> layers;
   for (const PendingPhoto& p : pending) layers.push_back(p.layer);
-  QString error;
+  Status error;
   const size_t handed = ReadLayerPhotos(
       doc, doc.settings, layers, stop,
       [&](size_t i) { ui->SetProgress(RoundHalfEven(100.0 * pending[i].section / n)); },
       [&](size_t i, Result<Bitmap32>& photo) {
         if (!photo.ok()) {
-          error = photo.status().text();
+          error = photo.status();
           return false;  // the failing layer stays, as it was made
         }
         layers[i]->bitmap = std::move(*photo);
@@ -375,7 +371,15 @@ QString LoadPendingPhotos(CollageDocument& doc, std::vector<PendingPhoto>& pendi
 
 }  // namespace
 
-void LoadLayers(CollageDocument& doc, const IniFile& ini, const QString& file) {
+std::vector<FailureNotice> OpenFailures::Notices() const {
+  std::vector<FailureNotice> notices;
+  if (!layers.ok()) notices.push_back(LayersReadNotice(layers));
+  if (!merged.ok()) notices.push_back(BuildFailureNotice(merged));
+  if (!rebuilt.ok()) notices.push_back(BuildFailureNotice(rebuilt));
+  return notices;
+}
+
+OpenFailures LoadLayers(CollageDocument& doc, const IniFile& ini, const QString& file) {
   UiHost* ui = doc.ui();
   const StopToken stop;
   ui->BeginProgress(MessageText("CAPTION_LOADING"), stop);
@@ -399,13 +403,13 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini, const QString& file) {
   // Only the layer limit interrupts that: the photos made so far are read before it is tested,
   // since merging them needs their pixels.
   std::vector<PendingPhoto> pending;
-  QString error;
+  Status error;
   QStringList warnings;
   try {
     for (const int k : present) {
       if (doc.layers.Count() > kMaxLayers) {
         error = LoadPendingPhotos(doc, pending, n, stop);
-        if (!error.isNull() || stop.StopRequested()) break;
+        if (!error.ok() || stop.StopRequested()) break;
         ui->SetProgress(RoundHalfEven(100.0 * k / n));
         ui->PumpMessages();
         KeepingTextLayers(doc, [&] { doc.CheckLayersCount(stop); });
@@ -449,24 +453,24 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini, const QString& file) {
         ui->LayerArrived(layer->location.ToQRectF());
       }
     }
-    if (error.isNull()) error = LoadPendingPhotos(doc, pending, n, stop);
+    if (error.ok()) error = LoadPendingPhotos(doc, pending, n, stop);
   } catch (const std::exception& e) {
-    error = QString::fromLocal8Bit(e.what());
+    error = Fail(ErrorKind::IoError, QString::fromLocal8Bit(e.what()));
   }
 
-  if (error.isNull() && doc.Flating) KeepingTextLayers(doc, [&] { doc.FlatLayers(); });
+  if (error.ok() && doc.Flating) KeepingTextLayers(doc, [&] { doc.FlatLayers(); });
   doc.imagesStatus =
       MessageText("CAPTION_COUNT_IMAGES") + QStringLiteral(": ") + doc.GetImageLayersCount();
   ui->EndProgress();
   if (!warnings.isEmpty())
     ui->ShowMessageBox(file + QStringLiteral(":\n") + warnings.join(u'\n'),
                        mb::Ok | mb::IconInformation);
-  if (!error.isNull()) {
-    ui->ShowMessageBox(MessageText("MSG_ERR_DOCOLLAGE") + QStringLiteral(": ") + error,
-                       mb::Ok | mb::IconError);
-    return;
-  }
-  if (rebuild) (void)doc.DoCollage(false);  // a failure has been shown
+  OpenFailures failures;
+  if (!error.ok())
+    failures.layers = error;
+  else if (rebuild)
+    failures.merged = doc.DoCollage(false);
+  return failures;
 }
 
 }  // namespace tessello

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
+
+#include "core/engine/failure_notices.h"
+#include "core/support/status.h"
 
 namespace tessello {
 
@@ -19,16 +23,27 @@ struct PhotoPlacement;
 
 // Writes every layer section and then "Layers" into the project text, behind the progress window;
 // Stop ends the loop early. Earlier layer sections in the text are removed first. "Layers" always
-// matches the sections written: a layer that cannot be written is dropped whole, the user is told
-// (MSG_ERR_SAVECOLLAGE), and the result is false.
-bool SaveLayers(CollageDocument& doc, IniFile& ProjectFile);
+// matches the sections written: a layer that cannot be written is dropped whole with the ones
+// after it, and the result says why (the caller tells it: SaveFailureNotice).
+Status SaveLayers(CollageDocument& doc, IniFile& ProjectFile);
+
+// The failures opening a project met and went past, in the order met; the project is open all
+// the same. The caller tells each once the opening is over, in that order (Notices).
+struct [[nodiscard]] OpenFailures {
+  Status layers;   // the reading of the layers ended here; the layers before it stay
+  Status merged;   // the rebuild that replaces a merged photo layer
+  Status rebuilt;  // the rebuild of a wave or room collage after its layers were read
+  std::vector<FailureNotice> Notices() const;
+};
 
 // Creates the layers of the project text on top of the document's stack, behind the progress
 // window; Stop keeps the layers made so far. A merged photo layer ("*") ends the reading and
-// rebuilds the collage from the photo list, keeping the text layers. A layer that fails ends the
-// reading with MSG_ERR_DOCOLLAGE; the layers before it stay.
-// `file` names the project in the message that lists the values changed to open it.
-void LoadLayers(CollageDocument& doc, const IniFile& ProjectFile, const QString& file = QString());
+// rebuilds the collage from the photo list, keeping the text layers (its failure: `merged`). A
+// layer that fails ends the reading (`layers`); the layers before it stay.
+// `file` names the project in the message that lists the values changed to open it, which is
+// shown here: it is a notice, not a failure, and comes before the reading's failure.
+OpenFailures LoadLayers(CollageDocument& doc, const IniFile& ProjectFile,
+                        const QString& file = QString());
 
 // The pieces, one section each.
 // Section "Layer" + k for a photo or text layer; false (nothing written) for any other layer.

@@ -14,18 +14,20 @@
 
 namespace tessello {
 
-Status SaveCollageProject(CollageDocument& doc, const QString& path, const QString& programFolder) {
-  const Status saved = SaveProjectFile(path, doc.settings, doc.photos, programFolder,
-                                       [&doc](IniFile& ini) { SaveLayers(doc, ini); });
-  if (!saved.ok()) return saved;
+ProjectSave SaveCollageProject(CollageDocument& doc, const QString& path,
+                               const QString& programFolder) {
+  ProjectSave save;
+  save.file = SaveProjectFile(path, doc.settings, doc.photos, programFolder,
+                              [&](IniFile& ini) { save.layers = SaveLayers(doc, ini); });
+  if (!save.file.ok()) return save;
   doc.CurrentProjectFile = path;
   doc.ProjectName = ProjectNameOf(path, MessageText("CAPTION_DEFAULT_TSLO"));
   doc.Modified = false;
-  return {};
+  return save;
 }
 
-Status LoadCollageProject(CollageDocument& doc, const QString& path, const QString& programFolder,
-                          Status* rebuilt) {
+Result<OpenFailures> LoadCollageProject(CollageDocument& doc, const QString& path,
+                                        const QString& programFolder) {
   if (path.isEmpty() || !QFileInfo(path).isFile())
     return Fail(ErrorKind::NotFound, QStringLiteral("no such project file: %1").arg(path));
   // The whole text is read before the document is touched, so an unreadable file changes nothing.
@@ -40,11 +42,10 @@ Status LoadCollageProject(CollageDocument& doc, const QString& path, const QStri
   doc.settings = loaded.settings;
   doc.photos = loaded.photos;
   DrawFon(doc.canvas, doc.settings, doc.settings.backgroundIndex);
-  LoadLayers(doc, loaded.file, path);
+  OpenFailures failures = LoadLayers(doc, loaded.file, path);
   // Wave and room layers are read hidden and replaced by a fresh build; text layers stay.
   if (doc.settings.collageType == 2 || doc.settings.collageType == 3) {
-    Status built = doc.DoCollage(false);  // a failure has been shown
-    if (rebuilt) *rebuilt = std::move(built);
+    failures.rebuilt = doc.DoCollage(false);
     for (int i = 0; i < doc.layers.Count(); ++i)
       if (doc.layers.At(i)->Kind() == LayerKind::Text) doc.layers.At(i)->visible = true;
   }
@@ -59,7 +60,7 @@ Status LoadCollageProject(CollageDocument& doc, const QString& path, const QStri
   }
   doc.Modified = false;
   doc.Loading = false;
-  return {};
+  return failures;
 }
 
 void BeginNewProject(CollageDocument& doc, const CollageSettings& settings,

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/project/layers_file.h"
 #include "core/settings/collage_settings.h"
 #include "core/support/status.h"
 
@@ -14,12 +15,21 @@ namespace tessello {
 
 class CollageDocument;
 
+// What a save came to: the file, and the layers it could not write, which do not stop it. The
+// caller tells the layers first (SaveFailureNotice), then the file.
+struct ProjectSave {
+  // Why the file was not replaced: the previous file of that name is intact and the document
+  // stays modified.
+  Status file;
+  // Why layers were left out of the text (SaveLayers); the save went on without them.
+  Status layers;
+};
+
 // Writes the settings, the photo list and every layer (SaveLayers) to path in one step: the file
-// is replaced only when the whole text has been written, so on failure the previous file of
-// that name is intact, the document stays modified and the status says why. A failure inside
-// SaveLayers is told to the user by SaveLayers itself and does not stop the save. On success
-// the document's CurrentProjectFile and ProjectName name the file and Modified is cleared.
-Status SaveCollageProject(CollageDocument& doc, const QString& path, const QString& programFolder);
+// is replaced only when the whole text has been written. When it is, the document's
+// CurrentProjectFile and ProjectName name the file and Modified is cleared.
+ProjectSave SaveCollageProject(CollageDocument& doc, const QString& path,
+                               const QString& programFolder);
 
 // Opens the project at path into the document: the layers are all removed, the settings and the
 // photo list are read (missing photos are dropped), the canvas is painted by the background
@@ -28,10 +38,11 @@ Status SaveCollageProject(CollageDocument& doc, const QString& path, const QStri
 // ProjectName name the file and Modified is cleared at the end. A file in the program folder (a
 // shipped template) opens as an untitled project: CurrentProjectFile stays empty and ProjectName
 // is the default name. A failure, with nothing changed, when the file does not exist or cannot
-// be read. A rebuild that fails has shown its reason; its status goes to *rebuilt (the
-// project is open all the same).
-Status LoadCollageProject(CollageDocument& doc, const QString& path, const QString& programFolder,
-                          Status* rebuilt = nullptr);
+// be read. Once open, the failures met on the way (the layers, the rebuilds) come with it, for
+// the caller to tell; the values changed to read the file are shown here, as a notice, before
+// the layers are read.
+Result<OpenFailures> LoadCollageProject(CollageDocument& doc, const QString& path,
+                                        const QString& programFolder);
 
 // A new project from the wizard's settings and photos: both taken over, the project untitled
 // (the default name, no file), every layer gone and the canvas painted by the new background.

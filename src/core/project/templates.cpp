@@ -8,11 +8,9 @@
 
 #include "core/engine/collage_document.h"
 #include "core/engine/flatten.h"
-#include "core/engine/ui_host.h"
 #include "core/imageio/picture_format.h"
 #include "core/imageio/picture_writer.h"
 #include "core/ini/ini_file.h"
-#include "core/locale/messages.h"
 #include "core/project/collage_file.h"
 #include "core/support/app_folders.h"
 
@@ -167,25 +165,8 @@ Result<QString> SaveTemplateInFolder(const CollageDocument& doc, const QString& 
   return settingsFile;
 }
 
-QString SaveCollageAsTemplate(CollageDocument& doc) {
-  if (doc.canvas.Width() <= 0) return {};
-  UiHost* ui = doc.ui();
-  const Result<QString> folder = EnsureUserDataFolder(QStringLiteral("Collages/") +
-                                                      TemplateKindFolder(doc.settings.collageType));
-  if (!folder.ok()) {
-    ui->ShowMessageBox(MessageText("MSG_NO_MKDIR_TEMP") + QStringLiteral("\r\n") + folder.text(),
-                       mb::Ok | mb::IconWarning);
-    return {};
-  }
-  const Result<QString> settingsFile = SaveTemplateInFolder(doc, *folder);
-  if (!settingsFile.ok()) {
-    ui->ShowMessageBox(
-        MessageText("MSG_ERR_SAVECOLLAGE") + QStringLiteral(": ") + settingsFile.text(),
-        mb::Ok | mb::IconError);
-    return {};
-  }
-  ui->ShowMessageBox(MessageText("MSG_TEMPLATE_SAVE"), mb::Ok | mb::IconInformation);
-  return *settingsFile;
+Result<QString> UserTemplateFolder(int collageType) {
+  return EnsureUserDataFolder(QStringLiteral("Collages/") + TemplateKindFolder(collageType));
 }
 
 }  // namespace tessello

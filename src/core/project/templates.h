@@ -58,9 +58,8 @@ Bitmap32 RenderTemplatePreview(const Bitmap32& canvas, const LayerStack& layers)
 // Returns the settings file.
 Result<QString> SaveTemplateInFolder(const CollageDocument& doc, const QString& folder);
 
-// Saves the document's collage as the next user template of its kind and tells the user through
-// its UiHost (MSG_TEMPLATE_SAVE, or MSG_ERR_SAVECOLLAGE with the reason). Nothing happens while
-// the canvas has no size. Returns the settings file written, or empty.
-QString SaveCollageAsTemplate(CollageDocument& doc);
+// The user's folder of templates of the collage type's kind, made when it is missing; where
+// "Save as template" saves (SaveTemplateInFolder).
+Result<QString> UserTemplateFolder(int collageType);
 
 }  // namespace tessello

@@ -78,8 +78,9 @@ void CollagePrinter::Print(const CollageDocument& doc) {
     placement_ = panel->Placement();
     if (preview) preview->updatePreview();
   });
-  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                   [&](QPrinter* printer) { Paint(printer, picture); });
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* printer) {
+    if (const Status painted = Paint(printer, picture); !painted.ok()) Report(painted.text());
+  });
   if (owner_) dialog.resize(owner_->size() * 0.9);
   if (runPreview) {
     runPreview(dialog);
@@ -104,43 +105,32 @@ void CollagePrinter::SetUpPrinter() {
   }
 }
 
-void CollagePrinter::Paint(QPrinter* printer, const QImage& picture) {
-  QString error;
-  if (!PrintsToPdfFile(printer)) {
-    if (!PaintPage(printer, picture, &error)) Report(error);
-    return;
-  }
+Status CollagePrinter::Paint(QPrinter* printer, const QImage& picture) {
+  if (!PrintsToPdfFile(printer)) return PaintPage(printer, picture);
   // The PDF goes to a temporary file first and then replaces the target whole, so a failed print
   // leaves no half-written file and an earlier one of that name intact.
   const QString target = printer->outputFileName();
   QTemporaryFile part(QFileInfo(target).absolutePath() + QStringLiteral("/.print-XXXXXX.pdf"));
-  if (!part.open()) {
-    Report(QStringLiteral("Cannot write %1: %2").arg(target, part.errorString()));
-    return;
-  }
+  if (!part.open())
+    return Fail(ErrorKind::IoError,
+                QStringLiteral("Cannot write %1: %2").arg(target, part.errorString()));
   part.close();
   printer->setOutputFileName(part.fileName());
-  const bool painted = PaintPage(printer, picture, &error);
+  const Status painted = PaintPage(printer, picture);
   printer->setOutputFileName(target);
-  if (!painted) {
-    Report(error);
-    return;
-  }
+  if (!painted.ok()) return painted;
   QFile written(part.fileName());
-  if (!written.open(QIODevice::ReadOnly)) {
-    Report(QStringLiteral("Cannot write %1: %2").arg(target, written.errorString()));
-    return;
-  }
-  const Status saved = WriteFileAtomically(target, written.readAll());
-  if (!saved.ok()) Report(saved.text());
+  if (!written.open(QIODevice::ReadOnly))
+    return Fail(ErrorKind::IoError,
+                QStringLiteral("Cannot write %1: %2").arg(target, written.errorString()));
+  return WriteFileAtomically(target, written.readAll());
 }
 
-bool CollagePrinter::PaintPage(QPrinter* printer, const QImage& picture, QString* error) {
+Status CollagePrinter::PaintPage(QPrinter* printer, const QImage& picture) {
   QPainter painter;
-  if (!painter.begin(printer)) {
-    *error = QStringLiteral("the printer %1 did not start the job").arg(PrinterName(printer));
-    return false;
-  }
+  if (!painter.begin(printer))
+    return Fail(ErrorKind::IoError,
+                QStringLiteral("the printer %1 did not start the job").arg(PrinterName(printer)));
   // Placed in points from the printable area's corner, where the printer's origin lies.
   const QRectF area = printer->pageLayout().paintRect(QPageLayout::Point);
   const QRectF place = PlacePicture(area.size(), picture.size(), placement_);
@@ -148,11 +138,10 @@ bool CollagePrinter::PaintPage(QPrinter* printer, const QImage& picture, QString
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
   painter.drawImage(place, picture);
   painter.end();
-  if (printer->printerState() == QPrinter::Error) {
-    *error = QStringLiteral("the printer %1 failed while printing").arg(PrinterName(printer));
-    return false;
-  }
-  return true;
+  if (printer->printerState() == QPrinter::Error)
+    return Fail(ErrorKind::IoError,
+                QStringLiteral("the printer %1 failed while printing").arg(PrinterName(printer)));
+  return {};
 }
 
 void CollagePrinter::Report(const QString& reason) {

@@ -11,6 +11,7 @@
 
 #include "core/output/print_layout.h"
 #include "core/raster/bitmap32.h"
+#include "core/support/status.h"
 
 class QPrintDialog;
 class QPrintPreviewDialog;
@@ -41,12 +42,12 @@ class CollagePrinter {
   QPrinter& Printer() { return printer_; }
   const PrintPlacement& Placement() const { return placement_; }
 
-  // Paints the picture on one page of printer as placed; a printer that fails is reported with
-  // MSG_NOT_PRINT and the reason. A PDF file is written whole or not at all.
-  void Paint(QPrinter* printer, const QImage& picture);
+  // Paints the picture on one page of printer as placed; fails with the reason when the printer
+  // does (the preview tells it with MSG_NOT_PRINT). A PDF file is written whole or not at all.
+  Status Paint(QPrinter* printer, const QImage& picture);
 
  private:
-  bool PaintPage(QPrinter* printer, const QImage& picture, QString* error);
+  Status PaintPage(QPrinter* printer, const QImage& picture);
   void Report(const QString& reason);
 
   UiHost* ui_;

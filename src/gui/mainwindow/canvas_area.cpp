@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "core/engine/failure_notices.h"
 #include "core/layers/image_layer.h"
 #include "core/layers/text_layer.h"
 #include "core/project/layer_photo.h"
@@ -105,7 +106,9 @@ void CanvasArea::ReloadSelectedPhoto() {
   auto* photo = dynamic_cast<ImageLayer*>(doc_.Document().Selection());
   if (!photo || !QFileInfo(photo->FileName).isFile()) return;
   const FloatRect before = photo->location;
-  LoadPhotoIntoLayerOrTell(doc_.Document(), photo->FileName, *photo);
+  if (const Status loaded = LoadPhotoIntoLayerOrKeep(doc_.Document(), photo->FileName, *photo);
+      !loaded.ok() && doc_.Document().ui())
+    ShowNotice(*doc_.Document().ui(), PhotoLoadNotice(loaded));
   view_->UpdateCanvasRect(before);
   view_->UpdateCanvasRect(photo->location);
 }

@@ -71,6 +71,13 @@ class Cli : public ::testing::Test {
   }
   static QString File(const QString& name) { return dir_->filePath(name); }
   static QString Photos() { return dir_->filePath("photos"); }
+  // A file of the name whose bytes are no picture at all.
+  static QString NotAPicture(const char* name) {
+    QFile bad(File(name));
+    EXPECT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture at all");
+    return bad.fileName();
+  }
   static void Solid(const char* name, int w, int h, QRgb c) {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(c);
@@ -198,6 +205,50 @@ TEST_F(Cli, BadInputExitsWithStatusTwoAndSaysWhy) {
   }
 }
 
+// The exact words and exit status of a mistake, as a script sees them: one line on stderr, and
+// the usage after it for a command or option not known at all.
+TEST_F(Cli, AMistakeIsToldOnceInItsOwnWords) {
+  const struct {
+    QStringList args;
+    const char* line;
+    bool usage;
+  } cases[] = {
+      {{"make", "--style"}, "tessello: --style needs a value\n", false},
+      {{"render"}, "tessello: the project to render is missing\n", false},
+      {{"render", "p.tslo", "--threads", "0"}, "tessello: --threads expects 1 to 64: 0\n", false},
+      {{"render", "p.tslo", "--seed"}, "tessello: --seed needs a value\n", false},
+      {{"render", "p.tslo", "--frob"},
+       "tessello: unknown option: --frob (see tessello --help)\n",
+       true},
+      {{"frobnicate"}, "tessello: unknown command: frobnicate\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const ProcessResult r = Tessello(c.args);
+    EXPECT_EQ(r.exitCode, 2) << Explain(r);
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    if (c.usage) {
+      EXPECT_TRUE(r.err.startsWith(c.line)) << r.err.toStdString();
+      EXPECT_EQ(r.err.count("tessello: "), 1) << r.err.toStdString();
+      EXPECT_TRUE(r.err.contains("\nUsage: tessello ")) << r.err.toStdString();
+    } else {
+      EXPECT_EQ(r.err, c.line);
+    }
+  }
+}
+
+// A build that fails is told once, with the file that stopped it, and gives no picture.
+TEST_F(Cli, AFailedBuildIsToldOnce) {
+  const QString out = File("failed.png");
+  const ProcessResult r = Tessello({"make", "--style", "index", "--photos",
+                                    NotAPicture("unreadable.jpg"), "--size", "160x120", "-o", out});
+  EXPECT_EQ(r.exitCode, 1) << Explain(r);
+  const QStringList told = QString::fromUtf8(r.err).split(u'\n').filter("unreadable.jpg");
+  ASSERT_EQ(told.size(), 1) << r.err.toStdString();
+  EXPECT_TRUE(told[0].startsWith("tessello: ")) << told[0].toStdString();
+  EXPECT_FALSE(QFile::exists(out));
+}
+
 // A size of 0 turns the frame and the shadow off again, as the window's check boxes do.
 TEST_F(Cli, ContourAndShadowZeroTurnThemOff) {
   const QStringList index = {"--style", "index", "--seed", "1"};
@@ -236,10 +287,7 @@ TEST_F(Cli, LanguageTemplateIsACommandNotATypo) {
 // A project whose rebuild fails (its only photo is not a picture) must not give a picture and
 // exit 0; nor may a damaged canvas size.
 TEST_F(Cli, RenderFailsWhenTheBuildOrTheFileFails) {
-  QFile bad(File("broken.jpg"));
-  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-  bad.write("not a picture at all");
-  bad.close();
+  const QString bad = NotAPicture("broken.jpg");
   const QString project = File("broken.tslo");
   for (const QByteArray& size :
        {QByteArray("w=160\r\nh=120"), QByteArray("w=2147483647\r\nh=120")}) {
@@ -247,7 +295,7 @@ TEST_F(Cli, RenderFailsWhenTheBuildOrTheFileFails) {
     QFile f(project);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[Collage]\r\ntype=2\r\n[2]\r\n" + size +
-            "\r\nimagecount=1\r\nim0=" + QFile::encodeName(bad.fileName()) + "\r\n");
+            "\r\nimagecount=1\r\nim0=" + QFile::encodeName(bad) + "\r\n");
     f.close();
     const QString out = File("broken.png");
     QFile::remove(out);

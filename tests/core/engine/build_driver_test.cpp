@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "core/engine/collage_document.h"
+#include "core/engine/failure_notices.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
 #include "core/layouts/plan.h"
@@ -96,9 +97,11 @@ TEST(BuildDriver, UnreadablePhotoEndsTheBuildAtItsItemAndKeepsTheLayersBefore) {
   EXPECT_FALSE(error.ok());
   EXPECT_TRUE(error.text().contains(p.bad)) << error.text().toStdString();
   EXPECT_EQ(d.FileNames(), (QStringList{p.files[0], p.files[1]}));
-  ASSERT_EQ(d.host.asked.size(), 1);
-  EXPECT_TRUE(d.host.asked[0].startsWith(MessageText("MSG_ERR_DOCOLLAGE") + ": "));
-  EXPECT_EQ(d.host.flags[0], mb::Ok | mb::IconInformation);
+  // The caller tells it, with the box the window shows.
+  EXPECT_TRUE(d.host.asked.isEmpty());
+  const FailureNotice notice = BuildFailureNotice(error);
+  EXPECT_EQ(notice.text, MessageText("MSG_ERR_DOCOLLAGE") + ": " + error.text());
+  EXPECT_EQ(notice.flags, mb::Ok | mb::IconInformation);
   EXPECT_EQ(d.host.ended, 1);
   EXPECT_EQ(d.doc.imagesStatus, MessageText("CAPTION_COUNT_IMAGES") + ": 2");
 }
@@ -106,9 +109,11 @@ TEST(BuildDriver, UnreadablePhotoEndsTheBuildAtItsItemAndKeepsTheLayersBefore) {
 TEST(BuildDriver, GridWithoutRowsIsReportedNotBuilt) {
   Photos p(1);
   Doc d(p.files, 0, 2);
-  EXPECT_FALSE(d.doc.DoCollage(true).ok());
+  const Status error = d.doc.DoCollage(true);
+  EXPECT_EQ(error.kind(), ErrorKind::Invalid);
+  EXPECT_TRUE(error.text().contains("row")) << error.text().toStdString();
   EXPECT_EQ(d.doc.layers.Count(), 0);
-  ASSERT_EQ(d.host.asked.size(), 1);
+  EXPECT_TRUE(d.host.asked.isEmpty());
   EXPECT_EQ(d.doc.imagesStatus, MessageText("CAPTION_COUNT_IMAGES") + ": ...");
 }
 

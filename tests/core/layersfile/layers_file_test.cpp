@@ -15,9 +15,18 @@
 #include "core/layers/text_layer.h"
 #include "core/project/layer_photo.h"
 #include "support/scripted_ui.h"
+#include "support/status_check.h"
 
 namespace tessello {
 namespace {
+
+// Nothing the opening met that the caller would have to tell; otherwise what it would show.
+::testing::AssertionResult Clean(const OpenFailures& met) {
+  QStringList texts;
+  for (const FailureNotice& notice : met.Notices()) texts << notice.text;
+  if (texts.isEmpty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << texts.join('\n').toStdString();
+}
 
 QString WritePhoto(const QTemporaryDir& dir, const QString& name, QRgb colour, int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
@@ -92,7 +101,7 @@ TEST(LayersFile, SectionsHoldEveryKeyInOrder) {
   text->isshadow = false;
 
   IniFile ini = ProjectText(7);
-  EXPECT_TRUE(SaveLayers(f.doc, ini));
+  EXPECT_TRUE(Succeeded(SaveLayers(f.doc, ini)));
   const QString expected =
       "[Collage]\r\ntype=7\r\nLayers=2\r\n"
       "[Layer0]\r\nID=IL\r\nL=10,5\r\nT=20\r\nR=110,25\r\nB=95\r\nRotate=-15\r\n"
@@ -131,7 +140,7 @@ TEST(LayersFile, BothLayerKindsSurviveSaveAndLoad) {
   Fixture::Settle(*second);
 
   IniFile ini = ProjectText(7);
-  ASSERT_TRUE(SaveLayers(f.doc, ini));
+  ASSERT_TRUE(Succeeded(SaveLayers(f.doc, ini)));
   IniFile reread;
   reread.LoadFromBytes(ini.ToBytes());
 
@@ -139,7 +148,7 @@ TEST(LayersFile, BothLayerKindsSurviveSaveAndLoad) {
   CollageDocument back(&ui2);
   back.settings = f.doc.settings;
   back.canvas = f.doc.canvas;
-  LoadLayers(back, reread);
+  EXPECT_TRUE(Clean(LoadLayers(back, reread)));
   EXPECT_TRUE(ui2.asked.isEmpty()) << ui2.asked.join("\n").toStdString();
   EXPECT_EQ(ui2.captions, QStringList{"Загрузка проекта..."});
   ASSERT_EQ(back.layers.Count(), 4);
@@ -195,7 +204,7 @@ TEST(LayersFile, PlacementKeysRestoreTheBuildsBitmapOrStandAside) {
   EXPECT_EQ(layer->bitmap.masterAlpha, 200);
 
   IniFile ini = ProjectText(7);
-  ASSERT_TRUE(SaveLayers(f.doc, ini));
+  ASSERT_TRUE(Succeeded(SaveLayers(f.doc, ini)));
   EXPECT_TRUE(QString::fromUtf8(ini.ToBytes())
                   .contains("Rotate=12\r\nFileName=" + photo +
                             "\r\nAngle=12,375\r\nClearLayerFrame=1\r\nCellW=50\r\nCellH=60\r\n"
@@ -207,7 +216,7 @@ TEST(LayersFile, PlacementKeysRestoreTheBuildsBitmapOrStandAside) {
     auto back = std::make_unique<CollageDocument>(&f.ui);
     back->settings = f.doc.settings;
     back->canvas = f.doc.canvas;
-    LoadLayers(*back, text);
+    EXPECT_TRUE(Clean(LoadLayers(*back, text)));
     return back;
   };
   {
@@ -295,7 +304,7 @@ TEST(LayersFile, OversizedStoredCellShrinksKeepingItsProportionsAndPlace) {
   CollageDocument back(&f.ui);
   back.settings = f.doc.settings;
   back.canvas = f.doc.canvas;
-  LoadLayers(back, section(32767, 60, photo), "/projects/big.tslo");
+  EXPECT_TRUE(Clean(LoadLayers(back, section(32767, 60, photo), "/projects/big.tslo")));
   ASSERT_EQ(back.layers.Count(), 1);
   const auto* b = static_cast<const ImageLayer*>(back.layers.At(0));
   EXPECT_TRUE((b->location == FloatRect{10, 20, 90, 80}));
@@ -312,11 +321,11 @@ TEST(LayersFile, NumberingHasNoGapsAndEarlierSectionsGo) {
   f.AddText("b", 0, 0);
   f.AddText("c", 0, 0);
   IniFile ini = ProjectText(7);
-  ASSERT_TRUE(SaveLayers(f.doc, ini));
+  ASSERT_TRUE(Succeeded(SaveLayers(f.doc, ini)));
   EXPECT_EQ(ini.ReadInteger("Collage", "Layers", -1), 3);
   f.doc.layers.Take(2);
   f.doc.layers.Take(0);
-  ASSERT_TRUE(SaveLayers(f.doc, ini));
+  ASSERT_TRUE(Succeeded(SaveLayers(f.doc, ini)));
   EXPECT_EQ(ini.ReadInteger("Collage", "Layers", -1), 1);
   EXPECT_EQ(ini.ReadString("Layer0", "Text", ""), "b");
   EXPECT_FALSE(ini.SectionExists("Layer1"));
@@ -336,21 +345,23 @@ TEST(LayersFile, CountAlwaysMatchesTheSectionsHeld) {
       if (fail) throw std::runtime_error("disk gone");
       f.ui.shownStop.Stop();
     };
-    EXPECT_EQ(SaveLayers(f.doc, ini), !fail);
+    const Status saved = SaveLayers(f.doc, ini);
+    EXPECT_EQ(saved.ok(), !fail);
     EXPECT_EQ(ini.ReadInteger("Collage", "Layers", -1), 2);
     EXPECT_TRUE(ini.SectionExists("Layer1"));
     EXPECT_FALSE(ini.SectionExists("Layer2"));
     EXPECT_EQ(f.ui.begun, f.ui.ended);
+    // The save tells nothing itself; the caller shows the failure in this box.
+    EXPECT_TRUE(f.ui.asked.isEmpty());
     if (fail) {
-      ASSERT_EQ(f.ui.asked.size(), 1);
-      EXPECT_EQ(f.ui.asked[0], "Ошибка при сохранении проекта: disk gone");
-      EXPECT_EQ(f.ui.flags[0] & mb::IconError, mb::IconError);
+      EXPECT_EQ(SaveFailureNotice(saved).text, "Ошибка при сохранении проекта: disk gone");
+      EXPECT_EQ(SaveFailureNotice(saved).flags, mb::Ok | mb::IconError);
     }
     // Reading it back gives exactly those two layers.
     testing::ScriptedUi ui2{MsgResult::Yes};
     CollageDocument back(&ui2);
     back.canvas = f.doc.canvas;
-    LoadLayers(back, ini);
+    EXPECT_TRUE(Clean(LoadLayers(back, ini)));
     EXPECT_EQ(back.layers.Count(), 2);
   }
 }
@@ -413,7 +424,7 @@ TEST(LayersFile, HiddenForWaveAndRoomAndMissingSectionsSkipped) {
                              "[Layer3]\nID=SL\nText=hi\nL=3\nT=4\n")
                          .arg(type)
                          .arg(red));
-    LoadLayers(f.doc, ini);
+    EXPECT_TRUE(Clean(LoadLayers(f.doc, ini)));
     ASSERT_EQ(f.doc.layers.Count(), 2);
     EXPECT_EQ(f.doc.layers.At(0)->Kind(), LayerKind::Image);
     EXPECT_EQ(f.doc.layers.At(1)->Kind(), LayerKind::Text);
@@ -434,15 +445,20 @@ TEST(LayersFile, UnreadablePhotoEndsTheLoadKeepingEarlierLayers) {
                            "[Layer1]\nID=IL\nR=100\nB=75\nFileName=%2\n"
                            "[Layer2]\nID=SL\nText=after\n")
                        .arg(red, f.dir.filePath("gone.jpg")));
-  LoadLayers(f.doc, ini);
+  const OpenFailures met = LoadLayers(f.doc, ini);
   // The failing layer stays, as made so far; the caption was shown before the photos came.
   ASSERT_EQ(f.doc.layers.Count(), 3);
   EXPECT_FALSE(f.doc.layers.At(0)->bitmap.Empty());
   EXPECT_TRUE(f.doc.layers.At(1)->bitmap.Empty());
   EXPECT_EQ(f.doc.layers.At(2)->Kind(), LayerKind::Text);
-  ASSERT_EQ(f.ui.asked.size(), 1);
-  EXPECT_TRUE(f.ui.asked[0].startsWith("Ошибка загрузки фотографий: "));
-  EXPECT_TRUE(f.ui.asked[0].contains("gone.jpg"));
+  // Told once, by the caller, in the box the window shows.
+  EXPECT_TRUE(f.ui.asked.isEmpty());
+  EXPECT_TRUE(met.merged.ok() && met.rebuilt.ok());
+  const std::vector<FailureNotice> notices = met.Notices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].text.startsWith("Ошибка загрузки фотографий: "));
+  EXPECT_TRUE(notices[0].text.contains("gone.jpg")) << notices[0].text.toStdString();
+  EXPECT_EQ(notices[0].flags, mb::Ok | mb::IconError);
   EXPECT_EQ(f.ui.begun, f.ui.ended);
 }
 
@@ -471,7 +487,7 @@ TEST(LayersFile, PhotosArriveInOrderAfterTheCaptionsAndStopDropsTheWaitingOnes) 
     SCOPED_TRACE(threads);
     Fixture g;
     g.doc.buildThreads = threads;
-    LoadLayers(g.doc, ini);
+    EXPECT_TRUE(Clean(LoadLayers(g.doc, ini)));
     EXPECT_TRUE(g.ui.asked.isEmpty()) << g.ui.asked.join("\n").toStdString();
     ASSERT_EQ(g.doc.layers.Count(), kPhotos + 1);
     // The caption's area is announced first, then each photo's in stack order.
@@ -490,7 +506,7 @@ TEST(LayersFile, PhotosArriveInOrderAfterTheCaptionsAndStopDropsTheWaitingOnes) 
   }
 
   f.ui.stopAtPump = 6;
-  LoadLayers(f.doc, ini);
+  EXPECT_TRUE(Clean(LoadLayers(f.doc, ini)));
   EXPECT_TRUE(f.ui.asked.isEmpty());
   ASSERT_GE(f.doc.layers.Count(), 2);
   ASSERT_LT(f.doc.layers.Count(), kPhotos + 1);
@@ -514,7 +530,7 @@ TEST(LayersFile, MergedPhotoLayerEndsReadingAndRebuilds) {
       "[Layer0]\nID=SL\nText=before\nL=5\nT=6\n"
       "[Layer1]\nID=IL\nR=400\nB=300\nFileName=*\n"
       "[Layer2]\nID=SL\nText=after\n");
-  LoadLayers(f.doc, ini);
+  EXPECT_TRUE(Clean(LoadLayers(f.doc, ini)));
   EXPECT_TRUE(f.ui.asked.isEmpty()) << f.ui.asked.join("\n").toStdString();
   QStringList texts, files;
   for (int i = 0; i < f.doc.layers.Count(); ++i) {
@@ -544,7 +560,7 @@ TEST(LayersFile, MergingAtTheLayerLimitKeepsTheCaptions) {
                            "[Layer1]\nID=IL\nL=100\nR=200\nB=75\nFileName=%1\n"
                            "[Layer2]\nID=SL\nText=later\n")
                        .arg(red));
-  LoadLayers(f.doc, ini);
+  EXPECT_TRUE(Clean(LoadLayers(f.doc, ini)));
   ASSERT_EQ(f.ui.asked.size(), 1);  // the one question
   EXPECT_TRUE(f.doc.Flating);
   QStringList order;

@@ -9,6 +9,12 @@
 namespace tessello {
 namespace {
 
+// The plan a layout made; a layout that fails fails the test and gives an empty plan.
+Plan Made(const Result<Plan>& made) {
+  EXPECT_TRUE(made.ok()) << made.text().toStdString();
+  return made.ok() ? *made : Plan();
+}
+
 CollageSettings Grid(int W, int H, int rows, int cols, int gapX = 0, int gapY = 0) {
   CollageSettings s = ReadDefaultCollageset();
   s.collageType = collage_type::Index;
@@ -32,8 +38,7 @@ std::vector<const PlanItem*> Photos(const Plan& p) {
 
 TEST(IndexGrid, CellsGoDownEachColumnThenAcross) {
   Random rnd;
-  const Plan p = IndexCollage(Grid(900, 600, 3, 2), 6, rnd);
-  ASSERT_TRUE(p.Ok());
+  const Plan p = Made(IndexCollage(Grid(900, 600, 3, 2), 6, rnd));
   EXPECT_EQ(p.progressMax, 6);
   EXPECT_TRUE(p.checkLimitAtStart);
   const auto photos = Photos(p);
@@ -54,7 +59,7 @@ TEST(IndexGrid, CellsGoDownEachColumnThenAcross) {
 
 TEST(IndexGrid, GapsAreEqualBetweenCellsAndAtTheEdges) {
   Random rnd;
-  const Plan p = IndexCollage(Grid(1000, 500, 4, 1, 15, 10), 4, rnd);
+  const Plan p = Made(IndexCollage(Grid(1000, 500, 4, 1, 15, 10), 4, rnd));
   const auto photos = Photos(p);
   ASSERT_EQ(photos.size(), 4u);
   // mx = 30, cw = 970 / 4; my = 10, ch = 490.
@@ -78,8 +83,7 @@ TEST(IndexGrid, CentralPhotoLeavesOutTheCellsItTouches) {
     s.CenterPhoto = true;
     s.ConturEnabled = true;
     s.ConturW = 3;
-    const Plan p = IndexCollage(s, 1, rnd);
-    ASSERT_TRUE(p.Ok());
+    const Plan p = Made(IndexCollage(s, 1, rnd));
     const auto photos = Photos(p);
     ASSERT_EQ(photos.size(), size_t(c.expectedCells + 1));
     const PlanItem& centre = *photos[0];
@@ -104,7 +108,7 @@ TEST(IndexGrid, KeepProportionsFitsThePhotoAfterLoading) {
   Random rnd;
   CollageSettings s = Grid(800, 400, 2, 1);
   s.doubled = true;
-  const Plan p = IndexCollage(s, 2, rnd);
+  const Plan p = Made(IndexCollage(s, 2, rnd));
   EXPECT_TRUE(Photos(p)[0]->keepPhotoAspect);
   // A landscape photo in a square cell fills the width and is centred down; a portrait one the
   // height, centred across.
@@ -117,10 +121,9 @@ TEST(IndexGrid, KeepProportionsFitsThePhotoAfterLoading) {
 TEST(IndexGrid, NoRowsOrColumnsIsAClearError) {
   for (auto [r, c] : {std::pair{0, 3}, std::pair{3, 0}, std::pair{-1, -1}}) {
     Random rnd;
-    const Plan p = IndexCollage(Grid(100, 100, r, c), 1, rnd);
-    EXPECT_FALSE(p.Ok());
-    EXPECT_TRUE(p.items.empty());
-    EXPECT_TRUE(p.error.contains(QStringLiteral("row")));
+    const Result<Plan> p = IndexCollage(Grid(100, 100, r, c), 1, rnd);
+    EXPECT_EQ(p.kind(), ErrorKind::Invalid);
+    EXPECT_TRUE(p.text().contains(QStringLiteral("row")));
   }
 }
 

@@ -17,6 +17,12 @@
 namespace tessello {
 namespace {
 
+// The plan a layout made; a layout that fails fails the test and gives an empty plan.
+Plan Made(const Result<Plan>& made) {
+  EXPECT_TRUE(made.ok()) << made.text().toStdString();
+  return made.ok() ? *made : Plan();
+}
+
 constexpr double kPi = std::numbers::pi;
 
 CollageSettings Canvas(int w, int h) {
@@ -54,8 +60,7 @@ TEST(EllipsePlan, FourPhotosGoFarRightLeftNear) {
   s.picW = 0.1f;
   s.picH = 0.1f;
   Random random;
-  const Plan plan = EllipseCollage(s, 4, random);
-  ASSERT_TRUE(plan.Ok());
+  const Plan plan = Made(EllipseCollage(s, 4, random));
   ASSERT_EQ(plan.items.size(), 4u);
   EXPECT_EQ(plan.progressMax, 4);
   // The ellipse touches the canvas edges: far end at the top, near end at the bottom.
@@ -95,7 +100,7 @@ TEST(EllipsePlan, GrowthAndOpacity) {
     s.farthestOpacity = c.farthestOpacity;
     s.picW = 0.1f;
     Random random;
-    const Plan plan = EllipseCollage(s, c.n, random);
+    const Plan plan = Made(EllipseCollage(s, c.n, random));
     ASSERT_EQ(plan.items.size(), size_t(c.n));
     for (int m = 0; m < c.n; ++m) {
       EXPECT_FLOAT_EQ(plan.items[m].location.Width(), c.widths[m]) << c.scale << " photo " << m;
@@ -109,7 +114,7 @@ TEST(EllipsePlan, AnglesAlternateAroundTheStart) {
   s.ellipseRadius = 1;
   s.startAngle = 0.3;
   Random random;
-  const Plan plan = EllipseCollage(s, 6, random);
+  const Plan plan = Made(EllipseCollage(s, 6, random));
   // θ0, θ0 + 2δ, θ0 − 2δ, θ0 + 4δ, θ0 − 4δ, θ0 + 6δ with δ = π / 6.
   const double angles[] = {
       0.3, 0.3 + 2 * kPi / 6, 0.3 - 2 * kPi / 6, 0.3 + 4 * kPi / 6, 0.3 - 4 * kPi / 6, 0.3 + kPi};
@@ -163,8 +168,7 @@ TEST(WayPlan, StripIsWarpedIntoTheTrapezoid) {
     s.ConturW = 4;
     Random random;
     random.Pin(7);
-    const Plan plan = WayCollage(s, 10, random);
-    ASSERT_TRUE(plan.Ok());
+    const Plan plan = Made(WayCollage(s, 10, random));
     ASSERT_EQ(plan.items.size(), 1u);
     const PlanItem& item = plan.items[0];
     ASSERT_EQ(item.kind, PlanItem::Kind::Composite);
@@ -212,9 +216,9 @@ TEST(WayPlan, ShuffledOrderUsesEveryPhotoAboutEquallyAndReseeds) {
   s.cols = 5;
   Random pinned;
   pinned.Pin(42);
-  const std::vector<int> a = WayOrder(WayCollage(s, 4, pinned));
+  const std::vector<int> a = WayOrder(Made(WayCollage(s, 4, pinned)));
   // A pinned seed is taken up again by the reseed, so the same build repeats.
-  EXPECT_EQ(WayOrder(WayCollage(s, 4, pinned)), a);
+  EXPECT_EQ(WayOrder(Made(WayCollage(s, 4, pinned))), a);
   // The 26 entries 0, 1 … 4, 1 … 4, … shuffled, of which the first 25 are used: photo index 4 is
   // photo 0 again, so each of the four photos appears 6 or 7 times.
   std::map<int, int> perPhoto;
@@ -227,16 +231,16 @@ TEST(WayPlan, ShuffledOrderUsesEveryPhotoAboutEquallyAndReseeds) {
   EXPECT_EQ(perPhoto.size(), 4u);
   // Unpinned, the clock reseeds every build: two builds differ.
   Random clock;
-  EXPECT_NE(WayOrder(WayCollage(s, 25, clock)), WayOrder(WayCollage(s, 25, clock)));
+  EXPECT_NE(WayOrder(Made(WayCollage(s, 25, clock))), WayOrder(Made(WayCollage(s, 25, clock))));
 }
 
 TEST(WayPlan, NoGridNoPlan) {
   CollageSettings s = Canvas(1000, 800);
   s.rows = 0;
   Random random;
-  const Plan plan = WayCollage(s, 3, random);
-  EXPECT_FALSE(plan.Ok());
-  EXPECT_TRUE(plan.items.empty());
+  const Result<Plan> plan = WayCollage(s, 3, random);
+  EXPECT_EQ(plan.kind(), ErrorKind::Invalid);
+  EXPECT_TRUE(plan.text().contains(QStringLiteral("way"))) << plan.text().toStdString();
 }
 
 // ---- Room ----
@@ -252,8 +256,7 @@ CollageSettings RoomSettings() {
 
 TEST(RoomPlan, FiveWallsWithTheirRectanglesAndPhotos) {
   Random random;
-  const Plan plan = RoomCollage(RoomSettings(), 7, random);
-  ASSERT_TRUE(plan.Ok());
+  const Plan plan = Made(RoomCollage(RoomSettings(), 7, random));
   ASSERT_EQ(plan.items.size(), 5u);
   EXPECT_EQ(plan.progressMax, 20);
   struct Expect {
@@ -304,7 +307,7 @@ TEST(RoomPlan, GapsMoveTheDrawingCorners) {
   s.gapX = 10;
   s.gapY = 5;
   Random random;
-  const Plan plan = RoomCollage(s, 1, random);
+  const Plan plan = Made(RoomCollage(s, 1, random));
   ASSERT_EQ(plan.items.size(), 5u);
   // Back wall: (W·(bl + ux/2), H·(bt + uy/2)) = (250, 180) to (750, 620).
   EXPECT_EQ(plan.items[0].location, (FloatRect{250, 180, 750, 620}));
@@ -343,8 +346,7 @@ TEST(RoomPlan, WallsWithoutRoomAreLeftOut) {
     s.scale = c.scale;
     s.gapX = c.gapX;
     Random random;
-    const Plan plan = RoomCollage(s, 3, random);
-    ASSERT_TRUE(plan.Ok());
+    const Plan plan = Made(RoomCollage(s, 3, random));
     ASSERT_EQ(plan.items.size(), c.locations.size()) << c.cx;
     for (size_t i = 0; i < c.locations.size(); ++i) {
       EXPECT_NEAR(plan.items[i].location.left, c.locations[i].left, 1e-3) << c.cx << " wall " << i;
@@ -368,7 +370,7 @@ TEST(SunPlan, FourRaysTurnedAlongThemselves) {
   s.doubled = false;
   s.picW = s.picH = 0.1f;
   Random random;
-  const Plan plan = SunCollage(s, 9, random);
+  const Plan plan = Made(SunCollage(s, 9, random));
   ASSERT_EQ(plan.items.size(), 4u);
   EXPECT_TRUE(plan.checkLimitAtEnd);
   // sx = (500 − 100) / 1 and sy = (400 − 80) / 1: right, top, left, bottom.
@@ -398,7 +400,7 @@ TEST(SunPlan, TurnRingsAndCentralPhoto) {
   s.picW = s.picH = 0.6f;  // wider than half the canvas: the rings fold back through the centre
   Random random;
   random.Pin(3);
-  const Plan plan = SunCollage(s, 4, random);
+  const Plan plan = Made(SunCollage(s, 4, random));
   ASSERT_EQ(plan.items.size(), 7u);
   EXPECT_FALSE(plan.checkLimitAtEnd);
   // Ray 0 points up (g = 90) but sy = (400 − 480) / 2 is negative: its photos lie below the centre.
@@ -423,7 +425,7 @@ TEST(SunPlan, TurnRingsAndCentralPhoto) {
   // The central photo is drawn from the generator's stream: pinned, it repeats.
   Random again;
   again.Pin(3);
-  EXPECT_EQ(SunCollage(s, 4, again).items[6].cell.photo, centre.cell.photo);
+  EXPECT_EQ(Made(SunCollage(s, 4, again)).items[6].cell.photo, centre.cell.photo);
 }
 
 // ---- Spiral ----
@@ -443,7 +445,7 @@ CollageSettings SpiralSettings() {
 TEST(SpiralPlan, FirstPhotoAtStep166) {
   CollageSettings s = SpiralSettings();
   Random random;
-  const Plan plan = SpiralCollage(s, 3, random);
+  const Plan plan = Made(SpiralCollage(s, 3, random));
   ASSERT_EQ(plan.items.size(), 3u);
   const PlanItem& first = plan.items[0];
   ASSERT_EQ(first.kind, PlanItem::Kind::Photo);
@@ -464,9 +466,9 @@ TEST(SpiralPlan, DirectionsMirrorAboutTheMiddleLine) {
   s.rotatePhotos = true;
   s.angle = 0.4;
   Random random;
-  const Plan ccw = SpiralCollage(s, 6, random);
+  const Plan ccw = Made(SpiralCollage(s, 6, random));
   s.doubled = false;
-  const Plan cw = SpiralCollage(s, 6, random);
+  const Plan cw = Made(SpiralCollage(s, 6, random));
   ASSERT_EQ(ccw.items.size(), cw.items.size());
   for (size_t i = 0; i < ccw.items.size(); ++i) {
     ASSERT_TRUE(ccw.items[i].rotation && cw.items[i].rotation);
@@ -479,7 +481,7 @@ TEST(SpiralPlan, DirectionsMirrorAboutTheMiddleLine) {
   // Tags keep growing past a full turn.
   s.OptimalPhotoForSpiral = true;
   s.doubled = true;
-  const Plan optimal = SpiralCollage(s, 1, random);
+  const Plan optimal = Made(SpiralCollage(s, 1, random));
   EXPECT_GT(Placed(optimal).back()->rotation->degrees, 360 * 3);
 }
 
@@ -490,7 +492,7 @@ TEST(SpiralPlan, CandidatesOffTheCanvasKeepTheirListPositions) {
   s.picW = 0.1f;
   s.picH = 0.1f;
   Random random;
-  const Plan plan = SpiralCollage(s, 60, random);
+  const Plan plan = Made(SpiralCollage(s, 60, random));
   // Exactly n candidates are tried; those off the canvas leave an empty place.
   ASSERT_EQ(plan.items.size(), 60u);
   const std::vector<const PlanItem*> placed = Placed(plan);
@@ -512,7 +514,7 @@ TEST(SpiralPlan, OptimalRunsUntilTheCorners) {
   CollageSettings s = SpiralSettings();
   s.OptimalPhotoForSpiral = true;
   Random random;
-  const Plan plan = SpiralCollage(s, 2, random);
+  const Plan plan = Made(SpiralCollage(s, 2, random));
   EXPECT_EQ(plan.progressMax, 640);  // round(√(500² + 400²))
   const std::vector<const PlanItem*> placed = Placed(plan);
   ASSERT_GT(placed.size(), 20u);
@@ -526,7 +528,7 @@ TEST(SpiralPlan, OptimalRunsUntilTheCorners) {
   EXPECT_GT(plan.items.back().progress, 600);
   // A step factor of 0 is raised to 0.01 per step: a very tight spiral that still ends.
   s.radiusStep = 0;
-  EXPECT_GT(SpiralCollage(s, 2, random).items.size(), placed.size());
+  EXPECT_GT(Made(SpiralCollage(s, 2, random)).items.size(), placed.size());
 }
 
 // ---- Chaos ----
@@ -555,8 +557,7 @@ TEST(HaosPlan, WithoutScatterPhotosSitOnTheCellCentres) {
   s.maskname = WriteMask(dir, "black.bmp", qRgb(0, 0, 0));
   Random random;
   random.Pin(11);
-  const Plan plan = HaosCollage(s, 5, random, ReadLayoutFiles(s));
-  ASSERT_TRUE(plan.Ok());
+  const Plan plan = Made(HaosCollage(s, 5, random, ReadLayoutFiles(s)));
   EXPECT_TRUE(plan.messages.empty());
   EXPECT_EQ(plan.progressMax, 16);
   ASSERT_EQ(plan.items.size(), 16u);
@@ -597,7 +598,7 @@ TEST(HaosPlan, TheMaskDecidesWhichCellsGetAPhoto) {
     s.maskname = c.mask;
     Random random;
     random.Pin(5);
-    const Plan plan = HaosCollage(s, 3, random, ReadLayoutFiles(s));
+    const Plan plan = Made(HaosCollage(s, 3, random, ReadLayoutFiles(s)));
     EXPECT_EQ(Placed(plan).size(), c.placed) << c.mask.toStdString();
     EXPECT_EQ(plan.items.size(), 16u);
     ASSERT_EQ(plan.messages.size(), c.warned ? 1u : 0u) << c.mask.toStdString();
@@ -633,7 +634,7 @@ TEST(HaosPlan, ScatterAndSpreadStayInTheirRanges) {
   s.averageAngle = 10;
   Random random;
   random.Pin(9);
-  const Plan plan = HaosCollage(s, 4, random, ReadLayoutFiles(s));
+  const Plan plan = Made(HaosCollage(s, 4, random, ReadLayoutFiles(s)));
   bool scattered = false, tilted = false;
   for (int q = 0; q < 4; ++q) {
     for (int j = 0; j < 4; ++j) {
@@ -650,7 +651,7 @@ TEST(HaosPlan, ScatterAndSpreadStayInTheirRanges) {
   EXPECT_TRUE(tilted);
   Random again;
   again.Pin(9);
-  EXPECT_EQ(HaosCollage(s, 4, again, ReadLayoutFiles(s)).items, plan.items);
+  EXPECT_EQ(Made(HaosCollage(s, 4, again, ReadLayoutFiles(s))).items, plan.items);
 }
 
 }  // namespace

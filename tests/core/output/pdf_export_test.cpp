@@ -5,12 +5,19 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/engine/failure_notices.h"
 #include "core/output/image_export.h"
 #include "core/output/pdf_check.h"
 #include "core/project/collage_fixture.h"
 
 namespace tessello {
 namespace {
+
+// The file an export command wrote, empty when none; a failure fails the test.
+QString Written(const Result<QString>& exported) {
+  EXPECT_TRUE(exported.ok()) << exported.text().toStdString();
+  return exported.ok() ? *exported : QString();
+}
 
 using testing::FixtureCollage;
 
@@ -89,26 +96,29 @@ TEST(PdfExport, SavePdfCommand) {
   f.doc.ProjectName = QStringLiteral("Проект1");
   f.doc.SetSelection(f.doc.layers.At(2));
   Dialogs dialogs;
-  EXPECT_EQ(SavePdf(f.doc, dialogs), "");
+  EXPECT_EQ(Written(SavePdf(f.doc, dialogs)), "");
   EXPECT_EQ(f.doc.Selection(), nullptr);
   EXPECT_EQ(dialogs.suggested, "Проект1");
   EXPECT_TRUE(dialogs.filter.endsWith("|*.pdf"));
 
   dialogs.answer = f.dir.filePath("bare");
-  EXPECT_EQ(SavePdf(f.doc, dialogs), f.dir.filePath("bare.pdf"));
+  EXPECT_EQ(Written(SavePdf(f.doc, dialogs)), f.dir.filePath("bare.pdf"));
   EXPECT_EQ(testing::ReadPdfInfo(f.dir.filePath("bare.pdf")).pages, 1);
   EXPECT_TRUE(f.host.asked.isEmpty());
 
   dialogs.answer = f.dir.filePath("no/such/folder/x.pdf");
-  EXPECT_EQ(SavePdf(f.doc, dialogs), "");
-  ASSERT_EQ(f.host.asked.size(), 1);
-  EXPECT_TRUE(f.host.asked[0].startsWith("Сохранение изображения невозможно.\r\n"));
-  EXPECT_EQ(f.host.flags[0], mb::Ok | mb::IconError);
+  const Result<QString> failed = SavePdf(f.doc, dialogs);
+  ASSERT_FALSE(failed.ok());
+  EXPECT_TRUE(f.host.asked.isEmpty()) << "the command tells it";
+  const FailureNotice notice = ExportFailureNotice(failed.status());
+  EXPECT_TRUE(notice.text.startsWith("Сохранение изображения невозможно.\r\n"));
+  EXPECT_TRUE(notice.text.contains("x.pdf")) << notice.text.toStdString();
+  EXPECT_EQ(notice.flags, mb::Ok | mb::IconError);
 
   testing::ScriptedUi host{MsgResult::Ok};
   CollageDocument empty(&host);
   dialogs.suggested.clear();
-  EXPECT_EQ(SavePdf(empty, dialogs), "");
+  EXPECT_EQ(Written(SavePdf(empty, dialogs)), "");
   EXPECT_EQ(dialogs.suggested, "");
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/engine/failure_notices.h"
 #include "core/imageio/picture_reader.h"
 #include "core/layers/image_layer.h"
 #include "core/layers/text_layer.h"
@@ -17,6 +18,12 @@
 
 namespace tessello {
 namespace {
+
+// The file an export command wrote, empty when none; a failure fails the test.
+QString Written(const Result<QString>& exported) {
+  EXPECT_TRUE(exported.ok()) << exported.text().toStdString();
+  return exported.ok() ? *exported : QString();
+}
 
 using testing::FixtureCollage;
 using testing::ScriptedUi;
@@ -224,29 +231,31 @@ TEST(PsdExport, CommandAsksForTheFileAndReportsFailure) {
   ScriptedDialogs dialogs;
 
   // Cancel writes nothing.
-  EXPECT_EQ(SavePsd(f.doc, dialogs), "");
+  EXPECT_EQ(Written(SavePsd(f.doc, dialogs)), "");
   EXPECT_EQ(dialogs.filter, "Файлы Photoshop (*.psd)|*.psd");
   EXPECT_EQ(dialogs.suggested, "Trip");
 
   // A name typed without an extension gets ".psd".
   dialogs.answer = f.dir.filePath("named");
-  EXPECT_EQ(SavePsd(f.doc, dialogs), f.dir.filePath("named.psd"));
+  EXPECT_EQ(Written(SavePsd(f.doc, dialogs)), f.dir.filePath("named.psd"));
   EXPECT_TRUE(QFile::exists(f.dir.filePath("named.psd")));
   EXPECT_TRUE(f.host.asked.isEmpty());
 
   dialogs.answer = f.dir.filePath("no/such/folder/x.psd");
-  EXPECT_EQ(SavePsd(f.doc, dialogs), "");
-  ASSERT_EQ(f.host.asked.size(), 1);
-  EXPECT_TRUE(f.host.asked[0].startsWith("Сохранение изображения невозможно.\r\n"));
-  EXPECT_GT(f.host.asked[0].size(), QString("Сохранение изображения невозможно.\r\n").size());
-  EXPECT_EQ(f.host.flags[0], mb::Ok | mb::IconError);
+  const Result<QString> failed = SavePsd(f.doc, dialogs);
+  ASSERT_FALSE(failed.ok());
+  EXPECT_TRUE(f.host.asked.isEmpty()) << "the command tells it";
+  const FailureNotice notice = ExportFailureNotice(failed.status());
+  EXPECT_TRUE(notice.text.startsWith("Сохранение изображения невозможно.\r\n"));
+  EXPECT_GT(notice.text.size(), QString("Сохранение изображения невозможно.\r\n").size());
+  EXPECT_EQ(notice.flags, mb::Ok | mb::IconError);
   EXPECT_EQ(f.host.begun, f.host.ended);
 
   // Without a canvas nothing is asked.
   ScriptedUi host{MsgResult::Ok};
   CollageDocument empty(&host);
   const int asked = dialogs.asked;
-  EXPECT_EQ(SavePsd(empty, dialogs), "");
+  EXPECT_EQ(Written(SavePsd(empty, dialogs)), "");
   EXPECT_EQ(dialogs.asked, asked);
 }
 

@@ -111,7 +111,9 @@ TEST(Autosave, RestoredWorkIsTheProjectAsItWas) {
 
   ScriptedUi host{MsgResult::Ok};
   CollageDocument back(&host);
-  ASSERT_TRUE(Succeeded(RestoreAutosavedProject(back, file, ProgramFolder())));
+  const Result<OpenFailures> restored = RestoreAutosavedProject(back, file, ProgramFolder());
+  ASSERT_TRUE(Succeeded(restored));
+  EXPECT_TRUE(restored->Notices().empty());
   EXPECT_TRUE(host.asked.isEmpty());
   EXPECT_EQ(back.photos, f.doc.photos);
   EXPECT_EQ(back.CurrentProjectFile, f.doc.CurrentProjectFile);

@@ -107,7 +107,8 @@ TEST(HostileFile, LayerSectionsCannotAskForTimeOrMemory) {
           QFile::encodeName(dir.filePath("none.png")) + "\r\n");
   ScriptedUi host{MsgResult::Ok};
   CollageDocument doc(&host);
-  ASSERT_TRUE(Succeeded(LoadCollageProject(doc, path, ProgramFolder())));
+  const Result<OpenFailures> opened = LoadCollageProject(doc, path, ProgramFolder());
+  ASSERT_TRUE(Succeeded(opened));
   ASSERT_GE(doc.layers.Count(), 2);
   const auto* caption = static_cast<const TextLayer*>(doc.layers.At(0));
   EXPECT_EQ(caption->Text.size(), longText.size());
@@ -116,11 +117,10 @@ TEST(HostileFile, LayerSectionsCannotAskForTimeOrMemory) {
   EXPECT_EQ(small->FontHeight, -kMaxTextFontHeight);
   EXPECT_LE(small->bitmap.Width(), kMaxTextLayerSide);
   EXPECT_LE(small->bitmap.Height(), kMaxTextLayerSide);
-  // The far photo layer fails to load, and says so.
-  ASSERT_FALSE(host.asked.isEmpty());
-  EXPECT_TRUE(host.asked.back().contains(QLatin1String("too large")) ||
-              host.asked.back().contains(QLatin1String("none.png")))
-      << host.asked.back().toStdString();
+  // The far photo layer fails to load, and says so, for the caller to tell.
+  const QString said = opened->layers.text();
+  EXPECT_TRUE(said.contains(QLatin1String("too large")) || said.contains(QLatin1String("none.png")))
+      << said.toStdString();
 }
 
 }  // namespace

@@ -24,6 +24,21 @@ using testing::FixtureCollage;
 using testing::ReadAll;
 using testing::ScriptedUi;
 
+// A save that wrote the file with every layer.
+::testing::AssertionResult Saved(const ProjectSave& save) {
+  if (!save.layers.ok()) return ::testing::AssertionFailure() << save.layers.text().toStdString();
+  return Succeeded(save.file);
+}
+
+// An open that met nothing the caller would have to tell.
+::testing::AssertionResult Opened(const Result<OpenFailures>& opened) {
+  if (!opened.ok()) return Succeeded(opened);
+  QStringList texts;
+  for (const FailureNotice& notice : opened->Notices()) texts << notice.text;
+  if (texts.isEmpty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << texts.join('\n').toStdString();
+}
+
 void ExpectSameLayers(const CollageDocument& a, const CollageDocument& b) {
   ASSERT_EQ(a.layers.Count(), b.layers.Count());
   for (int i = 0; i < a.layers.Count(); ++i) {
@@ -49,7 +64,7 @@ TEST(ProjectIo, TwentyPhotosAndTwoCaptionsSurviveSaveAndOpen) {
   FixtureCollage f;
   ASSERT_EQ(f.doc.layers.Count(), 22);
   const QString path = f.dir.filePath("Поездка.tslo");
-  ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, path, ProgramFolder())));
+  ASSERT_TRUE(Saved(SaveCollageProject(f.doc, path, ProgramFolder())));
   EXPECT_FALSE(f.doc.Modified);
   EXPECT_EQ(f.doc.CurrentProjectFile, path);
   EXPECT_EQ(f.doc.ProjectName, "Поездка");
@@ -59,8 +74,8 @@ TEST(ProjectIo, TwentyPhotosAndTwoCaptionsSurviveSaveAndOpen) {
   back.Modified = true;
   bool loadingSeen = false;
   host.onPump = [&](int) { loadingSeen = loadingSeen || back.Loading; };
-  ASSERT_TRUE(Succeeded(LoadCollageProject(back, path, ProgramFolder())));
-  EXPECT_TRUE(host.asked.isEmpty()) << host.asked.front().toStdString();
+  ASSERT_TRUE(Opened(LoadCollageProject(back, path, ProgramFolder())));
+  EXPECT_TRUE(host.asked.isEmpty()) << host.asked.join("\n").toStdString();
   EXPECT_TRUE(loadingSeen);
   EXPECT_FALSE(back.Loading);
   EXPECT_FALSE(back.Modified);
@@ -77,10 +92,10 @@ TEST(ProjectIo, TwentyPhotosAndTwoCaptionsSurviveSaveAndOpen) {
 TEST(ProjectIo, WaveCollageIsRebuiltKeepingCaptions) {
   FixtureCollage f(2);
   const QString path = f.dir.filePath("wave.tslo");
-  ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, path, ProgramFolder())));
+  ASSERT_TRUE(Saved(SaveCollageProject(f.doc, path, ProgramFolder())));
   ScriptedUi host{MsgResult::Ok};
   CollageDocument back(&host);
-  ASSERT_TRUE(Succeeded(LoadCollageProject(back, path, ProgramFolder())));
+  ASSERT_TRUE(Opened(LoadCollageProject(back, path, ProgramFolder())));
   for (const QString& m : host.asked) ADD_FAILURE() << m.toStdString();
   EXPECT_FALSE(back.Modified);
   int texts = 0, visiblePhotos = 0;
@@ -104,10 +119,10 @@ TEST(ProjectIo, AFileInTheProgramFolderOpensUntitled) {
   const QString shipped = f.dir.filePath("program/Collages/Simple");
   ASSERT_TRUE(QDir().mkpath(shipped));
   const QString path = shipped + "/0.tslo";
-  ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, path, ProgramFolder())));
+  ASSERT_TRUE(Saved(SaveCollageProject(f.doc, path, ProgramFolder())));
   ScriptedUi host{MsgResult::Ok};
   CollageDocument back(&host);
-  ASSERT_TRUE(Succeeded(LoadCollageProject(back, path, f.dir.filePath("program/"))));
+  ASSERT_TRUE(Opened(LoadCollageProject(back, path, f.dir.filePath("program/"))));
   EXPECT_TRUE(back.CurrentProjectFile.isEmpty());
   EXPECT_EQ(back.ProjectName, "Проект1");
   EXPECT_FALSE(back.Modified);
@@ -118,7 +133,7 @@ TEST(ProjectIo, AFileInTheProgramFolderOpensUntitled) {
 TEST(ProjectIo, ANewProjectTakesTheWizardsSettingsAndPhotos) {
   FixtureCollage f;
   const QString path = f.dir.filePath("old.tslo");
-  ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, path, ProgramFolder())));
+  ASSERT_TRUE(Saved(SaveCollageProject(f.doc, path, ProgramFolder())));
   CollageSettings s = f.doc.settings;
   s.W = 300;
   s.H = 200;
@@ -163,7 +178,7 @@ TEST(ProjectIo, FailedSaveKeepsThePreviousFileAndTheModifiedMark) {
     const QString folder = mounted ? disk.Path() : plain.path();
     FixtureCollage f;
     const QString path = QDir(folder).filePath("project.tslo");
-    ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, path, ProgramFolder())));
+    ASSERT_TRUE(Saved(SaveCollageProject(f.doc, path, ProgramFolder())));
     const QByteArray before = ReadAll(path);
     ASSERT_FALSE(before.isEmpty());
 
@@ -180,7 +195,9 @@ TEST(ProjectIo, FailedSaveKeepsThePreviousFileAndTheModifiedMark) {
     }
     f.AddText("one more", 10, 10);
     f.doc.Modified = true;
-    const Status failed = SaveCollageProject(f.doc, path, ProgramFolder());
+    const ProjectSave save = SaveCollageProject(f.doc, path, ProgramFolder());
+    EXPECT_TRUE(save.layers.ok()) << save.layers.text().toStdString();
+    const Status& failed = save.file;
     EXPECT_FALSE(failed.ok());
     EXPECT_FALSE(failed.text().isEmpty());
     EXPECT_TRUE(f.doc.Modified);

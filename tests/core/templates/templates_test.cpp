@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "core/engine/collage_document.h"
+#include "core/engine/failure_notices.h"
 #include "core/engine/ui_host.h"
 #include "core/ini/ini_file.h"
 #include "core/layers/text_layer.h"
@@ -84,9 +85,6 @@ TEST(Templates, ReadingKeepsTheCanvasSizeAndDefaultsToEllipse) {
 TEST(Templates, SavingWritesTheNextNumberWithItsPreview) {
   testing::ScriptedUi ui{MsgResult::Ok};
   CollageDocument doc(&ui);
-  EXPECT_TRUE(SaveCollageAsTemplate(doc).isEmpty());  // no canvas: nothing happens
-  EXPECT_TRUE(ui.asked.isEmpty());
-
   doc.settings.collageType = 6;
   doc.settings.W = 640;
   doc.settings.H = 480;
@@ -97,12 +95,18 @@ TEST(Templates, SavingWritesTheNextNumberWithItsPreview) {
   text->location = {0, 0, 320, 240};  // the top-left quarter
   doc.photos = {"/somewhere/photo.jpg"};
 
-  const QString first = SaveCollageAsTemplate(doc);
-  ASSERT_FALSE(first.isEmpty());
-  EXPECT_EQ(first, *EnsureUserDataFolder("Collages/Haos") + "0.blank");
-  ASSERT_EQ(ui.asked, QStringList{"Сохранение шаблона завешено."});
-  EXPECT_EQ(ui.flags[0] & mb::IconInformation, mb::IconInformation);
-  EXPECT_EQ(SaveCollageAsTemplate(doc), *EnsureUserDataFolder("Collages/Haos") + "1.blank");
+  // The kind's own folder of the user's templates.
+  const Result<QString> folder = UserTemplateFolder(doc.settings.collageType);
+  ASSERT_TRUE(Succeeded(folder));
+  EXPECT_EQ(*folder, *EnsureUserDataFolder("Collages/Haos"));
+  const Result<QString> saved = SaveTemplateInFolder(doc, *folder);
+  ASSERT_TRUE(Succeeded(saved));
+  const QString first = *saved;
+  EXPECT_EQ(first, *folder + "0.blank");
+  EXPECT_TRUE(ui.asked.isEmpty()) << "the command tells, not the save";
+  const Result<QString> second = SaveTemplateInFolder(doc, *folder);
+  ASSERT_TRUE(Succeeded(second));
+  EXPECT_EQ(*second, *folder + "1.blank");
 
   IniFile ini;
   ASSERT_TRUE(Succeeded(ini.Load(first)));
@@ -171,12 +175,16 @@ TEST(Templates, APreviewThatCannotBeWrittenSavesNothingAndSaysWhy) {
   const QString folder = *EnsureUserDataFolder("Collages/Regular");
   ASSERT_TRUE(QDir(folder).mkpath("0.bmp"));  // a folder where the preview should go
 
-  EXPECT_TRUE(SaveCollageAsTemplate(doc).isEmpty());
+  const Result<QString> saved =
+      SaveTemplateInFolder(doc, *UserTemplateFolder(doc.settings.collageType));
+  EXPECT_FALSE(saved.ok());
   EXPECT_FALSE(QFile::exists(folder + "0.blank"));
-  ASSERT_EQ(ui.asked.size(), 1);
-  EXPECT_TRUE(ui.asked[0].startsWith("Ошибка при сохранении проекта: "));
-  EXPECT_TRUE(ui.asked[0].contains(folder + "0.bmp")) << ui.asked[0].toStdString();
-  EXPECT_EQ(ui.flags[0] & mb::IconError, mb::IconError);
+  EXPECT_TRUE(ui.asked.isEmpty());
+  // What the command shows.
+  const FailureNotice notice = SaveFailureNotice(saved.status());
+  EXPECT_TRUE(notice.text.startsWith("Ошибка при сохранении проекта: "));
+  EXPECT_TRUE(notice.text.contains(folder + "0.bmp")) << notice.text.toStdString();
+  EXPECT_EQ(notice.flags, mb::Ok | mb::IconError);
   QDir(folder).rmdir("0.bmp");
 }
 

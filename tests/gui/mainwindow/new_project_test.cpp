@@ -208,6 +208,7 @@ TEST_F(NewProjectTest, SaveAsTemplateReachesTheUserFolderAndTheWizard) {
   EXPECT_EQ(preview->width, 320);
   ASSERT_EQ(ui.asked.size(), 1);
   EXPECT_EQ(ui.asked[0], "Сохранение шаблона завешено.");
+  EXPECT_EQ(ui.flags.back(), mb::Ok | mb::IconInformation);
   // The project itself is as it was: untitled and with changes to save.
   EXPECT_TRUE(form->Document().Modified);
   EXPECT_TRUE(form->Document().CurrentProjectFile.isEmpty());
@@ -216,6 +217,17 @@ TEST_F(NewProjectTest, SaveAsTemplateReachesTheUserFolderAndTheWizard) {
   EXPECT_EQ(form->Wizard().Templates()->Count(), 4);
   form->Wizard().Templates()->View()->SelectRow(3);
   EXPECT_EQ(form->Wizard().Templates()->SelectedPreview(), folder + "0.bmp");
+
+  // A preview that cannot be written: nothing half-saved, and the reason told once, by the
+  // command.
+  ASSERT_TRUE(QDir(folder).mkpath("1.bmp"));
+  ui.asked.clear();
+  Command("SaveAsTemplateItem")->trigger();
+  EXPECT_FALSE(QFileInfo::exists(folder + "1.blank"));
+  ASSERT_EQ(ui.asked.size(), 1) << ui.asked.join("\n").toStdString();
+  EXPECT_TRUE(ui.asked[0].startsWith("Ошибка при сохранении проекта: "));
+  EXPECT_TRUE(ui.asked[0].contains(folder + "1.bmp")) << ui.asked[0].toStdString();
+  EXPECT_EQ(ui.flags.back(), mb::Ok | mb::IconError);
   QDir(UserDataFolder() + "Collages").removeRecursively();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -151,6 +152,30 @@ TEST_F(OutputTest, PrinterSettingsAndPdfAtPrintSize) {
   EXPECT_EQ(info.pages, 1);
   EXPECT_NEAR(info.widthPt, 400 * 72 / 200.0, 0.01);
   EXPECT_NEAR(info.heightPt, 300 * 72 / 200.0, 0.01);
+}
+
+// A file that cannot be written is told once, by the command, in the export's own box; each
+// way to save the picture says so.
+TEST_F(OutputTest, AFailedExportIsToldOnce) {
+  const struct {
+    const char* command;
+    const char* file;
+  } exports[] = {
+      {"SaveImageItem", "x.png"}, {"SavePdfItem", "x.pdf"}, {"SavePhotoshopItem", "x.psd"}};
+  for (const auto& e : exports) {
+    SCOPED_TRACE(e.command);
+    ui.asked.clear();
+    ui.flags.clear();
+    const QString path = dir.filePath(QStringLiteral("no/such/folder/") + e.file);
+    dialogs.saveAnswers.push_back(path);
+    Command(e.command)->trigger();
+    ASSERT_EQ(ui.asked.size(), 1) << ui.asked.join("\n").toStdString();
+    EXPECT_TRUE(ui.asked[0].startsWith("Сохранение изображения невозможно.\r\n"))
+        << ui.asked[0].toStdString();
+    EXPECT_GT(ui.asked[0].size(), QString("Сохранение изображения невозможно.\r\n").size());
+    EXPECT_EQ(ui.flags[0], mb::Ok | mb::IconError);
+    EXPECT_FALSE(QFile::exists(path));
+  }
 }
 
 }  // namespace

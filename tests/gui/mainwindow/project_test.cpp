@@ -11,8 +11,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
+#include <stdexcept>
 
 #include "core/imageio/psd_writer.h"
+#include "core/ini/ini_file.h"
 #include "core/layers/image_layer.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
@@ -31,7 +33,16 @@ namespace tessello {
 namespace {
 
 using testing::ScriptedDialogs;
-using testing::ScriptedUi;
+
+// The scripted boxes, and a failure that can be raised at a chosen pump of the event loop, as a
+// layer that cannot be written raises it in the middle of a save.
+class ScriptedUi : public testing::ScriptedUi {
+ public:
+  int failAtPump = -1;  // counted down by each pump; at 0 the pump throws
+  void PumpMessages() override {
+    if (failAtPump >= 0 && failAtPump-- == 0) throw std::runtime_error("disk gone");
+  }
+};
 
 class ProjectTest : public ::testing::Test {
  protected:
@@ -360,6 +371,45 @@ TEST_F(ProjectTest, AFailedSaveIsReportedAndKeepsTheProjectModified) {
   EXPECT_TRUE(form.Document().CurrentProjectFile.isEmpty());
   EXPECT_EQ(form.Document().ProjectName, "Проект1");
   EXPECT_TRUE(form.Project().Recent().Items().isEmpty());
+}
+
+// Layers that cannot be written do not stop the save: the file holds the ones before them, and
+// the window tells the reason once, in the save's own box, and takes the project as saved.
+TEST_F(ProjectTest, ALayerThatCannotBeSavedIsToldOnceAndTheSaveGoesOn) {
+  SaveGridProject();
+  ui.asked.clear();
+  ui.flags.clear();
+  form.Document().Modified = true;
+  ui.failAtPump = 2;  // while the third layer is written
+  EXPECT_TRUE(form.Project().SaveCollage(Path("grid.tslo")));
+  ASSERT_EQ(ui.asked.size(), 1) << ui.asked.join("\n").toStdString();
+  EXPECT_EQ(ui.asked[0], "Ошибка при сохранении проекта: disk gone");
+  EXPECT_EQ(ui.flags[0], mb::Ok | mb::IconError);
+  EXPECT_FALSE(form.Document().Modified);
+  IniFile saved;
+  ASSERT_TRUE(saved.Load(Path("grid.tslo")).ok());
+  EXPECT_EQ(saved.ReadInteger("Collage", "Layers", -1), 2);
+}
+
+// A layer whose photo cannot be read ends the reading there; the project opens all the same, and
+// the window tells why once, when it shows the project.
+TEST_F(ProjectTest, AnUnreadablePhotoIsToldOnceWhenTheProjectShows) {
+  SaveGridProject();
+  {
+    QFile broken(Path("a.png"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("not a picture any more");
+  }
+  ui.asked.clear();
+  ui.flags.clear();
+  MainWindow other(ScriptedServices(&ui, &dialogs, &store));
+  ASSERT_TRUE(other.Project().LoadCollage(Path("grid.tslo")));
+  ASSERT_EQ(ui.asked.size(), 1) << ui.asked.join("\n").toStdString();
+  EXPECT_TRUE(ui.asked[0].startsWith("Ошибка загрузки фотографий: ")) << ui.asked[0].toStdString();
+  EXPECT_TRUE(ui.asked[0].contains("a.png")) << ui.asked[0].toStdString();
+  EXPECT_EQ(ui.flags[0], mb::Ok | mb::IconError);
+  EXPECT_EQ(other.Document().CurrentProjectFile, Path("grid.tslo"));
+  EXPECT_LT(other.Layers().Count(), 4);
 }
 
 TEST_F(ProjectTest, MissingRecentEntryIsDroppedWhenChosen) {

@@ -2,6 +2,7 @@
 
 #include <QKeySequence>
 
+#include "core/engine/failure_notices.h"
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/document_signals.h"
 #include "gui/mainwindow/main_window.h"
@@ -51,13 +52,9 @@ void CollageCommands::RunDoCollage(bool newProject) {
   UndoHistory::Rebuild rebuild;
   if (!newProject) rebuild = history.BeginRebuild();
   // The progress window comes up through the UiHost, which disables this window meanwhile.
-  frame_.WhileBusy([&] {
-    if (newProject) {
-      (void)doc.DoCollage(true);  // a failure has been shown
-    } else {
-      doc.BuildCollage();
-    }
-  });
+  Status built;
+  frame_.WhileBusy([&] { built = newProject ? doc.DoCollage(true) : doc.BuildCollage(); });
+  if (!built.ok()) ShowNotice(frame_.Ui(), BuildFailureNotice(built));
   if (newProject)
     history.Clear();
   else

@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <functional>
 
+#include "core/engine/failure_notices.h"
 #include "core/engine/ui_host.h"
 #include "core/imageio/picture_filters.h"
 #include "core/layers/image_layer.h"
@@ -167,8 +168,12 @@ void EditCommands::Paste() {
     photo->FileName = ClipboardFileName;
     photo->cropped = true;
     // A photo that cannot be read again gives no layer; the message says why.
-    if (LoadPhotoIntoLayerOrTell(frame_.Document(), ClipboardFileName, *photo))
+    if (const Status loaded =
+            LoadPhotoIntoLayerOrKeep(frame_.Document(), ClipboardFileName, *photo);
+        loaded.ok())
       AddAndSelect(std::move(photo));
+    else
+      ShowNotice(frame_.Ui(), PhotoLoadNotice(loaded));
   } else if (ClipboardLayerID == "SL") {
     auto text = std::make_unique<TextLayer>();
     text->AssignProperties(&ClipboardTextLayer);
@@ -185,10 +190,13 @@ void EditCommands::ReplacePhoto() {
   if (!files || files->isEmpty() || !QFileInfo(files->first()).isFile()) return;
   const FloatRect where = photo->location;
   UndoHistory::Change change = frame_.Signals().History().Begin(*photo, true);
-  if (LoadPhotoIntoLayerOrTell(frame_.Document(), QFileInfo(files->first()).absoluteFilePath(),
-                               *photo)) {
+  if (const Status loaded = LoadPhotoIntoLayerOrKeep(
+          frame_.Document(), QFileInfo(files->first()).absoluteFilePath(), *photo);
+      loaded.ok()) {
     frame_.Signals().History().Commit(std::move(change));
     frame_.SelectLayer(photo);
+  } else {
+    ShowNotice(frame_.Ui(), PhotoLoadNotice(loaded));
   }
   frame_.View()->UpdateCanvasRect(where);
 }
@@ -247,10 +255,13 @@ void EditCommands::DropOnCanvas(const QMimeData* data, QPointF canvasPoint) {
   if (!QFileInfo(file).isFile()) return;
   const FloatRect where = target->location;
   UndoHistory::Change change = frame_.Signals().History().Begin(*target, true);
-  if (LoadPhotoIntoLayerOrTell(frame_.Document(), file, *target)) {
+  if (const Status loaded = LoadPhotoIntoLayerOrKeep(frame_.Document(), file, *target);
+      loaded.ok()) {
     frame_.Signals().SetLayersModified();
     frame_.Signals().History().Commit(std::move(change));
     frame_.SelectLayer(target);
+  } else {
+    ShowNotice(frame_.Ui(), PhotoLoadNotice(loaded));
   }
   frame_.View()->UpdateCanvasRect(where);
 }

@@ -1,8 +1,10 @@
 #include "gui/mainwindow/commands/output_commands.h"
 
 #include <QStyle>
+#include <functional>
 #include <new>
 
+#include "core/engine/failure_notices.h"
 #include "core/output/image_export.h"
 #include "core/output/pdf_export.h"
 #include "core/output/psd_export.h"
@@ -12,6 +14,17 @@
 #include "gui/mainwindow/main_window.h"
 
 namespace tessello {
+
+namespace {
+
+// Runs an export command behind the busy window, then tells why it could not write the file.
+void ExportWhileBusy(MainWindow& frame, const std::function<Result<QString>()>& exportFile) {
+  Result<QString> written = QString();
+  frame.WhileBusy([&] { written = exportFile(); });
+  if (!written.ok()) ShowNotice(frame.Ui(), ExportFailureNotice(written.status()));
+}
+
+}  // namespace
 
 OutputCommands::OutputCommands(MainWindow& frame)
     : frame_(frame), printer_(std::make_unique<CollagePrinter>(&frame.Ui(), &frame)) {
@@ -74,19 +87,22 @@ void OutputCommands::SaveImage() {
   if (!frame_.HasCanvas() || frame_.Busy()) return;
   // The selection frame is no part of the picture.
   frame_.SetSelection(nullptr);
-  frame_.WhileBusy([this] { tessello::SaveImage(frame_.Document(), frame_.Dialogs()); });
+  ExportWhileBusy(frame_,
+                  [this] { return tessello::SaveImage(frame_.Document(), frame_.Dialogs()); });
 }
 
 void OutputCommands::SavePsd() {
   if (!frame_.HasCanvas() || frame_.Busy()) return;
-  frame_.WhileBusy([this] { tessello::SavePsd(frame_.Document(), frame_.Dialogs()); });
+  ExportWhileBusy(frame_,
+                  [this] { return tessello::SavePsd(frame_.Document(), frame_.Dialogs()); });
 }
 
 void OutputCommands::SavePdf() {
   if (frame_.Busy()) return;
   frame_.SetSelection(nullptr);
   if (!frame_.HasCanvas()) return;
-  frame_.WhileBusy([this] { tessello::SavePdf(frame_.Document(), frame_.Dialogs()); });
+  ExportWhileBusy(frame_,
+                  [this] { return tessello::SavePdf(frame_.Document(), frame_.Dialogs()); });
 }
 
 void OutputCommands::Print() {

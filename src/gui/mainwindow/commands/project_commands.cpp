@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QStyle>
 
+#include "core/engine/failure_notices.h"
 #include "core/locale/messages.h"
 #include "core/project/autosave.h"
 #include "core/project/collage_file.h"
@@ -120,7 +121,18 @@ void ProjectCommands::NewProject() {
 void ProjectCommands::SaveAsTemplate() {
   if (!frame_.HasCanvas() || frame_.Busy()) return;
   emit frame_.Signals().aboutToSave();
-  SaveCollageAsTemplate(frame_.Document());
+  CollageDocument& doc = frame_.Document();
+  const Result<QString> folder = UserTemplateFolder(doc.settings.collageType);
+  if (!folder.ok()) {
+    frame_.Ui().ShowMessageBox(Msg("MSG_NO_MKDIR_TEMP") + "\r\n" + folder.text(),
+                               mb::Ok | mb::IconWarning);
+    return;
+  }
+  if (const Result<QString> saved = SaveTemplateInFolder(doc, *folder); !saved.ok()) {
+    ShowNotice(frame_.Ui(), SaveFailureNotice(saved.status()));
+    return;
+  }
+  frame_.Ui().ShowMessageBox(Msg("MSG_TEMPLATE_SAVE"), mb::Ok | mb::IconInformation);
 }
 
 bool ProjectCommands::SaveCollage(const QString& fileName) {
@@ -134,11 +146,13 @@ bool ProjectCommands::SaveCollage(const QString& fileName) {
     path = WithProjectExtension(*chosen);
   }
   emit frame_.Signals().aboutToSave();
-  Status saved;
+  ProjectSave saved;
   frame_.WhileBusy([&] { saved = SaveCollageProject(doc, path, frame_.ExePath); });
-  if (!saved.ok()) {
+  // Layers left out do not stop the save; they are told first.
+  if (!saved.layers.ok()) ShowNotice(frame_.Ui(), SaveFailureNotice(saved.layers));
+  if (!saved.file.ok()) {
     // The previous file is intact and the project stays modified; the user learns why.
-    frame_.Ui().ShowMessageBox(Msg("MSG_ERR_SAVECOLLAGE") + ": " + saved.text(), mb::IconError);
+    ShowNotice(frame_.Ui(), SaveFailureNotice(saved.file));
     return false;
   }
   frame_.Signals().History().MarkSaved();
@@ -182,11 +196,11 @@ bool ProjectCommands::RestoreAutosave(const QString& file) {
   return true;
 }
 
-bool ProjectCommands::OpenInWindow(const std::function<Status()>& open) {
+bool ProjectCommands::OpenInWindow(const std::function<Result<OpenFailures>()>& open) {
   // Opening replaces every layer: the frame must not stay around one that is gone.
   frame_.SetSelection(nullptr);
   frame_.SetStatusPanel(2, QString());
-  Status loaded;
+  Result<OpenFailures> loaded = Status();
   frame_.WhileBusy([&] { loaded = open(); });
   frame_.SetSelection(nullptr);
   // The layers the history held are gone with the old project.
@@ -207,6 +221,8 @@ bool ProjectCommands::OpenInWindow(const std::function<Status()>& open) {
   frame_.UpdateMainControls();
   frame_.Zoom()->FitToWindow();
   emit frame_.Signals().collageTypeChanged();
+  // What the opening met on the way, once the project shows.
+  for (const FailureNotice& notice : loaded->Notices()) ShowNotice(frame_.Ui(), notice);
   return true;
 }
 

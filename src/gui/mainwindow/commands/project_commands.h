@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/project/layers_file.h"
 #include "core/project/recent_projects.h"
 
 class QAction;
@@ -46,9 +47,10 @@ class ProjectCommands {
   SaveRing& Ring() { return saveRing_; }
 
  private:
-  // Runs open (a load into the document, false with the reason) behind the busy window and shows
-  // the result in the window: pages, caption, canvas, fitted view.
-  bool OpenInWindow(const std::function<Status()>& open);
+  // Runs open (a load into the document, or why it could not be opened) behind the busy window
+  // and shows the result in the window: pages, caption, canvas, fitted view, then the failures
+  // the opening went past.
+  bool OpenInWindow(const std::function<Result<OpenFailures>()>& open);
 
   MainWindow& frame_;
   RecentProjects recent_;
