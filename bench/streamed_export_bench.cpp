@@ -60,7 +60,8 @@ bool EllipseSettings(CollageSettings& s) {
   return true;
 }
 
-void RunBuilds(benchmark::State& state, const QStringList& photos, bool (*settings)(CollageSettings&)) {
+void RunBuilds(benchmark::State& state, const QStringList& photos,
+               bool (*settings)(CollageSettings&)) {
   CollageSettings s;
   if (photos.isEmpty()) return state.SkipWithError("the photo folder variable is not set");
   if (!settings(s)) return state.SkipWithError("the shipped template was not found");

@@ -209,7 +209,8 @@ Status SaveProjectFile(const QString& path, const CollageSettings& s, const QStr
   return ini.Save(path);
 }
 
-Status SaveTemplateFile(const QString& path, const CollageSettings& s, const QString& programFolder) {
+Status SaveTemplateFile(const QString& path, const CollageSettings& s,
+                        const QString& programFolder) {
   IniFile ini;
   WriteCollageSettings(ini, s, programFolder);
   return ini.Save(path);

@@ -62,7 +62,8 @@ Status LoadCollageProject(CollageDocument& doc, const QString& path, const QStri
   return {};
 }
 
-void BeginNewProject(CollageDocument& doc, const CollageSettings& settings, const QStringList& photos) {
+void BeginNewProject(CollageDocument& doc, const CollageSettings& settings,
+                     const QStringList& photos) {
   doc.SetSelection(nullptr);
   doc.ClearLayers(true);
   doc.settings = settings;

@@ -117,8 +117,8 @@ QString FirstShippedTemplateOf(int style, const QString& programFolder) {
   return {};
 }
 
-Status LoadCollageSettings(const QString& fileName, CollageSettings& s, const QString& programFolder,
-                           QStringList* warnings) {
+Status LoadCollageSettings(const QString& fileName, CollageSettings& s,
+                           const QString& programFolder, QStringList* warnings) {
   if (!QFileInfo(fileName).isFile())
     return Fail(ErrorKind::NotFound, QStringLiteral("File not found: %1").arg(fileName));
   IniFile ini;

@@ -152,12 +152,18 @@ int PicHEditChange(CollageSettings& s, int value) {
   return PicSizeBarPosition(s);
 }
 
-int PicWEditValue(const CollageSettings& s) { return RoundHalfEven(s.W * static_cast<double>(s.picW)); }
-int PicHEditValue(const CollageSettings& s) { return RoundHalfEven(s.H * static_cast<double>(s.picH)); }
+int PicWEditValue(const CollageSettings& s) {
+  return RoundHalfEven(s.W * static_cast<double>(s.picW));
+}
+int PicHEditValue(const CollageSettings& s) {
+  return RoundHalfEven(s.H * static_cast<double>(s.picH));
+}
 int PicSizeBarPosition(const CollageSettings& s) {
   return RoundHalfEven((static_cast<double>(s.picW) + static_cast<double>(s.picH)) / 2.0 * 100.0);
 }
-int ElTBinvdeepPosition(const CollageSettings& s) { return RoundHalfEven((s.sc - 50) * 255.0 / 50.0); }
+int ElTBinvdeepPosition(const CollageSettings& s) {
+  return RoundHalfEven((s.sc - 50) * 255.0 / 50.0);
+}
 int ElUDugValue(const CollageSettings& s) { return RoundHalfEven(s.ugmax * 180.0 / kPi); }
 int ELTBradPosition(const CollageSettings& s) { return RoundHalfEven(s.picsc * 100.0); }
 int CxPosition(const CollageSettings& s) { return RoundHalfEven(s.cx * 100.0); }

@@ -154,7 +154,7 @@ CanvasView::Snapshot CanvasView::SnapshotOf(const Layer* l) const {
 }
 
 void CanvasView::Compose(QImage& image, QPoint origin, const QRegion& clip, int from, int to,
-                          bool background) {
+                         bool background) {
   const QRegion area = clip.intersected(ViewCanvasRect());
   if (area.isEmpty()) return;
   QPainter p(&image);

@@ -202,7 +202,7 @@ void MainWindow::CreateStatusBar() {
 }
 
 QWidget* MainWindow::CreateSidePanel(QWidget* parent,
-                                    std::function<bool(TexturePickerDialog&)> runTexturePicker) {
+                                     std::function<bool(TexturePickerDialog&)> runTexturePicker) {
   auto* panel = new QWidget(parent);
   panel->setObjectName("LeftPanel");
   panel->setFixedWidth(330);
@@ -252,12 +252,11 @@ void MainWindow::ConnectDocument() {
   View()->onDragMove = [this](const QMimeData* data, QPointF at) {
     return edit_->Image32DragOver(data, at);
   };
-  View()->onDrop = [this](const QMimeData* data, QPointF at) {
-    edit_->Image32DragDrop(data, at);
-  };
+  View()->onDrop = [this](const QMimeData* data, QPointF at) { edit_->Image32DragDrop(data, at); };
   connect(canvasArea_, &CanvasArea::textLayerDoubleClicked, this,
           [this] { PanelPageItemClick(3); });
-  connect(canvasArea_, &CanvasArea::contextMenuAboutToPopUp, this, &MainWindow::RefreshEditCommands);
+  connect(canvasArea_, &CanvasArea::contextMenuAboutToPopUp, this,
+          &MainWindow::RefreshEditCommands);
   auto build = [this] { collage_->BuildCollageItemClick(); };
   connect(photoPage_, &PhotoPage::buildRequested, this, build);
   connect(backgroundPage_, &BackgroundPage::buildRequested, this, build);

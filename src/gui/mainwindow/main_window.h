@@ -162,7 +162,8 @@ class MainWindow : public QMainWindow {
   void CreateMenus();
   void CreateStatusBar();
   void CreateStartDialogs(const Services& services);
-  QWidget* CreateSidePanel(QWidget* parent, std::function<bool(TexturePickerDialog&)> runTexturePicker);
+  QWidget* CreateSidePanel(QWidget* parent,
+                           std::function<bool(TexturePickerDialog&)> runTexturePicker);
   void ConnectDocument();
   void ConnectHistory();
   void LoadFromReg();

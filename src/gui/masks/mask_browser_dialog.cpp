@@ -19,8 +19,8 @@ namespace {
 constexpr int kThumb = 100;
 }  // namespace
 
-MaskBrowserDialog::MaskBrowserDialog(const QString& programFolder, const QString& userDataFolder, UiHost* ui,
-                     QWidget* owner)
+MaskBrowserDialog::MaskBrowserDialog(const QString& programFolder, const QString& userDataFolder,
+                                     UiHost* ui, QWidget* owner)
     : QDialog(owner), programFolder_(programFolder), userDataFolder_(userDataFolder), ui_(ui) {
   setObjectName("MaskForm");
   setWindowTitle("Список форм");

@@ -26,8 +26,8 @@
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/selection_rules.h"
 #include "gui/canvas/zoom_bar.h"
-#include "gui/controls/slim_track_bar.h"
 #include "gui/controls/shape_swatch.h"
+#include "gui/controls/slim_track_bar.h"
 #include "gui/masks/mask_text_panel.h"
 #include "gui/support/language_pictures.h"
 #include "gui/support/texts.h"
@@ -215,7 +215,9 @@ QWidget* MaskEditorDialog::CreateSidePanel() {
   return panel;
 }
 
-TextLayer* MaskEditorDialog::EditedText() const { return static_cast<TextLayer*>(image32_->FrameChild()); }
+TextLayer* MaskEditorDialog::EditedText() const {
+  return static_cast<TextLayer*>(image32_->FrameChild());
+}
 
 MaskEditorDialog::Tool MaskEditorDialog::CurrentTool() const {
   if (brushButton_->isChecked()) return Tool::Fill;

@@ -10,8 +10,8 @@
 
 #include "core/engine/collage_document.h"
 #include "core/support/app_folders.h"
-#include "gui/masks/mask_editor_dialog.h"
 #include "gui/masks/mask_browser_dialog.h"
+#include "gui/masks/mask_editor_dialog.h"
 
 namespace tessello {
 

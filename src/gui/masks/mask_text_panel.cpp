@@ -13,9 +13,9 @@
 #include "core/layers/text_layer.h"
 #include "core/masks/mask_painting.h"
 #include "core/support/text_helpers.h"
+#include "gui/controls/shape_swatch.h"
 #include "gui/controls/slim_track_bar.h"
 #include "gui/controls/spin_edit.h"
-#include "gui/controls/shape_swatch.h"
 
 namespace tessello {
 

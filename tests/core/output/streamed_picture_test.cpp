@@ -49,7 +49,8 @@ TEST(StreamedPicture, SameFileAsTheFlatExportAfterTheBuild) {
   const Style styles[] = {
       // One column: each photo lies below the one before, so rows are final as they come.
       {"grid, one column", 7,
-       [](CollageSettings& s) { s.rows = 1, s.cols = 6, s.ShadowEnabled = true, s.ShadowW = 4; }, true},
+       [](CollageSettings& s) { s.rows = 1, s.cols = 6, s.ShadowEnabled = true, s.ShadowW = 4; },
+       true},
       {"grid with the central photo under it, frames", 7,
        [](CollageSettings& s) {
          s.rows = 7, s.cols = 6, s.CenterPhoto = true, s.doubled = true, s.ConturEnabled = true;
@@ -58,7 +59,9 @@ TEST(StreamedPicture, SameFileAsTheFlatExportAfterTheBuild) {
       {"ellipse, overlapping and faded", 1,
        [](CollageSettings& s) { s.sc = 100, s.picsc = 1, s.picW = s.picH = 0.3f; }, false},
       {"sun, turned photos", 4,
-       [](CollageSettings& s) { s.raycnt = 5, s.ringcnt = 2, s.isrot = true, s.picW = s.picH = 0.1f; },
+       [](CollageSettings& s) {
+         s.raycnt = 5, s.ringcnt = 2, s.isrot = true, s.picW = s.picH = 0.1f;
+       },
        false},
       {"room, warped walls", 3,
        [](CollageSettings& s) {

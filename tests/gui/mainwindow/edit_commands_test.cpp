@@ -72,9 +72,7 @@ class EditCommandsTest : public ::testing::Test {
     data.setData(PhotoListModel::kPhotoMimeType, file.toUtf8());
     Drop(data, x, y);
   }
-  void Drop(QMimeData& data, float x, float y) {
-    testing::DropOnCanvas(*form.View(), data, x, y);
-  }
+  void Drop(QMimeData& data, float x, float y) { testing::DropOnCanvas(*form.View(), data, x, y); }
 
   QTemporaryDir dir;
   testing::ScriptedUi ui;

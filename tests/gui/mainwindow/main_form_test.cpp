@@ -1,5 +1,5 @@
-#include "gui/mainwindow/main_window.h"
 #include "gui/fakes/main_form_services.h"
+#include "gui/mainwindow/main_window.h"
 
 #include <gtest/gtest.h>
 

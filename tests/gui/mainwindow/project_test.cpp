@@ -22,9 +22,9 @@
 #include "gui/mainwindow/commands/project_commands.h"
 #include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/photo_page.h"
-#include "gui/photos/photo_picker_dialog.h"
 #include "gui/photos/photo_list_model.h"
 #include "gui/photos/photo_list_view.h"
+#include "gui/photos/photo_picker_dialog.h"
 #include "gui/photos/thumbnail_view.h"
 
 namespace tessello {

@@ -16,8 +16,8 @@
 #include "gui/canvas/canvas_view.h"
 #include "gui/controls/thumbnail_list.h"
 #include "gui/fakes/scripted.h"
-#include "gui/masks/mask_editor_dialog.h"
 #include "gui/masks/mask_browser_dialog.h"
+#include "gui/masks/mask_editor_dialog.h"
 #include "support/data_home.h"
 
 namespace tessello {

@@ -12,8 +12,8 @@
 #include "gui/canvas/canvas_view.h"
 #include "gui/controls/thumbnail_list.h"
 #include "gui/fakes/scripted.h"
-#include "gui/masks/mask_editor_dialog.h"
 #include "gui/masks/mask_browser_dialog.h"
+#include "gui/masks/mask_editor_dialog.h"
 #include "gui/masks/mask_shape_group.h"
 #include "support/data_home.h"
 

@@ -19,8 +19,8 @@
 #include "core/locale/messages.h"
 #include "core/settings/settings_schema.h"
 #include "gui/background/texture_picker_dialog.h"
-#include "gui/controls/slim_track_bar.h"
 #include "gui/controls/shape_swatch.h"
+#include "gui/controls/slim_track_bar.h"
 #include "gui/mainwindow/document_signals.h"
 #include "gui/mainwindow/pages/page_controls.h"
 

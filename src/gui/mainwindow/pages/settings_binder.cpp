@@ -10,9 +10,9 @@
 #include "core/settings/settings_schema.h"
 #include "core/support/text_helpers.h"
 #include "core/support/win_color.h"
+#include "gui/controls/shape_swatch.h"
 #include "gui/controls/slim_track_bar.h"
 #include "gui/controls/spin_edit.h"
-#include "gui/controls/shape_swatch.h"
 #include "gui/mainwindow/document_signals.h"
 
 namespace tessello {

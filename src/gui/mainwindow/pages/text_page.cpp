@@ -20,8 +20,8 @@
 #include "core/layers/text_layer.h"
 #include "core/locale/messages.h"
 #include "gui/background/texture_picker_dialog.h"
-#include "gui/controls/slim_track_bar.h"
 #include "gui/controls/shape_swatch.h"
+#include "gui/controls/slim_track_bar.h"
 #include "gui/mainwindow/document_signals.h"
 #include "gui/mainwindow/pages/page_controls.h"
 

@@ -35,8 +35,8 @@ class TextPage : public QWidget {
   Q_OBJECT
  public:
   using RunPicker = std::function<bool(TexturePickerDialog&)>;
-  TextPage(DocumentSignals& doc, FileDialogs& dialogs, TexturePickerDialog& picker, RunPicker runPicker,
-           QWidget* parent = nullptr);
+  TextPage(DocumentSignals& doc, FileDialogs& dialogs, TexturePickerDialog& picker,
+           RunPicker runPicker, QWidget* parent = nullptr);
 
   // Fills the controls from the selection, or only disables them when it is not a caption.
   void ShowTextLayerInPanel();

@@ -72,8 +72,9 @@ Layer* LayerOrderEdit::Apply(bool forward) {
 }
 
 RebuildEdit::RebuildEdit(UndoHistory& history, bool before,
-                         std::vector<std::unique_ptr<Layer>> kept, const CollageSettings& builtBefore,
-                         bool flating, const QString& imagesStatus)
+                         std::vector<std::unique_ptr<Layer>> kept,
+                         const CollageSettings& builtBefore, bool flating,
+                         const QString& imagesStatus)
     : LayerEdit(history, before),
       kept_(std::move(kept)),
       builtBefore_(builtBefore),

@@ -12,9 +12,10 @@ using namespace controls;
 
 LeafPage::LeafPage(SettingsBinder& binder) : StylePage("LeafSheet", "leaffault", binder) {
   Form()->addRow("Размер:", Track("LeafTBsc", kLeafTBsc, LeafTBscChange, {}));
-  Form()->addRow("Наклон:",
-                 Track("LeafTBPart", kLeafTBPart,
-                       [](CollageSettings& s, int p) { LeafTBPartChange(s, p, kLeafTBPart.max); }, {}));
+  Form()->addRow(
+      "Наклон:",
+      Track("LeafTBPart", kLeafTBPart,
+            [](CollageSettings& s, int p) { LeafTBPartChange(s, p, kLeafTBPart.max); }, {}));
   Form()->addRow("Вращение:", Track("LeafTBug", kLeafTBug, LeafTBugChange, {}));
 }
 
@@ -24,7 +25,8 @@ SimplePage::SimplePage(SettingsBinder& binder) : StylePage("SimpleSheet", "simpl
   Form()->addRow("Размер:", Track("SimTBsize", kSimTBsize, SimTBsizeChange,
                                   [](const CollageSettings& s) { return int(s.sc); }));
   // The box stores nothing, though ticking it marks the project modified.
-  Form()->addRow(Check("CheckBox6", "Сохранять пропорции", true, [](CollageSettings&, bool) {}, {}));
+  Form()->addRow(
+      Check("CheckBox6", "Сохранять пропорции", true, [](CollageSettings&, bool) {}, {}));
 }
 
 }  // namespace tessello
