@@ -45,7 +45,7 @@ bool StyleSettings(int style, CollageSettings& s) {
 bool GridSettings(CollageSettings& s) {
   if (!StyleSettings(7, s)) return false;
   s.rows = s.cols = 10;
-  s.ofsx = s.ofsy = 0;
+  s.gapX = s.gapY = 0;
   s.doubled = true;
   s.CenterPhoto = false;
   s.backgroundIndex = 1;

@@ -171,7 +171,7 @@ QString SaveCollageAsTemplate(CollageDocument& doc) {
   if (doc.canvas.Width() <= 0) return {};
   UiHost* ui = doc.ui();
   const Result<QString> folder =
-      EnsureUserDataFolder(QStringLiteral("Collages/") + TemplateKindFolder(doc.settings.INDEX));
+      EnsureUserDataFolder(QStringLiteral("Collages/") + TemplateKindFolder(doc.settings.collageType));
   if (!folder.ok()) {
     ui->ShowMessageBox(MessageText("MSG_NO_MKDIR_TEMP") + QStringLiteral("\r\n") + folder.text(),
                        mb::Ok | mb::IconWarning);

@@ -123,7 +123,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
   autosave_ = new AutosaveKeeper(*this);
 
   TesselloApplication::SetFailureHandler(
-      [this](const std::exception& e) { ApplicationEvents1Exception(e); });
+      [this](const std::exception& e) { ReportUnhandledException(e); });
   resize(1100, 760);
 }
 
@@ -233,11 +233,11 @@ QWidget* MainWindow::CreateSidePanel(QWidget* parent,
 void MainWindow::ConnectDocument() {
   connect(signals_, &DocumentSignals::photosEdited, this, &MainWindow::UpdateMainControls);
   connect(signals_, &DocumentSignals::selectionChanged, this, &MainWindow::RefreshEditCommands);
-  connect(canvasArea_, &CanvasArea::layerPressed, this, &MainWindow::Image32MouseDown);
+  connect(canvasArea_, &CanvasArea::layerPressed, this, &MainWindow::SelectLayer);
   ConnectHistory();
   connect(textPage_, &TextPage::layerAdded, this, [this](Layer* layer) {
     View()->UpdateCanvasRect(layer->location);
-    Image32MouseDown(layer);
+    SelectLayer(layer);
   });
   // Only the edited caption is drawn again, where it was and where it is now.
   connect(textPage_, &TextPage::layerRedrawn, this, [this](Layer* layer, const FloatRect& before) {
@@ -247,24 +247,24 @@ void MainWindow::ConnectDocument() {
   });
   connect(textPage_, &TextPage::deleteRequested, this, [this] {
     View()->setFocus();
-    edit_->DeleteItem1Click();
+    edit_->DeleteSelected();
   });
   View()->onDragMove = [this](const QMimeData* data, QPointF at) {
-    return edit_->Image32DragOver(data, at);
+    return edit_->AcceptsDrop(data, at);
   };
-  View()->onDrop = [this](const QMimeData* data, QPointF at) { edit_->Image32DragDrop(data, at); };
+  View()->onDrop = [this](const QMimeData* data, QPointF at) { edit_->DropOnCanvas(data, at); };
   connect(canvasArea_, &CanvasArea::textLayerDoubleClicked, this,
-          [this] { PanelPageItemClick(3); });
+          [this] { ShowPanelPage(3); });
   connect(canvasArea_, &CanvasArea::contextMenuAboutToPopUp, this,
           &MainWindow::RefreshEditCommands);
-  auto build = [this] { collage_->BuildCollageItemClick(); };
+  auto build = [this] { collage_->BuildCollage(); };
   connect(photoPage_, &PhotoPage::buildRequested, this, build);
   connect(backgroundPage_, &BackgroundPage::buildRequested, this, build);
   connect(collagePage_, &CollagePage::buildRequested, this, build);
   connect(photoPage_, &PhotoPage::photoHighlighted, this,
           [this](const QString& path) { SetStatusPanel(2, path); });
   connect(startPage_, &StartPage::recentChosen, this,
-          [this](int listIndex) { project_->OldProjectItemClick(listIndex); });
+          [this](int listIndex) { project_->OpenRecentProject(listIndex); });
   connect(startPage_, &StartPage::captionClicked, this,
           [this] { help_->OpenInShellKey("WWW_MAIN"); });
 }
@@ -272,12 +272,12 @@ void MainWindow::ConnectDocument() {
 void MainWindow::ConnectHistory() {
   UndoHistory& history = signals_->History();
   connect(&history, &UndoHistory::leaving, this, [this](Layer* layer) {
-    if (Selection() == layer) Image32MouseDown(nullptr);
+    if (Selection() == layer) SelectLayer(nullptr);
   });
   // After an undo or redo the layer it concerns is selected, so the user sees what changed.
   connect(&history, &UndoHistory::restored, this, [this](Layer* layer) {
     SetSelection(nullptr);
-    Image32MouseDown(layer);
+    SelectLayer(layer);
     // A restored layer may hold other pixels in the same storage.
     View()->LayersChanged();
     if (HasCanvas())
@@ -332,7 +332,7 @@ void MainWindow::UpdateMainControls() {
     for (int i = 0; i < 3; ++i) SetStatusPanel(i, QString());
   }
   emit signals_->documentChanged();
-  FormResize();
+  CentreStartPage();
 }
 
 void MainWindow::RefreshEditCommands() {
@@ -340,7 +340,7 @@ void MainWindow::RefreshEditCommands() {
   commands_->Refresh();
 }
 
-void MainWindow::FormResize() {
+void MainWindow::CentreStartPage() {
   if (!startPage_) return;
   // Centred on the window's outer size, as the start page has always been placed.
   const QSize outer = frameGeometry().size();
@@ -350,7 +350,7 @@ void MainWindow::FormResize() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  FormResize();
+  CentreStartPage();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -366,12 +366,12 @@ void MainWindow::showEvent(QShowEvent* event) {
       QTimer::singleShot(55, this, [this] { project_->LoadCollage(args_.first()); });
     }
   }
-  FormResize();
+  CentreStartPage();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // The window cannot go while a build still works on its document.
-  if (busy_ || !project_->FormCloseQuery()) {
+  if (busy_ || !project_->MayClose()) {
     event->ignore();
     return;
   }
@@ -379,16 +379,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void MainWindow::PanelPageItemClick(int page) { mainPageControl_->setCurrentIndex(page); }
+void MainWindow::ShowPanelPage(int page) { mainPageControl_->setCurrentIndex(page); }
 
 int MainWindow::PanelPage() const { return mainPageControl_->currentIndex(); }
 
-void MainWindow::ApplicationEvents1Exception(const std::exception& e) {
+void MainWindow::ReportUnhandledException(const std::exception& e) {
   ErrorReportFacts f;
   f.programTitle = Msg("CAPTION_MAIN");
   f.className = ReadableTypeName(typeid(e).name());
   f.message = QString::fromLocal8Bit(e.what());
-  f.collageType = doc_.settings.INDEX;
+  f.collageType = doc_.settings.collageType;
   f.layersCount = doc_.layers.Count() + (Selection() ? 1 : 0);
   f.canvasWidth = doc_.canvas.Width();
   f.canvasHeight = doc_.canvas.Height();
@@ -412,7 +412,7 @@ void MainWindow::FollowCanvas() {
   CanvasChanged();
   UpdateMainControls();
   // Opening always ends fitted; fitting at once spares a view at the old zoom meanwhile.
-  if (doc_.Loading || Zoom()->FitMode()) Zoom()->FitButtonClick();
+  if (doc_.Loading || Zoom()->FitMode()) Zoom()->FitToWindow();
 }
 
 void MainWindow::SetSelection(Layer* layer) {
@@ -421,7 +421,7 @@ void MainWindow::SetSelection(Layer* layer) {
   emit signals_->selectionChanged(layer);
 }
 
-void MainWindow::Image32MouseDown(Layer* layer) {
+void MainWindow::SelectLayer(Layer* layer) {
   SetSelection(layer);
   QString file;
   const Layer* selection = Selection();

@@ -128,13 +128,13 @@ class MainWindow : public QMainWindow {
   QString StatusPanel(int index) const;
   void SetStatusPanel(int index, const QString& text);
   // Brings a side page to the front: 0 photos, 1 background, 2 collage, 3 text.
-  void PanelPageItemClick(int page);
+  void ShowPanelPage(int page);
   int PanelPage() const;
 
   void SetSelection(Layer* layer);
   // What a click on a layer of the canvas does: it becomes the selection (none for empty canvas)
   // and the status bar names its photo.
-  void Image32MouseDown(Layer* layer);
+  void SelectLayer(Layer* layer);
   // The view shows the canvas and layers again (after a build, a load, a layer command).
   void CanvasChanged();
   // During an operation: when the canvas got another size (a project being opened), the view
@@ -148,9 +148,9 @@ class MainWindow : public QMainWindow {
   void WhileBusy(const std::function<void()>& work);
 
   // Handlers with no control of their own to click in tests.
-  void FormResize();
+  void CentreStartPage();
   void SaveToReg();
-  void ApplicationEvents1Exception(const std::exception& e);
+  void ReportUnhandledException(const std::exception& e);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

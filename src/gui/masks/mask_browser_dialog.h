@@ -31,8 +31,8 @@ class MaskBrowserDialog : public QDialog {
 
   // Lists the masks anew and selects the first.
   void UpdateMaskBrowser();
-  void EditMaskButtonClick();
-  void DeleteMaskButtonClick();
+  void onEditMaskClicked();
+  void onDeleteMaskClicked();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -191,7 +191,7 @@ TEST_F(MaskBrowser, EditSavesANewMaskAndSelectsIt) {
     ++runs;
     EXPECT_TRUE(editor.EditingMask());
     EXPECT_EQ(editor.Canvas().Width(), 40);  // an edited mask keeps its size
-    editor.InvertButtonClick();
+    editor.onInvertClicked();
     editor.findChild<QAbstractButton*>("BitBtn2")->click();
     return editor.result();
   };

@@ -92,7 +92,7 @@ TEST_F(MaskShape, ADrawingSavedFromHereBecomesTheMask) {
     EXPECT_EQ(editor.Canvas().Width(), 800);
     if (!save) return int(QDialog::Rejected);
     ui.answers = {MsgResult::Yes};
-    editor.FillBlackButtonClick();
+    editor.onFillBlackClicked();
     editor.findChild<QAbstractButton*>("BitBtn2")->click();
     return editor.result();
   };

@@ -15,24 +15,24 @@ CollageCommands::CollageCommands(MainWindow& frame) : frame_(frame) {
   auto canvas = [&frame] { return frame.HasCanvas(); };
   table.Add({.name = "Add1PhotoItem",
              .caption = "Добавить папку с фото",
-             .run = [&frame] { frame.PhotoSheet().Add1PhotoButtonClick(); },
+             .run = [&frame] { frame.PhotoSheet().AddPhotosAtFront(); },
              .enabled = canvas});
   table.Add({.name = "Add2PhotoItem",
              .caption = "Добавить фотографии",
-             .run = [&frame] { frame.PhotoSheet().Add2PhotoButtonClick(); },
+             .run = [&frame] { frame.PhotoSheet().AddPhotosAtEnd(); },
              .enabled = canvas});
   table.Add({.name = "ClearPhotoItem",
              .caption = "Очистить список фотографий",
-             .run = [&frame] { frame.PhotoSheet().ClearPhotoButtonClick(); },
+             .run = [&frame] { frame.PhotoSheet().ClearPhotos(); },
              .enabled = canvas});
   table.Add({.name = "BuildCollageItem",
              .caption = "Генерировать коллаж",
-             .run = [this] { BuildCollageItemClick(); },
+             .run = [this] { BuildCollage(); },
              .shortcut = QKeySequence(Qt::Key_F9),
              .enabled = canvas});
 }
 
-void CollageCommands::BuildCollageItemClick() {
+void CollageCommands::BuildCollage() {
   if (!frame_.HasCanvas() || frame_.Busy()) return;
   RunDoCollage(false);
 }
@@ -55,7 +55,7 @@ void CollageCommands::RunDoCollage(bool newProject) {
     if (newProject) {
       (void)doc.DoCollage(true);  // a failure has been shown
     } else {
-      doc.BuildCollageItemClick();
+      doc.BuildCollage();
     }
   });
   if (newProject)

@@ -11,7 +11,7 @@ class CollageCommands {
 
   // Rebuilds the collage behind the progress window (nothing without a canvas, or while a
   // build runs).
-  void BuildCollageItemClick();
+  void BuildCollage();
   // Runs a build of the document and shows its result; a new project also takes the photo
   // fractions of its style.
   void RunDoCollage(bool newProject);

@@ -61,51 +61,51 @@ EditCommands::EditCommands(MainWindow& frame) : frame_(frame) {
        {},
        true,
        selected,
-       &EditCommands::CutItem1Click},
+       &EditCommands::Cut},
       {"CopyItem",
        "Копировать",
        QKeySequence("Ctrl+C"),
        {},
        true,
        selected,
-       &EditCommands::CopyItem1Click},
+       &EditCommands::Copy},
       {"PasteItem",
        "Вставить",
        QKeySequence("Ctrl+V"),
        {},
        true,
        pasteable,
-       &EditCommands::PasteItem1Click},
+       &EditCommands::Paste},
       {"DeleteItem",
        "Удалить",
        QKeySequence(Qt::Key_Delete),
        {},
        true,
        selected,
-       &EditCommands::DeleteItem1Click},
+       &EditCommands::DeleteSelected},
       {"ReplaceItem",
        "Заменить изображение...",
        {},
        QKeySequence("Ctrl+Ins"),
        true,
        photo,
-       &EditCommands::ReplaceItem1Click},
-      {"TopItem", "Переместить выше", {}, {}, false, canRaise, &EditCommands::TopItem1Click},
-      {"BottomItem", "Переместить ниже", {}, {}, false, canLower, &EditCommands::BottomItem1Click},
+       &EditCommands::ReplacePhoto},
+      {"TopItem", "Переместить выше", {}, {}, false, canRaise, &EditCommands::BringForward},
+      {"BottomItem", "Переместить ниже", {}, {}, false, canLower, &EditCommands::SendBackward},
       {"TopAllItem",
        "Поместить на передний план",
        {},
        QKeySequence("Ctrl+PgUp"),
        true,
        canRaise,
-       &EditCommands::TopAllItem1Click},
+       &EditCommands::BringToFront},
       {"BottomAllItem",
        "Поместить на задний план",
        {},
        QKeySequence("Ctrl+PgDown"),
        true,
        canLower,
-       &EditCommands::BottomAllItem1Click},
+       &EditCommands::SendToBack},
   };
   CommandTable& table = frame.Commands();
   for (const Twin& t : twins) {
@@ -132,7 +132,7 @@ bool EditCommands::HasFocus(const QWidget* control) const {
   return focus && (focus == control || control->isAncestorOf(focus));
 }
 
-void EditCommands::CopyItem1Click() {
+void EditCommands::Copy() {
   Layer* selection = frame_.Selection();
   if (auto* photo = dynamic_cast<ImageLayer*>(selection)) {
     ClipboardLayerID = "IL";
@@ -146,12 +146,12 @@ void EditCommands::CopyItem1Click() {
   frame_.RefreshEditCommands();
 }
 
-void EditCommands::CutItem1Click() {
-  CopyItem1Click();
-  DeleteItem1Click();
+void EditCommands::Cut() {
+  Copy();
+  DeleteSelected();
 }
 
-void EditCommands::DeleteItem1Click() {
+void EditCommands::DeleteSelected() {
   Layer* selection = frame_.Selection();
   if (selection && HasFocus(frame_.View())) {
     const FloatRect where = selection->location;
@@ -164,19 +164,19 @@ void EditCommands::DeleteItem1Click() {
     frame_.SetStatusPanel(2, QString());
     frame_.RefreshEditCommands();
   } else if (HasFocus(frame_.PhotoSheet().View())) {
-    frame_.PhotoSheet().DeletePhotoButtonClick();
+    frame_.PhotoSheet().DeleteSelectedPhotos();
   }
 }
 
 void EditCommands::AddAndSelect(std::unique_ptr<Layer> layer) {
   Layer* added = frame_.Layers().Add(std::move(layer));
   frame_.View()->UpdateCanvasRect(added->location);
-  frame_.Image32MouseDown(added);
+  frame_.SelectLayer(added);
   frame_.Signals().History().Added(added, frame_.Document().Modified);
   frame_.RefreshEditCommands();
 }
 
-void EditCommands::PasteItem1Click() {
+void EditCommands::Paste() {
   if (ClipboardLayerID == "IL") {
     auto photo = std::make_unique<ImageLayer>();
     photo->tag = ClipboardTag;
@@ -194,7 +194,7 @@ void EditCommands::PasteItem1Click() {
   }
 }
 
-void EditCommands::ReplaceItem1Click() {
+void EditCommands::ReplacePhoto() {
   auto* photo = dynamic_cast<ImageLayer*>(frame_.Selection());
   if (!photo) return;
   const std::optional<QStringList> files =
@@ -205,7 +205,7 @@ void EditCommands::ReplaceItem1Click() {
   if (LoadPhotoIntoLayerOrTell(frame_.Document(), QFileInfo(files->first()).absoluteFilePath(),
                                *photo)) {
     frame_.Signals().History().Commit(std::move(change));
-    frame_.Image32MouseDown(photo);
+    frame_.SelectLayer(photo);
   }
   frame_.View()->UpdateCanvasRect(where);
 }
@@ -221,10 +221,10 @@ void EditCommands::MoveSelection(bool (*move)(LayerStack&, const Layer*)) {
   frame_.RefreshEditCommands();
 }
 
-void EditCommands::TopItem1Click() { MoveSelection(MoveLayerUp); }
-void EditCommands::BottomItem1Click() { MoveSelection(MoveLayerDown); }
-void EditCommands::TopAllItem1Click() { MoveSelection(BringLayerToFront); }
-void EditCommands::BottomAllItem1Click() { MoveSelection(SendLayerToBack); }
+void EditCommands::BringForward() { MoveSelection(MoveLayerUp); }
+void EditCommands::SendBackward() { MoveSelection(MoveLayerDown); }
+void EditCommands::BringToFront() { MoveSelection(BringLayerToFront); }
+void EditCommands::SendToBack() { MoveSelection(SendLayerToBack); }
 
 ImageLayer* EditCommands::PhotoLayerAt(QPointF p) const {
   const LayerStack& stack = frame_.Layers();
@@ -236,7 +236,7 @@ ImageLayer* EditCommands::PhotoLayerAt(QPointF p) const {
   return nullptr;
 }
 
-bool EditCommands::Image32DragOver(const QMimeData* data, QPointF canvasPoint) {
+bool EditCommands::AcceptsDrop(const QMimeData* data, QPointF canvasPoint) {
   if (!data || !data->hasFormat(PhotoListModel::kPhotoMimeType)) return false;
   frame_.SetSelection(PhotoLayerAt(canvasPoint));
   return true;
@@ -247,9 +247,9 @@ void EditCommands::ShowNotDragMessage() {
                              mb::Ok | mb::IconInformation);
 }
 
-void EditCommands::Image32DragDrop(const QMimeData* data, QPointF canvasPoint) {
+void EditCommands::DropOnCanvas(const QMimeData* data, QPointF canvasPoint) {
   if (!data || !data->hasFormat(PhotoListModel::kPhotoMimeType)) return;
-  const int type = frame_.Settings().INDEX;
+  const int type = frame_.Settings().collageType;
   if (type == 2 || type == 3) {
     ShowNotDragMessage();
     return;
@@ -267,7 +267,7 @@ void EditCommands::Image32DragDrop(const QMimeData* data, QPointF canvasPoint) {
   if (LoadPhotoIntoLayerOrTell(frame_.Document(), file, *target)) {
     frame_.Signals().SetLayersModified();
     frame_.Signals().History().Commit(std::move(change));
-    frame_.Image32MouseDown(target);
+    frame_.SelectLayer(target);
   }
   frame_.View()->UpdateCanvasRect(where);
 }

@@ -17,10 +17,10 @@ OutputCommands::OutputCommands(MainWindow& frame)
     : frame_(frame), printer_(std::make_unique<CollagePrinter>(&frame.Ui(), &frame)) {
   CommandTable& table = frame.Commands();
   auto canvas = [&frame] { return frame.HasCanvas(); };
-  auto print = [this] { PrintItemClick(); };
-  auto preview = [this] { FullscreenItemClick(); };
+  auto print = [this] { Print(); };
+  auto preview = [this] { ShowPreview(); };
   QStyle* style = frame.style();
-  auto saveImage = [this] { SaveImageItemClick(); };
+  auto saveImage = [this] { SaveImage(); };
   table.Add({.name = "SaveImageItem",
              .caption = "Сохранить как изображение...",
              .run = saveImage,
@@ -35,15 +35,15 @@ OutputCommands::OutputCommands(MainWindow& frame)
              .icon = style->standardIcon(QStyle::SP_DialogSaveButton)});
   table.Add({.name = "SavePhotoshopItem",
              .caption = "Сохранить слои в Photoshop...",
-             .run = [this] { SavePhotoshopItemClick(); },
+             .run = [this] { SavePsd(); },
              .enabled = canvas});
   table.Add({.name = "SavePdfItem",
              .caption = "Сохранить как PDF...",
-             .run = [this] { SavePdfItemClick(); },
+             .run = [this] { SavePdf(); },
              .enabled = canvas});
   table.Add({.name = "SettingsPrinterItem",
              .caption = "Настройка печати",
-             .run = [this] { SettingsPrinterItemClick(); },
+             .run = [this] { SetUpPrinter(); },
              .enabled = canvas});
   table.Add({.name = "PrintItem",
              .caption = "Печать коллажа",
@@ -70,39 +70,39 @@ OutputCommands::OutputCommands(MainWindow& frame)
 
 OutputCommands::~OutputCommands() = default;
 
-void OutputCommands::SaveImageItemClick() {
+void OutputCommands::SaveImage() {
   if (!frame_.HasCanvas() || frame_.Busy()) return;
   // The selection frame is no part of the picture.
   frame_.SetSelection(nullptr);
-  frame_.WhileBusy([this] { tessello::SaveImageItemClick(frame_.Document(), frame_.Dialogs()); });
+  frame_.WhileBusy([this] { tessello::SaveImage(frame_.Document(), frame_.Dialogs()); });
 }
 
-void OutputCommands::SavePhotoshopItemClick() {
+void OutputCommands::SavePsd() {
   if (!frame_.HasCanvas() || frame_.Busy()) return;
   frame_.WhileBusy(
-      [this] { tessello::SavePhotoshopItemClick(frame_.Document(), frame_.Dialogs()); });
+      [this] { tessello::SavePsd(frame_.Document(), frame_.Dialogs()); });
 }
 
-void OutputCommands::SavePdfItemClick() {
+void OutputCommands::SavePdf() {
   if (frame_.Busy()) return;
   frame_.SetSelection(nullptr);
   if (!frame_.HasCanvas()) return;
-  frame_.WhileBusy([this] { tessello::SavePdfItemClick(frame_.Document(), frame_.Dialogs()); });
+  frame_.WhileBusy([this] { tessello::SavePdf(frame_.Document(), frame_.Dialogs()); });
 }
 
-void OutputCommands::PrintItemClick() {
+void OutputCommands::Print() {
   if (frame_.Busy()) return;
   // The selection frame is no part of what is printed; the canvas shows that too.
   frame_.SetSelection(nullptr);
-  printer_->PrintItemClick(frame_.Document());
+  printer_->Print(frame_.Document());
 }
 
-void OutputCommands::SettingsPrinterItemClick() {
+void OutputCommands::SetUpPrinter() {
   if (frame_.Busy()) return;
-  printer_->SettingsPrinterItemClick();
+  printer_->SetUpPrinter();
 }
 
-void OutputCommands::FullscreenItemClick() {
+void OutputCommands::ShowPreview() {
   if (frame_.Busy()) return;
   frame_.SetSelection(nullptr);
   if (!frame_.HasCanvas()) return;

@@ -28,7 +28,7 @@ ProjectCommands::ProjectCommands(MainWindow& frame) : frame_(frame) {
   CommandTable& table = frame.Commands();
   auto canvas = [&frame] { return frame.HasCanvas(); };
   auto open = [this] { LoadCollage(QString()); };
-  auto newProject = [this] { NewProjectItemClick(); };
+  auto newProject = [this] { NewProject(); };
   auto save = [this] { SaveCollage(frame_.Document().CurrentProjectFile); };
   QStyle* style = frame.style();
   table.Add({.name = "NewProjectItem",
@@ -54,7 +54,7 @@ ProjectCommands::ProjectCommands(MainWindow& frame) : frame_(frame) {
     oldProjectItems_[i] =
         table.Add({.name = QString("OldProjectItem%1").arg(i + 1),
                    .caption = QString(),
-                   .run = [this, i] { OldProjectItemClick(oldProjectItems_[i]->data().toInt()); },
+                   .run = [this, i] { OpenRecentProject(oldProjectItems_[i]->data().toInt()); },
                    .visible = false});
   }
   table.Add({.name = "SaveItem",
@@ -68,7 +68,7 @@ ProjectCommands::ProjectCommands(MainWindow& frame) : frame_(frame) {
              .enabled = canvas});
   table.Add({.name = "SaveAsTemplateItem",
              .caption = "Сохранить коллаж как шаблон..",
-             .run = [this] { SaveAsTemplateItemClick(); },
+             .run = [this] { SaveAsTemplate(); },
              .enabled = canvas});
   table.Add({.name = "ExitItem", .caption = "Выход", .run = [&frame] { frame.close(); }});
 }
@@ -86,13 +86,13 @@ bool ProjectCommands::AskSaveChanges() {
   }
 }
 
-void ProjectCommands::NewProjectItemClick() {
+void ProjectCommands::NewProject() {
   if (frame_.Busy()) return;
   // A save that was asked for but did not happen keeps the project: the wizard does not open.
   if (!AskSaveChanges()) return;
   CollageDocument& doc = frame_.Document();
   WizardDialog& wizard = frame_.Wizard();
-  wizard.TmpCLset = doc.settings;
+  wizard.ChosenSettings = doc.settings;
   const QRect main = frame_.frameGeometry();
   wizard.move(main.left() + (main.width() - wizard.width()) / 2,
               main.top() + (main.height() - wizard.height()) / 2);
@@ -102,22 +102,22 @@ void ProjectCommands::NewProjectItemClick() {
   for (const ThumbItem& item : wizard.Photos()) photos << item.path;
   frame_.SetSelection(nullptr);
   frame_.SetStatusPanel(2, QString());
-  BeginNewProject(doc, wizard.TmpCLset, photos);
+  BeginNewProject(doc, wizard.ChosenSettings, photos);
   // The pages show the new settings and photos; the background is drawn already.
   emit frame_.Signals().projectOpened();
   emit frame_.Signals().photosReplaced();
   frame_.UpdateCaption();
   frame_.CanvasChanged();
   frame_.UpdateMainControls();
-  frame_.Zoom()->FitButtonClick();
-  frame_.PanelPageItemClick(2);
+  frame_.Zoom()->FitToWindow();
+  frame_.ShowPanelPage(2);
   frame_.CollageMenu().RunDoCollage(true);
   doc.Modified = true;
   frame_.Signals().History().Clear();
   frame_.UpdateMainControls();
 }
 
-void ProjectCommands::SaveAsTemplateItemClick() {
+void ProjectCommands::SaveAsTemplate() {
   if (!frame_.HasCanvas() || frame_.Busy()) return;
   emit frame_.Signals().aboutToSave();
   SaveCollageAsTemplate(frame_.Document());
@@ -202,17 +202,17 @@ bool ProjectCommands::OpenInWindow(const std::function<Status()>& open) {
   }
   emit frame_.Signals().projectOpened();
   frame_.UpdateCaption();
-  frame_.PanelPageItemClick(2);
+  frame_.ShowPanelPage(2);
   frame_.CanvasChanged();
   frame_.UpdateMainControls();
-  frame_.Zoom()->FitButtonClick();
+  frame_.Zoom()->FitToWindow();
   emit frame_.Signals().collageTypeChanged();
   return true;
 }
 
-bool ProjectCommands::FormCloseQuery() { return AskSaveChanges(); }
+bool ProjectCommands::MayClose() { return AskSaveChanges(); }
 
-void ProjectCommands::OldProjectItemClick(int listIndex) {
+void ProjectCommands::OpenRecentProject(int listIndex) {
   const QStringList& items = recent_.Items();
   if (listIndex >= 0 && listIndex < items.size() &&
       items[listIndex] != frame_.Document().CurrentProjectFile) {

@@ -15,12 +15,12 @@ ViewCommands::ViewCommands(MainWindow& frame) {
   auto canvas = [&frame] { return frame.HasCanvas(); };
   table.Add({.name = "FitItem",
              .caption = "Уместить в окне",
-             .run = [&frame] { frame.Zoom()->FitButtonClick(); },
+             .run = [&frame] { frame.Zoom()->FitToWindow(); },
              .enabled = canvas,
              .checked = [&frame] { return frame.HasCanvas() && frame.Zoom()->FitMode(); }});
   table.Add({.name = "Scale100Item",
              .caption = "Масштаб 100%",
-             .run = [&frame] { frame.Zoom()->Scale100ItemClick(); },
+             .run = [&frame] { frame.Zoom()->ZoomToActualSize(); },
              .enabled = canvas,
              .checked = [&frame] { return frame.HasCanvas() && frame.View()->Zoom() == 1.0f; }});
   table.Add({.name = "PanelItem",
@@ -36,7 +36,7 @@ ViewCommands::ViewCommands(MainWindow& frame) {
   for (int i = 0; i < 4; ++i) {
     table.Add({.name = QString("PanelPage%1Item").arg(i + 1),
                .caption = pages[i],
-               .run = [&frame, i] { frame.PanelPageItemClick(i); },
+               .run = [&frame, i] { frame.ShowPanelPage(i); },
                .enabled = canvas,
                .checked = [&frame, i] { return frame.HasCanvas() && frame.PanelPage() == i; }});
   }

@@ -16,12 +16,12 @@ HistoryCommands::HistoryCommands(MainWindow& frame) : frame_(frame) {
   QUndoStack& stack = frame.Signals().History().Stack();
   table.Add({.name = "UndoItem",
              .caption = "Отменить",
-             .run = [this] { UndoItemClick(); },
+             .run = [this] { Undo(); },
              .shortcut = QKeySequence("Ctrl+Z"),
              .enabled = [&stack] { return stack.canUndo(); }});
   QAction* redo = table.Add({.name = "RedoItem",
                              .caption = "Повторить",
-                             .run = [this] { RedoItemClick(); },
+                             .run = [this] { Redo(); },
                              .shortcut = QKeySequence("Ctrl+Y"),
                              .enabled = [&stack] { return stack.canRedo(); }});
   redo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
@@ -36,7 +36,7 @@ QString HistoryCommands::ShownName(const char* item) const {
   return action ? action->text().remove(QLatin1Char('&')) : QString();
 }
 
-void HistoryCommands::UndoItemClick() {
+void HistoryCommands::Undo() {
   if (frame_.Busy()) return;
   // A caption change still waiting for its redraw becomes its own step first.
   frame_.TextSheet().FlushPendingUpdate();
@@ -45,7 +45,7 @@ void HistoryCommands::UndoItemClick() {
   frame_.WhileBusy([&history, &title] { (void)history.Undo(title); });
 }
 
-void HistoryCommands::RedoItemClick() {
+void HistoryCommands::Redo() {
   if (frame_.Busy()) return;
   frame_.TextSheet().FlushPendingUpdate();
   UndoHistory& history = frame_.Signals().History();

@@ -12,8 +12,8 @@ class HistoryCommands {
  public:
   explicit HistoryCommands(MainWindow& frame);
 
-  void UndoItemClick();
-  void RedoItemClick();
+  void Undo();
+  void Redo();
 
  private:
   QString ShownName(const char* item) const;
