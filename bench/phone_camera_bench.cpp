@@ -198,10 +198,9 @@ BENCHMARK(BM_ColourConversion)
 
 // The conversion kernel alone, on a row that stays in the first-level cache: 2048 pixels from the
 // middle of a corpus photo converted over and over in place (the kernels cost the same whatever
-// the colours), with the plain kernel (argument 0), the best this processor runs (1), or the wide
-// one taking the row as a JPEG's Y, Cb and Cr samples, libjpeg's RGB step included (2); 3 and 4
-// are 1 and 2 in the wide kernel's integer form (the same as 1 and 2 on processors without
-// half-precision arithmetic).
+// the colours), with the plain kernel (argument 0), the wide one (1), or the wide one taking the
+// row as a JPEG's Y, Cb and Cr samples, libjpeg's RGB step included (2); 3 is 2 with the plain
+// kernel.
 void BM_MatrixRowInCache(benchmark::State& state) {
   const Corpus& c = Photos();
   if (c.jpeg.empty()) {
@@ -209,11 +208,10 @@ void BM_MatrixRowInCache(benchmark::State& state) {
     return;
   }
   const int form = int(state.range(0));
-  const imageio::RowConversion conversion({P3Profile(), 0, 0},
-                                          form == 0   ? imageio::MatrixKernel::Plain
-                                          : form >= 3 ? imageio::MatrixKernel::Integer
-                                                      : imageio::MatrixKernel::Best);
-  if (state.range(0) >= 1 && !imageio::HasWideMatrixKernel()) {
+  const imageio::RowConversion conversion({P3Profile(), 0, 0}, form == 0 || form == 3
+                                                                   ? imageio::MatrixKernel::Plain
+                                                                   : imageio::MatrixKernel::Best);
+  if ((form == 1 || form == 2) && !imageio::HasWideMatrixKernel()) {
     state.SkipWithError("this processor runs the plain kernel only");
     return;
   }
@@ -232,7 +230,7 @@ void BM_MatrixRowInCache(benchmark::State& state) {
       planes[k].push_back(uint8_t(std::clamp(std::lround(ycc[k]), 0L, 255L)));
   }
   for (auto _ : state) {
-    if (form == 2 || form == 4)
+    if (form == 2 || form == 3)
       conversion.ApplyJpegYcc(planes[0].data(), planes[1].data(), planes[2].data(), row.data(),
                               kWidth);
     else
@@ -242,7 +240,7 @@ void BM_MatrixRowInCache(benchmark::State& state) {
   state.counters["ns_per_pixel"] = benchmark::Counter(
       kWidth * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_MatrixRowInCache)->DenseRange(0, 4)->MeasureProcessCPUTime();
+BENCHMARK(BM_MatrixRowInCache)->DenseRange(0, 3)->MeasureProcessCPUTime();
 
 // The JPEG with the profile in one APP2 chunk right after SOI, as cameras and phones write it.
 QByteArray WithIccProfile(const QByteArray& jpeg, const QByteArray& icc) {
@@ -447,8 +445,7 @@ class TableReporter : public benchmark::ConsoleReporter {
          {std::pair<std::string, const char*>{"BM_MatrixRowInCache/0", "plain kernel"},
           {"BM_MatrixRowInCache/1", "wide kernel"},
           {"BM_MatrixRowInCache/2", "wide, from YCbCr"},
-          {"BM_MatrixRowInCache/3", "wide, integer form"},
-          {"BM_MatrixRowInCache/4", "integer, from YCbCr"}}) {
+          {"BM_MatrixRowInCache/3", "plain, from YCbCr"}}) {
       const auto it = nsPerPixel.find(name);
       if (it != nsPerPixel.end())
         std::printf("conversion alone, %-19s %8.3f ns per pixel, rows in cache\n", label,

@@ -11,7 +11,7 @@
 #include "core/raster/parallel.h"
 #include "core/raster/resample.h"
 #include "core/raster/transform.h"
-#include "core/raster/wide_paths.h"
+#include "core/support/cpu_features.h"
 
 namespace tessello {
 namespace {
@@ -135,16 +135,18 @@ BENCH_THREADS(BM_WarpProjective);
 // sideways into its tile on the canvas (plain, and with a frame and a soft shadow, whose
 // partly transparent rows take the premultiplied path).
 void BM_GridPhotoToCell(benchmark::State& state) {
-  SetWidePaths(state.range(0) != 0);
+  const bool plainBefore = PlainKernelsForced();
+  SetPlainKernels(state.range(0) == 0);
   const Bitmap32 decoded = Photo(480, 270);
   for (auto _ : state) benchmark::DoNotOptimize(Scaled(decoded, 384, 216, Resampler::Draft));
   SetRate(state, 480.0 * 270);
-  SetWidePaths(true);
+  SetPlainKernels(plainBefore);
 }
 BENCHMARK(BM_GridPhotoToCell)->ArgName("wide")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_GridCellToTile(benchmark::State& state) {
-  SetWidePaths(state.range(0) != 0);
+  const bool plainBefore = PlainKernelsForced();
+  SetPlainKernels(state.range(0) == 0);
   Bitmap32 cell = Photo(384, 216);
   cell.drawMode = DrawMode::Blend;
   if (state.range(1)) {
@@ -157,7 +159,7 @@ void BM_GridCellToTile(benchmark::State& state) {
     benchmark::DoNotOptimize(canvas.Bits());
   }
   SetRate(state, double(cell.Width()) * cell.Height());
-  SetWidePaths(true);
+  SetPlainKernels(plainBefore);
 }
 BENCHMARK(BM_GridCellToTile)
     ->ArgNames({"wide", "decorated"})

@@ -94,12 +94,8 @@ struct Conversion {
   std::array<std::array<uint64_t, 256>, 3> packed{};
   // Matrix: the sRGB level for each biased linear sum; sums outside 0..kLinearMax clamp here.
   std::vector<uint8_t> encode;
-  // Matrix, where the processor runs the wide kernel: the tables of its best form, and of the
-  // integer form where that is not the best, made from them when first asked for (only checks
-  // and measurements of the integer form ask).
+  // Matrix, where the processor has the wide kernel: its tables.
   std::unique_ptr<WideMatrixTables> wide;
-  mutable std::once_flag integerMade;
-  mutable std::unique_ptr<WideMatrixTables> wideInteger;
   // Lcms (and the reference path): the library's transform; without its one-pixel cache, so
   // threads can share it.
   Transform transform;
@@ -173,17 +169,11 @@ double SrgbLevel(const cmsToneCurve* encoding, double x) {
   return 255.0 * std::clamp(cmsEvalToneCurveFloat(encoding, float(x)), 0.f, 1.f);
 }
 
-// Each wide form's encoding tables, fitted once a process (they depend on no profile).
-const WideEncoding& SrgbWideEncoding(WideKernel kind) {
-  auto build = [](WideKernel k) {
-    return BuildWideEncoding([](double x) { return SrgbLevel(SrgbEncodingCurve(), x); }, k);
-  };
-  if (kind == WideKernel::Half) {
-    static const WideEncoding half = build(WideKernel::Half);
-    return half;
-  }
-  static const WideEncoding integer = build(WideKernel::Integer);
-  return integer;
+// The wide kernel's encoding tables, fitted once a process (they depend on no profile).
+const WideEncoding& SrgbWideEncoding() {
+  static const WideEncoding encoding =
+      BuildWideEncoding([](double x) { return SrgbLevel(SrgbEncodingCurve(), x); });
+  return encoding;
 }
 
 bool BuildMatrixTables(cmsHPROFILE in, cmsHPROFILE srgb, Conversion& c) {
@@ -213,11 +203,10 @@ bool BuildMatrixTables(cmsHPROFILE in, cmsHPROFILE srgb, Conversion& c) {
     }
   const cmsToneCurve* encoding = SrgbEncodingCurve();
   if (!encoding) return false;
-  const WideKernel best = BestWideKernel();
-  if (best != WideKernel::None) {
+  // Built even while the plain kernels are forced, so that lifting the switch finds them.
+  if (ProcessorHasWideMatrixKernel()) {
     auto tables = std::make_unique<WideMatrixTables>();
-    if (BuildWideMatrixTables(m, linear, SrgbWideEncoding(best), best, *tables))
-      c.wide = std::move(tables);
+    if (BuildWideMatrixTables(m, linear, SrgbWideEncoding(), *tables)) c.wide = std::move(tables);
   }
   std::vector<uint8_t> levels(kLinearMax + 1);
   for (int i = 0; i <= kLinearMax; ++i) {
@@ -264,23 +253,10 @@ void PlainMatrixRow(const Conversion& c, Color32* row, int width) {
   }
 }
 
-// The wide tables the kernel asks for, or none for the plain kernel or where they are missing.
+// The wide tables where the kernel asked for is the best and the wide kernel runs; none for the
+// plain kernel or where they are missing.
 const WideMatrixTables* WideTablesFor(const Conversion& c, MatrixKernel kernel) {
-  switch (kernel) {
-    case MatrixKernel::Best:
-      return c.wide.get();
-    case MatrixKernel::Integer:
-      if (!c.wide || c.wide->kind == WideKernel::Integer) return c.wide.get();
-      // The forms share their linear values and weights; only the encoding differs.
-      std::call_once(c.integerMade, [&c] {
-        c.wideInteger = std::make_unique<WideMatrixTables>(*c.wide);
-        SetWideEncoding(SrgbWideEncoding(WideKernel::Integer), WideKernel::Integer, *c.wideInteger);
-      });
-      return c.wideInteger.get();
-    case MatrixKernel::Plain:
-      break;
-  }
-  return nullptr;
+  return kernel == MatrixKernel::Best && WideMatrixKernelRuns() ? c.wide.get() : nullptr;
 }
 
 void MatrixRow(const Conversion& c, Color32* row, int width, MatrixKernel kernel) {
@@ -504,7 +480,7 @@ ColorPath ColorPathOf(const EmbeddedColor& color) {
   return ConversionFor(color)->path;
 }
 
-bool HasWideMatrixKernel() { return BestWideKernel() != WideKernel::None; }
+bool HasWideMatrixKernel() { return WideMatrixKernelRuns(); }
 
 bool ConvertToSrgb(Bitmap32& bitmap, const EmbeddedColor& color, MatrixKernel kernel) {
   if (color.Empty() || bitmap.Empty()) return false;
@@ -551,7 +527,8 @@ bool RowConversion::TakesJpegYcc() const {
 void RowConversion::ApplyJpegYcc(const uint8_t* y, const uint8_t* cb, const uint8_t* cr,
                                  Color32* out, int width) const {
   if (width <= 0) return;
-  const int done = WideYccMatrixRow(*WideTablesFor(*conversion_, kernel_), y, cb, cr, out, width);
+  const WideMatrixTables* wide = WideTablesFor(*conversion_, kernel_);
+  const int done = wide ? WideYccMatrixRow(*wide, y, cb, cr, out, width) : 0;
   JpegYccToBgra(y + done, cb + done, cr + done, out + done, width - done);
   PlainMatrixRow(*conversion_, out + done, width - done);
 }

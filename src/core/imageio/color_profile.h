@@ -24,13 +24,13 @@ enum class ColorPath {
 
 ColorPath ColorPathOf(const EmbeddedColor& color);
 
-// Which body converts the Matrix path's pixels: the fastest this processor runs (the wide one
-// where it has AVX-512, the plain one for the last pixels of each row), the wide one's integer
-// form where the best is its half-precision one, or the plain one alone, for checking and
-// measuring the others against. They agree within a level.
-enum class MatrixKernel { Best, Integer, Plain };
+// Which body converts the Matrix path's pixels: the fastest that runs (the wide one where the
+// processor has AVX-512 VBMI and VNNI and the plain kernels are not forced, the plain one for the
+// last pixels of each row), or the plain one alone, for checking and measuring the other against.
+// They agree within a level.
+enum class MatrixKernel { Best, Plain };
 
-// Whether the Best kernel is the wide one on this processor.
+// Whether the Best kernel is the wide one here and now.
 bool HasWideMatrixKernel();
 
 // Converts the pixels to sRGB with perceptual intent; alpha is kept. Returns false when the pixels
@@ -50,11 +50,13 @@ class RowConversion {
   ~RowConversion();
   bool Active() const { return active_; }
   void Apply(Color32* row, int width) const;
-  // Whether rows may come as a JPEG's Y, Cb and Cr samples instead (ApplyJpegYcc): where the
-  // wide kernel runs the Matrix path, libjpeg's own RGB step is folded into it.
+  // Whether a JPEG's rows should come as its Y, Cb and Cr samples instead (ApplyJpegYcc), libjpeg's
+  // own RGB step folded into the conversion: where the wide kernel converts the Matrix path. With
+  // the plain kernel the fold costs more than it saves.
   bool TakesJpegYcc() const;
   // A row of libjpeg's Y, Cb and Cr samples to opaque sRGB pixels in out: the same levels as
-  // libjpeg's RGB output put through Apply. Only where TakesJpegYcc().
+  // libjpeg's RGB output put through Apply. For any conversion on the Matrix path, whichever kernel
+  // runs it.
   void ApplyJpegYcc(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, Color32* out,
                     int width) const;
 

@@ -34,6 +34,10 @@ inline uint32_t Be32(const uint8_t* p) {
 }
 
 Result<Picture> DecodeJpeg(Bytes in, const DecodeOptions& o);
+// Whether DecodeJpeg folds libjpeg's colour step into the conversion to sRGB where the conversion
+// takes YCbCr rows (RowConversion::TakesJpegYcc): only when built against a libjpeg-turbo release
+// the fold was checked against. Either way the pixels are the same.
+bool JpegColourStepFolds();
 Result<Picture> DecodePng(Bytes in, const DecodeOptions& o);
 Result<Picture> DecodeGif(Bytes in, const DecodeOptions& o);
 Result<Picture> DecodeJpeg2000(Bytes in, bool codestream, const DecodeOptions& o);

@@ -6,8 +6,14 @@
 
 #include <jerror.h>
 #include <jpeglib.h>
-// For the colour step's method, which colour photos with a matrix profile replace.
+// The colour step's method, which colour photos with a matrix profile replace, is in the library's
+// internal header: only for the release the configure step checked (cmake/jpeg_colour_fold.cmake).
+#ifdef TESSELLO_JPEG_FOLD_VERSION
 #include <jpegint.h>
+#if LIBJPEG_TURBO_VERSION_NUMBER != TESSELLO_JPEG_FOLD_VERSION
+#error "libjpeg-turbo is not the release the build was configured with: run cmake again"
+#endif
+#endif
 
 #include <csetjmp>
 #include <cstdio>
@@ -130,6 +136,8 @@ void ConvertHeldRows(JpegJob& job) {
   job.heldRows = 0;
 }
 
+#ifdef TESSELLO_JPEG_FOLD_VERSION
+
 // libjpeg's colour step for a YCbCr photo whose profile the wide kernel converts: its RGB
 // arithmetic and the conversion to sRGB in one pass over the upsampled rows, which go straight to
 // the bitmap or, where HoldsRowsForBursts, are held and converted a burst at a time.
@@ -159,6 +167,12 @@ bool FoldColourStep(JpegJob& job, jpeg_decompress_struct& d) {
   d.cconvert->color_convert = ConvertYccRows;
   return true;
 }
+
+#else
+
+bool FoldColourStep(JpegJob&, jpeg_decompress_struct&) { return false; }
+
+#endif
 
 void ConvertDecodedRows(JpegJob& job, int decoded, int height) {
   if (decoded - job.convertedRows < kRowsPerConversion && decoded < height) return;
@@ -262,6 +276,14 @@ bool ReadJpegPixels(JpegJob& job, jpeg_decompress_struct& d, JpegError& err) {
 
 }  // namespace
 
+bool JpegColourStepFolds() {
+#ifdef TESSELLO_JPEG_FOLD_VERSION
+  return true;
+#else
+  return false;
+#endif
+}
+
 Result<Picture> DecodeJpeg(Bytes in, const DecodeOptions& o) {
   Picture r;
   Status status;
@@ -304,7 +326,7 @@ Result<Picture> DecodeJpeg(Bytes in, const DecodeOptions& o) {
   if (colour.Active()) job.colour = &colour;
   // Room for the samples held back for a burst (see HoldsRowsForBursts).
   std::vector<unsigned char> yccRows;
-  if (job.colour && colour.TakesJpegYcc() && HoldsRowsForBursts(d)) {
+  if (job.colour && JpegColourStepFolds() && colour.TakesJpegYcc() && HoldsRowsForBursts(d)) {
     yccRows.resize(size_t(d.output_width) * 3 * kRowsPerConversion);
     job.yccRows = yccRows.data();
   }

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/raster/target_clones.h"
+#include "core/raster/blur_kernels.h"
+#include "core/support/cpu_features.h"
 
 namespace tessello {
 namespace {
@@ -29,16 +30,27 @@ std::vector<uint32_t> GaussianKernel(double radius, int reach) {
   return fixed;
 }
 
-// acc[x] += weight × row[x].
-
-TESSELLO_CLONES
-void AddWeighted(uint32_t* acc, const uint8_t* row, uint32_t weight, int n) {
-  for (int x = 0; x < n; ++x) acc[x] += weight * row[x];
+void AddWeightedPlain(uint32_t* acc, const uint8_t* row, uint32_t weight, int n) {
+  blur_kernels::AddWeighted(acc, row, weight, n);
 }
 
-TESSELLO_CLONES
-void AddWeighted(uint32_t* acc, const uint16_t* row, uint32_t weight, int n) {
-  for (int x = 0; x < n; ++x) acc[x] += weight * row[x];
+void AddWeightedPlain(uint32_t* acc, const uint16_t* row, uint32_t weight, int n) {
+  blur_kernels::AddWeighted(acc, row, weight, n);
+}
+
+// acc[x] += weight × row[x] over bytes (the pass across) and words (the pass down), in the
+// widest form this processor runs.
+struct AddWeightedLoops {
+  void (*bytes)(uint32_t* acc, const uint8_t* row, uint32_t weight, int n);
+  void (*words)(uint32_t* acc, const uint16_t* row, uint32_t weight, int n);
+};
+
+AddWeightedLoops ChooseLoops() {
+#if TESSELLO_X86_KERNELS
+  if (KernelsRun(InstructionSet::Avx2))
+    return {blur_kernels::AddWeightedAvx2, blur_kernels::AddWeightedAvx2};
+#endif
+  return {AddWeightedPlain, AddWeightedPlain};
 }
 
 }  // namespace
@@ -54,6 +66,7 @@ void BlurPlane(uint8_t* plane, int width, int height, int stride, double radius)
   const int reach = std::min(BlurReach(radius), std::max(width, height));
   if (reach == 0) return;
   const std::vector<uint32_t> k = GaussianKernel(radius, reach);
+  const AddWeightedLoops loops = ChooseLoops();
 
   // Across: results kept with 8 extra bits (value × 256) for the second pass. Each row is laid
   // in a zero-padded buffer and the taps run outermost, so the inner loops run along memory.
@@ -74,7 +87,7 @@ void BlurPlane(uint8_t* plane, int width, int height, int stride, double radius)
     std::copy_n(in, width, padded.begin() + reach);
     std::fill(acc.begin(), acc.end(), 1u << 7);
     for (int t = 0; t <= 2 * reach; ++t) {
-      AddWeighted(acc.data(), padded.data() + t, k[t], width);
+      loops.bytes(acc.data(), padded.data() + t, k[t], width);
     }
     uint16_t* d = across.data() + size_t(y) * width;
     for (int x = 0; x < width; ++x) d[x] = uint16_t(acc[x] >> 8);
@@ -91,7 +104,7 @@ void BlurPlane(uint8_t* plane, int width, int height, int stride, double radius)
     std::fill(acc.begin(), acc.end(), 1u << 23);
     const int from = std::max(0, y - reach), to = std::min(height - 1, y + reach);
     for (int j = from; j <= to; ++j) {
-      AddWeighted(acc.data(), across.data() + size_t(j) * width, k[j - y + reach], width);
+      loops.words(acc.data(), across.data() + size_t(j) * width, k[j - y + reach], width);
     }
     for (int x = 0; x < width; ++x) d[x] = uint8_t(std::min<uint32_t>(255, acc[x] >> 24));
   }

@@ -8,21 +8,17 @@
 
 #include "core/raster/blend.h"
 #include "core/raster/parallel.h"
-#include "core/raster/target_clones.h"
-#include "core/raster/wide_paths.h"
-
-#if TESSELLO_HAS_AVX2_PATHS
-#include <immintrin.h>
-#endif
+#include "core/raster/resample_kernels.h"
+#include "core/support/cpu_features.h"
 
 namespace tessello {
 namespace {
 
-// Weights are fixed point with 14 fraction bits. With colours premultiplied into 0..65025
-// (colour × alpha) a full sum stays below 2^31.
-constexpr int kWeightBits = 14;
-constexpr int32_t kOne = 1 << kWeightBits;
-constexpr int32_t kHalf = kOne / 2;
+using resample_kernels::kHalf;
+using resample_kernels::kOne;
+using resample_kernels::kWeightBits;
+using resample_kernels::WideTaps;
+
 constexpr int32_t kOpaqueSum = 65025 * kOne;  // an alpha sum of full weight on opaque pixels
 
 // For each target index along one axis: the source indices it reads (a contiguous run) and
@@ -147,17 +143,6 @@ Taps MakeTaps(int srcLen, int dstLen, int from, int to, Kernel kernel, EdgeMode 
   return t;
 }
 
-// The taps of an axis laid out for the wide loops: every target reads the same number of pixels,
-// its run shifted to stay within the span a row is read over and the added taps weighing 0, so
-// the sums are unchanged. A slot holds one tap's weight, or for the loop over opaque rows two
-// taps' 16-bit weights; it is repeated for the four channels, two targets side by side:
-// weights[((x / 2) × perTarget + j) × 8 + (x % 2) × 4 + channel].
-struct WideTaps {
-  int perTarget = 0;  // slots per target; 0: the wide loops do not apply
-  std::vector<int> first;
-  std::vector<int32_t> weights;
-};
-
 WideTaps MakeWideTaps(const Taps& t, bool paired) {
   WideTaps p;
   const int cols = int(t.first.size());
@@ -205,86 +190,6 @@ inline void OpaqueTarget(const Color32* p, const int32_t* w, int n, uint16_t* ds
   dst[3] = uint16_t((ws * 65025 + kHalf) >> kWeightBits);  // below 65025 at transparent edges
 }
 
-#if TESSELLO_HAS_AVX2_PATHS
-TESSELLO_AVX2 inline __m256i TwoPixelPairs(const Color32* a, const Color32* b) {
-  const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
-  const __m128i hi = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b));
-  return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
-}
-
-TESSELLO_AVX2 inline __m128i TwoPixels16(const uint16_t* a, const uint16_t* b) {
-  return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
-                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
-}
-
-// (sum × 255 + half) >> fraction bits, in each 32-bit lane.
-TESSELLO_AVX2 inline __m256i FinishOpaqueSums(__m256i sum) {
-  const __m256i times255 = _mm256_sub_epi32(_mm256_slli_epi32(sum, 8), sum);
-  return _mm256_srli_epi32(_mm256_add_epi32(times255, _mm256_set1_epi32(kHalf)), kWeightBits);
-}
-
-// Targets [0, cols rounded down to 4) of an opaque row, four at a time, as OpaqueTarget does.
-// Each 128-bit half holds one target: two pixels' bytes interleaved as 16-bit values (B0 B1 G0
-// G1 R0 R1 A0 A1), so one multiply-add weighs both taps of every channel into 32 bits.
-TESSELLO_AVX2
-void OpaqueTargetsWide(const Color32* line, const WideTaps& p, int cols, uint16_t* dst) {
-  const __m256i spread =
-      _mm256_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1,  //
-                       0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
-  const int pairs = p.perTarget;
-  for (int x = 0; x + 4 <= cols; x += 4) {
-    const Color32* s0 = line + p.first[x];
-    const Color32* s1 = line + p.first[x + 1];
-    const Color32* s2 = line + p.first[x + 2];
-    const Color32* s3 = line + p.first[x + 3];
-    const int32_t* w01 = p.weights.data() + size_t(x / 2) * pairs * 8;
-    const int32_t* w23 = w01 + size_t(pairs) * 8;
-    __m256i a01 = _mm256_setzero_si256(), a23 = _mm256_setzero_si256();
-    for (int j = 0; j < pairs; ++j) {
-      const __m256i v01 = _mm256_shuffle_epi8(TwoPixelPairs(s0 + 2 * j, s1 + 2 * j), spread);
-      const __m256i v23 = _mm256_shuffle_epi8(TwoPixelPairs(s2 + 2 * j, s3 + 2 * j), spread);
-      const __m256i k01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w01 + 8 * j));
-      const __m256i k23 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w23 + 8 * j));
-      a01 = _mm256_add_epi32(a01, _mm256_madd_epi16(v01, k01));
-      a23 = _mm256_add_epi32(a23, _mm256_madd_epi16(v23, k23));
-    }
-    // The pack interleaves the halves as targets 0, 2, 1, 3; the permute puts them in order.
-    const __m256i packed = _mm256_packus_epi32(FinishOpaqueSums(a01), FinishOpaqueSums(a23));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * x),
-                        _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
-  }
-}
-
-// Targets [0, cols rounded down to 4) of a premultiplied row (`pm` holds the row's span from
-// `spanLo`, four channels a pixel), each channel's sum rounded back from the weights' fraction
-// bits, as the portable loop does; one target in each 128-bit half.
-TESSELLO_AVX2
-void PremultipliedTargetsWide(const uint16_t* pm, int spanLo, const WideTaps& p, int cols,
-                              uint16_t* dst) {
-  const __m256i half = _mm256_set1_epi32(kHalf);
-  auto at = [&](int x) { return pm + size_t(p.first[x] - spanLo) * 4; };
-  const int taps = p.perTarget;
-  for (int x = 0; x + 4 <= cols; x += 4) {
-    const uint16_t *s0 = at(x), *s1 = at(x + 1), *s2 = at(x + 2), *s3 = at(x + 3);
-    const int32_t* w01 = p.weights.data() + size_t(x / 2) * taps * 8;
-    const int32_t* w23 = w01 + size_t(taps) * 8;
-    __m256i a01 = half, a23 = half;
-    for (int k = 0; k < taps; ++k) {
-      const __m256i v01 = _mm256_cvtepu16_epi32(TwoPixels16(s0 + 4 * k, s1 + 4 * k));
-      const __m256i v23 = _mm256_cvtepu16_epi32(TwoPixels16(s2 + 4 * k, s3 + 4 * k));
-      const __m256i k01 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w01 + 8 * k));
-      const __m256i k23 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w23 + 8 * k));
-      a01 = _mm256_add_epi32(a01, _mm256_mullo_epi32(v01, k01));
-      a23 = _mm256_add_epi32(a23, _mm256_mullo_epi32(v23, k23));
-    }
-    const __m256i packed = _mm256_packus_epi32(_mm256_srli_epi32(a01, kWeightBits),
-                                               _mm256_srli_epi32(a23, kWeightBits));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * x),
-                        _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
-  }
-}
-#endif
-
 // Colour × alpha for red, green, blue and alpha × 255 for alpha, each 0..65025.
 inline void Premultiply(const Color32* src, int n, uint16_t* out) {
   for (int i = 0; i < n; ++i) {
@@ -312,23 +217,19 @@ inline Color32 Unpremultiply(const int32_t* acc) {
 
 // The two widest loops.
 
-TESSELLO_CLONES
 void AccumulateRow(int32_t* acc, const uint16_t* row, int32_t weight, size_t n) {
   for (size_t j = 0; j < n; ++j) acc[j] += weight * int32_t(row[j]);
 }
 
 // The first row of a sum: no pass to clear it first.
-TESSELLO_CLONES
 void WeighRow(int32_t* acc, const uint16_t* row, int32_t weight, size_t n) {
   for (size_t j = 0; j < n; ++j) acc[j] = weight * int32_t(row[j]);
 }
 
-TESSELLO_CLONES
 void FinishOpaqueRow(uint8_t* out, const int32_t* acc, size_t n) {
   for (size_t j = 0; j < n; ++j) out[j] = uint8_t(Div255(uint32_t(acc[j] + kHalf) >> kWeightBits));
 }
 
-TESSELLO_CLONES
 void FinishOpaqueRow(uint8_t* out, const uint16_t* sums, size_t n) {
   for (size_t j = 0; j < n; ++j) out[j] = uint8_t(Div255(sums[j]));
 }
@@ -383,9 +284,11 @@ void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, int y0, int y
   std::vector<uint16_t> cache(size_t(slotCount) * cols * 4);
   std::vector<int> slotRow(slotCount, -1);
   std::vector<int32_t> acc(size_t(cols) * 4);
-  const bool wide = TESSELLO_HAS_AVX2_PATHS && WidePaths();
-  [[maybe_unused]] const WideTaps paired = wide ? MakeWideTaps(tx, true) : WideTaps{};
-  [[maybe_unused]] const WideTaps single = wide ? MakeWideTaps(tx, false) : WideTaps{};
+  // The horizontal pass's AVX2 kernels where they run; taps they cannot take leave the portable
+  // loops to it.
+  const bool wide = KernelsRun(InstructionSet::Avx2);
+  const WideTaps paired = wide ? MakeWideTaps(tx, true) : WideTaps{};
+  const WideTaps single = wide ? MakeWideTaps(tx, false) : WideTaps{};
 
   auto horizontal = [&](int sy, uint16_t* dst) {
     const Color32* line = src.ScanLine(sy);
@@ -394,9 +297,9 @@ void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, int y0, int y
     if (all >> 24 == 0xFF) {
       // An opaque row needs no premultiplying: weigh the plain colours and scale by 255 after.
       int x = 0;
-#if TESSELLO_HAS_AVX2_PATHS
+#if TESSELLO_X86_KERNELS
       if (paired.perTarget > 0) {
-        OpaqueTargetsWide(line, paired, cols, dst);
+        resample_kernels::OpaqueTargetsAvx2(line, paired, cols, dst);
         x = cols & ~3;
       }
 #endif
@@ -407,9 +310,9 @@ void Resample(const Bitmap32& src, const Taps& tx, const Taps& ty, int y0, int y
     }
     Premultiply(line + spanLo, spanLen, pm.data());
     int x0 = 0;
-#if TESSELLO_HAS_AVX2_PATHS
+#if TESSELLO_X86_KERNELS
     if (single.perTarget > 0) {
-      PremultipliedTargetsWide(pm.data(), spanLo, single, cols, dst);
+      resample_kernels::PremultipliedTargetsAvx2(pm.data(), spanLo, single, cols, dst);
       x0 = cols & ~3;
     }
 #endif

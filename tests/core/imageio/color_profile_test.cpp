@@ -7,12 +7,12 @@
 #include <QTextStream>
 #include <array>
 #include <atomic>
-#include <cstdio>
 #include <map>
 #include <thread>
 
 #include "core/imageio/codec_fixtures.h"
 #include "core/imageio/color_profile.h"
+#include "core/imageio/decoders.h"
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_test_util.h"
 #include "core/imageio/picture_writer.h"
@@ -361,35 +361,29 @@ TEST_F(ColourProfiles, MatrixKernelsMatchLittleCmsForEveryLevel) {
     EXPECT_TRUE(testing::PicturesNear(plain, reference.ToImage(), testing::Within(1)))
         << std::string("plain kernel, every level, ") + name;
     if (!imageio::HasWideMatrixKernel()) continue;
-    // The best wide form, and its integer form (the same where the processor has no
-    // half-precision arithmetic).
-    for (const auto kernel : {imageio::MatrixKernel::Best, imageio::MatrixKernel::Integer}) {
-      const std::string form =
-          std::string(kernel == imageio::MatrixKernel::Best ? "best" : "integer") +
-          " wide kernel, ";
-      Bitmap32 wide = levels;
-      ASSERT_TRUE(imageio::ConvertToSrgb(wide, color, kernel)) << name;
-      EXPECT_TRUE(testing::PicturesNear(wide, reference.ToImage(), testing::Within(1)))
-          << form + "every level, " + name;
-      EXPECT_TRUE(testing::PicturesNear(wide, plain.ToImage(), testing::Within(1)))
-          << form + "against plain, " + name;
-      // Alpha passes through untouched.
-      Bitmap32 translucent = levels;
-      for (int y = 0; y < translucent.Height(); ++y)
-        for (int x = 0; x < translucent.Width(); ++x)
-          translucent.SetPixel(x, y, (translucent.Pixel(x, y) & 0xFFFFFFu) | Color32(x ^ y) << 24);
-      Bitmap32 want = translucent;
-      ASSERT_TRUE(imageio::ConvertToSrgb(translucent, color, kernel));
-      ASSERT_TRUE(imageio::ConvertToSrgb(want, color, imageio::MatrixKernel::Plain));
-      for (int y = 0; y < want.Height(); ++y)
-        for (int x = 0; x < want.Width(); ++x)
-          ASSERT_EQ(AlphaOf(translucent.Pixel(x, y)), AlphaOf(want.Pixel(x, y))) << form << name;
-    }
+    const auto kernel = imageio::MatrixKernel::Best;
+    const std::string form = "wide kernel, ";
+    Bitmap32 wide = levels;
+    ASSERT_TRUE(imageio::ConvertToSrgb(wide, color, kernel)) << name;
+    EXPECT_TRUE(testing::PicturesNear(wide, reference.ToImage(), testing::Within(1)))
+        << form + "every level, " + name;
+    EXPECT_TRUE(testing::PicturesNear(wide, plain.ToImage(), testing::Within(1)))
+        << form + "against plain, " + name;
+    // Alpha passes through untouched.
+    Bitmap32 translucent = levels;
+    for (int y = 0; y < translucent.Height(); ++y)
+      for (int x = 0; x < translucent.Width(); ++x)
+        translucent.SetPixel(x, y, (translucent.Pixel(x, y) & 0xFFFFFFu) | Color32(x ^ y) << 24);
+    Bitmap32 want = translucent;
+    ASSERT_TRUE(imageio::ConvertToSrgb(translucent, color, kernel));
+    ASSERT_TRUE(imageio::ConvertToSrgb(want, color, imageio::MatrixKernel::Plain));
+    for (int y = 0; y < want.Height(); ++y)
+      for (int x = 0; x < want.Width(); ++x)
+        ASSERT_EQ(AlphaOf(translucent.Pixel(x, y)), AlphaOf(want.Pixel(x, y))) << form << name;
   }
   if (!imageio::HasWideMatrixKernel())
-    std::printf(
-        "wide matrix kernel not checked: not run here (no AVX-512 VBMI and VNNI, or "
-        "TESSELLO_PLAIN_KERNELS set)\n");
+    GTEST_SKIP() << "plain kernel checked; the wide one does not run here (no AVX-512 VBMI and "
+                    "VNNI, or the plain kernels forced)";
 }
 
 // Where the wide kernel runs, colour JPEGs with a matrix profile skip libjpeg's RGB step and go
@@ -398,10 +392,10 @@ TEST_F(ColourProfiles, MatrixKernelsMatchLittleCmsForEveryLevel) {
 // plain upsampling (which libjpeg merges with its RGB step), and on widths whose last pixels the
 // plain kernel takes.
 TEST_F(ColourProfiles, JpegYccFoldedIntoTheConversionMatchesConvertingRgb) {
-  if (!imageio::HasWideMatrixKernel()) {
-    std::printf("YCbCr fold not checked: the wide matrix kernel does not run here\n");
-    return;
-  }
+  if (!imageio::JpegColourStepFolds())
+    GTEST_SKIP() << "built against a libjpeg-turbo whose colour step is not folded";
+  if (!imageio::HasWideMatrixKernel())
+    GTEST_SKIP() << "the decoder folds only where the wide kernel runs, and it does not run here";
   // Saturated ramps for chroma at its extremes (where the levels clamp), and a hash for every
   // mixture in between.
   Bitmap32 chart = ColourChart(203, 77);
@@ -442,7 +436,6 @@ TEST_F(ColourProfiles, JpegYccFoldedIntoTheConversionMatchesConvertingRgb) {
 // The folded kernel against libjpeg's arithmetic written out plainly, for every pair of chroma
 // levels and lightness at both ends and between: every clamp and rounding of the RGB step.
 void ExpectLibjpegArithmetic(const imageio::RowConversion& conversion) {
-  if (!conversion.TakesJpegYcc()) return;
   constexpr int kPixels = 256 * 256;
   std::vector<uint8_t> ys(kPixels), cbs(kPixels), crs(kPixels);
   std::vector<Color32> folded(kPixels), want(kPixels);
@@ -468,11 +461,13 @@ void ExpectLibjpegArithmetic(const imageio::RowConversion& conversion) {
   }
 }
 
-// In each wide form.
+// With the plain kernel on every processor, and with the wide one where it runs.
 TEST_F(ColourProfiles, JpegYccKernelKeepsLibjpegArithmeticForEveryChroma) {
-  for (const auto kernel : {imageio::MatrixKernel::Best, imageio::MatrixKernel::Integer}) {
-    SCOPED_TRACE(kernel == imageio::MatrixKernel::Best ? "best form" : "integer form");
+  for (const auto kernel : {imageio::MatrixKernel::Plain, imageio::MatrixKernel::Best}) {
+    SCOPED_TRACE(kernel == imageio::MatrixKernel::Plain ? "plain kernel" : "wide kernel");
     ExpectLibjpegArithmetic(imageio::RowConversion({testing::DisplayP3Profile(), 0, 0}, kernel));
+    if (!imageio::HasWideMatrixKernel())
+      GTEST_SKIP() << "plain kernel checked; the wide one does not run here";
   }
 }
 

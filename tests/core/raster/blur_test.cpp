@@ -5,6 +5,8 @@
 #include <numeric>
 #include <vector>
 
+#include "core/support/cpu_features.h"
+
 namespace tessello {
 namespace {
 
@@ -64,6 +66,26 @@ TEST(Blur, EqualRowsBlurAsIfSummedAgain) {
   for (int row = 0; row < y; ++row)
     for (int x = 0; x < width; ++x)
       ASSERT_EQ(plane[size_t(row) * width + x], marked[size_t(row) * wider + x]) << x << "," << row;
+}
+
+// The AVX2 loops give the portable loops' very levels: widths below, at and past a register's
+// worth of pixels, radii from one tap to many, on a plane of random levels.
+TEST(Blur, WideLoopsGiveThePortableLevels) {
+  if (!ProcessorRuns(InstructionSet::Avx2)) GTEST_SKIP() << "no AVX2 on this processor";
+  const bool plainBefore = PlainKernelsForced();
+  uint32_t seed = 12345;
+  for (const int width : {5, 32, 77})
+    for (const double radius : {0.4, 2.5, 9.0}) {
+      std::vector<uint8_t> plane(size_t(width) * 19);
+      for (uint8_t& v : plane) v = uint8_t((seed = seed * 1664525u + 1013904223u) >> 24);
+      std::vector<uint8_t> portable = plane, wide = plane;
+      SetPlainKernels(true);
+      BlurPlane(portable.data(), width, 19, width, radius);
+      SetPlainKernels(false);
+      BlurPlane(wide.data(), width, 19, width, radius);
+      SetPlainKernels(plainBefore);
+      EXPECT_EQ(wide, portable) << "width " << width << ", radius " << radius;
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/raster/blend.h"
-#include "core/raster/wide_paths.h"
+#include "core/support/cpu_features.h"
 #include "raster_compare.h"
 #include "support/picture_compare.h"
 
@@ -321,8 +321,8 @@ TEST(StretchDraw, OpaqueSameSizeCopiesExactly) {
 // and is not a multiple of four, one to many taps per target, enlargements, transparent edges,
 // rows of opaque photos beside partly transparent ones, and clipped, sideways-only draws.
 TEST(StretchDraw, WideLoopsGiveThePortableIntegers) {
-  SetWidePaths(true);
-  if (!WidePaths()) GTEST_SKIP() << "no wide registers on this processor";
+  if (!ProcessorRuns(InstructionSet::Avx2)) GTEST_SKIP() << "no AVX2 on this processor";
+  const bool plainBefore = PlainKernelsForced();
   struct Case {
     QSize src, dst;
     Resampler resampler;
@@ -339,13 +339,13 @@ TEST(StretchDraw, WideLoopsGiveThePortableIntegers) {
       {{6, 5}, {5, 4}, Resampler::Draft, EdgeMode::Clamp},           // span barely wide
       {{101, 37}, {67, 37}, Resampler::Linear, EdgeMode::Clamp},     // tent sideways only
   };
-  auto run = [](bool wide, const Bitmap32& src, const Case& c, const QRect& clip) {
-    SetWidePaths(wide);
+  auto run = [&](bool wide, const Bitmap32& src, const Case& c, const QRect& clip) {
+    SetPlainKernels(!wide);
     std::pair<Bitmap32, Bitmap32> out{
         Scaled(src, c.dst.width(), c.dst.height(), c.resampler, c.edge),
         Bitmap32(c.dst.width() + 6, c.dst.height() + 4, 0xFF204060)};
     StretchDraw(out.second, QRectF(3, 2, c.dst.width(), c.dst.height()), src, clip);
-    SetWidePaths(true);
+    SetPlainKernels(plainBefore);
     return out;
   };
   for (const Case& c : cases)
