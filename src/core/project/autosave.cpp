@@ -69,7 +69,8 @@ Status RestoreAutosavedProject(CollageDocument& doc, const QString& file,
   doc.ProjectName = origin.ReadString(kAutosaveSection, kProjectNameKey, QString());
   if (doc.ProjectName.isEmpty())
     doc.ProjectName = ProjectNameOf(doc.CurrentProjectFile, MessageText("CAPTION_DEFAULT_TSLO"));
-  doc.Modified = true;
+  doc.SetModified(true);
+  emit doc.Notifier().nameChanged();
   return {};
 }
 

@@ -14,13 +14,31 @@
 
 namespace tessello {
 
+namespace {
+
+// Another project took the document's place: everything that shows it shows it again.
+void AnnounceProject(CollageDocument& doc) {
+  DocumentNotifier& n = doc.Notifier();
+  emit n.projectOpened();
+  emit n.photosReplaced();
+  emit n.nameChanged();
+  emit n.canvasChanged();
+  emit n.documentChanged();
+  emit n.collageTypeChanged();
+}
+
+}  // namespace
+
 Status SaveCollageProject(CollageDocument& doc, const QString& path, const QString& programFolder) {
+  emit doc.Notifier().aboutToSave();
   const Status saved = SaveProjectFile(path, doc.settings, doc.photos, programFolder,
                                        [&doc](IniFile& ini) { SaveLayers(doc, ini); });
   if (!saved.ok()) return saved;
   doc.CurrentProjectFile = path;
   doc.ProjectName = ProjectNameOf(path, MessageText("CAPTION_DEFAULT_TSLO"));
-  doc.Modified = false;
+  doc.SetModified(false);
+  emit doc.Notifier().nameChanged();
+  emit doc.Notifier().saved();
   return {};
 }
 
@@ -57,12 +75,14 @@ Status LoadCollageProject(CollageDocument& doc, const QString& path, const QStri
     doc.CurrentProjectFile = path;
     doc.ProjectName = ProjectNameOf(path, MessageText("CAPTION_DEFAULT_TSLO"));
   }
-  doc.Modified = false;
+  doc.SetModified(false);
   doc.Loading = false;
+  AnnounceProject(doc);
   return {};
 }
 
-void BeginNewProject(CollageDocument& doc, const CollageSettings& settings, const QStringList& photos) {
+void BeginNewProject(CollageDocument& doc, const CollageSettings& settings,
+                     const QStringList& photos) {
   doc.SetSelection(nullptr);
   doc.ClearLayers(true);
   doc.settings = settings;
@@ -70,6 +90,7 @@ void BeginNewProject(CollageDocument& doc, const CollageSettings& settings, cons
   doc.ProjectName = MessageText("CAPTION_DEFAULT_TSLO");
   doc.CurrentProjectFile.clear();
   DrawFon(doc.canvas, doc.settings, doc.settings.backgroundIndex);
+  AnnounceProject(doc);
 }
 
 }  // namespace tessello

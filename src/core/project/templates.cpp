@@ -117,8 +117,8 @@ QString FirstShippedTemplateOf(int style, const QString& programFolder) {
   return {};
 }
 
-Status LoadCollageSettings(const QString& fileName, CollageSettings& s, const QString& programFolder,
-                           QStringList* warnings) {
+Status LoadCollageSettings(const QString& fileName, CollageSettings& s,
+                           const QString& programFolder, QStringList* warnings) {
   if (!QFileInfo(fileName).isFile())
     return Fail(ErrorKind::NotFound, QStringLiteral("File not found: %1").arg(fileName));
   IniFile ini;
@@ -169,6 +169,7 @@ Result<QString> SaveTemplateInFolder(const CollageDocument& doc, const QString& 
 
 QString SaveCollageAsTemplate(CollageDocument& doc) {
   if (doc.canvas.Width() <= 0) return {};
+  emit doc.Notifier().aboutToSave();
   UiHost* ui = doc.ui();
   const Result<QString> folder =
       EnsureUserDataFolder(QStringLiteral("Collages/") + TemplateKindFolder(doc.settings.INDEX));

@@ -1,4 +1,4 @@
-#include "gui/mainwindow/undo/layer_edits.h"
+#include "core/undo/layer_edits.h"
 
 #include <QRectF>
 
@@ -7,8 +7,8 @@
 #include "core/layers/image_layer.h"
 #include "core/project/layer_photo.h"
 #include "core/support/rounding.h"
-#include "gui/mainwindow/undo/layer_snapshot.h"
-#include "gui/mainwindow/undo/undo_history.h"
+#include "core/undo/layer_snapshot.h"
+#include "core/undo/undo_history.h"
 
 namespace tessello {
 
@@ -72,8 +72,9 @@ Layer* LayerOrderEdit::Apply(bool forward) {
 }
 
 RebuildEdit::RebuildEdit(UndoHistory& history, bool before,
-                         std::vector<std::unique_ptr<Layer>> kept, const CollageSettings& builtBefore,
-                         bool flating, const QString& imagesStatus)
+                         std::vector<std::unique_ptr<Layer>> kept,
+                         const CollageSettings& builtBefore, bool flating,
+                         const QString& imagesStatus)
     : LayerEdit(history, before),
       kept_(std::move(kept)),
       builtBefore_(builtBefore),

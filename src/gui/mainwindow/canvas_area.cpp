@@ -4,20 +4,20 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "core/engine/collage_document.h"
 #include "core/layers/image_layer.h"
 #include "core/layers/text_layer.h"
 #include "core/project/layer_photo.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/selection_rules.h"
 #include "gui/canvas/zoom_bar.h"
-#include "gui/mainwindow/document_signals.h"
 
 namespace tessello {
 
-CanvasArea::CanvasArea(DocumentSignals& doc, QMenu* contextMenu, QWidget* parent)
+CanvasArea::CanvasArea(CollageDocument& doc, UndoHistory& history, QWidget* parent)
     : QWidget(parent),
       doc_(doc),
-      contextMenu_(contextMenu),
+      history_(history),
       image32_(new CanvasView(this)),
       zoomBar_(new ZoomBar(image32_, this)) {
   setObjectName("CanvasArea");
@@ -27,7 +27,7 @@ CanvasArea::CanvasArea(DocumentSignals& doc, QMenu* contextMenu, QWidget* parent
   column->addWidget(image32_, 1);
   column->addWidget(zoomBar_);
 
-  CollageDocument& d = doc_.Document();
+  CollageDocument& d = doc_;
   image32_->SetBackground(&d.canvas);
   image32_->layerCount = [&d] { return d.layers.Count(); };
   image32_->layerAt = [&d](int i) { return d.layers.At(i); };
@@ -35,33 +35,38 @@ CanvasArea::CanvasArea(DocumentSignals& doc, QMenu* contextMenu, QWidget* parent
   image32_->onMouseDown = [this](Layer* layer, Qt::MouseButton) { emit layerPressed(layer); };
   image32_->onFrameResizing = [this](DragKind kind, const FloatRect& old, FloatRect& proposed) {
     // The first step of a drag keeps the layer's place for the undo of the whole drag.
-    Layer* selection = doc_.Document().Selection();
-    if (!drag_ && selection) drag_ = doc_.History().Begin(*selection, false);
-    doc_.SetLayersModified();
+    Layer* selection = doc_.Selection();
+    if (!drag_ && selection) drag_ = history_.Begin(*selection, false);
+    doc_.Edited(DocumentPart::Layers);
     ApplyAspectRule(kind, old, proposed);
   };
   image32_->onFrameMouseUp = [this] { SelectionFrameMouseUp(); };
   image32_->onDoubleClick = [this] {
-    Layer* selection = doc_.Document().Selection();
+    Layer* selection = doc_.Selection();
     if (selection && selection->Kind() == LayerKind::Text) emit textLayerDoubleClicked();
   };
   image32_->onZoomWheel = [this](bool up) { zoomBar_->WheelZoom(up); };
   image32_->onResize = [this] { zoomBar_->Image32Resize(); };
 
   connect(image32_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    if (!contextMenu_) return;
     emit contextMenuAboutToPopUp();
     contextMenu_->popup(image32_->mapToGlobal(pos));
   });
-  image32_->addActions(contextMenu_->actions());
 
-  connect(&doc_, &DocumentSignals::canvasChanged, this, &CanvasArea::CanvasChanged);
-  connect(&doc_, &DocumentSignals::selectionChanged, this, [this](Layer* layer) {
+  connect(&doc_.Notifier(), &DocumentNotifier::canvasChanged, this, &CanvasArea::CanvasChanged);
+  connect(&doc_.Notifier(), &DocumentNotifier::selectionChanged, this, [this](Layer* layer) {
     image32_->SetFrameChild(nullptr);
     if (layer) image32_->SetFrameChild(layer);
   });
 }
 
-void CanvasArea::CanvasChanged() { image32_->SetBackground(&doc_.Document().canvas); }
+void CanvasArea::SetContextMenu(QMenu* menu) {
+  contextMenu_ = menu;
+  image32_->addActions(menu->actions());
+}
+
+void CanvasArea::CanvasChanged() { image32_->SetBackground(&doc_.canvas); }
 
 void CanvasArea::UpdateContextMenu() {
   image32_->setContextMenuPolicy(doc_.HasCanvas() ? Qt::CustomContextMenu : Qt::NoContextMenu);
@@ -70,19 +75,19 @@ void CanvasArea::UpdateContextMenu() {
 void CanvasArea::SelectionFrameMouseUp() {
   UndoHistory::Change drag = std::move(drag_);
   drag_ = {};
-  Layer* selection = doc_.Document().Selection();
+  Layer* selection = doc_.Selection();
   if (!selection) return;
   const bool resized = image32_->resizeMark == 1;
   const bool dragged = drag.layer == selection;
   const bool redraws = resized && (selection->Kind() == LayerKind::Text ||
-                                   (doc_.Settings().INDEX != 2 && doc_.Settings().INDEX != 3));
+                                   (doc_.settings.INDEX != 2 && doc_.settings.INDEX != 3));
   // The pixels are still those from before the drag (only stretched), and are about to change.
   if (dragged && redraws) {
     drag.kept->bitmap = selection->bitmap;
     drag.withBitmap = true;
   }
   FinishDrag(selection, resized);
-  if (dragged) doc_.History().Commit(std::move(drag));
+  if (dragged) history_.Commit(std::move(drag));
 }
 
 void CanvasArea::FinishDrag(Layer* selection, bool resized) {
@@ -94,17 +99,17 @@ void CanvasArea::FinishDrag(Layer* selection, bool resized) {
     RedrawAtTopLeft(*text);
     image32_->UpdateCanvasRect(before);
     image32_->SetFrameChild(text);
-    emit doc_.textLayerResized();
-  } else if (doc_.Settings().INDEX != 2 && doc_.Settings().INDEX != 3) {
+    emit doc_.Notifier().textLayerResized();
+  } else if (doc_.settings.INDEX != 2 && doc_.settings.INDEX != 3) {
     UpdateItem1Click();
   }
 }
 
 void CanvasArea::UpdateItem1Click() {
-  auto* photo = dynamic_cast<ImageLayer*>(doc_.Document().Selection());
+  auto* photo = dynamic_cast<ImageLayer*>(doc_.Selection());
   if (!photo || !QFileInfo(photo->FileName).isFile()) return;
   const FloatRect before = photo->location;
-  LoadPhotoIntoLayerOrTell(doc_.Document(), photo->FileName, *photo);
+  LoadPhotoIntoLayerOrTell(doc_, photo->FileName, *photo);
   image32_->UpdateCanvasRect(before);
   image32_->UpdateCanvasRect(photo->location);
 }

@@ -10,8 +10,8 @@
 
 #include "core/engine/collage_document.h"
 #include "core/support/app_folders.h"
-#include "gui/masks/mask_editor_dialog.h"
 #include "gui/masks/mask_browser_dialog.h"
+#include "gui/masks/mask_editor_dialog.h"
 
 namespace tessello {
 
@@ -78,7 +78,7 @@ void MaskShapeGroup::HaosBTmaskClick() {
   if (result != QDialog::Accepted) return;
   doc_.settings.maskname = maskForm_->ChosenMask();
   ShowMask();
-  doc_.Modified = true;
+  doc_.SetModified(true);
 }
 
 void MaskShapeGroup::Button15Click() {
@@ -88,7 +88,7 @@ void MaskShapeGroup::Button15Click() {
     doc_.settings.maskname = editor.SavedFile();
     ShowMask();
   }
-  doc_.Modified = true;
+  doc_.SetModified(true);
 }
 
 void MaskShapeGroup::ShowMask() {

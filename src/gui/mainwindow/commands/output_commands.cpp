@@ -1,25 +1,30 @@
 #include "gui/mainwindow/commands/output_commands.h"
 
+#include <QMainWindow>
 #include <QStyle>
 #include <new>
 
+#include "core/engine/collage_document.h"
 #include "core/output/image_export.h"
 #include "core/output/pdf_export.h"
 #include "core/output/psd_export.h"
 #include "gui/dialogs/collage_printer.h"
 #include "gui/dialogs/preview_window.h"
 #include "gui/mainwindow/commands/command_table.h"
-#include "gui/mainwindow/main_window.h"
+#include "gui/mainwindow/window_host.h"
 
 namespace tessello {
 
-OutputCommands::OutputCommands(MainWindow& frame)
-    : frame_(frame), printer_(std::make_unique<CollagePrinter>(&frame.Ui(), &frame)) {
-  CommandTable& table = frame.Commands();
-  auto canvas = [&frame] { return frame.HasCanvas(); };
+OutputCommands::OutputCommands(CommandTable& table, CollageDocument& doc, WindowHost& window,
+                               UiHost& ui, FileDialogs& dialogs)
+    : doc_(doc),
+      window_(window),
+      dialogs_(dialogs),
+      printer_(std::make_unique<CollagePrinter>(&ui, &window.Window())) {
+  auto canvas = [&doc] { return doc.HasCanvas(); };
   auto print = [this] { PrintItemClick(); };
   auto preview = [this] { FullscreenItemClick(); };
-  QStyle* style = frame.style();
+  QStyle* style = window.Window().style();
   auto saveImage = [this] { SaveImageItemClick(); };
   table.Add({.name = "SaveImageItem",
              .caption = "Сохранить как изображение...",
@@ -71,48 +76,47 @@ OutputCommands::OutputCommands(MainWindow& frame)
 OutputCommands::~OutputCommands() = default;
 
 void OutputCommands::SaveImageItemClick() {
-  if (!frame_.HasCanvas() || frame_.Busy()) return;
+  if (!doc_.HasCanvas() || window_.Busy()) return;
   // The selection frame is no part of the picture.
-  frame_.SetSelection(nullptr);
-  frame_.WhileBusy([this] { tessello::SaveImageItemClick(frame_.Document(), frame_.Dialogs()); });
+  doc_.SetSelection(nullptr);
+  window_.WhileBusy([this] { tessello::SaveImageItemClick(doc_, dialogs_); });
 }
 
 void OutputCommands::SavePhotoshopItemClick() {
-  if (!frame_.HasCanvas() || frame_.Busy()) return;
-  frame_.WhileBusy(
-      [this] { tessello::SavePhotoshopItemClick(frame_.Document(), frame_.Dialogs()); });
+  if (!doc_.HasCanvas() || window_.Busy()) return;
+  window_.WhileBusy([this] { tessello::SavePhotoshopItemClick(doc_, dialogs_); });
 }
 
 void OutputCommands::SavePdfItemClick() {
-  if (frame_.Busy()) return;
-  frame_.SetSelection(nullptr);
-  if (!frame_.HasCanvas()) return;
-  frame_.WhileBusy([this] { tessello::SavePdfItemClick(frame_.Document(), frame_.Dialogs()); });
+  if (window_.Busy()) return;
+  doc_.SetSelection(nullptr);
+  if (!doc_.HasCanvas()) return;
+  window_.WhileBusy([this] { tessello::SavePdfItemClick(doc_, dialogs_); });
 }
 
 void OutputCommands::PrintItemClick() {
-  if (frame_.Busy()) return;
+  if (window_.Busy()) return;
   // The selection frame is no part of what is printed; the canvas shows that too.
-  frame_.SetSelection(nullptr);
-  printer_->PrintItemClick(frame_.Document());
+  doc_.SetSelection(nullptr);
+  printer_->PrintItemClick(doc_);
 }
 
 void OutputCommands::SettingsPrinterItemClick() {
-  if (frame_.Busy()) return;
+  if (window_.Busy()) return;
   printer_->SettingsPrinterItemClick();
 }
 
 void OutputCommands::FullscreenItemClick() {
-  if (frame_.Busy()) return;
-  frame_.SetSelection(nullptr);
-  if (!frame_.HasCanvas()) return;
+  if (window_.Busy()) return;
+  doc_.SetSelection(nullptr);
+  if (!doc_.HasCanvas()) return;
   Bitmap32 picture;
   try {
-    picture = CollagePicture(frame_.Document());
+    picture = CollagePicture(doc_);
   } catch (const std::bad_alloc&) {
     return;  // a look only: without the memory for it nothing is lost
   }
-  PreviewWindow::Run(std::move(picture), &frame_, runPreview);
+  PreviewWindow::Run(std::move(picture), &window_.Window(), runPreview);
 }
 
 }  // namespace tessello

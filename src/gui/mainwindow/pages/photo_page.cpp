@@ -7,23 +7,23 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/engine/collage_document.h"
 #include "core/engine/ui_host.h"
 #include "core/locale/messages.h"
-#include "gui/mainwindow/document_signals.h"
 #include "gui/photos/photo_list_model.h"
 #include "gui/photos/photo_list_view.h"
 #include "gui/support/texts.h"
 
 namespace tessello {
 
-PhotoPage::PhotoPage(DocumentSignals& doc, UiHost& ui, FileDialogs& dialogs,
+PhotoPage::PhotoPage(CollageDocument& doc, UiHost& ui, FileDialogs& dialogs,
                      std::function<std::optional<QStringList>()> pickPhotos, QWidget* parent)
     : QWidget(parent),
       doc_(doc),
       ui_(ui),
       dialogs_(dialogs),
       pickPhotos_(std::move(pickPhotos)),
-      model_(new PhotoListModel(&doc.Document().photos, this)),
+      model_(new PhotoListModel(&doc.photos, this)),
       view_(new PhotoListView(this)) {
   setObjectName("PhotoSheet");
   auto* column = new QVBoxLayout(this);
@@ -57,12 +57,12 @@ PhotoPage::PhotoPage(DocumentSignals& doc, UiHost& ui, FileDialogs& dialogs,
          &PhotoPage::ClearPhotoButtonClick);
   column->addLayout(buttons);
 
-  connect(&doc_, &DocumentSignals::photosReplaced, model_, &PhotoListModel::Reset);
+  connect(&doc_.Notifier(), &DocumentNotifier::photosReplaced, model_, &PhotoListModel::Reset);
 }
 
 void PhotoPage::PhotosEdited(bool modified) {
-  if (modified) doc_.SetModified();
-  emit doc_.photosEdited();
+  if (modified) doc_.Edited(DocumentPart::Photos);
+  emit doc_.Notifier().photosChanged();
 }
 
 void PhotoPage::Add1PhotoButtonClick() {

@@ -16,13 +16,14 @@
 #include <limits>
 #include <utility>
 
+#include "core/engine/collage_document.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/text_layer.h"
 #include "core/locale/messages.h"
+#include "core/undo/undo_history.h"
 #include "gui/background/texture_picker_dialog.h"
-#include "gui/controls/slim_track_bar.h"
 #include "gui/controls/shape_swatch.h"
-#include "gui/mainwindow/document_signals.h"
+#include "gui/controls/slim_track_bar.h"
 #include "gui/mainwindow/pages/page_controls.h"
 
 namespace tessello {
@@ -52,10 +53,11 @@ Button* NewButton(QWidget* parent, const char* name, const QString& caption, boo
 
 }  // namespace
 
-TextPage::TextPage(DocumentSignals& doc, FileDialogs& dialogs, TexturePickerDialog& picker,
-                   RunPicker runPicker, QWidget* parent)
+TextPage::TextPage(CollageDocument& doc, UndoHistory& history, FileDialogs& dialogs,
+                   TexturePickerDialog& picker, RunPicker runPicker, QWidget* parent)
     : QWidget(parent),
       doc_(doc),
+      history_(history),
       dialogs_(dialogs),
       picker_(picker),
       runPicker_(std::move(runPicker)) {
@@ -66,15 +68,18 @@ TextPage::TextPage(DocumentSignals& doc, FileDialogs& dialogs, TexturePickerDial
   connect(&timer_, &QTimer::timeout, this, &TextPage::UpdateTextTimerTimer);
   BuildControls();
   ConnectChanges();
-  connect(&doc_, &DocumentSignals::selectionChanged, this, &TextPage::ShowTextLayerInPanel);
+  connect(&doc_.Notifier(), &DocumentNotifier::selectionChanged, this,
+          &TextPage::ShowTextLayerInPanel);
   // The new height goes through the size box, whose change schedules the update.
-  connect(&doc_, &DocumentSignals::textLayerResized, this, [this] {
+  connect(&doc_.Notifier(), &DocumentNotifier::textLayerResized, this, [this] {
     TextLayer* layer = SelectedText();
     if (!layer) return;
     sizeEdit_->setValue(layer->FontHeight);
     // The redraw this schedules completes the resize, and is undone with it.
     joinNextUpdate_ = timer_.isActive();
   });
+  // A caption change still waiting for its redraw becomes its own step before an undo or redo.
+  connect(&history_, &UndoHistory::aboutToStep, this, &TextPage::FlushPendingUpdate);
   ShowTextLayerInPanel();
 }
 
@@ -218,9 +223,7 @@ void TextPage::ConnectChanges() {
   connect(deleteButton_, &QPushButton::clicked, this, &TextPage::DeleteTextButtonClick);
 }
 
-TextLayer* TextPage::SelectedText() const {
-  return dynamic_cast<TextLayer*>(doc_.Document().Selection());
-}
+TextLayer* TextPage::SelectedText() const { return dynamic_cast<TextLayer*>(doc_.Selection()); }
 
 void TextPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -290,9 +293,9 @@ void TextPage::ShowTextLayerInPanel() {
 void TextPage::TextEditChange() {
   if (updating_) return;
   // A series of changes is one step of the history, undone to how the project was before it.
-  if (!timer_.isActive()) modifiedBeforeChanges_ = doc_.Document().Modified;
+  if (!timer_.isActive()) modifiedBeforeChanges_ = doc_.Modified;
   timer_.start();
-  doc_.SetLayersModified();
+  doc_.Edited(DocumentPart::Layers);
 }
 
 void TextPage::FlushPendingUpdate() {
@@ -315,7 +318,7 @@ void TextPage::TextColorShape1MouseDown(ShapeSwatch* swatch) {
   if (!c) return;
   swatch->SetBrushColor(*c);
   TextEditChange();
-  doc_.SetLayersModified();
+  doc_.Edited(DocumentPart::Layers);
 }
 
 void TextPage::TextTextureButtonClick() {
@@ -325,7 +328,7 @@ void TextPage::TextTextureButtonClick() {
     if (!file.isEmpty() && QFileInfo(file).isFile()) {
       textureEdit_->setText(file);
       TextEditChange();
-      doc_.SetLayersModified();
+      doc_.Edited(DocumentPart::Layers);
     }
   }
   picker_.SetSizeListVisible(true);
@@ -333,7 +336,7 @@ void TextPage::TextTextureButtonClick() {
 
 void TextPage::TextResetRotateButtonClick() {
   rotateBar_->setValue(0);
-  doc_.SetLayersModified();
+  doc_.Edited(DocumentPart::Layers);
 }
 
 void TextPage::UpdateTextTimerTimer() {
@@ -342,19 +345,19 @@ void TextPage::UpdateTextTimerTimer() {
   TextLayer* layer = SelectedText();
   if (!layer) return;
   const FloatRect before = layer->location;
-  UndoHistory::Change change = doc_.History().Begin(*layer, true);
+  UndoHistory::Change change = history_.Begin(*layer, true);
   change.modifiedBefore = modifiedBeforeChanges_;
   ApplyTextPanel(Values(), *layer);
   layer->draw();
   // The caption shows at its natural size, anchored at its top-left corner.
   layer->location.right = layer->location.left + float(layer->w);
   layer->location.bottom = layer->location.top + float(layer->h);
-  doc_.History().Commit(std::move(change), join);
+  history_.Commit(std::move(change), join);
   emit layerRedrawn(layer, before);
 }
 
 void TextPage::AddTextButtonClick() {
-  CollageDocument& doc = doc_.Document();
+  CollageDocument& doc = doc_;
   auto caption = std::make_unique<TextLayer>();
   caption->Text = MessageText("CAPTION_TEXT_DEF");
   SetNewCaptionDefaults(*caption, doc.canvas.Height());
@@ -362,12 +365,8 @@ void TextPage::AddTextButtonClick() {
   const float left = float((doc.canvas.Width() - caption->w) / 2);
   const float top = float((doc.canvas.Height() - caption->h) / 2);
   caption->location = {left, top, left + float(caption->w), top + float(caption->h)};
-  const bool modifiedBefore = doc.Modified;
-  Layer* added = doc.layers.Add(std::move(caption));
-  emit layerAdded(added);
+  emit layerAdded(history_.AddLayer(std::move(caption), true));
   textEdit_->setFocus();
-  doc_.SetLayersModified();
-  doc_.History().Added(added, modifiedBefore);
 }
 
 void TextPage::DeleteTextButtonClick() {
