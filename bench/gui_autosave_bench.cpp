@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   bench::BenchWindow window(QSize(1400, 900));
   MainWindow& form = window.form;
   bench::MakeLargeGrid(form, photos);
-  form.CollageMenu().BuildCollageItemClick();
+  form.CollageMenu().BuildCollage();
   AutosaveKeeper& keeper = form.Autosave();
   std::vector<double> wall, cpu, write;
   long waits = 0, preempted = 0;

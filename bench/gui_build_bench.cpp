@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
       }
     });
     const int layers = form.Document().layers.Count();
-    Time(build, [&] { form.CollageMenu().BuildCollageItemClick(); });
+    Time(build, [&] { form.CollageMenu().BuildCollage(); });
     if (form.Document().layers.Count() != layers) {
       std::fprintf(stderr, "the build made %d layers, the project has %d\n",
                    form.Document().layers.Count(), layers);

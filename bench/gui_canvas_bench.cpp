@@ -113,7 +113,7 @@ void MakeCanvas(MainWindow& form, const QStringList& photos, int cols, int rows)
   form.Canvas().SetSize(7800, 5200, 0xFFFFFFFFu);
   form.CanvasChanged();
   form.UpdateMainControls();
-  form.Zoom()->FitButtonClick();
+  form.Zoom()->FitToWindow();
   QCoreApplication::processEvents();
 }
 
@@ -132,10 +132,10 @@ void DragZoomScroll(MainWindow& form, const QStringList& photos, int steps) {
   PaintCounter counter;
   vp->installEventFilter(&counter);
   Layer* photo = form.Layers().At(form.Layers().Count() / 2 + 37);
-  form.Image32MouseDown(photo);
+  form.SelectLayer(photo);
   // Out of fit mode, so a scroll bar coming or going does not change the zoom. At the fit zoom a
   // photo is a few pixels wide and a press on it takes a handle: dragged from where it can move.
-  form.Zoom()->Scale100ItemClick();
+  form.Zoom()->ZoomToActualSize();
   for (float zoom : {0.25f, 0.5f}) {
     view->SetZoom(zoom);
     // The photo in the middle of the view.
@@ -166,16 +166,16 @@ void DragZoomScroll(MainWindow& form, const QStringList& photos, int steps) {
     drag.Print("  each further step");
     release.Print("  release");
   }
-  form.Zoom()->FitButtonClick();
+  form.Zoom()->FitToWindow();
   QCoreApplication::processEvents();
 
   Times zoom;
   for (int i = 0; i < steps / 4; ++i)
     zoom.Measure([&] {
       if (i % 2 == 0)
-        form.Zoom()->ScaleUpButtonClick();
+        form.Zoom()->ZoomIn();
       else
-        form.Zoom()->ScaleDownButtonClick();
+        form.Zoom()->ZoomOut();
     });
   zoom.Print("zoom step (in and out by the button)");
 
@@ -207,8 +207,8 @@ void MeasureDrawing(const char* what, const std::function<void()>& draw) {
 void CaptionTyping(MainWindow& form, const QStringList& photos, int keys) {
   MakeCanvas(form, photos, 20, 20);
   TextPage& page = form.TextSheet();
-  form.PanelPageItemClick(3);
-  page.AddTextButtonClick();
+  form.ShowPanelPage(3);
+  page.onAddTextClicked();
   auto* caption = dynamic_cast<TextLayer*>(form.Selection());
   auto* edit = page.findChild<QLineEdit*>("TextEdit");
   caption->FontHeight = 200;

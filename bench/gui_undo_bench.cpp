@@ -52,8 +52,8 @@ std::size_t PixelBytes(const Layer& layer) {
 
 void TypingLatency(MainWindow& form, int keys) {
   TextPage& page = form.TextSheet();
-  form.PanelPageItemClick(3);
-  page.AddTextButtonClick();
+  form.ShowPanelPage(3);
+  page.onAddTextClicked();
   auto* caption = dynamic_cast<TextLayer*>(form.Selection());
   auto* edit = page.findChild<QLineEdit*>("TextEdit");
   edit->setText("Summer");
@@ -116,7 +116,7 @@ void HistoryMemory(MainWindow& form) {
   const long rss1 = RssKb();
   QElapsedTimer clock;
   clock.start();
-  form.CollageMenu().BuildCollageItemClick();
+  form.CollageMenu().BuildCollage();
   const double buildMs = double(clock.nsecsElapsed()) / 1e6;
   const auto* rebuild =
       dynamic_cast<const RebuildEdit*>(history.Stack().command(history.Stack().count() - 1));
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
   bench::BenchWindow window(QSize(1400, 900));
   MainWindow& form = window.form;
   bench::MakeLargeGrid(form, photos);
-  form.CollageMenu().BuildCollageItemClick();
+  form.CollageMenu().BuildCollage();
   std::printf("built %d layers\n", form.Layers().Count());
   TypingLatency(form, keys);
   HistoryMemory(form);

@@ -35,10 +35,10 @@ inline void MakeLargeGrid(MainWindow& form, const QStringList& photos) {
   CollageSettings& s = form.Settings();
   s.W = 7800;
   s.H = 5200;
-  s.INDEX = 7;
+  s.collageType = 7;
   s.rows = 20;
   s.cols = 20;
-  s.ofsx = s.ofsy = 0;
+  s.gapX = s.gapY = 0;
   s.picW = s.picH = 0.05f;
   s.ConturEnabled = false;
   s.ShadowEnabled = true;

@@ -45,7 +45,7 @@ bool StyleSettings(int style, CollageSettings& s) {
 bool GridSettings(CollageSettings& s) {
   if (!StyleSettings(7, s)) return false;
   s.rows = s.cols = 10;
-  s.ofsx = s.ofsy = 0;
+  s.gapX = s.gapY = 0;
   s.doubled = true;
   s.CenterPhoto = false;
   s.backgroundIndex = 1;
@@ -60,7 +60,8 @@ bool EllipseSettings(CollageSettings& s) {
   return true;
 }
 
-void RunBuilds(benchmark::State& state, const QStringList& photos, bool (*settings)(CollageSettings&)) {
+void RunBuilds(benchmark::State& state, const QStringList& photos,
+               bool (*settings)(CollageSettings&)) {
   CollageSettings s;
   if (photos.isEmpty()) return state.SkipWithError("the photo folder variable is not set");
   if (!settings(s)) return state.SkipWithError("the shipped template was not found");

@@ -58,7 +58,7 @@ void WriteSeeds(const QString& out) {
   for (const QString& blank : templates) {
     const Result<LoadedCollage> read = LoadCollageFile(blank, CollageSettings{}, ProgramFolder(),
                                                        [](const QString&) { return false; });
-    if (!read.ok() || !written.insert(read->settings.INDEX).second) continue;
+    if (!read.ok() || !written.insert(read->settings.collageType).second) continue;
     const LoadedCollage& loaded = *read;
     CollageDocument doc(&host);
     doc.buildThreads = 1;
@@ -74,7 +74,7 @@ void WriteSeeds(const QString& out) {
     caption->draw();
     caption->location = {10, 10, 10 + float(caption->w), 10 + float(caption->h)};
     const QString path =
-        QDir(out).filePath(QStringLiteral("style%1.tslo").arg(loaded.settings.INDEX));
+        QDir(out).filePath(QStringLiteral("style%1.tslo").arg(loaded.settings.collageType));
     if (const Status saved = SaveCollageProject(doc, path, ProgramFolder()); !saved.ok())
       std::fprintf(stderr, "%s\n", qPrintable(saved.text()));
   }

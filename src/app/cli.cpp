@@ -309,7 +309,7 @@ bool ParseBackground(const QString& v, CollageSettings& s) {
         !ParseColour(parts[1], &c1) || !ParseColour(parts[2], &c2))
       return false;
     s.backgroundIndex = 2;
-    s.backgroungGRType = pattern;
+    s.backgroundGradientType = pattern;
     s.backgroundcolor2 = ArgbToWinColor(c1);
     s.backgroundcolor3 = ArgbToWinColor(c2);
     return true;
@@ -425,7 +425,7 @@ void KeepOwnDecorationDefaults(const CollageSettings& own, CollageSettings& s) {
   s.backgroundcolor1 = own.backgroundcolor1;
   s.backgroundcolor2 = own.backgroundcolor2;
   s.backgroundcolor3 = own.backgroundcolor3;
-  s.backgroungGRType = own.backgroungGRType;
+  s.backgroundGradientType = own.backgroundGradientType;
   s.BackgroundTexture = own.BackgroundTexture;
   s.BackgroundTextureSize = own.BackgroundTextureSize;
   s.BackgroundImage = own.BackgroundImage;
@@ -542,12 +542,12 @@ int Make(const QStringList& args) {
       throw MakeError{QStringLiteral("unexpected argument: %1 (see tessello make --help)").arg(a)};
     }
   }
-  if (!style && fromTemplate) style = collage_type::BuiltAs(s.INDEX);
+  if (!style && fromTemplate) style = collage_type::BuiltAs(s.collageType);
   if (!style) throw MakeError{QStringLiteral("--style is missing (%1)").arg(cli::StyleNames())};
   if (width == 0) throw MakeError{QStringLiteral("--size is missing")};
   if (out.isEmpty() && saveTemplate.isEmpty()) throw MakeError{QStringLiteral("-o OUT is missing")};
   if (photoArgs.isEmpty()) throw MakeError{QStringLiteral("--photos is missing")};
-  s.INDEX = int16_t(*style);
+  s.collageType = int16_t(*style);
   s.W = width;
   s.H = height;
   for (const auto& [row, text] : fields) {

@@ -68,7 +68,7 @@ void DrawFon(Bitmap32& canvas, const CollageSettings& s, BackgroundKind kind) {
     case BackgroundKind::Gradient: {
       const GradientRamp ramp =
           MakeGradientRamp(WinColorToArgb(s.backgroundcolor2), WinColorToArgb(s.backgroundcolor3));
-      Bitmap32 pattern = MakeGradientPattern(s.backgroungGRType, ramp);
+      Bitmap32 pattern = MakeGradientPattern(s.backgroundGradientType, ramp);
       if (pattern.Empty()) break;
       pattern.drawMode = DrawMode::Opaque;
       pattern.resampler = Resampler::Nearest;

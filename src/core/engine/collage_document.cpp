@@ -122,7 +122,7 @@ void CollageDocument::FlatLayers() {
   Flating = true;
 }
 
-void CollageDocument::BuildCollageItemClick() {
+void CollageDocument::BuildCollage() {
   if (canvas.Width() > 0) {
     (void)DoCollage(false);  // a failure has been shown
     SetModified(true);
@@ -135,13 +135,14 @@ Status CollageDocument::DoCollage(bool NewProject) {
   ClearLayers(NewProject);
   emit notifier_->layersChanged();
   ui_->BeginProgress(QString(), stop);
-  settings.picn = std::max<int>(1, int(photos.size()));
+  settings.photoCount = std::max<int>(1, int(photos.size()));
   const QString countCaption = MessageText("CAPTION_COUNT_IMAGES") + QStringLiteral(": ");
   imagesStatus = countCaption + GetImageLayersCount();
 
   Status error;
   try {
-    const Plan plan = GeneratorForType(settings.INDEX)(settings, settings.picn, ProgramRandom());
+    const Plan plan =
+        GeneratorForType(settings.collageType)(settings, settings.photoCount, ProgramRandom());
     if (buildObserver && plan.Ok()) buildObserver->PlanReady(plan);
     error = plan.Ok() ? RunPlan(plan, stop) : Fail(ErrorKind::Invalid, plan.error);
     if (Flating) FlatLayers();

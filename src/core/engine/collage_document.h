@@ -80,7 +80,7 @@ class CollageDocument {
   // The build driver.
   // Fails with the error that ended the build, already shown to the user; a Stop is no failure.
   Status DoCollage(bool NewProject);
-  void BuildCollageItemClick();
+  void BuildCollage();
   void ClearLayers(bool All);
   void RestoreTextLayers();
   // Above kMaxLayers: merges the photo layers, or asks first; a refusal stops the operation.

@@ -36,13 +36,14 @@ Plan HaosCollage(const CollageSettings& s, int photoCount, Random& random) {
 
   const int cellW = RoundHalfEven(pw), cellH = RoundHalfEven(ph);
   const Decoration decoration = DecorationFromSettings(s);
-  const int scatterX = RoundHalfEven(W * s.dpos), scatterY = RoundHalfEven(s.dpos * H);
-  const int spread = RoundHalfEven(s.dug);
+  const int scatterX = RoundHalfEven(W * s.positionSpread),
+            scatterY = RoundHalfEven(s.positionSpread * H);
+  const int spread = RoundHalfEven(s.angleSpread);
   plan.progressMax = nC * nR;
   for (int q = 0; q < nC; ++q) {
     for (int j = 0; j < nR; ++j) {
-      const double x = random.Next(scatterX) - s.dpos / 2 * W + (q + 0.5) * pw;
-      const double y = random.Next(scatterY) - s.dpos / 2 * H + (j + 0.5) * ph;
+      const double x = random.Next(scatterX) - s.positionSpread / 2 * W + (q + 0.5) * pw;
+      const double y = random.Next(scatterY) - s.positionSpread / 2 * H + (j + 0.5) * ph;
       if (!mask.IsInMask(x, y, s.W, s.H)) {
         PlanItem skip;
         skip.kind = PlanItem::Kind::Skip;
@@ -50,7 +51,7 @@ Plan HaosCollage(const CollageSettings& s, int photoCount, Random& random) {
         plan.items.push_back(skip);
         continue;
       }
-      const double tilt = random.Next(spread) + s.avug;
+      const double tilt = random.Next(spread) + s.averageAngle;
       PlanItem item;
       item.progress = q * nR + j;
       item.cell.photo = order[q * nR + j];

@@ -19,9 +19,9 @@ Plan IndexCollage(const CollageSettings& s, int photoCount, Random&) {
     return plan;
   }
   const double W = s.W, H = s.H;
-  const double mx = 2.0 * s.ofsx * W / 1000, my = 2.0 * s.ofsy * H / 1000;
-  const double cw = (1 - 2.0 * s.ofsx / 1000) * W / R;
-  const double ch = (1 - 2.0 * s.ofsy / 1000) * H / C;
+  const double mx = 2.0 * s.gapX * W / 1000, my = 2.0 * s.gapY * H / 1000;
+  const double cw = (1 - 2.0 * s.gapX / 1000) * W / R;
+  const double ch = (1 - 2.0 * s.gapY / 1000) * H / C;
   const bool keep = s.doubled, centre = s.CenterPhoto;
   const Decoration deco = DecorationFromSettings(s);
 

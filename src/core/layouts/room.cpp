@@ -78,9 +78,9 @@ Plan RoomCollage(const CollageSettings& s, int photoCount, Random&) {
     return plan;
   }
   const double W = s.W, H = s.H;
-  const double f = s.sc / 100.0;
+  const double f = s.scale / 100.0;
   const double bl = s.cx - f / 2, br = s.cx + f / 2, bt = s.cy - f / 2, bb = s.cy + f / 2;
-  const double ux = s.ofsx / 100.0, uy = s.ofsy / 100.0;
+  const double ux = s.gapX / 100.0, uy = s.gapY / 100.0;
   const int cw = RoundHalfEven(W / rows), ch = RoundHalfEven(H / cols);
 
   const Decoration settingsDecoration = DecorationFromSettings(s);

@@ -15,7 +15,7 @@ Plan SpiralCollage(const CollageSettings& s, int photoCount, Random&) {
   const bool ccw = s.doubled, optimal = s.OptimalPhotoForSpiral;
   const double W = s.W, H = s.H;
   const double pw = W * s.picW, ph = H * s.picH;
-  const double dr = std::max((W + H / 2) * s.drad / 200, 0.01);
+  const double dr = std::max((W + H / 2) * s.radiusStep / 200, 0.01);
   const double da = std::numbers::pi / 200;
   const int rmax = RoundHalfEven(std::sqrt((W / 2) * (W / 2) + (H / 2) * (H / 2)));
   const int cellW = RoundHalfEven(pw), cellH = RoundHalfEven(ph);
@@ -45,7 +45,7 @@ Plan SpiralCollage(const CollageSettings& s, int photoCount, Random&) {
     if (r * (a - la) <= pw) continue;
 
     la = a;
-    const double phi = a + s.ug;
+    const double phi = a + s.angle;
     const double x = W / 2 + r * std::cos(phi);
     const double y = ccw ? H / 2 - r * std::sin(phi) : H / 2 + r * std::sin(phi);
 
@@ -58,7 +58,7 @@ Plan SpiralCollage(const CollageSettings& s, int photoCount, Random&) {
     item.cell.opaque = true;
     item.cell.decoration = decoration;
     RectD candidate;
-    if (s.isrot) {
+    if (s.rotatePhotos) {
       const double degrees = (ccw ? phi : -phi) * 180 / std::numbers::pi;
       const QSizeF b = RotatedBoundsSize(pw, ph, degrees);
       candidate = {x - b.width() / 2, y - b.height() / 2, x + b.width() / 2, y + b.height() / 2};

@@ -12,7 +12,7 @@ namespace tessello {
 
 Plan SunCollage(const CollageSettings& s, int photoCount, Random& random) {
   Plan plan;
-  const int rings = s.ringcnt, rays = s.raycnt;
+  const int rings = s.photosPerRay, rays = s.rayCount;
   const double W = s.W, H = s.H;
   const double pw = W * s.picW, ph = H * s.picH;
   const double sx = rings != 0 ? (W / 2 - pw) / rings : 0,
@@ -25,8 +25,8 @@ Plan SunCollage(const CollageSettings& s, int photoCount, Random& random) {
 
   plan.progressMax = rays * rings;
   for (int q = 0; q < rays; ++q) {
-    const double theta = q * 2 * std::numbers::pi / rays + s.ug * std::numbers::pi / 180;
-    const double turn = s.isrot ? theta * 180 / std::numbers::pi : 0;
+    const double theta = q * 2 * std::numbers::pi / rays + s.angle * std::numbers::pi / 180;
+    const double turn = s.rotatePhotos ? theta * 180 / std::numbers::pi : 0;
     for (int k = 0; k < rings; ++k) {
       PlanItem item;
       item.progress = q * rings + k;

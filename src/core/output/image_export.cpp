@@ -65,7 +65,7 @@ QString AskAndExport(CollageDocument& doc, FileDialogs& dialogs, const QString& 
   return path;
 }
 
-QString SaveImageItemClick(CollageDocument& doc, FileDialogs& dialogs) {
+QString SaveImage(CollageDocument& doc, FileDialogs& dialogs) {
   doc.SetSelection(nullptr);
   return AskAndExport(doc, dialogs, Messages().SaveImageFilter(), QString(),
                       [&doc](const QString& path) { return SaveCollageImage(doc, path); });

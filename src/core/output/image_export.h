@@ -44,6 +44,6 @@ QString AskAndExport(CollageDocument& doc, FileDialogs& dialogs, const QString& 
 // The "Save as image" command: clears the selection, asks for the file (suggesting the project
 // name), writes it and reports a failure with MSG_NOT_SAVE_IMAGE. Returns the file written, or
 // empty when cancelled or failed.
-QString SaveImageItemClick(CollageDocument& doc, FileDialogs& dialogs);
+QString SaveImage(CollageDocument& doc, FileDialogs& dialogs);
 
 }  // namespace tessello

@@ -119,7 +119,7 @@ Status SaveCollagePdf(const CollageDocument& doc, const QString& path) {
   return SavePicturePdf(picture, PrintDpi(doc.settings), doc.ProjectName, path);
 }
 
-QString SavePdfItemClick(CollageDocument& doc, FileDialogs& dialogs) {
+QString SavePdf(CollageDocument& doc, FileDialogs& dialogs) {
   doc.SetSelection(nullptr);
   if (doc.canvas.Empty()) return {};
   return AskAndExport(doc, dialogs, Messages().PdfFilter(), QStringLiteral("pdf"),

@@ -33,6 +33,6 @@ Status SaveCollagePdf(const CollageDocument& doc, const QString& path);
 // The "Save as PDF" command: clears the selection, asks for the file (suggesting the project
 // name; ".pdf" added to a name without extension), writes it and reports a failure with
 // MSG_NOT_SAVE_IMAGE. Returns the file written, or empty when cancelled or failed.
-QString SavePdfItemClick(CollageDocument& doc, FileDialogs& dialogs);
+QString SavePdf(CollageDocument& doc, FileDialogs& dialogs);
 
 }  // namespace tessello

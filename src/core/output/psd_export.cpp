@@ -192,7 +192,7 @@ Status SaveCollagePsd(CollageDocument& doc, const QString& path) {
   }
 }
 
-QString SavePhotoshopItemClick(CollageDocument& doc, FileDialogs& dialogs) {
+QString SavePsd(CollageDocument& doc, FileDialogs& dialogs) {
   if (doc.canvas.Width() <= 0) return {};
   // "psd" is the dialog's default extension: a name typed without one gets it.
   return AskAndExport(doc, dialogs, Messages().PsdFilter(), QStringLiteral("psd"),

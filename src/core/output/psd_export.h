@@ -42,6 +42,6 @@ Status SaveCollagePsd(CollageDocument& doc, const QString& path);
 // The "Save layers to Photoshop" command: nothing while the canvas has no size; asks for the
 // file and writes it, telling the user of a failure (MSG_NOT_SAVE_IMAGE). Returns the file
 // written, or empty when cancelled or failed.
-QString SavePhotoshopItemClick(CollageDocument& doc, FileDialogs& dialogs);
+QString SavePsd(CollageDocument& doc, FileDialogs& dialogs);
 
 }  // namespace tessello

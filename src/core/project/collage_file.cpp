@@ -32,7 +32,7 @@ long long PhotoIndexOf(const QString& key) {
 }
 
 QString SectionOf(const SettingField& f, const CollageSettings& s) {
-  return f.place == FieldPlace::CollageSection ? kCollage : SettingsSectionName(s.INDEX);
+  return f.place == FieldPlace::CollageSection ? kCollage : SettingsSectionName(s.collageType);
 }
 
 void WriteField(IniFile& ini, const SettingField& f, const CollageSettings& s,
@@ -72,7 +72,7 @@ std::optional<double> StoredNumber(const IniFile& ini, const SettingField& f,
 // width counts only when the frame or shadow is on (its switch comes first in the file, so it
 // has been read already).
 bool BuildReads(const SettingField& f, const CollageSettings& s) {
-  if (!f.styles.Has(s.INDEX)) return false;
+  if (!f.styles.Has(s.collageType)) return false;
   const std::string_view name = f.name;
   if (name == "ConturW") return s.ConturEnabled;
   if (name == "ShadowW") return s.ShadowEnabled;
@@ -204,12 +204,13 @@ Status SaveProjectFile(const QString& path, const CollageSettings& s, const QStr
                        const std::function<void(IniFile&)>& writeLayers) {
   IniFile ini;
   WriteCollageSettings(ini, s, programFolder);
-  WritePhotoList(ini, s.INDEX, photos);
+  WritePhotoList(ini, s.collageType, photos);
   if (writeLayers) writeLayers(ini);
   return ini.Save(path);
 }
 
-Status SaveTemplateFile(const QString& path, const CollageSettings& s, const QString& programFolder) {
+Status SaveTemplateFile(const QString& path, const CollageSettings& s,
+                        const QString& programFolder) {
   IniFile ini;
   WriteCollageSettings(ini, s, programFolder);
   return ini.Save(path);
@@ -224,7 +225,7 @@ Result<LoadedCollage> LoadCollageFile(const QString& path, const CollageSettings
                       &result.warnings);
   // The canvas size is refused rather than clamped: a side beyond the window's range is a
   // damaged file, and clamping it would ask for a canvas of gigabytes.
-  const QString section = SettingsSectionName(result.settings.INDEX);
+  const QString section = SettingsSectionName(result.settings.collageType);
   for (const SettingField& f : SettingFields()) {
     if (f.place != FieldPlace::CanvasSize) continue;
     const QString key = QLatin1String(f.key);
@@ -236,7 +237,7 @@ Result<LoadedCollage> LoadCollageFile(const QString& path, const CollageSettings
                       .arg(f.range.min)
                       .arg(f.range.max));
   }
-  result.photos = ReadPhotoList(result.file, result.settings.INDEX, exists);
+  result.photos = ReadPhotoList(result.file, result.settings.collageType, exists);
   return result;
 }
 

@@ -130,8 +130,8 @@ bool ReadPlacementCell(const IniFile& ini, const QString& s, PhotoCell& c) {
   d.contourColor = IntToColor(contourColor) | 0xFF000000u;
   d.shadowColor = IntToColor(shadowColor) | 0xFF000000u;
   // A frame or shadow wider than the window's controls give was never made by a build.
-  return !(d.contour && d.contourPercent > controls::kConturSizeBar.max) &&
-         !(d.shadow && d.shadowSize > controls::kShadowSizeBar.max);
+  return !(d.contour && d.contourPercent > controls::kContourWidth.max) &&
+         !(d.shadow && d.shadowSize > controls::kShadowSize.max);
 }
 
 // A cell beyond the largest a build makes is shrunk to it, its proportions kept (the layer's place
@@ -393,7 +393,7 @@ void LoadLayers(CollageDocument& doc, const IniFile& ini, const QString& file) {
   }
   std::sort(present.begin(), present.end());
   present.erase(std::unique(present.begin(), present.end()), present.end());
-  const bool hidden = IsTypeWithHiddenLayers(doc.settings.INDEX);
+  const bool hidden = IsTypeWithHiddenLayers(doc.settings.collageType);
 
   // Every layer is made at once, the captions drawn, and the photos then arrive from the workers.
   // Only the layer limit interrupts that: the photos made so far are read before it is tested,

@@ -60,7 +60,7 @@ Status LoadCollageProject(CollageDocument& doc, const QString& path, const QStri
   DrawFon(doc.canvas, doc.settings, doc.settings.backgroundIndex);
   LoadLayers(doc, loaded.file, path);
   // Wave and room layers are read hidden and replaced by a fresh build; text layers stay.
-  if (doc.settings.INDEX == 2 || doc.settings.INDEX == 3) {
+  if (doc.settings.collageType == 2 || doc.settings.collageType == 3) {
     Status built = doc.DoCollage(false);  // a failure has been shown
     if (rebuilt) *rebuilt = std::move(built);
     for (int i = 0; i < doc.layers.Count(); ++i)

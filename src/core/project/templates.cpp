@@ -171,8 +171,8 @@ QString SaveCollageAsTemplate(CollageDocument& doc) {
   if (doc.canvas.Width() <= 0) return {};
   emit doc.Notifier().aboutToSave();
   UiHost* ui = doc.ui();
-  const Result<QString> folder =
-      EnsureUserDataFolder(QStringLiteral("Collages/") + TemplateKindFolder(doc.settings.INDEX));
+  const Result<QString> folder = EnsureUserDataFolder(QStringLiteral("Collages/") +
+                                                      TemplateKindFolder(doc.settings.collageType));
   if (!folder.ok()) {
     ui->ShowMessageBox(MessageText("MSG_NO_MKDIR_TEMP") + QStringLiteral("\r\n") + folder.text(),
                        mb::Ok | mb::IconWarning);

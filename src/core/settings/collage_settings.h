@@ -42,45 +42,45 @@ struct CollageSettings {
   WinColor backgroundcolor1 = 0;
   WinColor backgroundcolor2 = 0;
   WinColor backgroundcolor3 = 0;
-  std::int32_t backgroungGRType = 0;  // gradient style index (file key "backgroundGRType")
+  std::int32_t backgroundGradientType = 0;  // gradient style index (file key "backgroundGRType")
   QString BackgroundTexture;
   std::int32_t BackgroundTextureSize = 0;
   QString BackgroundImage;
-  std::int16_t INDEX = 0;    // collage type
-  std::int16_t tp = 0;       // template variant, templates only
-  std::int32_t W = 0;        // canvas width in pixels
-  std::int32_t H = 0;        // canvas height in pixels
-  std::int32_t dpi = 0;      // page resolution chosen in the wizard, not stored
-  float picW = 102.0f;       // photo width as a fraction of W
-  float picH = 77.0f;        // photo height as a fraction of H
-  std::int32_t picn = 20;    // number of photos; every build sets it
-  std::int32_t invdeep = 0;  // opacity of the farthest ellipse photo
-  std::int32_t sc = 0;       // ellipse depth / room back wall / simple size, percent
-  std::int32_t part = 0;
-  double ugmax = 0;  // ellipse start angle, radians
-  double ug1 = 0;
-  double ug = 0;    // spiral: radians; sun: degrees
-  double drad = 0;  // spiral step factor
-  double avug = 0;  // chaos base tilt, degrees
-  double dug = 0;   // chaos tilt spread, degrees
-  double dpos = 0;  // chaos position scatter, fraction
-  double cx = 0;    // centre / vanishing point, fraction of W
-  double cy = 0;    // centre / vanishing point, fraction of H
-  std::int32_t maincnt = 0;
-  std::int32_t ofsx = 0;  // horizontal gap
-  std::int32_t ofsy = 0;  // vertical gap
+  std::int16_t collageType = 0;      // collage type
+  std::int16_t templateVariant = 0;  // template variant, templates only
+  std::int32_t W = 0;                // canvas width in pixels
+  std::int32_t H = 0;                // canvas height in pixels
+  std::int32_t dpi = 0;              // page resolution chosen in the wizard, not stored
+  float picW = 102.0f;               // photo width as a fraction of W
+  float picH = 77.0f;                // photo height as a fraction of H
+  std::int32_t photoCount = 20;      // number of photos; every build sets it
+  std::int32_t farthestOpacity = 0;  // opacity of the farthest ellipse photo
+  std::int32_t scale = 0;            // ellipse depth / room back wall / simple size, percent
+  std::int32_t fraction = 0;
+  double startAngle = 0;  // ellipse start angle, radians
+  double unusedAngle = 0;
+  double angle = 0;           // spiral: radians; sun: degrees
+  double radiusStep = 0;      // spiral step factor
+  double averageAngle = 0;    // chaos base tilt, degrees
+  double angleSpread = 0;     // chaos tilt spread, degrees
+  double positionSpread = 0;  // chaos position scatter, fraction
+  double cx = 0;              // centre / vanishing point, fraction of W
+  double cy = 0;              // centre / vanishing point, fraction of H
+  std::int32_t mainCount = 0;
+  std::int32_t gapX = 0;  // horizontal gap
+  std::int32_t gapY = 0;  // vertical gap
   bool doubled = false;
-  bool isrot = false;
+  bool rotatePhotos = false;
   std::vector<QPoint> pts;              // not used, not stored
   QString maskname;                     // full path of the chaos mask, empty when none
   QRect r1, r2, r3;                     // not used, not stored
   std::int16_t rows = 0;                // photos across (way, room, index)
   std::int16_t cols = 0;                // photos down (way, room, index)
-  std::int16_t ringcnt = 0;             // sun: photos per ray
-  std::int16_t raycnt = 0;              // sun: number of rays
+  std::int16_t photosPerRay = 0;        // sun: photos per ray
+  std::int16_t rayCount = 0;            // sun: number of rays
   std::int32_t x1 = 0, y1 = 0, w1 = 0;  // way: far edge left, top, width in percent
   std::int32_t x2 = 0, y2 = 0, w2 = 0;  // way: near edge left, bottom, width in percent
-  double picsc = 0;                     // ellipse radius as a fraction of the canvas
+  double ellipseRadius = 0;             // ellipse radius as a fraction of the canvas
   bool OptimalPhotoForSpiral = false;
   bool ConturEnabled = false;
   std::int32_t ConturW = 0;  // contour width, percent of the photo width
@@ -108,144 +108,144 @@ struct ControlRange {
 };
 
 // Ranges and initial positions of the style controls.
-constexpr ControlRange kElTBinvdeep{1, 255, 128};
-constexpr ControlRange kElUDug{0, 360, 1};
-constexpr ControlRange kELTBrad{10, 100, 80};
-constexpr ControlRange kELTBcx{0, 100, 50};
-constexpr ControlRange kElTBcy{0, 100, 50};
-constexpr ControlRange kWUDrow{1, 25, 1};
-constexpr ControlRange kWUDCol{1, 25, 1};
-constexpr ControlRange kWTBheigt{10, 100, 100};
-constexpr ControlRange kWTBlength{10, 100, 70};
-constexpr ControlRange kWTBx1{0, 100, 50};
-constexpr ControlRange kRoomTBsc{10, 80, 60};
-constexpr ControlRange kRoomTBcx{0, 100, 50};
-constexpr ControlRange kRoomTBcy{0, 100, 50};
-constexpr ControlRange kRoomRowsEdit{1, 25, 1};
-constexpr ControlRange kRoomColsEdit{1, 25, 1};
-constexpr ControlRange kRoomOfsY{0, 15, 0};
-constexpr ControlRange kRoomOfsX{0, 15, 0};
-constexpr ControlRange kSunUDray{1, 24, 1};
-constexpr ControlRange kSunUDring{1, 10, 1};
-constexpr ControlRange kSunTBug{0, 360, 0};
-constexpr ControlRange kSpiralTBrot{0, 360, 0};
-constexpr ControlRange kSpiralTBdr{10, 100, 50};
-constexpr ControlRange kHaosUDug{-180, 180, -180};
-constexpr ControlRange kHaosTBdug{0, 180, 0};
-constexpr ControlRange kHaosTBdpos{0, 100, 0};
-constexpr ControlRange kIndexUDrow{1, 25, 1};
-constexpr ControlRange kIndexUDcol{1, 25, 1};
-constexpr ControlRange kIndexUDofsy{0, 15, 0};
-constexpr ControlRange kIndexUDofsx{0, 15, 0};
-constexpr ControlRange kLeafTBsc{1, 200, 50};
-constexpr ControlRange kLeafTBPart{1, 20, 1};
-constexpr ControlRange kLeafTBug{0, 360, 0};
-constexpr ControlRange kSimTBsize{1, 100, 100};
-constexpr ControlRange kPicSizeBar{1, 20, 15};
-constexpr ControlRange kPicWEdit{1, 3200, 1};
-constexpr ControlRange kPicHEdit{1, 2400, 1};
-constexpr ControlRange kConturSizeBar{1, 15, 10};
-constexpr ControlRange kShadowSizeBar{2, 15, 10};
+constexpr ControlRange kEllipseDepth{1, 255, 128};
+constexpr ControlRange kEllipseStartAngle{0, 360, 1};
+constexpr ControlRange kEllipseRadius{10, 100, 80};
+constexpr ControlRange kEllipseCentreX{0, 100, 50};
+constexpr ControlRange kEllipseCentreY{0, 100, 50};
+constexpr ControlRange kWayRows{1, 25, 1};
+constexpr ControlRange kWayCols{1, 25, 1};
+constexpr ControlRange kWayHeight{10, 100, 100};
+constexpr ControlRange kWayLength{10, 100, 70};
+constexpr ControlRange kWayFarEdgeX{0, 100, 50};
+constexpr ControlRange kRoomBackWall{10, 80, 60};
+constexpr ControlRange kRoomVanishingX{0, 100, 50};
+constexpr ControlRange kRoomVanishingY{0, 100, 50};
+constexpr ControlRange kRoomRows{1, 25, 1};
+constexpr ControlRange kRoomCols{1, 25, 1};
+constexpr ControlRange kRoomGapY{0, 15, 0};
+constexpr ControlRange kRoomGapX{0, 15, 0};
+constexpr ControlRange kSunRayCount{1, 24, 1};
+constexpr ControlRange kSunPhotosPerRay{1, 10, 1};
+constexpr ControlRange kSunRayAngle{0, 360, 0};
+constexpr ControlRange kSpiralStartAngle{0, 360, 0};
+constexpr ControlRange kSpiralStep{10, 100, 50};
+constexpr ControlRange kChaosAngle{-180, 180, -180};
+constexpr ControlRange kChaosAngleSpread{0, 180, 0};
+constexpr ControlRange kChaosPositionSpread{0, 100, 0};
+constexpr ControlRange kIndexRows{1, 25, 1};
+constexpr ControlRange kIndexCols{1, 25, 1};
+constexpr ControlRange kIndexGapY{0, 15, 0};
+constexpr ControlRange kIndexGapX{0, 15, 0};
+constexpr ControlRange kLeafScale{1, 200, 50};
+constexpr ControlRange kLeafFraction{1, 20, 1};
+constexpr ControlRange kLeafAngle{0, 360, 0};
+constexpr ControlRange kSimpleSize{1, 100, 100};
+constexpr ControlRange kPhotoSize{1, 20, 15};
+constexpr ControlRange kPhotoWidthPixels{1, 3200, 1};
+constexpr ControlRange kPhotoHeightPixels{1, 2400, 1};
+constexpr ControlRange kContourWidth{1, 15, 10};
+constexpr ControlRange kShadowSize{2, 15, 10};
 
 // A value limited to a control's range, as a control shows a value outside it.
 int ClampToRange(int value, ControlRange r);
 
 // Ellipse page.
-void ElTBinvdeepChange(CollageSettings& s, int p);  // sc := round(p*50/255 + 50)
-void ElUDugChange(CollageSettings& s, int v);       // ugmax := v*pi/180
-void ELTBradChange(CollageSettings& s, int p);      // picsc := p/100
-void ELTBcxChange(CollageSettings& s, int p);       // cx := p/100
-void ElTBcyChange(CollageSettings& s, int p);       // cy := p/100
+void SetEllipseDepth(CollageSettings& s, int p);       // sc := round(p*50/255 + 50)
+void SetEllipseStartAngle(CollageSettings& s, int v);  // ugmax := v*pi/180
+void SetEllipseRadius(CollageSettings& s, int p);      // picsc := p/100
+void SetEllipseCentreX(CollageSettings& s, int p);     // cx := p/100
+void SetEllipseCentreY(CollageSettings& s, int p);     // cy := p/100
 
 // Way page.
-void WUDrowChange(CollageSettings& s, int v);
-void WUDColChange(CollageSettings& s, int v);
-void WTBheigtChange(CollageSettings& s, int p, int max);
+void SetWayRows(CollageSettings& s, int v);
+void SetWayCols(CollageSettings& s, int v);
+void SetWayHeight(CollageSettings& s, int p, int max);
 // q and qmax are the position and maximum of WTBx1.
-void WTBlengthChange(CollageSettings& s, int p, int max, int q, int qmax);
-void WTBx1Change(CollageSettings& s, int p, int max);
+void SetWayLength(CollageSettings& s, int p, int max, int q, int qmax);
+void SetWayFarEdgeX(CollageSettings& s, int p, int max);
 
 // Room page.
-void RoomTBscChange(CollageSettings& s, int p);
-void RoomTBcxChange(CollageSettings& s, int p);
-void RoomTBcyChange(CollageSettings& s, int p);
-void RoomRowsEditChange(CollageSettings& s, int v);
-void RoomColsEditChange(CollageSettings& s, int v);
-void RoomOfsYChange(CollageSettings& s, int v);
-void RoomOfsXChange(CollageSettings& s, int v);
+void SetRoomBackWall(CollageSettings& s, int p);
+void SetRoomVanishingX(CollageSettings& s, int p);
+void SetRoomVanishingY(CollageSettings& s, int p);
+void SetRoomRows(CollageSettings& s, int v);
+void SetRoomCols(CollageSettings& s, int v);
+void SetRoomGapY(CollageSettings& s, int v);
+void SetRoomGapX(CollageSettings& s, int v);
 
 // Sun page.
-void SunUDrayChange(CollageSettings& s, int v);
-void SunUDringChange(CollageSettings& s, int v);
-void SunTBugChange(CollageSettings& s, int p);  // degrees
-void SunCBCenterClick(CollageSettings& s, bool checked);
-void SunCBrotClick(CollageSettings& s, bool checked);
+void SetSunRayCount(CollageSettings& s, int v);
+void SetSunPhotosPerRay(CollageSettings& s, int v);
+void SetSunRayAngle(CollageSettings& s, int p);  // degrees
+void SetSunCentralPhoto(CollageSettings& s, bool checked);
+void SetSunRotatePhotos(CollageSettings& s, bool checked);
 
 // Spiral page.
-void SpiralRGClick(CollageSettings& s, int itemIndex);
-void SpiralTBrotChange(CollageSettings& s, int p);  // radians
-void SpiralTBdrChange(CollageSettings& s, int p);
-void SpiralCBisrotClick(CollageSettings& s, bool checked);
-void SpiralOptimalBoxClick(CollageSettings& s, bool checked);
+void SetSpiralDirection(CollageSettings& s, int itemIndex);
+void SetSpiralStartAngle(CollageSettings& s, int p);  // radians
+void SetSpiralStep(CollageSettings& s, int p);
+void SetSpiralRotatePhotos(CollageSettings& s, bool checked);
+void SetSpiralOptimalCount(CollageSettings& s, bool checked);
 
 // Chaos page.
-void HaosUDugChange(CollageSettings& s, int v);
-void HaosTBdugChange(CollageSettings& s, int p);
-void HaosTBdposChange(CollageSettings& s, int p);
+void SetChaosAngle(CollageSettings& s, int v);
+void SetChaosAngleSpread(CollageSettings& s, int p);
+void SetChaosPositionSpread(CollageSettings& s, int p);
 
 // Index grid page.
-void IndexUDrowChange(CollageSettings& s, int v);
-void IndexUDcolChange(CollageSettings& s, int v);
-void IndexUDofsyChange(CollageSettings& s, int v);
-void IndexUDofsxChange(CollageSettings& s, int v);
-void IndexCBpropClick(CollageSettings& s, bool checked);
-void IndexCentralPhotoBoxClick(CollageSettings& s, bool checked);
+void SetIndexRows(CollageSettings& s, int v);
+void SetIndexCols(CollageSettings& s, int v);
+void SetIndexGapY(CollageSettings& s, int v);
+void SetIndexGapX(CollageSettings& s, int v);
+void SetIndexKeepProportions(CollageSettings& s, bool checked);
+void SetIndexCentralPhoto(CollageSettings& s, bool checked);
 
 // Pages without a generator ("leaffault", "simple foto").
-void LeafTBscChange(CollageSettings& s, int p);
-void LeafTBPartChange(CollageSettings& s, int p, int max);
-void LeafTBugChange(CollageSettings& s, int p);
-void SimTBsizeChange(CollageSettings& s, int p);
+void SetLeafScale(CollageSettings& s, int p);
+void SetLeafFraction(CollageSettings& s, int p, int max);
+void SetLeafAngle(CollageSettings& s, int p);
+void SetSimpleSize(CollageSettings& s, int p);
 
 // Contour and shadow groups. The size bars tick their check box, which enables the effect.
-void ConturCheckBoxClick(CollageSettings& s, bool checked);
-void ConturSizeBarChange(CollageSettings& s, int p);
-void ConturColorChosen(CollageSettings& s, WinColor c);
-void ShadowCheckBoxClick(CollageSettings& s, bool checked);
-void ShadowSizeBarChange(CollageSettings& s, int p);
-void ShadowColorChosen(CollageSettings& s, WinColor c);
+void SetContourEnabled(CollageSettings& s, bool checked);
+void SetContourWidth(CollageSettings& s, int p);
+void SetContourColor(CollageSettings& s, WinColor c);
+void SetShadowEnabled(CollageSettings& s, bool checked);
+void SetShadowSize(CollageSettings& s, int p);
+void SetShadowColor(CollageSettings& s, WinColor c);
 
 // Photo size group. The bar sets both fractions to p percent and returns what the two edits
 // show; the edits set one fraction from a pixel value and return the bar's new position.
-struct PicEditValues {
+struct PhotoPixelSize {
   int width = 0, height = 0;
 };
-PicEditValues PicSizeBarChange(CollageSettings& s, int p);
-int PicWEditChange(CollageSettings& s, int value);
-int PicHEditChange(CollageSettings& s, int value);
+PhotoPixelSize SetPhotoSize(CollageSettings& s, int p);
+int SetPhotoWidthPixels(CollageSettings& s, int value);
+int SetPhotoHeightPixels(CollageSettings& s, int value);
 
 // What each control shows for the record (before its own range clamp).
-int PicWEditValue(const CollageSettings& s);        // round(W * picW)
-int PicHEditValue(const CollageSettings& s);        // round(H * picH)
-int PicSizeBarPosition(const CollageSettings& s);   // round((picW + picH) / 2 * 100)
-int ElTBinvdeepPosition(const CollageSettings& s);  // round((sc - 50) * 255 / 50)
-int ElUDugValue(const CollageSettings& s);          // round(ugmax * 180 / pi)
-int ELTBradPosition(const CollageSettings& s);      // round(picsc * 100)
-int CxPosition(const CollageSettings& s);           // ELTBcx, RoomTBcx: round(cx * 100)
-int CyPosition(const CollageSettings& s);           // ElTBcy, RoomTBcy: round(cy * 100)
-int SpiralTBrotPosition(const CollageSettings& s);  // round(ug / pi * 180)
-int SpiralTBdrPosition(const CollageSettings& s);   // round(drad * 1000)
-int SpiralRGItemIndex(const CollageSettings& s);    // 1 when doubled
-int HaosUDugValue(const CollageSettings& s);        // round(avug)
-int HaosTBdugPosition(const CollageSettings& s);    // round(dug)
-int HaosTBdposPosition(const CollageSettings& s);   // round(100 * dpos)
-int SunTBugPosition(const CollageSettings& s);      // round(ug)
+int PhotoWidthPixels(const CollageSettings& s);             // round(W * picW)
+int PhotoHeightPixels(const CollageSettings& s);            // round(H * picH)
+int PhotoSizePosition(const CollageSettings& s);            // round((picW + picH) / 2 * 100)
+int EllipseDepthPosition(const CollageSettings& s);         // round((sc - 50) * 255 / 50)
+int EllipseStartAngleValue(const CollageSettings& s);       // round(ugmax * 180 / pi)
+int EllipseRadiusPosition(const CollageSettings& s);        // round(picsc * 100)
+int CentreXPosition(const CollageSettings& s);              // ELTBcx, RoomTBcx: round(cx * 100)
+int CentreYPosition(const CollageSettings& s);              // ElTBcy, RoomTBcy: round(cy * 100)
+int SpiralStartAnglePosition(const CollageSettings& s);     // round(ug / pi * 180)
+int SpiralStepPosition(const CollageSettings& s);           // round(drad * 1000)
+int SpiralDirectionIndex(const CollageSettings& s);         // 1 when doubled
+int ChaosAngleValue(const CollageSettings& s);              // round(avug)
+int ChaosAngleSpreadPosition(const CollageSettings& s);     // round(dug)
+int ChaosPositionSpreadPosition(const CollageSettings& s);  // round(100 * dpos)
+int SunRayAnglePosition(const CollageSettings& s);          // round(ug)
 // The way bars have no stored position: these invert their formulas.
-int WTBheigtPosition(const CollageSettings& s, int max);
-int WTBlengthPosition(const CollageSettings& s, int max);
-int WTBx1Position(const CollageSettings& s, int max);
-int LeafTBPartPosition(const CollageSettings& s, int max);
-int LeafTBugPosition(const CollageSettings& s);
+int WayHeightPosition(const CollageSettings& s, int max);
+int WayLengthPosition(const CollageSettings& s, int max);
+int WayFarEdgeXPosition(const CollageSettings& s, int max);
+int LeafFractionPosition(const CollageSettings& s, int max);
+int LeafAnglePosition(const CollageSettings& s);
 
 }  // namespace controls
 }  // namespace tessello

@@ -101,7 +101,7 @@ constexpr int kMaxCanvasSide = 30000;
 
 // In file order: the text of saved projects and templates depends on it.
 constexpr SettingField kFields[] = {
-    Row("INDEX", "type", &CS::INDEX).Styles(kAll).Place(FieldPlace::CollageSection).f,
+    Row("collageType", "type", &CS::collageType).Styles(kAll).Place(FieldPlace::CollageSection).f,
     Row("W", "w", &CS::W, 1024)
         .Range(1, kMaxCanvasSide)
         .Styles(kAll)
@@ -124,73 +124,73 @@ constexpr SettingField kFields[] = {
         .Option("pich", "photo height as a fraction of the canvas height")
         .Styles(kSized)
         .f,
-    Row("picn", "picn", &CS::picn, 25).Styles(kAll).f,
+    Row("photoCount", "picn", &CS::photoCount, 25).Styles(kAll).f,
     Row("cx", "cx", &CS::cx, 0.5)
-        .Control(kELTBcx, ControlUnit::Percent)
+        .Control(kEllipseCentreX, ControlUnit::Percent)
         .Option("cx", "ellipse centre / room vanishing point, fraction of the width")
         .Styles(kCentred)
         .f,
     Row("cy", "cy", &CS::cy, 0.5)
-        .Control(kElTBcy, ControlUnit::Percent)
+        .Control(kEllipseCentreY, ControlUnit::Percent)
         .Option("cy", "ellipse centre / room vanishing point, fraction of the height")
         .Styles(kCentred)
         .f,
-    Row("invdeep", "invdeep", &CS::invdeep, 255)
+    Row("farthestOpacity", "invdeep", &CS::farthestOpacity, 255)
         .Range(0, 255)
         .Option("invdeep", "ellipse: opacity of the farthest photo")
         .Styles({Ellipse})
         .f,
     // Each page shows sc by its own formula (ellipse depth, room back wall, ...).
-    Row("sc", "sc", &CS::sc, 50)
+    Row("scale", "sc", &CS::scale, 50)
         .Range(10, 100)
         .Option("sc",
                 "ellipse: farthest photo in % of the nearest (50..100); room: back wall in % of "
                 "the canvas (10..80)")
         .Styles(kCentred)
         .f,
-    Row("part", "part", &CS::part, 2).f,
-    Row("ugmax", "ugmax", &CS::ugmax, 0)
-        .Control(kElUDug, ControlUnit::Degrees)
+    Row("fraction", "part", &CS::fraction, 2).f,
+    Row("startAngle", "ugmax", &CS::startAngle, 0)
+        .Control(kEllipseStartAngle, ControlUnit::Degrees)
         .Range(-100, 100)
         .Option("ugmax", "ellipse start angle, radians")
         .Styles({Ellipse})
         .f,
-    Row("ug1", "ug1", &CS::ug1, 0).f,
+    Row("unusedAngle", "ug1", &CS::unusedAngle, 0).f,
     // Degrees for the sun, radians for the spiral: each page converts it its own way.
-    Row("ug", "ug", &CS::ug, 0)
+    Row("angle", "ug", &CS::angle, 0)
         .Range(-1000, 1000)
         .Option("ug", "sun: turn of the rays in degrees; spiral: start angle in radians")
         .Styles({Sun, Spiral})
         .f,
-    Row("drad", "drad", &CS::drad, 1)
-        .Control(kSpiralTBdr, ControlUnit::PerMille)
+    Row("radiusStep", "drad", &CS::radiusStep, 1)
+        .Control(kSpiralStep, ControlUnit::PerMille)
         .Range(0, 1)
         .Option("drad", "spiral: step factor (the window offers 0.01..0.1)")
         .Styles({Spiral})
         .f,
-    Row("avug", "avug", &CS::avug, 0)
-        .Control(kHaosUDug)
+    Row("averageAngle", "avug", &CS::averageAngle, 0)
+        .Control(kChaosAngle)
         .Option("avug", "chaos: base tilt in degrees")
         .Styles({Haos})
         .f,
-    Row("dug", "dug", &CS::dug, 1)
-        .Control(kHaosTBdug)
+    Row("angleSpread", "dug", &CS::angleSpread, 1)
+        .Control(kChaosAngleSpread)
         .Option("dug", "chaos: tilt spread in degrees")
         .Styles({Haos})
         .f,
-    Row("dpos", "dpos", &CS::dpos, 1)
-        .Control(kHaosTBdpos, ControlUnit::Percent)
+    Row("positionSpread", "dpos", &CS::positionSpread, 1)
+        .Control(kChaosPositionSpread, ControlUnit::Percent)
         .Option("dpos", "chaos: position scatter, fraction of the canvas")
         .Styles({Haos})
         .f,
-    Row("maincnt", "maincnt", &CS::maincnt, 2).f,
-    Row("ofsx", "ofsx", &CS::ofsx, 0)
-        .Control(kIndexUDofsx)
+    Row("mainCount", "maincnt", &CS::mainCount, 2).f,
+    Row("gapX", "ofsx", &CS::gapX, 0)
+        .Control(kIndexGapX)
         .Option("ofsx", "horizontal gap (index: x 0.2 % of the width; room: % between walls)")
         .Styles(kGaps)
         .f,
-    Row("ofsy", "ofsy", &CS::ofsy, 0)
-        .Control(kIndexUDofsy)
+    Row("gapY", "ofsy", &CS::gapY, 0)
+        .Control(kIndexGapY)
         .Option("ofsy", "vertical gap (as ofsx, of the height)")
         .Styles(kGaps)
         .f,
@@ -199,27 +199,27 @@ constexpr SettingField kFields[] = {
                 "index: keep photo proportions; sun: central photo; spiral: counter-clockwise")
         .Styles({Sun, Spiral, Index})
         .f,
-    Row("isrot", "isrot", &CS::isrot, 0)
+    Row("rotatePhotos", "isrot", &CS::rotatePhotos, 0)
         .Option("isrot", "sun, spiral: turn photos along the layout")
         .Styles({Sun, Spiral})
         .f,
     Row("rows", "rows", &CS::rows, 3)
-        .Control(kIndexUDrow)
+        .Control(kIndexRows)
         .Option("rows", "photos across")
         .Styles(kCounted)
         .f,
     Row("cols", "cols", &CS::cols, 3)
-        .Control(kIndexUDcol)
+        .Control(kIndexCols)
         .Option("cols", "photos down")
         .Styles(kCounted)
         .f,
-    Row("ringcnt", "ringcnt", &CS::ringcnt, 3)
-        .Control(kSunUDring)
+    Row("photosPerRay", "ringcnt", &CS::photosPerRay, 3)
+        .Control(kSunPhotosPerRay)
         .Option("ringcnt", "sun: photos per ray")
         .Styles({Sun})
         .f,
-    Row("raycnt", "raycnt", &CS::raycnt, 8)
-        .Control(kSunUDray)
+    Row("rayCount", "raycnt", &CS::rayCount, 8)
+        .Control(kSunRayCount)
         .Option("raycnt", "sun: number of rays")
         .Styles({Sun})
         .f,
@@ -254,8 +254,8 @@ constexpr SettingField kFields[] = {
         .Option("w2", "way: near edge width, % of the width")
         .Styles({Way})
         .f,
-    Row("picsc", "picsc", &CS::picsc, 0.1)
-        .Control(kELTBrad, ControlUnit::Percent)
+    Row("ellipseRadius", "picsc", &CS::ellipseRadius, 0.1)
+        .Control(kEllipseRadius, ControlUnit::Percent)
         .Option("picsc", "ellipse size as a fraction of the canvas")
         .Styles({Ellipse})
         .f,
@@ -273,10 +273,10 @@ constexpr SettingField kFields[] = {
         .Styles({Haos})
         .f,
     Row("ConturEnabled", "ConturEnabled", &CS::ConturEnabled, 0).Styles(kAll).f,
-    Row("ConturW", "ConturW", &CS::ConturW, 1).Control(kConturSizeBar).Styles(kAll).f,
+    Row("ConturW", "ConturW", &CS::ConturW, 1).Control(kContourWidth).Styles(kAll).f,
     Row("ConturColor", "ConturColor", &CS::ConturColor, kWinWhite).Colour().Styles(kAll).f,
     Row("ShadowEnabled", "ShadowEnabled", &CS::ShadowEnabled, 0).Styles(kAll).f,
-    Row("ShadowW", "ShadowW", &CS::ShadowW, 3).Control(kShadowSizeBar).Styles(kAll).f,
+    Row("ShadowW", "ShadowW", &CS::ShadowW, 3).Control(kShadowSize).Styles(kAll).f,
     Row("ShadowColor", "ShadowColor", &CS::ShadowColor, kWinBlack).Colour().Styles(kAll).f,
     Row("backgroundIndex", "backgroundIndex", &CS::backgroundIndex, 1).Styles(kAll).f,
     Row("backgroundcolor1", "backgroundcolor1", &CS::backgroundcolor1, kWinYellow)
@@ -291,7 +291,9 @@ constexpr SettingField kFields[] = {
         .Colour()
         .Styles(kAll)
         .f,
-    Row("backgroungGRType", "backgroundGRType", &CS::backgroungGRType, 1).Styles(kAll).f,
+    Row("backgroundGradientType", "backgroundGRType", &CS::backgroundGradientType, 1)
+        .Styles(kAll)
+        .f,
     Row("BackgroundTextureSize", "BackgroundTextureSize", &CS::BackgroundTextureSize, 10)
         .Styles(kAll)
         .f,

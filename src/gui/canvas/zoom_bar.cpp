@@ -51,13 +51,13 @@ ZoomBar::ZoomBar(CanvasView* view, QWidget* parent) : QWidget(parent), view_(vie
   connect(fit_, &QToolButton::clicked, this, [this] {
     // The click has toggled the button; fitting decides its state itself.
     fit_->setChecked(!fit_->isChecked());
-    FitButtonClick();
+    FitToWindow();
   });
-  connect(scale100_, &QToolButton::clicked, this, &ZoomBar::Scale100ItemClick);
-  connect(up_, &QToolButton::clicked, this, &ZoomBar::ScaleUpButtonClick);
-  connect(down_, &QToolButton::clicked, this, &ZoomBar::ScaleDownButtonClick);
-  connect(slider_, &QSlider::valueChanged, this, &ZoomBar::ScaleTrackBarChange);
-  connect(edit_, &QLineEdit::textChanged, this, &ZoomBar::ScaleEditChange);
+  connect(scale100_, &QToolButton::clicked, this, &ZoomBar::ZoomToActualSize);
+  connect(up_, &QToolButton::clicked, this, &ZoomBar::ZoomIn);
+  connect(down_, &QToolButton::clicked, this, &ZoomBar::ZoomOut);
+  connect(slider_, &QSlider::valueChanged, this, &ZoomBar::onZoomSliderChanged);
+  connect(edit_, &QLineEdit::textChanged, this, &ZoomBar::onZoomEdited);
 }
 
 bool ZoomBar::FitMode() const { return fit_->isChecked(); }
@@ -88,17 +88,17 @@ void ZoomBar::Step(bool in, float factor) {
   fit_->setChecked(false);
 }
 
-void ZoomBar::ScaleUpButtonClick() { Step(true, zoom::kButtonStep); }
-void ZoomBar::ScaleDownButtonClick() { Step(false, zoom::kButtonStep); }
+void ZoomBar::ZoomIn() { Step(true, zoom::kButtonStep); }
+void ZoomBar::ZoomOut() { Step(false, zoom::kButtonStep); }
 void ZoomBar::WheelZoom(bool up) { Step(up, zoom::kWheelStep); }
 
-void ZoomBar::ScaleTrackBarChange(int position) {
+void ZoomBar::onZoomSliderChanged(int position) {
   edit_->setText(QString::number(zoom::SliderPercent(position)) + "%");
   fit_->setChecked(false);
   view_->setFocus();
 }
 
-void ZoomBar::ScaleEditChange() {
+void ZoomBar::onZoomEdited() {
   const std::optional<int> parsed = zoom::ParseBoxText(edit_->text());
   if (!parsed) return;
   int value = *parsed;
@@ -116,7 +116,7 @@ void ZoomBar::ScaleEditChange() {
   SyncZoomControls();
 }
 
-void ZoomBar::FitButtonClick() {
+void ZoomBar::FitToWindow() {
   const QSize c = view_->CanvasSize();
   const auto z = zoom::FitZoom(view_->width(), view_->height(), c.width(), c.height());
   if (!z) return;
@@ -125,14 +125,14 @@ void ZoomBar::FitButtonClick() {
   fit_->setChecked(true);
 }
 
-void ZoomBar::Scale100ItemClick() {
+void ZoomBar::ZoomToActualSize() {
   view_->SetZoom(1.0f);
   fit_->setChecked(false);
   SyncZoomControls();
 }
 
-void ZoomBar::Image32Resize() {
-  if (fit_->isChecked()) FitButtonClick();
+void ZoomBar::onViewResized() {
+  if (fit_->isChecked()) FitToWindow();
 }
 
 bool ZoomBar::eventFilter(QObject* watched, QEvent* event) {

@@ -23,14 +23,14 @@ class ZoomBar : public QWidget {
   SlimTrackBar* ScaleTrackBar() const { return slider_; }
   bool FitMode() const;
 
-  void ScaleUpButtonClick();
-  void ScaleDownButtonClick();
+  void ZoomIn();
+  void ZoomOut();
   void WheelZoom(bool up);
-  void ScaleTrackBarChange(int position);
-  void ScaleEditChange();
-  void FitButtonClick();
-  void Scale100ItemClick();
-  void Image32Resize();
+  void onZoomSliderChanged(int position);
+  void onZoomEdited();
+  void FitToWindow();
+  void ZoomToActualSize();
+  void onViewResized();
   void SyncZoomControls();
 
  protected:

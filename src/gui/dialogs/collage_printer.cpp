@@ -45,7 +45,7 @@ CollagePrinter::CollagePrinter(UiHost* ui, QWidget* owner) : ui_(ui), owner_(own
 
 CollagePrinter::~CollagePrinter() = default;
 
-void CollagePrinter::PrintItemClick(const CollageDocument& doc) {
+void CollagePrinter::Print(const CollageDocument& doc) {
   if (doc.canvas.Empty()) return;
   QImage picture;
   try {
@@ -88,7 +88,7 @@ void CollagePrinter::PrintItemClick(const CollageDocument& doc) {
   }
 }
 
-void CollagePrinter::SettingsPrinterItemClick() {
+void CollagePrinter::SetUpPrinter() {
   QPrintDialog dialog(&printer_, owner_);
   dialog.setObjectName("PrintSetupDialog");
   // Here the dialog only chooses the printer and its settings; printing starts from the preview,

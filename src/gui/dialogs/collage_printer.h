@@ -34,9 +34,9 @@ class CollagePrinter {
   // "Печать коллажа": the flat collage with the page turned to its proportions in the preview
   // (caption CAPTION_PRINT, inches, job "PrintCollage"). Nothing without a canvas. The caller
   // clears the selection first, so that the canvas shows what is printed.
-  void PrintItemClick(const CollageDocument& doc);
+  void Print(const CollageDocument& doc);
   // "Настройка печати": the system's print dialog on the printer kept for the run.
-  void SettingsPrinterItemClick();
+  void SetUpPrinter();
 
   QPrinter& Printer() { return printer_; }
   const PrintPlacement& Placement() const { return placement_; }

@@ -36,7 +36,7 @@ ErrorReportDialog::ErrorReportDialog(QWidget* owner)
   auto* close = new QPushButton(Msg("CAPTION_CLOSE"), this);
   close->setObjectName("CloseButton");
   close->setAutoDefault(false);
-  connect(support, &QPushButton::clicked, this, &ErrorReportDialog::BitBtn2Click);
+  connect(support, &QPushButton::clicked, this, &ErrorReportDialog::onSupportClicked);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* top = new QHBoxLayout;
@@ -63,6 +63,6 @@ void ErrorReportDialog::AppendLines(const QStringList& lines) {
   for (const QString& line : lines) memo_->appendPlainText(line);
 }
 
-void ErrorReportDialog::BitBtn2Click() { OpenInShell(Msg("WWW_SUPPORT")); }
+void ErrorReportDialog::onSupportClicked() { OpenInShell(Msg("WWW_SUPPORT")); }
 
 }  // namespace tessello

@@ -14,7 +14,7 @@ class ErrorReportDialog : public QDialog {
   explicit ErrorReportDialog(QWidget* owner);
   QPlainTextEdit* MessageMemo() const { return memo_; }
   void AppendLines(const QStringList& lines);
-  void BitBtn2Click();
+  void onSupportClicked();
 
  private:
   QPlainTextEdit* memo_ = nullptr;

@@ -28,12 +28,12 @@ ProgressDialog::ProgressDialog(QWidget* parent)
   auto* l = new QVBoxLayout(this);
   l->addWidget(group_);
   l->addWidget(stop_, 0, Qt::AlignHCenter);
-  connect(stop_, &QPushButton::clicked, this, &ProgressDialog::StopButtonClick);
+  connect(stop_, &QPushButton::clicked, this, &ProgressDialog::onStopClicked);
   setFixedSize(360, 130);
   TranslateForm(this);
 }
 
-void ProgressDialog::StopButtonClick() {
+void ProgressDialog::onStopClicked() {
   if (onStop) onStop();
 }
 

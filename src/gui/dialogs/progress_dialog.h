@@ -20,7 +20,7 @@ class ProgressDialog : public QDialog {
   // Runs when Stop is pressed (by the button, Enter or Esc).
   std::function<void()> onStop;
 
-  void StopButtonClick();
+  void onStopClicked();
 
  protected:
   void reject() override;  // Esc presses Stop instead of closing the window

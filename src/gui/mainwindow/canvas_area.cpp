@@ -18,69 +18,70 @@ CanvasArea::CanvasArea(CollageDocument& doc, UndoHistory& history, QWidget* pare
     : QWidget(parent),
       doc_(doc),
       history_(history),
-      image32_(new CanvasView(this)),
-      zoomBar_(new ZoomBar(image32_, this)) {
+      view_(new CanvasView(this)),
+      zoomBar_(new ZoomBar(view_, this)) {
   setObjectName("CanvasArea");
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  column->addWidget(image32_, 1);
+  column->addWidget(view_, 1);
   column->addWidget(zoomBar_);
 
   CollageDocument& d = doc_;
-  image32_->SetBackground(&d.canvas);
-  image32_->layerCount = [&d] { return d.layers.Count(); };
-  image32_->layerAt = [&d](int i) { return d.layers.At(i); };
-  image32_->hitTest = [&d](float x, float y) { return d.layers.HitTest(x, y); };
-  image32_->onMouseDown = [this](Layer* layer, Qt::MouseButton) { emit layerPressed(layer); };
-  image32_->onFrameResizing = [this](DragKind kind, const FloatRect& old, FloatRect& proposed) {
+  view_->SetBackground(&d.canvas);
+  view_->layerCount = [&d] { return d.layers.Count(); };
+  view_->layerAt = [&d](int i) { return d.layers.At(i); };
+  view_->hitTest = [&d](float x, float y) { return d.layers.HitTest(x, y); };
+  view_->onMouseDown = [this](Layer* layer, Qt::MouseButton) { emit layerPressed(layer); };
+  view_->onFrameResizing = [this](DragKind kind, const FloatRect& old, FloatRect& proposed) {
     // The first step of a drag keeps the layer's place for the undo of the whole drag.
     Layer* selection = doc_.Selection();
     if (!drag_ && selection) drag_ = history_.Begin(*selection, false);
     doc_.Edited(DocumentPart::Layers);
     ApplyAspectRule(kind, old, proposed);
   };
-  image32_->onFrameMouseUp = [this] { SelectionFrameMouseUp(); };
-  image32_->onDoubleClick = [this] {
+  view_->onFrameMouseUp = [this] { onSelectionFrameReleased(); };
+  view_->onDoubleClick = [this] {
     Layer* selection = doc_.Selection();
     if (selection && selection->Kind() == LayerKind::Text) emit textLayerDoubleClicked();
   };
-  image32_->onZoomWheel = [this](bool up) { zoomBar_->WheelZoom(up); };
-  image32_->onResize = [this] { zoomBar_->Image32Resize(); };
+  view_->onZoomWheel = [this](bool up) { zoomBar_->WheelZoom(up); };
+  view_->onResize = [this] { zoomBar_->onViewResized(); };
 
-  connect(image32_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+  connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     if (!contextMenu_) return;
     emit contextMenuAboutToPopUp();
-    contextMenu_->popup(image32_->mapToGlobal(pos));
+    contextMenu_->popup(view_->mapToGlobal(pos));
   });
 
   connect(&doc_.Notifier(), &DocumentNotifier::canvasChanged, this, &CanvasArea::CanvasChanged);
   connect(&doc_.Notifier(), &DocumentNotifier::selectionChanged, this, [this](Layer* layer) {
-    image32_->SetFrameChild(nullptr);
-    if (layer) image32_->SetFrameChild(layer);
+    view_->SetFrameChild(nullptr);
+    if (layer) view_->SetFrameChild(layer);
   });
 }
 
 void CanvasArea::SetContextMenu(QMenu* menu) {
   contextMenu_ = menu;
-  image32_->addActions(menu->actions());
+  view_->addActions(menu->actions());
 }
 
-void CanvasArea::CanvasChanged() { image32_->SetBackground(&doc_.canvas); }
+void CanvasArea::CanvasChanged() { view_->SetBackground(&doc_.canvas); }
 
 void CanvasArea::UpdateContextMenu() {
-  image32_->setContextMenuPolicy(doc_.HasCanvas() ? Qt::CustomContextMenu : Qt::NoContextMenu);
+  view_->setContextMenuPolicy(doc_.HasCanvas() ? Qt::CustomContextMenu : Qt::NoContextMenu);
 }
 
-void CanvasArea::SelectionFrameMouseUp() {
+void CanvasArea::onSelectionFrameReleased() {
   UndoHistory::Change drag = std::move(drag_);
   drag_ = {};
   Layer* selection = doc_.Selection();
   if (!selection) return;
-  const bool resized = image32_->resizeMark == 1;
+  const bool resized = view_->resizeMark == 1;
   const bool dragged = drag.layer == selection;
-  const bool redraws = resized && (selection->Kind() == LayerKind::Text ||
-                                   (doc_.settings.INDEX != 2 && doc_.settings.INDEX != 3));
+  const bool redraws =
+      resized && (selection->Kind() == LayerKind::Text ||
+                  (doc_.settings.collageType != 2 && doc_.settings.collageType != 3));
   // The pixels are still those from before the drag (only stretched), and are about to change.
   if (dragged && redraws) {
     drag.kept->bitmap = selection->bitmap;
@@ -97,21 +98,21 @@ void CanvasArea::FinishDrag(Layer* selection, bool resized) {
     const FloatRect before = text->location;
     text->offerh(double(text->location.bottom - text->location.top));
     RedrawAtTopLeft(*text);
-    image32_->UpdateCanvasRect(before);
-    image32_->SetFrameChild(text);
+    view_->UpdateCanvasRect(before);
+    view_->SetFrameChild(text);
     emit doc_.Notifier().textLayerResized();
-  } else if (doc_.settings.INDEX != 2 && doc_.settings.INDEX != 3) {
-    UpdateItem1Click();
+  } else if (doc_.settings.collageType != 2 && doc_.settings.collageType != 3) {
+    ReloadSelectedPhoto();
   }
 }
 
-void CanvasArea::UpdateItem1Click() {
+void CanvasArea::ReloadSelectedPhoto() {
   auto* photo = dynamic_cast<ImageLayer*>(doc_.Selection());
   if (!photo || !QFileInfo(photo->FileName).isFile()) return;
   const FloatRect before = photo->location;
   LoadPhotoIntoLayerOrTell(doc_, photo->FileName, *photo);
-  image32_->UpdateCanvasRect(before);
-  image32_->UpdateCanvasRect(photo->location);
+  view_->UpdateCanvasRect(before);
+  view_->UpdateCanvasRect(photo->location);
 }
 
 }  // namespace tessello

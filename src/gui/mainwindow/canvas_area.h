@@ -26,14 +26,14 @@ class CanvasArea : public QWidget {
   // while the view has the focus.
   void SetContextMenu(QMenu* menu);
 
-  CanvasView* View() const { return image32_; }
+  CanvasView* View() const { return view_; }
   ZoomBar* Zoom() const { return zoomBar_; }
   // The view shows the canvas bitmap again (after a build, an open, a new background).
   void CanvasChanged();
   // The context menu is there only while a canvas is.
   void UpdateContextMenu();
   // Reloads the selected photo from its own file, at the size its layer has now.
-  void UpdateItem1Click();
+  void ReloadSelectedPhoto();
 
  signals:
   // A press outside the selection frame, on this layer (none on empty canvas).
@@ -44,7 +44,7 @@ class CanvasArea : public QWidget {
   void contextMenuAboutToPopUp();
 
  private:
-  void SelectionFrameMouseUp();
+  void onSelectionFrameReleased();
   // What the end of a drag does to the layer: a resized caption takes the new height, a resized
   // photo is read again at its new size.
   void FinishDrag(Layer* selection, bool resized);
@@ -52,7 +52,7 @@ class CanvasArea : public QWidget {
   CollageDocument& doc_;
   UndoHistory& history_;
   QMenu* contextMenu_ = nullptr;
-  CanvasView* image32_;
+  CanvasView* view_;
   ZoomBar* zoomBar_;
   // The layer's state when the current drag of the frame began.
   UndoHistory::Change drag_;

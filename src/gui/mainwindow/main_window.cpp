@@ -124,7 +124,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
   autosave_ = new AutosaveKeeper(doc_, *this, *ui_, *store_, *project_, ExePath, this);
 
   TesselloApplication::SetFailureHandler(
-      [this](const std::exception& e) { ApplicationEvents1Exception(e); });
+      [this](const std::exception& e) { ReportUnhandledException(e); });
   resize(1100, 760);
 }
 
@@ -248,9 +248,9 @@ void MainWindow::ConnectDocument() {
   connect(&n, &DocumentNotifier::selectionChanged, this, &MainWindow::RefreshEditCommands);
   connect(&n, &DocumentNotifier::modifiedChanged, this, &MainWindow::ShowModified);
   connect(&n, &DocumentNotifier::nameChanged, this, &MainWindow::UpdateCaption);
-  connect(canvasArea_, &CanvasArea::layerPressed, this, &MainWindow::Image32MouseDown);
+  connect(canvasArea_, &CanvasArea::layerPressed, this, &MainWindow::SelectLayer);
   ConnectHistory();
-  connect(textPage_, &TextPage::layerAdded, this, &MainWindow::Image32MouseDown);
+  connect(textPage_, &TextPage::layerAdded, this, &MainWindow::SelectLayer);
   // Only the edited caption is drawn again, where it was and where it is now.
   connect(textPage_, &TextPage::layerRedrawn, this, [this](Layer* layer, const FloatRect& before) {
     View()->UpdateFrameArea(before);
@@ -259,36 +259,35 @@ void MainWindow::ConnectDocument() {
   });
   connect(textPage_, &TextPage::deleteRequested, this, [this] {
     View()->setFocus();
-    edit_->DeleteItem1Click();
+    edit_->DeleteSelected();
   });
   View()->onDragMove = [this](const QMimeData* data, QPointF at) {
-    return edit_->Image32DragOver(data, at);
+    return edit_->AcceptsDrop(data, at);
   };
-  View()->onDrop = [this](const QMimeData* data, QPointF at) { edit_->Image32DragDrop(data, at); };
-  connect(canvasArea_, &CanvasArea::textLayerDoubleClicked, this,
-          [this] { PanelPageItemClick(3); });
+  View()->onDrop = [this](const QMimeData* data, QPointF at) { edit_->DropOnCanvas(data, at); };
+  connect(canvasArea_, &CanvasArea::textLayerDoubleClicked, this, [this] { ShowPanelPage(3); });
   connect(canvasArea_, &CanvasArea::contextMenuAboutToPopUp, this,
           &MainWindow::RefreshEditCommands);
-  auto build = [this] { collage_->BuildCollageItemClick(); };
+  auto build = [this] { collage_->BuildCollage(); };
   connect(photoPage_, &PhotoPage::buildRequested, this, build);
   connect(backgroundPage_, &BackgroundPage::buildRequested, this, build);
   connect(collagePage_, &CollagePage::buildRequested, this, build);
   connect(photoPage_, &PhotoPage::photoHighlighted, this,
           [this](const QString& path) { SetStatusPanel(2, path); });
   connect(startPage_, &StartPage::recentChosen, this,
-          [this](int listIndex) { project_->OldProjectItemClick(listIndex); });
+          [this](int listIndex) { project_->OpenRecentProject(listIndex); });
   connect(startPage_, &StartPage::captionClicked, this,
           [this] { help_->OpenInShellKey("WWW_MAIN"); });
 }
 
 void MainWindow::ConnectHistory() {
   connect(undo_, &UndoHistory::leaving, this, [this](Layer* layer) {
-    if (Selection() == layer) Image32MouseDown(nullptr);
+    if (Selection() == layer) SelectLayer(nullptr);
   });
   // After an undo or redo the layer it concerns is selected, so the user sees what changed.
   connect(undo_, &UndoHistory::restored, this, [this](Layer* layer) {
     SetSelection(nullptr);
-    Image32MouseDown(layer);
+    SelectLayer(layer);
   });
 }
 
@@ -351,7 +350,7 @@ void MainWindow::ShowDocument() {
   } else {
     for (int i = 0; i < 3; ++i) SetStatusPanel(i, QString());
   }
-  FormResize();
+  CentreStartPage();
 }
 
 void MainWindow::RefreshEditCommands() {
@@ -359,7 +358,7 @@ void MainWindow::RefreshEditCommands() {
   commands_->Refresh();
 }
 
-void MainWindow::FormResize() {
+void MainWindow::CentreStartPage() {
   if (!startPage_) return;
   // Centred on the window's outer size, as the start page has always been placed.
   const QSize outer = frameGeometry().size();
@@ -369,7 +368,7 @@ void MainWindow::FormResize() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  FormResize();
+  CentreStartPage();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -385,12 +384,12 @@ void MainWindow::showEvent(QShowEvent* event) {
       QTimer::singleShot(55, this, [this] { project_->LoadCollage(args_.first()); });
     }
   }
-  FormResize();
+  CentreStartPage();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // The window cannot go while a build still works on its document.
-  if (busy_ || !project_->FormCloseQuery()) {
+  if (busy_ || !project_->MayClose()) {
     event->ignore();
     return;
   }
@@ -398,16 +397,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void MainWindow::PanelPageItemClick(int page) { mainPageControl_->setCurrentIndex(page); }
+void MainWindow::ShowPanelPage(int page) { mainPageControl_->setCurrentIndex(page); }
 
 int MainWindow::PanelPage() const { return mainPageControl_->currentIndex(); }
 
-void MainWindow::ApplicationEvents1Exception(const std::exception& e) {
+void MainWindow::ReportUnhandledException(const std::exception& e) {
   ErrorReportFacts f;
   f.programTitle = Msg("CAPTION_MAIN");
   f.className = ReadableTypeName(typeid(e).name());
   f.message = QString::fromLocal8Bit(e.what());
-  f.collageType = doc_.settings.INDEX;
+  f.collageType = doc_.settings.collageType;
   f.layersCount = doc_.layers.Count() + (Selection() ? 1 : 0);
   f.canvasWidth = doc_.canvas.Width();
   f.canvasHeight = doc_.canvas.Height();
@@ -428,7 +427,7 @@ void MainWindow::FollowCanvas() {
   CanvasChanged();
   UpdateMainControls();
   // Opening always ends fitted; fitting at once spares a view at the old zoom meanwhile.
-  if (doc_.Loading || Zoom()->FitMode()) Zoom()->FitButtonClick();
+  if (doc_.Loading || Zoom()->FitMode()) Zoom()->FitToWindow();
 }
 
 void MainWindow::SetSelection(Layer* layer) {
@@ -438,7 +437,7 @@ void MainWindow::SetSelection(Layer* layer) {
     emit doc_.Notifier().selectionChanged(layer);  // the view still shows another
 }
 
-void MainWindow::Image32MouseDown(Layer* layer) {
+void MainWindow::SelectLayer(Layer* layer) {
   SetSelection(layer);
   QString file;
   const Layer* selection = Selection();

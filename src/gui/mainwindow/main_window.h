@@ -134,13 +134,13 @@ class MainWindow : public QMainWindow, public WindowHost {
   QString StatusPanel(int index) const;
   void SetStatusPanel(int index, const QString& text);
   // Brings a side page to the front: 0 photos, 1 background, 2 collage, 3 text.
-  void PanelPageItemClick(int page);
+  void ShowPanelPage(int page);
   int PanelPage() const;
 
   void SetSelection(Layer* layer);
   // What a click on a layer of the canvas does: it becomes the selection (none for empty canvas)
   // and the status bar names its photo.
-  void Image32MouseDown(Layer* layer);
+  void SelectLayer(Layer* layer);
   // The view shows the canvas and layers again (the document announces it; a test that changed the
   // canvas by hand calls this).
   void CanvasChanged();
@@ -152,18 +152,18 @@ class MainWindow : public QMainWindow, public WindowHost {
   QMainWindow& Window() override { return *this; }
   bool Busy() const override { return busy_; }
   void WhileBusy(const std::function<void()>& work) override;
-  void PickLayer(Layer* layer) override { Image32MouseDown(layer); }
+  void PickLayer(Layer* layer) override { SelectLayer(layer); }
   CanvasView& ShownView() override { return *View(); }
   ZoomBar& ZoomControls() override { return *Zoom(); }
   int SidePage() const override { return PanelPage(); }
-  void ShowSidePage(int page) override { PanelPageItemClick(page); }
+  void ShowSidePage(int page) override { ShowPanelPage(page); }
   QToolBar& ToolBar() override { return *coolBar_; }
   void ShowRecent(const RecentMenu& menu) override;
 
   // Handlers with no control of their own to click in tests.
-  void FormResize();
+  void CentreStartPage();
   void SaveToReg();
-  void ApplicationEvents1Exception(const std::exception& e);
+  void ReportUnhandledException(const std::exception& e);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -41,8 +41,8 @@ void SetUnderlined(QLabel* label, bool underline) {
 
 StartPage::StartPage(CommandTable& commands, QWidget* parent)
     : QFrame(parent),
-      captionLabel1_(new QLabel("Автоматический коллаж", this)),
-      captionLabel2_(new QLabel("Автоматический коллаж", this)) {
+      captionShadow_(new QLabel("Автоматический коллаж", this)),
+      caption_(new QLabel("Автоматический коллаж", this)) {
   setObjectName("ActionPanel");
   setFrameShape(QFrame::StyledPanel);
   setAutoFillBackground(true);
@@ -52,19 +52,19 @@ StartPage::StartPage(CommandTable& commands, QWidget* parent)
   setFixedSize(480, 400);
 
   // The caption is drawn twice, grey under blue, one pixel apart, as a shadow.
-  captionLabel1_->setObjectName("CaptionLabel1");
-  QFont big = captionLabel1_->font();
+  captionShadow_->setObjectName("CaptionLabel1");
+  QFont big = captionShadow_->font();
   big.setPointSize(18);
   big.setBold(true);
-  captionLabel1_->setFont(big);
-  captionLabel1_->setStyleSheet("color: #b0b0b0;");
-  captionLabel1_->setGeometry(25, 21, 440, 36);
-  captionLabel2_->setObjectName("CaptionLabel2");
-  captionLabel2_->setFont(big);
-  captionLabel2_->setStyleSheet("color: #1f4e9a;");
-  captionLabel2_->setCursor(Qt::PointingHandCursor);
-  captionLabel2_->setGeometry(24, 20, 440, 36);
-  captionLabel2_->installEventFilter(this);
+  captionShadow_->setFont(big);
+  captionShadow_->setStyleSheet("color: #b0b0b0;");
+  captionShadow_->setGeometry(25, 21, 440, 36);
+  caption_->setObjectName("CaptionLabel2");
+  caption_->setFont(big);
+  caption_->setStyleSheet("color: #1f4e9a;");
+  caption_->setCursor(Qt::PointingHandCursor);
+  caption_->setGeometry(24, 20, 440, 36);
+  caption_->installEventFilter(this);
 
   AddCommandButtons(commands);
 
@@ -121,12 +121,12 @@ void StartPage::ShowRecent(const RecentMenu& menu) {
 }
 
 void StartPage::SetCaptionUnderlined(bool underline) {
-  SetUnderlined(captionLabel1_, underline);
-  SetUnderlined(captionLabel2_, underline);
+  SetUnderlined(captionShadow_, underline);
+  SetUnderlined(caption_, underline);
 }
 
 bool StartPage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == captionLabel2_) {
+  if (watched == caption_) {
     if (event->type() == QEvent::Enter) SetCaptionUnderlined(true);
     if (event->type() == QEvent::Leave) SetCaptionUnderlined(false);
     if (event->type() == QEvent::MouseButtonRelease) {

@@ -33,8 +33,8 @@ class StartPage : public QFrame {
   void AddCommandButtons(CommandTable& commands);
   void SetCaptionUnderlined(bool underline);
 
-  QLabel* captionLabel1_;
-  QLabel* captionLabel2_;
+  QLabel* captionShadow_;
+  QLabel* caption_;
   QLabel* oldProjectLabels_[4];
 };
 

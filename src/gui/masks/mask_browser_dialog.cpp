@@ -19,8 +19,8 @@ namespace {
 constexpr int kThumb = 100;
 }  // namespace
 
-MaskBrowserDialog::MaskBrowserDialog(const QString& programFolder, const QString& userDataFolder, UiHost* ui,
-                     QWidget* owner)
+MaskBrowserDialog::MaskBrowserDialog(const QString& programFolder, const QString& userDataFolder,
+                                     UiHost* ui, QWidget* owner)
     : QDialog(owner), programFolder_(programFolder), userDataFolder_(userDataFolder), ui_(ui) {
   setObjectName("MaskForm");
   setWindowTitle("Список форм");
@@ -42,8 +42,8 @@ MaskBrowserDialog::MaskBrowserDialog(const QString& programFolder, const QString
   ok->setDefault(true);
   auto* cancel = new QPushButton(this);
   cancel->setObjectName("CancelButton");
-  connect(edit_, &QPushButton::clicked, this, &MaskBrowserDialog::EditMaskButtonClick);
-  connect(delete_, &QPushButton::clicked, this, &MaskBrowserDialog::DeleteMaskButtonClick);
+  connect(edit_, &QPushButton::clicked, this, &MaskBrowserDialog::onEditMaskClicked);
+  connect(delete_, &QPushButton::clicked, this, &MaskBrowserDialog::onDeleteMaskClicked);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   UpdateButtons();
@@ -83,7 +83,7 @@ void MaskBrowserDialog::UpdateButtons() {
   delete_->setEnabled(selected);
 }
 
-void MaskBrowserDialog::DeleteMaskButtonClick() {
+void MaskBrowserDialog::onDeleteMaskClicked() {
   const QList<QListWidgetItem*> selected = list_->selectedItems();
   if (selected.isEmpty()) return;
   const QString path = list_->SelectedFile();
@@ -97,7 +97,7 @@ void MaskBrowserDialog::DeleteMaskButtonClick() {
   UpdateButtons();
 }
 
-void MaskBrowserDialog::EditMaskButtonClick() {
+void MaskBrowserDialog::onEditMaskClicked() {
   const QString path = list_->SelectedFile();
   if (path.isEmpty()) return;
   MaskEditorDialog editor(ui_, this);

@@ -19,7 +19,7 @@ class MaskBrowserDialog : public QDialog {
  public:
   // Masks are listed from programFolder + "Masks/", then from userDataFolder + "Masks/".
   MaskBrowserDialog(const QString& programFolder, const QString& userDataFolder, UiHost* ui,
-            QWidget* owner = nullptr);
+                    QWidget* owner = nullptr);
 
   // Shows the editor modally and returns its result; tests put a script here. exec() when
   // unset.
@@ -31,8 +31,8 @@ class MaskBrowserDialog : public QDialog {
 
   // Lists the masks anew and selects the first.
   void UpdateMaskBrowser();
-  void EditMaskButtonClick();
-  void DeleteMaskButtonClick();
+  void onEditMaskClicked();
+  void onDeleteMaskClicked();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -26,8 +26,8 @@
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/selection_rules.h"
 #include "gui/canvas/zoom_bar.h"
-#include "gui/controls/slim_track_bar.h"
 #include "gui/controls/shape_swatch.h"
+#include "gui/controls/slim_track_bar.h"
 #include "gui/masks/mask_text_panel.h"
 #include "gui/support/language_pictures.h"
 #include "gui/support/texts.h"
@@ -66,32 +66,32 @@ MaskEditorDialog::MaskEditorDialog(UiHost* ui, QWidget* owner) : QDialog(owner),
   setWindowTitle("Редактор форм");
   canvas_.SetSize(kBlankWidth, kBlankHeight, kWhite);
 
-  image32_ = new CanvasView(this);
-  image32_->SetPixelated(true);
-  image32_->SetBackground(&canvas_);
-  image32_->layerCount = [this] { return layers_.Count(); };
-  image32_->layerAt = [this](int i) { return layers_.At(i); };
-  image32_->hitTest = [this](float x, float y) { return layers_.HitTest(x, y); };
-  image32_->onMouseDown = [this](Layer* layer, Qt::MouseButton button) {
-    Image32MouseDown(button, layer != nullptr);
+  view_ = new CanvasView(this);
+  view_->SetPixelated(true);
+  view_->SetBackground(&canvas_);
+  view_->layerCount = [this] { return layers_.Count(); };
+  view_->layerAt = [this](int i) { return layers_.At(i); };
+  view_->hitTest = [this](float x, float y) { return layers_.HitTest(x, y); };
+  view_->onMouseDown = [this](Layer* layer, Qt::MouseButton button) {
+    onCanvasPressed(button, layer != nullptr);
   };
-  image32_->onMouseMove = [this](const QPointF& p, Qt::MouseButtons b) { Image32MouseMove(p, b); };
-  image32_->onMouseUp = [this](Qt::MouseButton) { Image32MouseUp(); };
-  image32_->onFrameResizing = [](DragKind kind, const FloatRect& old, FloatRect& proposed) {
+  view_->onMouseMove = [this](const QPointF& p, Qt::MouseButtons b) { onCanvasMoved(p, b); };
+  view_->onMouseUp = [this](Qt::MouseButton) { onCanvasReleased(); };
+  view_->onFrameResizing = [](DragKind kind, const FloatRect& old, FloatRect& proposed) {
     ApplyAspectRule(kind, old, proposed);
   };
-  image32_->onFrameMouseUp = [this] { TextFrameMouseUp(); };
-  image32_->installEventFilter(this);
-  zoomBar_ = new ZoomBar(image32_, this);
+  view_->onFrameMouseUp = [this] { onTextFrameReleased(); };
+  view_->installEventFilter(this);
+  zoomBar_ = new ZoomBar(view_, this);
   zoomBar_->setObjectName("ZoomPanel");
   zoomBar_->Scale100Button()->setObjectName("Scale100Button");
-  image32_->onZoomWheel = [this](bool up) { zoomBar_->WheelZoom(up); };
-  image32_->onResize = [this] { zoomBar_->Image32Resize(); };
+  view_->onZoomWheel = [this](bool up) { zoomBar_->WheelZoom(up); };
+  view_->onResize = [this] { zoomBar_->onViewResized(); };
 
   auto* left = new QVBoxLayout;
   left->setContentsMargins(0, 0, 0, 0);
   left->setSpacing(0);
-  left->addWidget(image32_, 1);
+  left->addWidget(view_, 1);
   left->addWidget(zoomBar_);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left, 1);
@@ -102,15 +102,15 @@ MaskEditorDialog::MaskEditorDialog(UiHost* ui, QWidget* owner) : QDialog(owner),
   cancel_->setText(Msg("CAPTION_CANCEL"));
   ApplyTextStylePictures(textPanel_->TextBoldButton(), textPanel_->TextItalicButton(),
                          CurrentLanguageId());
-  PenButtonClick();
-  zoomBar_->FitButtonClick();
+  onToolClicked();
+  zoomBar_->FitToWindow();
   UpdateUndoButtons();
 }
 
 MaskEditorDialog::~MaskEditorDialog() {
   // The view must not reach the layers while they are destroyed.
-  image32_->SetFrameChild(nullptr);
-  image32_->layerCount = nullptr;
+  view_->SetFrameChild(nullptr);
+  view_->layerCount = nullptr;
 }
 
 QWidget* MaskEditorDialog::CreateSidePanel() {
@@ -129,13 +129,13 @@ QWidget* MaskEditorDialog::CreateSidePanel() {
     tools_->addButton(b);
   }
   penButton_->setChecked(true);
-  connect(tools_, &QButtonGroup::buttonClicked, this, [this] { PenButtonClick(); });
+  connect(tools_, &QButtonGroup::buttonClicked, this, [this] { onToolClicked(); });
   auto* fillBlack = ToolButton(toolsBox, "FillBlackButton", "Очистить черным цветом");
   auto* fillWhite = ToolButton(toolsBox, "FillWhiteButton", "Очистить белым цветом");
   auto* invert = ToolButton(toolsBox, "InvertButton", "Инвертировать");
-  connect(fillBlack, &QToolButton::clicked, this, &MaskEditorDialog::FillBlackButtonClick);
-  connect(fillWhite, &QToolButton::clicked, this, &MaskEditorDialog::FillWhiteButtonClick);
-  connect(invert, &QToolButton::clicked, this, &MaskEditorDialog::InvertButtonClick);
+  connect(fillBlack, &QToolButton::clicked, this, &MaskEditorDialog::onFillBlackClicked);
+  connect(fillWhite, &QToolButton::clicked, this, &MaskEditorDialog::onFillWhiteClicked);
+  connect(invert, &QToolButton::clicked, this, &MaskEditorDialog::onInvertClicked);
 
   undo_ = new QAction("Отменить", this);
   undo_->setObjectName("UndoAction");
@@ -148,8 +148,8 @@ QWidget* MaskEditorDialog::CreateSidePanel() {
   redo_->setToolTip("Повторить (Ctrl+Y)");
   addAction(undo_);
   addAction(redo_);
-  connect(undo_, &QAction::triggered, this, &MaskEditorDialog::UndoClick);
-  connect(redo_, &QAction::triggered, this, &MaskEditorDialog::RedoClick);
+  connect(undo_, &QAction::triggered, this, &MaskEditorDialog::onUndoClicked);
+  connect(redo_, &QAction::triggered, this, &MaskEditorDialog::onRedoClicked);
   auto* undoButton = ToolButton(toolsBox, "UndoButton", "");
   undoButton->setDefaultAction(undo_);
   auto* redoButton = ToolButton(toolsBox, "RedoButton", "");
@@ -165,25 +165,25 @@ QWidget* MaskEditorDialog::CreateSidePanel() {
   tg->addWidget(undoButton, 6, 0);
   tg->addWidget(redoButton, 6, 1);
 
-  settingsBox1_ = new QGroupBox("Параметры:", panel);
-  settingsBox1_->setObjectName("SettingsBox1");
-  widthLabel_ = new QLabel("Размер:", settingsBox1_);
+  penSettingsBox_ = new QGroupBox("Параметры:", panel);
+  penSettingsBox_->setObjectName("SettingsBox1");
+  widthLabel_ = new QLabel("Размер:", penSettingsBox_);
   widthLabel_->setObjectName("PenWidthLabel");
-  penWidthBar_ = new SlimTrackBar(1, 100, bs_, settingsBox1_);
+  penWidthBar_ = new SlimTrackBar(1, 100, penWidth_, penSettingsBox_);
   penWidthBar_->setObjectName("PenWidthBar");
-  widthValue_ = new QLabel(QString::number(bs_), settingsBox1_);
+  widthValue_ = new QLabel(QString::number(penWidth_), penSettingsBox_);
   // Shows a number, not a text to translate.
   widthValue_->setObjectName("outPenWidth");
   widthValue_->setMinimumWidth(28);
-  connect(penWidthBar_, &QSlider::valueChanged, this, &MaskEditorDialog::PenWidthBarChange);
-  auto* colorLabel = new QLabel("Цвет:", settingsBox1_);
+  connect(penWidthBar_, &QSlider::valueChanged, this, &MaskEditorDialog::onPenWidthChanged);
+  auto* colorLabel = new QLabel("Цвет:", penSettingsBox_);
   colorLabel->setObjectName("ColorLabel");
-  colorShape_ = new ShapeSwatch(settingsBox1_);
+  colorShape_ = new ShapeSwatch(penSettingsBox_);
   colorShape_->setObjectName("ColorShape");
   colorShape_->setFixedSize(40, 20);
   colorShape_->SetBrushColor(Qt::black);
-  connect(colorShape_, &ShapeSwatch::MouseDown, this, &MaskEditorDialog::ColorShapeMouseDown);
-  auto* sg = new QGridLayout(settingsBox1_);
+  connect(colorShape_, &ShapeSwatch::MouseDown, this, &MaskEditorDialog::onColorSwatchPressed);
+  auto* sg = new QGridLayout(penSettingsBox_);
   sg->addWidget(widthLabel_, 0, 0);
   sg->addWidget(penWidthBar_, 0, 1);
   sg->addWidget(widthValue_, 0, 2);
@@ -191,12 +191,12 @@ QWidget* MaskEditorDialog::CreateSidePanel() {
   sg->addWidget(colorShape_, 1, 1, Qt::AlignLeft);
 
   textPanel_ = new MaskTextPanel(panel);
-  connect(textPanel_, &MaskTextPanel::UpdateText, this, &MaskEditorDialog::UpdateTextTimerTimer);
+  connect(textPanel_, &MaskTextPanel::UpdateText, this, &MaskEditorDialog::UpdateSelectedText);
 
   auto* save = new QPushButton("Сохранить", panel);
   save->setObjectName("BitBtn2");
   save->setDefault(true);
-  connect(save, &QPushButton::clicked, this, &MaskEditorDialog::BitBtn2Click);
+  connect(save, &QPushButton::clicked, this, &MaskEditorDialog::onSaveClicked);
   cancel_ = new QPushButton(Msg("CAPTION_CANCEL"), panel);
   cancel_->setObjectName("CancelButton");
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
@@ -208,14 +208,16 @@ QWidget* MaskEditorDialog::CreateSidePanel() {
   v->setContentsMargins(0, 0, 0, 0);
   v->addWidget(toolsBox);
   // The two parameter groups take turns in one place.
-  v->addWidget(settingsBox1_);
+  v->addWidget(penSettingsBox_);
   v->addWidget(textPanel_);
   v->addStretch(1);
   v->addLayout(buttons);
   return panel;
 }
 
-TextLayer* MaskEditorDialog::EditedText() const { return static_cast<TextLayer*>(image32_->FrameChild()); }
+TextLayer* MaskEditorDialog::EditedText() const {
+  return static_cast<TextLayer*>(view_->FrameChild());
+}
 
 MaskEditorDialog::Tool MaskEditorDialog::CurrentTool() const {
   if (brushButton_->isChecked()) return Tool::Fill;
@@ -232,28 +234,28 @@ bool MaskEditorDialog::LoadMask(const QString& file) {
   editingMask_ = true;
   history_.Clear();
   UpdateUndoButtons();
-  image32_->CanvasChanged();
-  zoomBar_->FitButtonClick();
+  view_->CanvasChanged();
+  zoomBar_->FitToWindow();
   return true;
 }
 
-void MaskEditorDialog::PenButtonClick() {
+void MaskEditorDialog::onToolClicked() {
   const Tool tool = CurrentTool();
-  settingsBox1_->setVisible(tool != Tool::Text);
+  penSettingsBox_->setVisible(tool != Tool::Text);
   textPanel_->setVisible(tool == Tool::Text);
   widthLabel_->setEnabled(tool == Tool::Pen);
   penWidthBar_->setEnabled(tool == Tool::Pen);
-  bs_ = penWidthBar_->value();
+  penWidth_ = penWidthBar_->value();
   CommitText();
   switch (tool) {
     case Tool::Pen:
-      image32_->SetIdleCursor(Qt::CrossCursor);
+      view_->SetIdleCursor(Qt::CrossCursor);
       break;
     case Tool::Fill:
-      image32_->SetIdleCursor(Qt::PointingHandCursor);
+      view_->SetIdleCursor(Qt::PointingHandCursor);
       break;
     case Tool::Text:
-      image32_->SetIdleCursor(Qt::ArrowCursor);
+      view_->SetIdleCursor(Qt::ArrowCursor);
       AddText();
       break;
   }
@@ -266,7 +268,7 @@ void MaskEditorDialog::AddText() {
   t.FontName = QStringLiteral("Arial");
   t.FontHeight = RoundHalfEven(canvas_.Height() * 0.2);
   t.BackGround = bgColor;
-  t.BackColor = WinColorToArgb(cl1_);
+  t.BackColor = WinColorToArgb(drawColor_);
   t.Angle = 0;
   t.Iscontur = false;
   t.isshadow = false;
@@ -278,10 +280,10 @@ void MaskEditorDialog::AddText() {
   t.location.bottom = t.location.top + h;
   layers_.Clear();
   layers_.Add(std::move(owned));
-  image32_->SetFrameChild(&t);
-  image32_->UpdateCanvasRect(t.location);
+  view_->SetFrameChild(&t);
+  view_->UpdateCanvasRect(t.location);
   textPanel_->UpdatePanelText(t);
-  image32_->setFocus();
+  view_->setFocus();
   UpdateUndoButtons();
 }
 
@@ -289,7 +291,7 @@ void MaskEditorDialog::CommitText() {
   TextLayer* text = EditedText();
   if (!text) return;
   const QRect area = PixelsOf(text->location);
-  image32_->SetFrameChild(nullptr);
+  view_->SetFrameChild(nullptr);
   const Bitmap32 before = canvas_;
   Bitmap32 flat = FlattenLayers(canvas_, layers_);
   flat.drawMode = DrawMode::Opaque;
@@ -302,9 +304,9 @@ void MaskEditorDialog::DeleteText() {
   TextLayer* text = EditedText();
   if (!text) return;
   const FloatRect area = text->location;
-  image32_->SetFrameChild(nullptr);
+  view_->SetFrameChild(nullptr);
   layers_.Clear();
-  image32_->UpdateCanvasRect(area);
+  view_->UpdateCanvasRect(area);
   penButton_->click();
   UpdateUndoButtons();
 }
@@ -314,8 +316,8 @@ QPoint MaskEditorDialog::CanvasPixel(const QPointF& p) const {
                 std::clamp(int(std::floor(p.y())), 0, canvas_.Height() - 1));
 }
 
-void MaskEditorDialog::Image32MouseDown(Qt::MouseButton button, bool onLayer) {
-  image32_->setFocus();
+void MaskEditorDialog::onCanvasPressed(Qt::MouseButton button, bool onLayer) {
+  view_->setFocus();
   if (!onLayer && EditedText()) {
     // A press beside the caption puts it down and goes back to drawing.
     CommitText();
@@ -325,20 +327,20 @@ void MaskEditorDialog::Image32MouseDown(Qt::MouseButton button, bool onLayer) {
   }
   if (button != Qt::LeftButton) return;
   down_ = true;
-  const QPoint p = CanvasPixel(image32_->PressPoint());
-  x1_ = p.x();
-  y1_ = p.y();
+  const QPoint p = CanvasPixel(view_->PressPoint());
+  lastX_ = p.x();
+  lastY_ = p.y();
   strokeBefore_ = canvas_;
   strokeRect_ = QRect();
   DrawTo(p);
 }
 
-void MaskEditorDialog::Image32MouseMove(const QPointF& point, Qt::MouseButtons buttons) {
+void MaskEditorDialog::onCanvasMoved(const QPointF& point, Qt::MouseButtons buttons) {
   if (!down_ || !(buttons & Qt::LeftButton)) return;
   DrawTo(CanvasPixel(point));
 }
 
-void MaskEditorDialog::Image32MouseUp() {
+void MaskEditorDialog::onCanvasReleased() {
   if (!down_) return;
   EndStroke();
 }
@@ -347,16 +349,17 @@ void MaskEditorDialog::DrawTo(QPoint p) {
   QRect changed;
   switch (CurrentTool()) {
     case Tool::Pen:
-      changed = DrawMaskLine(canvas_, QPoint(x1_, y1_), p, bs_, WinColorToArgb(cl1_));
+      changed =
+          DrawMaskLine(canvas_, QPoint(lastX_, lastY_), p, penWidth_, WinColorToArgb(drawColor_));
       break;
     case Tool::Fill:
-      changed = FloodFillToBorder(canvas_, p, WinColorToArgb(cl1_));
+      changed = FloodFillToBorder(canvas_, p, WinColorToArgb(drawColor_));
       break;
     case Tool::Text:
       break;  // the frame moves the caption
   }
-  x1_ = p.x();
-  y1_ = p.y();
+  lastX_ = p.x();
+  lastY_ = p.y();
   strokeRect_ |= changed;
   Repaint(changed);
 }
@@ -370,28 +373,28 @@ void MaskEditorDialog::EndStroke() {
   UpdateUndoButtons();
 }
 
-void MaskEditorDialog::TextFrameMouseUp() {
+void MaskEditorDialog::onTextFrameReleased() {
   TextLayer* text = EditedText();
   // A move keeps the caption's size; only a resize asks for a new font height.
-  if (!text || image32_->resizeMark != 1) return;
+  if (!text || view_->resizeMark != 1) return;
   const FloatRect before = text->location;
   text->offerh(double(text->location.bottom - text->location.top));
   RedrawAtTopLeft(*text);
-  image32_->UpdateCanvasRect(before);
-  image32_->SetFrameChild(text);
+  view_->UpdateCanvasRect(before);
+  view_->SetFrameChild(text);
   textPanel_->UpdatePanelText(*text);
 }
 
-void MaskEditorDialog::UpdateTextTimerTimer() {
+void MaskEditorDialog::UpdateSelectedText() {
   TextLayer* text = EditedText();
   if (!text) return;
   const FloatRect before = text->location;
   textPanel_->ApplyTo(*text);
-  image32_->SetFrameChild(nullptr);
+  view_->SetFrameChild(nullptr);
   RedrawAtTopLeft(*text);
-  image32_->SetFrameChild(text);
-  image32_->UpdateCanvasRect(before);
-  image32_->UpdateCanvasRect(text->location);
+  view_->SetFrameChild(text);
+  view_->UpdateCanvasRect(before);
+  view_->UpdateCanvasRect(text->location);
 }
 
 void MaskEditorDialog::ClearCanvas(bool black) {
@@ -403,27 +406,27 @@ void MaskEditorDialog::ClearCanvas(bool black) {
   Changed(before, FillMask(canvas_, black ? kBlack : kWhite));
 }
 
-void MaskEditorDialog::FillBlackButtonClick() { ClearCanvas(true); }
-void MaskEditorDialog::FillWhiteButtonClick() { ClearCanvas(false); }
+void MaskEditorDialog::onFillBlackClicked() { ClearCanvas(true); }
+void MaskEditorDialog::onFillWhiteClicked() { ClearCanvas(false); }
 
-void MaskEditorDialog::InvertButtonClick() {
+void MaskEditorDialog::onInvertClicked() {
   CommitText();
   EndStroke();
   const Bitmap32 before = canvas_;
   Changed(before, InvertMask(canvas_));
 }
 
-void MaskEditorDialog::ColorShapeMouseDown() {
-  cl1_ = ToggledMaskColor(cl1_);
-  colorShape_->SetBrushColor(QColor::fromRgb(WinColorToArgb(cl1_)));
+void MaskEditorDialog::onColorSwatchPressed() {
+  drawColor_ = ToggledMaskColor(drawColor_);
+  colorShape_->SetBrushColor(QColor::fromRgb(WinColorToArgb(drawColor_)));
 }
 
-void MaskEditorDialog::PenWidthBarChange(int position) {
-  bs_ = position;
+void MaskEditorDialog::onPenWidthChanged(int position) {
+  penWidth_ = position;
   widthValue_->setText(QString::number(position));
 }
 
-void MaskEditorDialog::UndoClick() {
+void MaskEditorDialog::onUndoClicked() {
   EndStroke();
   // A caption still being placed is put down first, so that undo takes it away again.
   CommitText();
@@ -431,13 +434,13 @@ void MaskEditorDialog::UndoClick() {
   UpdateUndoButtons();
 }
 
-void MaskEditorDialog::RedoClick() {
+void MaskEditorDialog::onRedoClicked() {
   EndStroke();
   Repaint(history_.Redo(canvas_));
   UpdateUndoButtons();
 }
 
-void MaskEditorDialog::BitBtn2Click() {
+void MaskEditorDialog::onSaveClicked() {
   EndStroke();
   CommitText();
   const Result<QString> saved = SaveNewUserMask(canvas_);
@@ -458,7 +461,7 @@ void MaskEditorDialog::Changed(const Bitmap32& before, const QRect& rect) {
 }
 
 void MaskEditorDialog::Repaint(const QRect& rect) {
-  if (!rect.isEmpty()) image32_->UpdateCanvasRect(ToFloatRect(rect));
+  if (!rect.isEmpty()) view_->UpdateCanvasRect(ToFloatRect(rect));
 }
 
 void MaskEditorDialog::UpdateUndoButtons() {
@@ -479,7 +482,7 @@ void MaskEditorDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 bool MaskEditorDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == image32_ && event->type() == QEvent::KeyPress &&
+  if (watched == view_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && EditedText()) {
     DeleteText();
     return true;

@@ -48,24 +48,24 @@ class MaskEditorDialog : public QDialog {
   QString SavedFile() const { return savedFile_; }
 
   const Bitmap32& Canvas() const { return canvas_; }
-  CanvasView* View() const { return image32_; }
+  CanvasView* View() const { return view_; }
   ZoomBar* Zoom() const { return zoomBar_; }
   MaskTextPanel* TextPanel() const { return textPanel_; }
   // The caption being placed (framed over the canvas), or none.
   TextLayer* EditedText() const;
-  WinColor DrawColor() const { return cl1_; }
-  int PenWidth() const { return bs_; }
+  WinColor DrawColor() const { return drawColor_; }
+  int PenWidth() const { return penWidth_; }
   const MaskHistory& History() const { return history_; }
 
-  void PenButtonClick();
-  void FillBlackButtonClick();
-  void FillWhiteButtonClick();
-  void InvertButtonClick();
-  void ColorShapeMouseDown();
-  void PenWidthBarChange(int position);
-  void UndoClick();
-  void RedoClick();
-  void BitBtn2Click();
+  void onToolClicked();
+  void onFillBlackClicked();
+  void onFillWhiteClicked();
+  void onInvertClicked();
+  void onColorSwatchPressed();
+  void onPenWidthChanged(int position);
+  void onUndoClicked();
+  void onRedoClicked();
+  void onSaveClicked();
   // Draws the caption being placed into the canvas (one undo step) and drops its frame.
   void CommitText();
   // A new caption centred on the canvas, framed for moving and sizing.
@@ -79,13 +79,13 @@ class MaskEditorDialog : public QDialog {
   enum class Tool { Pen, Fill, Text };
   Tool CurrentTool() const;
   QWidget* CreateSidePanel();
-  void Image32MouseDown(Qt::MouseButton button, bool onLayer);
-  void Image32MouseMove(const QPointF& point, Qt::MouseButtons buttons);
-  void Image32MouseUp();
+  void onCanvasPressed(Qt::MouseButton button, bool onLayer);
+  void onCanvasMoved(const QPointF& point, Qt::MouseButtons buttons);
+  void onCanvasReleased();
   void DrawTo(QPoint point);
   void EndStroke();
-  void TextFrameMouseUp();
-  void UpdateTextTimerTimer();
+  void onTextFrameReleased();
+  void UpdateSelectedText();
   void DeleteText();
   void ClearCanvas(bool black);
   // Records the change of rect from `before` to the canvas as one undo step and shows it.
@@ -102,13 +102,13 @@ class MaskEditorDialog : public QDialog {
   QRect strokeRect_;
   QString savedFile_;
 
-  int x1_ = 0, y1_ = 0;       // the last pointer position in canvas pixels
-  WinColor cl1_ = kWinBlack;  // drawing colour
-  int bs_ = 20;               // pen width
-  bool down_ = false;         // a stroke started with a press on the canvas
+  int lastX_ = 0, lastY_ = 0;       // the last pointer position in canvas pixels
+  WinColor drawColor_ = kWinBlack;  // drawing colour
+  int penWidth_ = 20;               // pen width
+  bool down_ = false;               // a stroke started with a press on the canvas
   bool editingMask_ = false;
 
-  CanvasView* image32_ = nullptr;
+  CanvasView* view_ = nullptr;
   ZoomBar* zoomBar_ = nullptr;
   QButtonGroup* tools_ = nullptr;
   QToolButton* penButton_ = nullptr;
@@ -116,7 +116,7 @@ class MaskEditorDialog : public QDialog {
   QToolButton* textButton_ = nullptr;
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
-  QGroupBox* settingsBox1_ = nullptr;
+  QGroupBox* penSettingsBox_ = nullptr;
   QLabel* widthLabel_ = nullptr;
   QLabel* widthValue_ = nullptr;
   SlimTrackBar* penWidthBar_ = nullptr;

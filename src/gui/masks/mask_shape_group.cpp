@@ -57,8 +57,8 @@ MaskShapeGroup::MaskShapeGroup(CollageDocument& doc, const QString& programFolde
   preview_->setFixedSize(kPreviewW + 2, kPreviewH + 2);
   preview_->setAlignment(Qt::AlignCenter);
   preview_->setFrameShape(QFrame::Box);
-  connect(choose, &QPushButton::clicked, this, &MaskShapeGroup::HaosBTmaskClick);
-  connect(draw, &QPushButton::clicked, this, &MaskShapeGroup::Button15Click);
+  connect(choose, &QPushButton::clicked, this, &MaskShapeGroup::onChooseMaskClicked);
+  connect(draw, &QPushButton::clicked, this, &MaskShapeGroup::onDrawMaskClicked);
   connect(&thumbnails_, &ThumbnailService::Ready, this,
           [this](quint64 ticket, const QString&, const QImage& image, const QString&) {
             PreviewReady(ticket, image);
@@ -73,7 +73,7 @@ MaskShapeGroup::MaskShapeGroup(CollageDocument& doc, const QString& programFolde
   ShowMask();
 }
 
-void MaskShapeGroup::HaosBTmaskClick() {
+void MaskShapeGroup::onChooseMaskClicked() {
   const int result = runBrowser ? runBrowser(*maskForm_) : maskForm_->exec();
   if (result != QDialog::Accepted) return;
   doc_.settings.maskname = maskForm_->ChosenMask();
@@ -81,7 +81,7 @@ void MaskShapeGroup::HaosBTmaskClick() {
   doc_.SetModified(true);
 }
 
-void MaskShapeGroup::Button15Click() {
+void MaskShapeGroup::onDrawMaskClicked() {
   MaskEditorDialog editor(ui_, window());
   const int result = runEditor ? runEditor(editor) : editor.exec();
   if (result == QDialog::Accepted && !editor.EditingMask()) {

@@ -37,9 +37,9 @@ class MaskShapeGroup : public QGroupBox {
   QLabel* Preview() const { return preview_; }
 
   // "Выбрать форму": on OK the browser's choice (empty with none) becomes the mask.
-  void HaosBTmaskClick();
+  void onChooseMaskClicked();
   // "Нарисовать форму": a new drawing, once saved, becomes the mask.
-  void Button15Click();
+  void onDrawMaskClicked();
   // Shows the document's mask in the hidden edit box and the preview (which is made off the UI
   // thread and appears a moment later).
   void ShowMask();

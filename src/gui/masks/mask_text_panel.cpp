@@ -13,9 +13,9 @@
 #include "core/layers/text_layer.h"
 #include "core/masks/mask_painting.h"
 #include "core/support/text_helpers.h"
+#include "gui/controls/shape_swatch.h"
 #include "gui/controls/slim_track_bar.h"
 #include "gui/controls/spin_edit.h"
-#include "gui/controls/shape_swatch.h"
 
 namespace tessello {
 
@@ -83,39 +83,39 @@ MaskTextPanel::MaskTextPanel(QWidget* parent) : QGroupBox("Параметры т
   g->addWidget(resetRotate_, 4, 3);
   g->setColumnStretch(1, 1);
 
-  connect(text_, &QLineEdit::textChanged, this, &MaskTextPanel::TextEditChange);
-  connect(font_, &QComboBox::currentIndexChanged, this, &MaskTextPanel::TextEditChange);
-  connect(size_, &QLineEdit::textChanged, this, &MaskTextPanel::TextSizeEditChange);
-  connect(bold_, &QToolButton::toggled, this, &MaskTextPanel::TextEditChange);
-  connect(italic_, &QToolButton::toggled, this, &MaskTextPanel::TextEditChange);
-  connect(rotate_, &QSlider::valueChanged, this, &MaskTextPanel::TextEditChange);
-  connect(colour_, &ShapeSwatch::MouseDown, this, &MaskTextPanel::TextColorShapeMouseDown);
-  connect(resetRotate_, &QToolButton::clicked, this, &MaskTextPanel::TextResetRotateButtonClick);
+  connect(text_, &QLineEdit::textChanged, this, &MaskTextPanel::ScheduleTextUpdate);
+  connect(font_, &QComboBox::currentIndexChanged, this, &MaskTextPanel::ScheduleTextUpdate);
+  connect(size_, &QLineEdit::textChanged, this, &MaskTextPanel::onTextSizeEdited);
+  connect(bold_, &QToolButton::toggled, this, &MaskTextPanel::ScheduleTextUpdate);
+  connect(italic_, &QToolButton::toggled, this, &MaskTextPanel::ScheduleTextUpdate);
+  connect(rotate_, &QSlider::valueChanged, this, &MaskTextPanel::ScheduleTextUpdate);
+  connect(colour_, &ShapeSwatch::MouseDown, this, &MaskTextPanel::onColorSwatchPressed);
+  connect(resetRotate_, &QToolButton::clicked, this, &MaskTextPanel::onResetRotationClicked);
   connect(timer_, &QTimer::timeout, this, [this] {
     timer_->stop();
     emit UpdateText();
   });
 }
 
-void MaskTextPanel::TextEditChange() {
+void MaskTextPanel::ScheduleTextUpdate() {
   if (!filling_) timer_->start();
 }
 
-void MaskTextPanel::TextSizeEditChange() {
+void MaskTextPanel::onTextSizeEdited() {
   const QString clamped = ClampIntText(size_->text(), kMinSize, kMaxSize);
   if (clamped != size_->text()) {
     const QSignalBlocker block(size_);
     size_->setText(clamped);
   }
-  TextEditChange();
+  ScheduleTextUpdate();
 }
 
-void MaskTextPanel::TextColorShapeMouseDown() {
+void MaskTextPanel::onColorSwatchPressed() {
   SetTextColor(ToggledMaskColor(textColor_));
-  TextEditChange();
+  ScheduleTextUpdate();
 }
 
-void MaskTextPanel::TextResetRotateButtonClick() { rotate_->setValue(0); }
+void MaskTextPanel::onResetRotationClicked() { rotate_->setValue(0); }
 
 void MaskTextPanel::SetTextColor(WinColor c) {
   textColor_ = c;

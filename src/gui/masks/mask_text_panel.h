@@ -42,10 +42,10 @@ class MaskTextPanel : public QGroupBox {
   WinColor TextColor() const { return textColor_; }
 
   // Restarts the update timer.
-  void TextEditChange();
-  void TextSizeEditChange();
-  void TextColorShapeMouseDown();
-  void TextResetRotateButtonClick();
+  void ScheduleTextUpdate();
+  void onTextSizeEdited();
+  void onColorSwatchPressed();
+  void onResetRotationClicked();
 
  signals:
   // The timer fired: the controls should be applied to the text layer.

@@ -87,7 +87,7 @@ PhotoPickerDialog::PhotoPickerDialog(SettingsStore* store, QWidget* parent)
   TranslateForm(this);
   cancel->setText(Msg("CAPTION_CANCEL"));
   loadfromreg();
-  updatecontrols();
+  UpdateControls();
 }
 
 PhotoPickerDialog::~PhotoPickerDialog() { savetoreg(); }
@@ -116,7 +116,7 @@ QWidget* PhotoPickerDialog::CreateTreePane() {
   tree_->header()->hide();
   tree_->setRootIndex(folders_->index(QDir::rootPath()));
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          &PhotoPickerDialog::ShellTreeView1Change);
+          &PhotoPickerDialog::onFolderChanged);
 
   auto* l = new QVBoxLayout(pane);
   l->setContentsMargins(0, 0, 0, 0);
@@ -163,9 +163,9 @@ QWidget* PhotoPickerDialog::CreateBrowserPane() {
   fileHelp_ = browserView_->AddHint("Нет фотографий для просмотра, выберите другую папку...",
                                     "FileHelpLabel");
   connect(browserView_, &ThumbnailView::DoubleClicked, this,
-          &PhotoPickerDialog::ImageBrowserDblClick);
-  connect(browserView_, &QAbstractItemView::clicked, this, &PhotoPickerDialog::updatecontrols);
-  connect(browserView_, &ThumbnailView::Dropped, this, [this] { ImageBrowserDragDrop(); });
+          &PhotoPickerDialog::onBrowserDoubleClicked);
+  connect(browserView_, &QAbstractItemView::clicked, this, &PhotoPickerDialog::UpdateControls);
+  connect(browserView_, &ThumbnailView::Dropped, this, [this] { onBrowserDropped(); });
   auto* l = new QVBoxLayout(pane);
   l->setContentsMargins(0, 0, 0, 0);
   l->addWidget(browserView_);
@@ -181,10 +181,10 @@ QWidget* PhotoPickerDialog::CreateChosenPane() {
   addAllButton_ =
       StripButton(pane, "AddAllButton", "Добавить все фото", QStyle::SP_MediaSeekForward);
   clearButton_ = StripButton(pane, "ClearButton", "Удалить все фото", QStyle::SP_DialogResetButton);
-  connect(addButton_, &QToolButton::clicked, this, &PhotoPickerDialog::AddButtonClick);
-  connect(deleteButton_, &QToolButton::clicked, this, &PhotoPickerDialog::DeleteButtonClick);
-  connect(addAllButton_, &QToolButton::clicked, this, &PhotoPickerDialog::AddAllButtonClick);
-  connect(clearButton_, &QToolButton::clicked, this, &PhotoPickerDialog::ClearButtonClick);
+  connect(addButton_, &QToolButton::clicked, this, &PhotoPickerDialog::onAddClicked);
+  connect(deleteButton_, &QToolButton::clicked, this, &PhotoPickerDialog::onDeleteClicked);
+  connect(addAllButton_, &QToolButton::clicked, this, &PhotoPickerDialog::onAddAllClicked);
+  connect(clearButton_, &QToolButton::clicked, this, &PhotoPickerDialog::onClearClicked);
   // The strip stays centred on the list's height.
   auto* strip = new QVBoxLayout;
   strip->addStretch(1);
@@ -201,9 +201,9 @@ QWidget* PhotoPickerDialog::CreateChosenPane() {
   browserView_->AcceptDropsFrom(chosenView_);
   dragHelp_ = chosenView_->AddHint("Перетащите сюда фотографии...", "DragHelp");
   connect(chosenView_, &ThumbnailView::Dropped, this,
-          [this](QWidget*, QPoint pos) { ImageListDragDrop(pos); });
+          [this](QWidget*, QPoint pos) { onChosenListDropped(pos); });
   connect(chosenView_, &ThumbnailView::KeyPressed, this, [this](int key) {
-    if (key == Qt::Key_Delete) DeleteButtonClick();
+    if (key == Qt::Key_Delete) onDeleteClicked();
   });
 
   auto* l = new QHBoxLayout(pane);
@@ -225,7 +225,7 @@ bool PhotoPickerDialog::SelectFolder(const QString& folder) {
   return true;
 }
 
-void PhotoPickerDialog::ShellTreeView1Change() {
+void PhotoPickerDialog::onFolderChanged() {
   const QModelIndex ix = tree_->currentIndex();
   if (ix.isValid()) FillBrowser(folders_->filePath(ix));
 }
@@ -242,7 +242,7 @@ void PhotoPickerDialog::FillBrowser(const QString& folder) {
   fileHelp_->setVisible(!any);
   browserView_->SelectRow(any ? 0 : -1);
   browserView_->scrollToTop();
-  updatecontrols();
+  UpdateControls();
 }
 
 int PhotoPickerDialog::BrowserSelected() const {
@@ -252,7 +252,7 @@ int PhotoPickerDialog::BrowserSelected() const {
   return browserView_->SelectedRow();
 }
 
-void PhotoPickerDialog::addslide(int iscr, int idst) {
+void PhotoPickerDialog::AddToChosen(int iscr, int idst) {
   if (iscr < 0 || idst < 0 || iscr >= browser_->Count()) return;
   ThumbItem item = browser_->At(iscr);
   chosen_->Insert(idst, {item});
@@ -263,9 +263,9 @@ void PhotoPickerDialog::addslide(int iscr, int idst) {
   if (r.top() > 0) chosenView_->scrollTo(chosen_->index(row), QAbstractItemView::PositionAtTop);
 }
 
-void PhotoPickerDialog::deleteslide(int index) { chosen_->Remove(index); }
+void PhotoPickerDialog::RemoveFromChosen(int index) { chosen_->Remove(index); }
 
-void PhotoPickerDialog::updatecontrols() {
+void PhotoPickerDialog::UpdateControls() {
   const bool any = chosen_->Count() > 0;
   clearButton_->setEnabled(any);
   deleteButton_->setEnabled(any);
@@ -274,20 +274,20 @@ void PhotoPickerDialog::updatecontrols() {
   countLabel_->setText(Msg("CAPTION_PHOTO_ADDED") + ": " + QString::number(chosen_->Count()));
 }
 
-void PhotoPickerDialog::AddButtonClick() {
+void PhotoPickerDialog::onAddClicked() {
   const int selected = BrowserSelected();
-  addslide(selected, chosen_->Count());
+  AddToChosen(selected, chosen_->Count());
   const bool last = selected < 0 || selected >= browser_->Count() - 1;
   browserView_->SelectRow(last ? 0 : selected + 1);
-  updatecontrols();
+  UpdateControls();
 }
 
-void PhotoPickerDialog::ImageBrowserDblClick() {
-  addslide(BrowserSelected(), chosen_->Count());
-  updatecontrols();
+void PhotoPickerDialog::onBrowserDoubleClicked() {
+  AddToChosen(BrowserSelected(), chosen_->Count());
+  UpdateControls();
 }
 
-void PhotoPickerDialog::AddAllButtonClick() {
+void PhotoPickerDialog::onAddAllClicked() {
   BusyCursor busy;
   // One insertion of the whole folder ends as the item-by-item appending does: every photo in
   // order at the end, the last one selected and brought into view.
@@ -297,31 +297,31 @@ void PhotoPickerDialog::AddAllButtonClick() {
     chosenView_->SelectRow(last);
     chosenView_->scrollTo(chosen_->index(last), QAbstractItemView::PositionAtTop);
   }
-  updatecontrols();
+  UpdateControls();
 }
 
-void PhotoPickerDialog::DeleteButtonClick() {
+void PhotoPickerDialog::onDeleteClicked() {
   const int i = chosenView_->SelectedRow();
-  if (i >= 0) deleteslide(i);
+  if (i >= 0) RemoveFromChosen(i);
   chosenView_->SelectRow(i > 0 ? i - 1 : chosen_->Count() - 1);
-  updatecontrols();
+  UpdateControls();
 }
 
-void PhotoPickerDialog::ClearButtonClick() {
+void PhotoPickerDialog::onClearClicked() {
   chosen_->Clear();
-  updatecontrols();
+  UpdateControls();
 }
 
-void PhotoPickerDialog::ImageListDragDrop(QPoint pos) {
+void PhotoPickerDialog::onChosenListDropped(QPoint pos) {
   int at = chosenView_->DropIndexAt(pos);
-  for (int row : browserView_->SelectionOrder()) addslide(row, at++);
+  for (int row : browserView_->SelectionOrder()) AddToChosen(row, at++);
   browserView_->clearSelection();
-  updatecontrols();
+  UpdateControls();
 }
 
-void PhotoPickerDialog::ImageBrowserDragDrop() {
-  deleteslide(chosenView_->SelectedRow());
-  updatecontrols();
+void PhotoPickerDialog::onBrowserDropped() {
+  RemoveFromChosen(chosenView_->SelectedRow());
+  UpdateControls();
 }
 
 std::optional<QStringList> PickPhotos(PhotoPickerDialog& picker,
@@ -333,12 +333,12 @@ std::optional<QStringList> PickPhotos(PhotoPickerDialog& picker,
 
 void PhotoPickerDialog::ClearChosen() {
   chosen_->Clear();
-  updatecontrols();
+  UpdateControls();
 }
 
 void PhotoPickerDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  updatecontrols();
+  UpdateControls();
 }
 
 void PhotoPickerDialog::savetoreg() {

@@ -47,18 +47,18 @@ class PhotoPickerDialog : public QDialog {
   ThumbItemModel* ChosenModel() const { return chosen_; }
 
   // The handlers, under the names the window's controls are bound by.
-  void ShellTreeView1Change();
-  void addslide(int iscr, int idst);
-  void deleteslide(int index);
-  void updatecontrols();
-  void AddButtonClick();
-  void ImageBrowserDblClick();
-  void AddAllButtonClick();
-  void DeleteButtonClick();
-  void ClearButtonClick();
+  void onFolderChanged();
+  void AddToChosen(int iscr, int idst);
+  void RemoveFromChosen(int index);
+  void UpdateControls();
+  void onAddClicked();
+  void onBrowserDoubleClicked();
+  void onAddAllClicked();
+  void onDeleteClicked();
+  void onClearClicked();
   // A drop of the browser's selection at pos of the chosen list's visible area.
-  void ImageListDragDrop(QPoint pos);
-  void ImageBrowserDragDrop();
+  void onChosenListDropped(QPoint pos);
+  void onBrowserDropped();
   void savetoreg();
   void loadfromreg();
 

@@ -63,7 +63,7 @@ WizardDialog::WizardDialog(Services services, QWidget* parent)
   hl->addWidget(icon);
   hl->addWidget(info_, 1);
 
-  format_ = new WizardFormatPage(services_.presets, &TmpCLset);
+  format_ = new WizardFormatPage(services_.presets, &ChosenSettings);
   background_ = new WizardBackgroundPage;
   kind_ = new WizardKindPage(services_.programFolder);
   templates_ = new WizardTemplatePage(services_.programFolder, AppPath);
@@ -100,11 +100,11 @@ WizardDialog::WizardDialog(Services services, QWidget* parent)
   body->addLayout(buttons);
   layout->addLayout(body, 1);
 
-  connect(back_, &QPushButton::clicked, this, &WizardDialog::BackButtonClick);
-  connect(next_, &QPushButton::clicked, this, &WizardDialog::NextButtonClick);
+  connect(back_, &QPushButton::clicked, this, &WizardDialog::onBackClicked);
+  connect(next_, &QPushButton::clicked, this, &WizardDialog::onNextClicked);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(kind_, &WizardKindPage::Activated, this, &WizardDialog::NextButtonClick);
-  connect(templates_, &WizardTemplatePage::Activated, this, &WizardDialog::NextButtonClick);
+  connect(kind_, &WizardKindPage::Activated, this, &WizardDialog::onNextClicked);
+  connect(templates_, &WizardTemplatePage::Activated, this, &WizardDialog::onNextClicked);
   connect(photos_, &WizardPhotosPage::CountChanged, this, &WizardDialog::UpdateButtons);
 
   kind_->SelectKind(0);
@@ -152,7 +152,7 @@ void WizardDialog::UpdateButtons() {
   next_->setEnabled(!finishing_ || photos_->ImageList()->Count() > 0);
 }
 
-void WizardDialog::NextButtonClick() {
+void WizardDialog::onNextClicked() {
   if (finishing_) {
     if (photos_->ImageList()->Count() == 0 || !Finish()) return;
     accept();
@@ -179,7 +179,7 @@ void WizardDialog::NextButtonClick() {
   back_->setEnabled(PageIndex() != FormatPage);
 }
 
-void WizardDialog::BackButtonClick() {
+void WizardDialog::onBackClicked() {
   switch (PageIndex()) {
     case KindPage:
       ShowPage(FormatPage);
@@ -198,18 +198,18 @@ void WizardDialog::BackButtonClick() {
 }
 
 bool WizardDialog::Finish() {
-  TmpCLset.dpi = format_->Dpi();
+  ChosenSettings.dpi = format_->Dpi();
   const PixelSize size = format_->CanvasSize();
-  TmpCLset.W = size.w;
-  TmpCLset.H = size.h;
-  TmpCLset.backgroundIndex = 1;
-  TmpCLset.backgroundcolor1 = background_->Color(0);
-  TmpCLset.backgroundcolor2 = background_->Color(1);
-  TmpCLset.backgroundcolor3 = background_->Color(2);
-  TmpCLset.backgroungGRType = background_->GradientStyle();
-  TmpCLset.BackgroundTexture.clear();
-  TmpCLset.BackgroundTextureSize = 0;
-  TmpCLset.BackgroundImage.clear();
+  ChosenSettings.W = size.w;
+  ChosenSettings.H = size.h;
+  ChosenSettings.backgroundIndex = 1;
+  ChosenSettings.backgroundcolor1 = background_->Color(0);
+  ChosenSettings.backgroundcolor2 = background_->Color(1);
+  ChosenSettings.backgroundcolor3 = background_->Color(2);
+  ChosenSettings.backgroundGradientType = background_->GradientStyle();
+  ChosenSettings.BackgroundTexture.clear();
+  ChosenSettings.BackgroundTextureSize = 0;
+  ChosenSettings.BackgroundImage.clear();
   return LoadSettings();
 }
 
@@ -219,7 +219,7 @@ bool WizardDialog::LoadSettings() {
   // A template without its settings file leaves the settings as they are.
   const QString file = TemplateSettingsFileFor(preview);
   if (!QFileInfo::exists(file)) return true;
-  const Status read = LoadCollageSettings(file, TmpCLset, services_.programFolder);
+  const Status read = LoadCollageSettings(file, ChosenSettings, services_.programFolder);
   if (read.ok()) return true;
   // One that cannot be read would give a collage the person did not choose: they choose again.
   services_.ui->ShowMessageBox(read.text(), mb::Ok | mb::IconWarning);

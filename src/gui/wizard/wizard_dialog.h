@@ -1,7 +1,7 @@
 #pragma once
 // The collage wizard, the one way to start a new collage: the page format, the kind of collage,
 // a template of that kind and the photos, page by page. It works on its own copy of the settings
-// (TmpCLset) and its own photo list; on Finish the settings get the canvas size in pixels, a
+// (ChosenSettings) and its own photo list; on Finish the settings get the canvas size in pixels, a
 // plain background and the chosen template's layout, and the caller takes both over. Every page
 // keeps its values from one opening to the next while the program runs.
 
@@ -48,7 +48,7 @@ class WizardDialog : public QDialog {
 
   // The working settings: the caller copies the current settings in before opening and takes
   // them back after OK.
-  CollageSettings TmpCLset;
+  CollageSettings ChosenSettings;
   QString AppPath;
 
   // The photos chosen, in order.
@@ -57,8 +57,8 @@ class WizardDialog : public QDialog {
   int PageIndex() const;
   // Back to the first page with the buttons as a fresh opening has them (done when shown).
   void Start();
-  void NextButtonClick();
-  void BackButtonClick();
+  void onNextClicked();
+  void onBackClicked();
   // The forward button carries the OK result (it reads "Готово").
   bool Finishing() const { return finishing_; }
 

@@ -25,10 +25,10 @@ WizardPhotosPage::WizardPhotosPage(Services services, QWidget* parent)
   view_->setDragEnabled(false);
   hint_ =
       view_->AddHint("Для добавления фотографий щелкните двойным нажатием мышки...", "HintLabel");
-  connect(view_, &ThumbnailView::DoubleClicked, this, &WizardPhotosPage::AddPhotoClick);
+  connect(view_, &ThumbnailView::DoubleClicked, this, &WizardPhotosPage::onAddPhotoClicked);
   connect(view_, &ThumbnailView::KeyPressed, this, [this](int key) {
-    if (key == Qt::Key_Insert) AddFolderClick();
-    if (key == Qt::Key_Delete) DeletePhotoClick();
+    if (key == Qt::Key_Insert) onAddFolderClicked();
+    if (key == Qt::Key_Delete) onDeletePhotoClicked();
   });
 
   auto button = [this](const char* name, const QString& text, void (WizardPhotosPage::*click)()) {
@@ -39,12 +39,13 @@ WizardPhotosPage::WizardPhotosPage(Services services, QWidget* parent)
   };
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(
-      button("AddFolderButton", "Добавить папку", &WizardPhotosPage::AddFolderClick));
-  buttons->addWidget(button("AddPhotoButton", "Добавить фото", &WizardPhotosPage::AddPhotoClick));
+      button("AddFolderButton", "Добавить папку", &WizardPhotosPage::onAddFolderClicked));
   buttons->addWidget(
-      button("DeletePhotoButton", "Удалить фото", &WizardPhotosPage::DeletePhotoClick));
+      button("AddPhotoButton", "Добавить фото", &WizardPhotosPage::onAddPhotoClicked));
   buttons->addWidget(
-      button("ClearListButton", "Очистить список", &WizardPhotosPage::ClearListClick));
+      button("DeletePhotoButton", "Удалить фото", &WizardPhotosPage::onDeletePhotoClicked));
+  buttons->addWidget(
+      button("ClearListButton", "Очистить список", &WizardPhotosPage::onClearListClicked));
   buttons->addStretch(1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -53,7 +54,7 @@ WizardPhotosPage::WizardPhotosPage(Services services, QWidget* parent)
   UpdateButtons();
 }
 
-void WizardPhotosPage::AddFolderClick() {
+void WizardPhotosPage::onAddFolderClicked() {
   if (!services_.pickPhotos) return;
   if (const std::optional<QStringList> chosen = services_.pickPhotos()) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -65,7 +66,7 @@ void WizardPhotosPage::AddFolderClick() {
   UpdateButtons();
 }
 
-void WizardPhotosPage::AddPhotoClick() {
+void WizardPhotosPage::onAddPhotoClicked() {
   if (!services_.dialogs) return;
   const auto files =
       services_.dialogs->OpenFiles(Msg("CAPTION_ADD_PHOTOS"), services_.photoFilter, true);
@@ -76,12 +77,12 @@ void WizardPhotosPage::AddPhotoClick() {
   UpdateButtons();
 }
 
-void WizardPhotosPage::DeletePhotoClick() {
+void WizardPhotosPage::onDeletePhotoClicked() {
   model_->RemoveRows(view_->SelectionOrder());
   UpdateButtons();
 }
 
-void WizardPhotosPage::ClearListClick() {
+void WizardPhotosPage::onClearListClicked() {
   if (model_->Count() == 0) return;
   if (services_.ui->ShowMessageBox(Msg("MSG_CLEAR_IMG_LIST"), mb::IconQuestion | mb::YesNo) !=
       MsgResult::Yes)

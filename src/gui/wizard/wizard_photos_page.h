@@ -34,10 +34,10 @@ class WizardPhotosPage : public QWidget {
   ThumbnailView* View() const { return view_; }
   QLabel* Hint() const { return hint_; }
 
-  void AddFolderClick();
-  void AddPhotoClick();
-  void DeletePhotoClick();
-  void ClearListClick();
+  void onAddFolderClicked();
+  void onAddPhotoClicked();
+  void onDeletePhotoClicked();
+  void onClearListClicked();
   // The hint shows only on an empty list; CountChanged tells the wizard how many photos there
   // are, which decides whether it may finish.
   void UpdateButtons();

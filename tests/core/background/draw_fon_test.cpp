@@ -60,7 +60,7 @@ TEST(DrawFon, GradientIsStretchedWithoutSmoothing) {
   CollageSettings s = Background(2048, 3);
   s.backgroundcolor2 = 0x000000;
   s.backgroundcolor3 = 0xFFFFFF;
-  s.backgroungGRType = 9;
+  s.backgroundGradientType = 9;
   Bitmap32 canvas;
   DrawFon(canvas, s, BackgroundKind::Gradient);
   // A 256-pixel ramp over 2048 pixels: bands of 8 equal pixels, no in-between colours.
@@ -71,14 +71,14 @@ TEST(DrawFon, GradientIsStretchedWithoutSmoothing) {
   // The squeezed radial pattern: start colour in the middle, end colour in the corners.
   s.W = 362;
   s.H = 181;
-  s.backgroungGRType = 0;
+  s.backgroundGradientType = 0;
   DrawFon(canvas, s, BackgroundKind::Gradient);
   EXPECT_EQ(canvas.Pixel(180, 90), 0xFF000000u);
   EXPECT_GE(RedOf(canvas.Pixel(0, 0)), 253);
   EXPECT_GE(RedOf(canvas.Pixel(361, 180)), 253);
   EXPECT_GE(RedOf(canvas.Pixel(361, 0)), 253);
   // Every index outside the list: white.
-  s.backgroungGRType = 23;
+  s.backgroundGradientType = 23;
   DrawFon(canvas, s, BackgroundKind::Gradient);
   EXPECT_TRUE(AllPixels(canvas, kWhite));
 }

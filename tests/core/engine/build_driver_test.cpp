@@ -69,7 +69,7 @@ struct Doc {
   CollageDocument doc{&host};
   Doc(const QStringList& photos, int rows, int cols, int W = 400, int H = 300) {
     doc.photos = photos;
-    doc.settings.INDEX = 7;
+    doc.settings.collageType = 7;
     doc.settings.W = W;
     doc.settings.H = H;
     doc.settings.rows = int16_t(rows);
@@ -89,7 +89,7 @@ TEST(BuildDriver, GridBuildsOneLayerPerCellAndReportsTheCount) {
   Photos p(3);
   Doc d(p.files, 2, 3);
   EXPECT_TRUE(d.doc.DoCollage(true).ok());
-  EXPECT_EQ(d.doc.settings.picn, 3);
+  EXPECT_EQ(d.doc.settings.photoCount, 3);
   // Photos wrap round the list, down each column first.
   EXPECT_EQ(d.FileNames(),
             (QStringList{p.files[0], p.files[1], p.files[2], p.files[0], p.files[1], p.files[2]}));
@@ -110,7 +110,7 @@ TEST(BuildDriver, EmptyPhotoListStillBuildsWithTheBlankPicture) {
   EXPECT_EQ(d.doc.GetPhotoFileName(0), BlankPicturePath());
   EXPECT_EQ(d.doc.GetPhotoFileName(99), BlankPicturePath());
   EXPECT_TRUE(d.doc.DoCollage(true).ok());
-  EXPECT_EQ(d.doc.settings.picn, 1);
+  EXPECT_EQ(d.doc.settings.photoCount, 1);
 }
 
 TEST(BuildDriver, PhotoIndexWrapsRoundTheList) {

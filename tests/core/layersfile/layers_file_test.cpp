@@ -62,7 +62,7 @@ struct Fixture {
   CollageDocument doc{&ui};
 
   Fixture(int type = 7) {
-    doc.settings.INDEX = std::int16_t(type);
+    doc.settings.collageType = std::int16_t(type);
     doc.settings.W = 400;
     doc.settings.H = 300;
     doc.settings.picW = 0.25f;

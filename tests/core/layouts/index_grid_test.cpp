@@ -11,13 +11,13 @@ namespace {
 
 CollageSettings Grid(int W, int H, int rows, int cols, int ofsx = 0, int ofsy = 0) {
   CollageSettings s = ReadDefaultCollageset();
-  s.INDEX = collage_type::Index;
+  s.collageType = collage_type::Index;
   s.W = W;
   s.H = H;
   s.rows = int16_t(rows);
   s.cols = int16_t(cols);
-  s.ofsx = ofsx;
-  s.ofsy = ofsy;
+  s.gapX = ofsx;
+  s.gapY = ofsy;
   s.doubled = false;
   s.CenterPhoto = false;
   return s;

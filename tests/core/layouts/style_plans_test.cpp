@@ -47,9 +47,9 @@ TEST(StylePlans, EachTypeHasItsGenerator) {
 
 TEST(EllipsePlan, FourPhotosGoFarRightLeftNear) {
   CollageSettings s = Canvas(1000, 800);
-  s.sc = 100;
-  s.picsc = 1;
-  s.ugmax = 0;
+  s.scale = 100;
+  s.ellipseRadius = 1;
+  s.startAngle = 0;
   s.picW = 0.1f;
   s.picH = 0.1f;
   Random random;
@@ -75,7 +75,7 @@ TEST(EllipsePlan, FourPhotosGoFarRightLeftNear) {
 
 TEST(EllipsePlan, GrowthAndOpacity) {
   struct Case {
-    int sc, invdeep, n;
+    int scale, farthestOpacity, n;
     std::vector<float> widths;
     std::vector<int> alphas;
   };
@@ -90,23 +90,23 @@ TEST(EllipsePlan, GrowthAndOpacity) {
   };
   for (const Case& c : cases) {
     CollageSettings s = Canvas(1000, 800);
-    s.sc = c.sc;
-    s.invdeep = c.invdeep;
+    s.scale = c.scale;
+    s.farthestOpacity = c.farthestOpacity;
     s.picW = 0.1f;
     Random random;
     const Plan plan = EllipseCollage(s, c.n, random);
     ASSERT_EQ(plan.items.size(), size_t(c.n));
     for (int m = 0; m < c.n; ++m) {
-      EXPECT_FLOAT_EQ(plan.items[m].location.Width(), c.widths[m]) << c.sc << " photo " << m;
-      EXPECT_EQ(plan.items[m].masterAlpha, c.alphas[m]) << c.invdeep << " photo " << m;
+      EXPECT_FLOAT_EQ(plan.items[m].location.Width(), c.widths[m]) << c.scale << " photo " << m;
+      EXPECT_EQ(plan.items[m].masterAlpha, c.alphas[m]) << c.farthestOpacity << " photo " << m;
     }
   }
 }
 
 TEST(EllipsePlan, AnglesAlternateAroundTheStart) {
   CollageSettings s = Canvas(1000, 1000);
-  s.picsc = 1;
-  s.ugmax = 0.3;
+  s.ellipseRadius = 1;
+  s.startAngle = 0.3;
   Random random;
   const Plan plan = EllipseCollage(s, 6, random);
   // θ0, θ0 + 2δ, θ0 − 2δ, θ0 + 4δ, θ0 − 4δ, θ0 + 6δ with δ = π / 6.
@@ -242,9 +242,9 @@ TEST(WayPlan, NoGridNoPlan) {
 
 CollageSettings RoomSettings() {
   CollageSettings s = Canvas(1000, 800);
-  s.ofsx = s.ofsy = 0;
+  s.gapX = s.gapY = 0;
   s.cx = s.cy = 0.5;
-  s.sc = 60;
+  s.scale = 60;
   s.rows = s.cols = 2;
   return s;
 }
@@ -300,8 +300,8 @@ TEST(RoomPlan, FiveWallsWithTheirRectanglesAndPhotos) {
 
 TEST(RoomPlan, GapsMoveTheDrawingCorners) {
   CollageSettings s = RoomSettings();
-  s.ofsx = 10;
-  s.ofsy = 5;
+  s.gapX = 10;
+  s.gapY = 5;
   Random random;
   const Plan plan = RoomCollage(s, 1, random);
   ASSERT_EQ(plan.items.size(), 5u);
@@ -318,7 +318,7 @@ TEST(RoomPlan, GapsMoveTheDrawingCorners) {
 TEST(RoomPlan, WallsWithoutRoomAreLeftOut) {
   struct Case {
     double cx, cy;
-    int sc, ofsx;
+    int scale, gapX;
     std::vector<FloatRect> locations;
   };
   const Case cases[] = {
@@ -339,8 +339,8 @@ TEST(RoomPlan, WallsWithoutRoomAreLeftOut) {
     CollageSettings s = RoomSettings();
     s.cx = c.cx;
     s.cy = c.cy;
-    s.sc = c.sc;
-    s.ofsx = c.ofsx;
+    s.scale = c.scale;
+    s.gapX = c.gapX;
     Random random;
     const Plan plan = RoomCollage(s, 3, random);
     ASSERT_TRUE(plan.Ok());
@@ -360,10 +360,10 @@ TEST(RoomPlan, WallsWithoutRoomAreLeftOut) {
 
 TEST(SunPlan, FourRaysTurnedAlongThemselves) {
   CollageSettings s = Canvas(1000, 800);
-  s.raycnt = 4;
-  s.ringcnt = 1;
-  s.ug = 0;
-  s.isrot = true;
+  s.rayCount = 4;
+  s.photosPerRay = 1;
+  s.angle = 0;
+  s.rotatePhotos = true;
   s.doubled = false;
   s.picW = s.picH = 0.1f;
   Random random;
@@ -387,10 +387,10 @@ TEST(SunPlan, FourRaysTurnedAlongThemselves) {
 
 TEST(SunPlan, TurnRingsAndCentralPhoto) {
   CollageSettings s = Canvas(1000, 800);
-  s.raycnt = 3;
-  s.ringcnt = 2;
-  s.ug = 90;
-  s.isrot = false;
+  s.rayCount = 3;
+  s.photosPerRay = 2;
+  s.angle = 90;
+  s.rotatePhotos = false;
   s.doubled = true;
   s.ConturEnabled = true;
   s.ConturW = 5;
@@ -429,11 +429,11 @@ TEST(SunPlan, TurnRingsAndCentralPhoto) {
 
 CollageSettings SpiralSettings() {
   CollageSettings s = Canvas(1000, 800);
-  s.drad = 0.05;
+  s.radiusStep = 0.05;
   s.picW = 0.15f;
   s.picH = 0.1f;
-  s.ug = 0;
-  s.isrot = false;
+  s.angle = 0;
+  s.rotatePhotos = false;
   s.doubled = true;
   s.OptimalPhotoForSpiral = false;
   return s;
@@ -460,8 +460,8 @@ TEST(SpiralPlan, FirstPhotoAtStep166) {
 
 TEST(SpiralPlan, DirectionsMirrorAboutTheMiddleLine) {
   CollageSettings s = SpiralSettings();
-  s.isrot = true;
-  s.ug = 0.4;
+  s.rotatePhotos = true;
+  s.angle = 0.4;
   Random random;
   const Plan ccw = SpiralCollage(s, 6, random);
   s.doubled = false;
@@ -524,7 +524,7 @@ TEST(SpiralPlan, OptimalRunsUntilTheCorners) {
   EXPECT_LE(plan.items.back().progress, 640);
   EXPECT_GT(plan.items.back().progress, 600);
   // A step factor of 0 is raised to 0.01 per step: a very tight spiral that still ends.
-  s.drad = 0;
+  s.radiusStep = 0;
   EXPECT_GT(SpiralCollage(s, 2, random).items.size(), placed.size());
 }
 
@@ -541,9 +541,9 @@ QString WriteMask(const QTemporaryDir& dir, const char* name, QRgb colour) {
 CollageSettings ChaosSettings() {
   CollageSettings s = Canvas(1000, 800);
   s.picW = s.picH = 0.25f;
-  s.dpos = 0;
-  s.dug = 0;
-  s.avug = -30;
+  s.positionSpread = 0;
+  s.angleSpread = 0;
+  s.averageAngle = -30;
   return s;
 }
 
@@ -611,9 +611,9 @@ TEST(HaosPlan, ScatterAndSpreadStayInTheirRanges) {
   QTemporaryDir dir;
   CollageSettings s = ChaosSettings();
   s.maskname = WriteMask(dir, "black.bmp", qRgb(0, 0, 0));
-  s.dpos = 0.2;
-  s.dug = 40;
-  s.avug = 10;
+  s.positionSpread = 0.2;
+  s.angleSpread = 40;
+  s.averageAngle = 10;
   Random random;
   random.Pin(9);
   const Plan plan = HaosCollage(s, 4, random);

@@ -89,18 +89,18 @@ TEST(PdfExport, SavePdfCommand) {
   f.doc.ProjectName = QStringLiteral("Проект1");
   f.doc.SetSelection(f.doc.layers.At(2));
   Dialogs dialogs;
-  EXPECT_EQ(SavePdfItemClick(f.doc, dialogs), "");
+  EXPECT_EQ(SavePdf(f.doc, dialogs), "");
   EXPECT_EQ(f.doc.Selection(), nullptr);
   EXPECT_EQ(dialogs.suggested, "Проект1");
   EXPECT_TRUE(dialogs.filter.endsWith("|*.pdf"));
 
   dialogs.answer = f.dir.filePath("bare");
-  EXPECT_EQ(SavePdfItemClick(f.doc, dialogs), f.dir.filePath("bare.pdf"));
+  EXPECT_EQ(SavePdf(f.doc, dialogs), f.dir.filePath("bare.pdf"));
   EXPECT_EQ(testing::ReadPdfInfo(f.dir.filePath("bare.pdf")).pages, 1);
   EXPECT_TRUE(f.host.shown.empty());
 
   dialogs.answer = f.dir.filePath("no/such/folder/x.pdf");
-  EXPECT_EQ(SavePdfItemClick(f.doc, dialogs), "");
+  EXPECT_EQ(SavePdf(f.doc, dialogs), "");
   ASSERT_EQ(f.host.shown.size(), 1u);
   EXPECT_TRUE(f.host.shown[0].first.startsWith("Сохранение изображения невозможно.\r\n"));
   EXPECT_EQ(f.host.shown[0].second, mb::Ok | mb::IconError);
@@ -108,7 +108,7 @@ TEST(PdfExport, SavePdfCommand) {
   testing::RecordingHost host;
   CollageDocument empty(&host);
   dialogs.suggested.clear();
-  EXPECT_EQ(SavePdfItemClick(empty, dialogs), "");
+  EXPECT_EQ(SavePdf(empty, dialogs), "");
   EXPECT_EQ(dialogs.suggested, "");
 }
 

@@ -224,18 +224,18 @@ TEST(PsdExport, CommandAsksForTheFileAndReportsFailure) {
   ScriptedDialogs dialogs;
 
   // Cancel writes nothing.
-  EXPECT_EQ(SavePhotoshopItemClick(f.doc, dialogs), "");
+  EXPECT_EQ(SavePsd(f.doc, dialogs), "");
   EXPECT_EQ(dialogs.filter, "Файлы Photoshop (*.psd)|*.psd");
   EXPECT_EQ(dialogs.suggested, "Trip");
 
   // A name typed without an extension gets ".psd".
   dialogs.answer = f.dir.filePath("named");
-  EXPECT_EQ(SavePhotoshopItemClick(f.doc, dialogs), f.dir.filePath("named.psd"));
+  EXPECT_EQ(SavePsd(f.doc, dialogs), f.dir.filePath("named.psd"));
   EXPECT_TRUE(QFile::exists(f.dir.filePath("named.psd")));
   EXPECT_TRUE(f.host.shown.empty());
 
   dialogs.answer = f.dir.filePath("no/such/folder/x.psd");
-  EXPECT_EQ(SavePhotoshopItemClick(f.doc, dialogs), "");
+  EXPECT_EQ(SavePsd(f.doc, dialogs), "");
   ASSERT_EQ(f.host.shown.size(), 1u);
   EXPECT_TRUE(f.host.shown[0].first.startsWith("Сохранение изображения невозможно.\r\n"));
   EXPECT_GT(f.host.shown[0].first.size(), QString("Сохранение изображения невозможно.\r\n").size());
@@ -246,7 +246,7 @@ TEST(PsdExport, CommandAsksForTheFileAndReportsFailure) {
   RecordingHost host;
   CollageDocument empty(&host);
   const int asked = dialogs.asked;
-  EXPECT_EQ(SavePhotoshopItemClick(empty, dialogs), "");
+  EXPECT_EQ(SavePsd(empty, dialogs), "");
   EXPECT_EQ(dialogs.asked, asked);
 }
 

@@ -49,20 +49,24 @@ TEST(StreamedPicture, SameFileAsTheFlatExportAfterTheBuild) {
   const Style styles[] = {
       // One column: each photo lies below the one before, so rows are final as they come.
       {"grid, one column", 7,
-       [](CollageSettings& s) { s.rows = 1, s.cols = 6, s.ShadowEnabled = true, s.ShadowW = 4; }, true},
+       [](CollageSettings& s) { s.rows = 1, s.cols = 6, s.ShadowEnabled = true, s.ShadowW = 4; },
+       true},
       {"grid with the central photo under it, frames", 7,
        [](CollageSettings& s) {
          s.rows = 7, s.cols = 6, s.CenterPhoto = true, s.doubled = true, s.ConturEnabled = true;
        },
        false},
       {"ellipse, overlapping and faded", 1,
-       [](CollageSettings& s) { s.sc = 100, s.picsc = 1, s.picW = s.picH = 0.3f; }, false},
+       [](CollageSettings& s) { s.scale = 100, s.ellipseRadius = 1, s.picW = s.picH = 0.3f; },
+       false},
       {"sun, turned photos", 4,
-       [](CollageSettings& s) { s.raycnt = 5, s.ringcnt = 2, s.isrot = true, s.picW = s.picH = 0.1f; },
+       [](CollageSettings& s) {
+         s.rayCount = 5, s.photosPerRay = 2, s.rotatePhotos = true, s.picW = s.picH = 0.1f;
+       },
        false},
       {"room, warped walls", 3,
        [](CollageSettings& s) {
-         s.ofsx = s.ofsy = 0, s.cx = s.cy = 0.5, s.sc = 60, s.rows = s.cols = 2;
+         s.gapX = s.gapY = 0, s.cx = s.cy = 0.5, s.scale = 60, s.rows = s.cols = 2;
        },
        false},
   };
@@ -73,7 +77,7 @@ TEST(StreamedPicture, SameFileAsTheFlatExportAfterTheBuild) {
         SilentUiHost ui(MsgResult::Yes);
         CollageDocument doc(&ui);
         doc.settings = ReadDefaultCollageset();
-        doc.settings.INDEX = int16_t(style.type);
+        doc.settings.collageType = int16_t(style.type);
         doc.settings.W = 320;
         doc.settings.H = 240;
         style.set(doc.settings);
@@ -114,7 +118,7 @@ TEST(StreamedPicture, OtherFormatsAndMergedLayersAreMadeAfterTheBuild) {
     SilentUiHost ui(MsgResult::Yes);
     CollageDocument doc(&ui);
     doc.settings = ReadDefaultCollageset();
-    doc.settings.INDEX = 7;
+    doc.settings.collageType = 7;
     doc.settings.W = 400;
     doc.settings.H = 300;
     doc.settings.rows = int16_t(c.rows);

@@ -33,45 +33,45 @@ CollageSettings Unusual() {
   s.backgroundcolor1 = 0x102030;
   s.backgroundcolor2 = -16777216;
   s.backgroundcolor3 = 7;
-  s.backgroungGRType = 22;
+  s.backgroundGradientType = 22;
   s.BackgroundTexture = "/tex/wood \"dark\".jpg";
   s.BackgroundTextureSize = 4;
   s.BackgroundImage = QString::fromUtf8("/фото/фон.png");
-  s.INDEX = 7;
+  s.collageType = 7;
   s.W = 3000;
   s.H = 2000;
   s.picW = 0.3f;
   s.picH = 1.0f / 3.0f;
-  s.picn = 42;
-  s.invdeep = 17;
-  s.sc = 66;
-  s.part = 4;
-  s.ugmax = 1.0471975511966;  // 15 significant digits: what the file form keeps
-  s.ug1 = -0.5;
-  s.ug = 1e-20;
-  s.drad = 0.035;
-  s.avug = -180;
-  s.dug = 12.5;
-  s.dpos = 0.77;
+  s.photoCount = 42;
+  s.farthestOpacity = 17;
+  s.scale = 66;
+  s.fraction = 4;
+  s.startAngle = 1.0471975511966;  // 15 significant digits: what the file form keeps
+  s.unusedAngle = -0.5;
+  s.angle = 1e-20;
+  s.radiusStep = 0.035;
+  s.averageAngle = -180;
+  s.angleSpread = 12.5;
+  s.positionSpread = 0.77;
   s.cx = 0.125;
   s.cy = 1e20;
-  s.maincnt = 9;
-  s.ofsx = 15;
-  s.ofsy = 3;
+  s.mainCount = 9;
+  s.gapX = 15;
+  s.gapY = 3;
   s.doubled = false;
-  s.isrot = true;
+  s.rotatePhotos = true;
   s.maskname = "/elsewhere/heart.bmp";
   s.rows = 25;
   s.cols = -2;
-  s.ringcnt = 10;
-  s.raycnt = 24;
+  s.photosPerRay = 10;
+  s.rayCount = 24;
   s.x1 = 15;
   s.y1 = 0;
   s.w1 = 70;
   s.x2 = 1;
   s.y2 = 100;
   s.w2 = 99;
-  s.picsc = 0.85;
+  s.ellipseRadius = 0.85;
   s.OptimalPhotoForSpiral = false;
   s.ConturEnabled = true;
   s.ConturW = 15;
@@ -91,13 +91,13 @@ TEST(CollageFile, EverySettingSurvivesSaveAndLoad) {
   ASSERT_TRUE(Succeeded(SaveProjectFile(path, saved, {}, program, {})));
 
   CollageSettings current;  // the fields a file does not store keep these
-  current.tp = 5;
+  current.templateVariant = 5;
   current.dpi = 300;
   const Result<LoadedCollage> read = LoadCollageFile(path, current, program);
   ASSERT_TRUE(Succeeded(read));
   const LoadedCollage& loaded = *read;
   CollageSettings expected = saved;
-  expected.tp = 5;
+  expected.templateVariant = 5;
   expected.dpi = 300;
   expected.cols = 1;  // the index grid reads it, and its control starts at 1
   EXPECT_TRUE(loaded.settings == expected);
@@ -110,10 +110,10 @@ TEST(CollageFile, EverySettingSurvivesSaveAndLoad) {
 TEST(CollageFile, ProjectLayout) {
   IniFile ini;
   CollageSettings s = ReadDefaultCollageset();
-  s.INDEX = 7;
+  s.collageType = 7;
   s.picW = 0.3f;
   WriteCollageSettings(ini, s, "/prog/");
-  WritePhotoList(ini, s.INDEX, {"/p/a.jpg", "/p/b.jpg"});
+  WritePhotoList(ini, s.collageType, {"/p/a.jpg", "/p/b.jpg"});
   ini.WriteInteger("Collage", "Layers", 0);  // the layer code writes it last
   EXPECT_EQ(ini.Sections(), (QStringList{"Collage", "7"}));
   EXPECT_EQ(ini.Keys("Collage"), (QStringList{"type", "Layers"}));
@@ -143,15 +143,15 @@ TEST(CollageFile, MissingAndUnreadableValuesTakeTheirDefaults) {
       "[collage]\r\nTYPE=4\r\n[4]\r\ncx=0.5\r\ncy=0,25\r\ndrad=1,5E-2\r\n"
       "w=0x400\r\nh=big\r\nrows=70000\r\ndoubled=0\r\nisrot=7\r\n");
   ReadCollageSettings(ini, current, "/prog/");
-  EXPECT_EQ(current.INDEX, 4);
+  EXPECT_EQ(current.collageType, 4);
   EXPECT_EQ(current.cx, 0.5);  // full stop: the default
   EXPECT_EQ(current.cy, 0.25);
-  EXPECT_EQ(current.drad, 0.015);
+  EXPECT_EQ(current.radiusStep, 0.015);
   EXPECT_EQ(current.W, 1024);
   EXPECT_EQ(current.H, 768);
   EXPECT_EQ(current.rows, static_cast<std::int16_t>(70000));  // kept in 16 bits
   EXPECT_FALSE(current.doubled);
-  EXPECT_TRUE(current.isrot);
+  EXPECT_TRUE(current.rotatePhotos);
   EXPECT_EQ(current.ConturColor, 16777215);
   EXPECT_EQ(current.backgroundcolor1, 65535);
 }
@@ -251,7 +251,7 @@ TEST(CollageFile, TemplateHasNoPhotosOrLayers) {
   const Result<LoadedCollage> loaded = LoadCollageFile(path, CollageSettings{}, "/prog/");
   ASSERT_TRUE(Succeeded(loaded));
   EXPECT_TRUE(loaded->photos.isEmpty());
-  EXPECT_EQ(loaded->settings.picsc, 0.85);
+  EXPECT_EQ(loaded->settings.ellipseRadius, 0.85);
   EXPECT_EQ(LoadCollageFile(dir.filePath("none.tslo"), CollageSettings{}, "/prog/").kind(),
             ErrorKind::NotFound);
 }
@@ -266,15 +266,15 @@ struct TextFixture {
 
 std::vector<TextFixture> TextFixtures(const QString& program) {
   CollageSettings defaults = ReadDefaultCollageset();
-  defaults.INDEX = 7;
+  defaults.collageType = 7;
   CollageSettings shipped = ReadDefaultCollageset();
-  shipped.INDEX = 6;
+  shipped.collageType = 6;
   shipped.maskname = program + "Masks/Heart.bmp";
   shipped.cx = 0.3;
   shipped.picW = 1.0f / 3.0f;
   shipped.ConturColor = -16777216;
   shipped.ShadowColor = SystemWinColor(15);
-  shipped.ug = -2.5e-7;
+  shipped.angle = -2.5e-7;
   return {{"start.ini", CollageSettings{}, {}},
           {"defaults.ini", defaults, {}},
           {"unusual.ini", Unusual(), {"/p/a.jpg", QString::fromUtf8("/фото/b c.jpg")}},
@@ -289,7 +289,7 @@ TEST(CollageFile, SettingsTextStaysAsEarlierVersionsWroteIt) {
     SCOPED_TRACE(f.file);
     IniFile ini;
     WriteCollageSettings(ini, f.settings, program);
-    if (!f.photos.isEmpty()) WritePhotoList(ini, f.settings.INDEX, f.photos);
+    if (!f.photos.isEmpty()) WritePhotoList(ini, f.settings.collageType, f.photos);
     const QByteArray expected =
         ReadAll(QStringLiteral(TESSELLO_TEST_DATA "/collage_settings/") + f.file);
     ASSERT_FALSE(expected.isEmpty());
@@ -310,7 +310,7 @@ TEST(CollageFile, SettingsTextStaysAsEarlierVersionsWroteIt) {
         continue;
       }
       if (field.Double(back) == field.Double(f.settings)) continue;
-      ASSERT_TRUE(field.styles.Has(f.settings.INDEX));
+      ASSERT_TRUE(field.styles.Has(f.settings.collageType));
       const double v = field.Double(f.settings);
       EXPECT_NEAR(field.Double(back), std::clamp(v, field.range.min, field.range.max), 1e-6);
       ++clamped;

@@ -74,7 +74,7 @@ struct FixtureCollage {
   explicit FixtureCollage(int type = 7) {
     doc.photos = WriteFixturePhotos(dir, 20);
     CollageSettings& s = doc.settings;
-    s.INDEX = std::int16_t(type);
+    s.collageType = std::int16_t(type);
     s.W = 640;
     s.H = 480;
     s.rows = 4;
@@ -88,7 +88,7 @@ struct FixtureCollage {
     s.ConturW = 3;
     s.ConturColor = 0x2080F0;
     s.backgroundIndex = 2;
-    s.backgroungGRType = 3;
+    s.backgroundGradientType = 3;
     s.backgroundcolor2 = 0x203040;
     s.backgroundcolor3 = 0xF0E0D0;
     DrawFon(doc.canvas, s, s.backgroundIndex);

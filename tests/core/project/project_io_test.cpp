@@ -70,7 +70,7 @@ TEST(ProjectIo, TwentyPhotosAndTwoCaptionsSurviveSaveAndOpen) {
   EXPECT_EQ(back.CurrentProjectFile, path);
   EXPECT_EQ(back.ProjectName, "Поездка");
   EXPECT_EQ(back.photos, f.doc.photos);
-  EXPECT_EQ(back.settings.INDEX, 7);
+  EXPECT_EQ(back.settings.collageType, 7);
   EXPECT_TRUE(back.canvas == f.doc.canvas);
   ExpectSameLayers(f.doc, back);
   EXPECT_TRUE(CollagePicture(back) == CollagePicture(f.doc));

@@ -50,8 +50,9 @@ TEST(SettingsSchema, EveryFieldRoundTripsThroughTheFileOnItsOwn) {
 
     IniFile ini;
     WriteCollageSettings(ini, s, "/prog/");
-    const QString section = f.place == FieldPlace::CollageSection ? QStringLiteral("Collage")
-                                                                  : SettingsSectionName(s.INDEX);
+    const QString section = f.place == FieldPlace::CollageSection
+                                ? QStringLiteral("Collage")
+                                : SettingsSectionName(s.collageType);
     EXPECT_FALSE(ini.RawValue(section, QLatin1String(f.key)).isNull());
     CollageSettings back;
     ReadCollageSettings(ini, back, "/prog/");
@@ -67,8 +68,9 @@ TEST(SettingsSchema, FieldsAreFoundByNameKeyAndOption) {
       EXPECT_EQ(FindSettingOption(QLatin1String(f.option)), &f) << f.option;
     }
   }
-  EXPECT_EQ(FindSettingField(u"type")->name, std::string_view("INDEX"));
-  EXPECT_EQ(FindSettingField(u"backgroundGRType")->name, std::string_view("backgroungGRType"));
+  EXPECT_EQ(FindSettingField(u"type")->name, std::string_view("collageType"));
+  EXPECT_EQ(FindSettingField(u"backgroundGRType")->name,
+            std::string_view("backgroundGradientType"));
   EXPECT_EQ(FindSettingField(u"imagecount"), nullptr);
   EXPECT_EQ(FindSettingOption(u"OPTIMAL"), nullptr);
 }
@@ -81,17 +83,17 @@ TEST(SettingsSchema, ControlUnitsMatchThePageFormulas) {
     void (*change)(CollageSettings&, int);
     int (*position)(const CollageSettings&);
   } cases[] = {
-      {"cx", ELTBcxChange, CxPosition},
-      {"cy", ElTBcyChange, CyPosition},
-      {"ugmax", ElUDugChange, ElUDugValue},
-      {"picsc", ELTBradChange, ELTBradPosition},
-      {"drad", SpiralTBdrChange, SpiralTBdrPosition},
-      {"avug", HaosUDugChange, HaosUDugValue},
-      {"dug", HaosTBdugChange, HaosTBdugPosition},
-      {"dpos", HaosTBdposChange, HaosTBdposPosition},
-      {"ofsx", IndexUDofsxChange, [](const CollageSettings& s) { return s.ofsx; }},
-      {"raycnt", SunUDrayChange, [](const CollageSettings& s) { return int(s.raycnt); }},
-      {"ShadowW", ShadowSizeBarChange, [](const CollageSettings& s) { return s.ShadowW; }},
+      {"cx", SetEllipseCentreX, CentreXPosition},
+      {"cy", SetEllipseCentreY, CentreYPosition},
+      {"ugmax", SetEllipseStartAngle, EllipseStartAngleValue},
+      {"picsc", SetEllipseRadius, EllipseRadiusPosition},
+      {"drad", SetSpiralStep, SpiralStepPosition},
+      {"avug", SetChaosAngle, ChaosAngleValue},
+      {"dug", SetChaosAngleSpread, ChaosAngleSpreadPosition},
+      {"dpos", SetChaosPositionSpread, ChaosPositionSpreadPosition},
+      {"ofsx", SetIndexGapX, [](const CollageSettings& s) { return s.gapX; }},
+      {"raycnt", SetSunRayCount, [](const CollageSettings& s) { return int(s.rayCount); }},
+      {"ShadowW", SetShadowSize, [](const CollageSettings& s) { return s.ShadowW; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);

@@ -31,12 +31,12 @@ TEST(ShippedTemplates, EveryKindOffersWorkingTemplatesAndAllStylesAreCovered) {
       s.W = 1000;
       s.H = 700;
       ASSERT_TRUE(LoadCollageSettings(settingsFile, s, program).ok()) << settingsFile.toStdString();
-      EXPECT_EQ(TemplateKindFolder(s.INDEX), TemplateKindFolderOfChoice(kind))
+      EXPECT_EQ(TemplateKindFolder(s.collageType), TemplateKindFolderOfChoice(kind))
           << settingsFile.toStdString();
       EXPECT_EQ(s.W, 1000);
       EXPECT_EQ(s.H, 700);
-      styles.insert(s.INDEX);
-      if (s.INDEX == collage_type::Haos) {
+      styles.insert(s.collageType);
+      if (s.collageType == collage_type::Haos) {
         CollageMask mask;
         EXPECT_TRUE(LoadCollageMask(s.maskname, mask)) << s.maskname.toStdString();
       }

@@ -77,23 +77,23 @@ TEST(Templates, ReadingKeepsTheCanvasSizeAndDefaultsToEllipse) {
   CollageSettings s;
   s.W = 1234;
   s.H = 567;
-  s.INDEX = 7;
+  s.collageType = 7;
   EXPECT_EQ(LoadCollageSettings(dir.filePath("missing.blank"), s, dir.path() + "/").kind(),
             ErrorKind::NotFound);
-  EXPECT_EQ(s.INDEX, 7);
+  EXPECT_EQ(s.collageType, 7);
 
   Touch(dir.filePath("0.blank"), "[1]\r\nw=10\r\nh=20\r\nsc=33\r\n");
   ASSERT_TRUE(LoadCollageSettings(dir.filePath("0.blank"), s, dir.path() + "/").ok());
-  EXPECT_EQ(s.INDEX, 1);  // no "Collage" section: an ellipse
-  EXPECT_EQ(s.sc, 33);
+  EXPECT_EQ(s.collageType, 1);  // no "Collage" section: an ellipse
+  EXPECT_EQ(s.scale, 33);
   EXPECT_EQ(s.W, 1234);
   EXPECT_EQ(s.H, 567);
 
   Touch(dir.filePath("1.blank"), "[Collage]\r\nType=5\r\n[5]\r\nrows=4\r\n");
   ASSERT_TRUE(LoadCollageSettings(dir.filePath("1.blank"), s, dir.path() + "/").ok());
-  EXPECT_EQ(s.INDEX, 5);
+  EXPECT_EQ(s.collageType, 5);
   EXPECT_EQ(s.rows, 4);
-  EXPECT_EQ(s.sc, 50);  // read default, not the earlier value
+  EXPECT_EQ(s.scale, 50);  // read default, not the earlier value
 }
 
 TEST(Templates, SavingWritesTheNextNumberWithItsPreview) {
@@ -102,7 +102,7 @@ TEST(Templates, SavingWritesTheNextNumberWithItsPreview) {
   EXPECT_TRUE(SaveCollageAsTemplate(doc).isEmpty());  // no canvas: nothing happens
   EXPECT_TRUE(ui.messages.isEmpty());
 
-  doc.settings.INDEX = 6;
+  doc.settings.collageType = 6;
   doc.settings.W = 640;
   doc.settings.H = 480;
   doc.canvas.SetSize(640, 480, 0xFF0000FF);
@@ -166,7 +166,7 @@ TEST(Templates, SettingsAKilledSaveLeftAreNeverOfferedAndGoAtTheNextSave) {
 
   QuietUi ui;
   CollageDocument doc(&ui);
-  doc.settings.INDEX = 6;
+  doc.settings.collageType = 6;
   doc.canvas.SetSize(64, 48, 0xFF00FF00);
   const Result<QString> saved = SaveTemplateInFolder(doc, folder);
   ASSERT_TRUE(saved.ok()) << saved.text().toStdString();
@@ -181,7 +181,7 @@ TEST(Templates, SettingsAKilledSaveLeftAreNeverOfferedAndGoAtTheNextSave) {
 TEST(Templates, APreviewThatCannotBeWrittenSavesNothingAndSaysWhy) {
   QuietUi ui;
   CollageDocument doc(&ui);
-  doc.settings.INDEX = 4;
+  doc.settings.collageType = 4;
   doc.canvas.SetSize(64, 48, 0xFF00FF00);
   const QString folder = *EnsureUserDataFolder("Collages/Regular");
   ASSERT_TRUE(QDir(folder).mkpath("0.bmp"));  // a folder where the preview should go

@@ -45,7 +45,7 @@ class ZoomBarTest : public ::testing::Test {
     view.SetBackground(&canvas);
     view.resize(500, 400);
     view.show();
-    view.onResize = [this] { bar.Image32Resize(); };
+    view.onResize = [this] { bar.onViewResized(); };
   }
   QString Box() const { return bar.ScaleEdit()->text(); }
   Bitmap32 canvas;
@@ -54,13 +54,13 @@ class ZoomBarTest : public ::testing::Test {
 };
 
 TEST_F(ZoomBarTest, FitEndsOnAWholePercentageAndFollowsResizes) {
-  bar.FitButtonClick();
+  bar.FitToWindow();
   EXPECT_FLOAT_EQ(view.Zoom(), 0.24f);
   EXPECT_EQ(Box(), "24%");
   EXPECT_TRUE(bar.FitMode());
   view.resize(1000, 400);  // a = 0.5, b = 0.4 -> 0.38
   EXPECT_FLOAT_EQ(view.Zoom(), 0.38f);
-  bar.ScaleUpButtonClick();
+  bar.ZoomIn();
   EXPECT_FALSE(bar.FitMode());
   const float z = view.Zoom();
   view.resize(600, 300);
@@ -68,17 +68,17 @@ TEST_F(ZoomBarTest, FitEndsOnAWholePercentageAndFollowsResizes) {
 }
 
 TEST_F(ZoomBarTest, ButtonsStepAndRoundThroughTheBox) {
-  bar.Scale100ItemClick();
-  bar.ScaleDownButtonClick();
+  bar.ZoomToActualSize();
+  bar.ZoomOut();
   EXPECT_EQ(Box(), "85%");
-  bar.ScaleDownButtonClick();
+  bar.ZoomOut();
   EXPECT_EQ(Box(), "72%");
   EXPECT_FLOAT_EQ(view.Zoom(), 0.72f);
   EXPECT_EQ(bar.ScaleTrackBar()->value(), zoom::SliderPosition(0.72f));
 }
 
 TEST_F(ZoomBarTest, BoxAcceptsOneToFiveHundred) {
-  bar.Scale100ItemClick();
+  bar.ZoomToActualSize();
   for (const char* bad : {"0", "900", "abc"}) {
     bar.ScaleEdit()->setText(bad);
     EXPECT_EQ(Box(), "100%") << bad;
@@ -90,22 +90,22 @@ TEST_F(ZoomBarTest, BoxAcceptsOneToFiveHundred) {
   EXPECT_EQ(bar.ScaleEdit()->cursorPosition(), 3);
   EXPECT_EQ(bar.ScaleTrackBar()->value(), 8);  // round(150 / 400 * 20) = 7.5 -> 8
   // Typing into the box leaves fit mode alone.
-  bar.FitButtonClick();
+  bar.FitToWindow();
   bar.ScaleEdit()->setText("50");
   EXPECT_TRUE(bar.FitMode());
 }
 
 TEST_F(ZoomBarTest, SliderEndsAtOnePercent) {
-  bar.FitButtonClick();
+  bar.FitToWindow();
   bar.ScaleTrackBar()->setValue(-20);
   EXPECT_FLOAT_EQ(view.Zoom(), 0.01f);
   EXPECT_EQ(Box(), "1%");
   EXPECT_FALSE(bar.FitMode());
-  bar.ScaleDownButtonClick();
+  bar.ZoomOut();
   EXPECT_FLOAT_EQ(view.Zoom(), 0.01f);
   bar.ScaleTrackBar()->setValue(20);
   EXPECT_FLOAT_EQ(view.Zoom(), 5.0f);
-  bar.ScaleUpButtonClick();
+  bar.ZoomIn();
   bar.WheelZoom(true);
   EXPECT_FLOAT_EQ(view.Zoom(), 5.0f);
 }

@@ -74,7 +74,7 @@ TEST(Print, PreviewCaptionInchesJobNameAndOrientation) {
       EXPECT_NE(dialog.findChild<PrintPlacementPanel*>(), nullptr);
       return 0;
     };
-    printer.PrintItemClick(doc);
+    printer.Print(doc);
     EXPECT_EQ(runs, 1);
   }
   CollageDocument empty(&ui);
@@ -82,7 +82,7 @@ TEST(Print, PreviewCaptionInchesJobNameAndOrientation) {
     ADD_FAILURE() << "no preview without a canvas";
     return 0;
   };
-  printer.PrintItemClick(empty);
+  printer.Print(empty);
   EXPECT_TRUE(ui.asked.isEmpty());
 }
 
@@ -99,7 +99,7 @@ TEST(Print, PrintsTheFlatCollageWherePlaced) {
     PrintToPdf(dialog, dir.filePath("fit.pdf"));
     return 0;
   };
-  printer.PrintItemClick(doc);
+  printer.Print(doc);
   ASSERT_TRUE(ui.asked.isEmpty()) << ui.asked.join(" ").toStdString();
   const testing::PdfInfo info = testing::ReadPdfInfo(dir.filePath("fit.pdf"));
   ASSERT_EQ(info.error, "");
@@ -123,13 +123,13 @@ TEST(Print, PrintsTheFlatCollageWherePlaced) {
     panel->AlignBox()->setCurrentIndex(1);
     return 0;
   };
-  printer.PrintItemClick(doc);
+  printer.Print(doc);
   EXPECT_EQ(printer.Placement().scale, PrintPlacement::Scale::Percent);
   printer.runPreview = [&](QPrintPreviewDialog& dialog) {
     PrintToPdf(dialog, dir.filePath("quarter.pdf"));
     return 0;
   };
-  printer.PrintItemClick(doc);
+  printer.Print(doc);
   const QImage quarter = testing::RasterisePdf(dir.filePath("quarter.pdf"), 100);
   ASSERT_EQ(quarter.size(), QSize(400, 300));
   EXPECT_TRUE(testing::WithinJpegLoss(
@@ -152,7 +152,7 @@ TEST(Print, AFailedPrintSaysWhyAndLeavesNoFile) {
     PrintToPdf(dialog, path);
     return 0;
   };
-  printer.PrintItemClick(doc);
+  printer.Print(doc);
   ASSERT_EQ(ui.asked.size(), 1);
   EXPECT_TRUE(ui.asked[0].startsWith("Печать невозможна.\r\n")) << ui.asked[0].toStdString();
   EXPECT_TRUE(ui.asked[0].contains(path)) << ui.asked[0].toStdString();
@@ -173,13 +173,13 @@ TEST(Print, PrinterSettingsAreKeptForTheNextPrint) {
     dialog.printer()->setCopyCount(2);
     return int(QDialog::Accepted);
   };
-  printer.SettingsPrinterItemClick();
+  printer.SetUpPrinter();
   printer.runPreview = [&](QPrintPreviewDialog& dialog) {
     EXPECT_EQ(dialog.printer()->pageLayout().pageSize().id(), QPageSize::A5);
     EXPECT_EQ(dialog.printer()->copyCount(), 2);
     return 0;
   };
-  printer.PrintItemClick(doc);
+  printer.Print(doc);
 }
 
 }  // namespace

@@ -39,13 +39,13 @@ class AutosaveTest : public ::testing::Test {
   void Build(MainWindow& form) {
     form.Settings().W = 600;
     form.Settings().H = 400;
-    form.Settings().INDEX = 7;
+    form.Settings().collageType = 7;
     form.Settings().rows = 3;
     form.Settings().cols = 2;
     form.Canvas().SetSize(600, 400, 0xFFFFFFFFu);
     form.CanvasChanged();
     form.PhotoSheet().Model()->Append(photos);
-    form.CollageMenu().BuildCollageItemClick();
+    form.CollageMenu().BuildCollage();
     ASSERT_EQ(form.Layers().Count(), 6);
     form.Layers().At(2)->location.left += 20;
     form.Document().Modified = true;

@@ -84,10 +84,10 @@ class BuildTest : public ::testing::Test {
     CollageSettings& s = form.Settings();
     s.W = 400;
     s.H = 300;
-    s.INDEX = 7;
+    s.collageType = 7;
     s.rows = int16_t(rows);
     s.cols = int16_t(cols);
-    s.ofsx = s.ofsy = 0;
+    s.gapX = s.gapY = 0;
     s.doubled = false;
     s.CenterPhoto = false;
     s.picW = s.picH = 0.5f;
@@ -168,7 +168,7 @@ TEST_F(BuildTest, EveryBuildCommandRebuildsTheLayersBehindTheProgressWindow) {
 }
 
 TEST_F(BuildTest, WithoutACanvasTheBuildCommandDoesNothing) {
-  form.CollageMenu().BuildCollageItemClick();
+  form.CollageMenu().BuildCollage();
   EXPECT_EQ(ui.pumps, 0);
   EXPECT_EQ(form.Layers().Count(), 0);
   EXPECT_FALSE(form.Document().Modified);
@@ -179,7 +179,7 @@ TEST_F(BuildTest, StopDuringALargeBuildEndsItWithinOnePhoto) {
   form.show();
   const int k = 37;
   ui.stopAfter = k;
-  form.CollageMenu().BuildCollageItemClick();
+  form.CollageMenu().BuildCollage();
   ASSERT_TRUE(ui.stopPressed);
   EXPECT_GE(form.Layers().Count(), k);
   EXPECT_LE(form.Layers().Count(), k + 1);
@@ -196,7 +196,7 @@ TEST_F(BuildTest, StopDuringALargeBuildEndsItWithinOnePhoto) {
   ui.stopAfter = -1;
   form.Settings().rows = 3;
   form.Settings().cols = 3;
-  form.CollageMenu().BuildCollageItemClick();
+  form.CollageMenu().BuildCollage();
   EXPECT_EQ(form.Layers().Count(), 9);
 }
 
@@ -207,12 +207,12 @@ TEST_F(BuildTest, ResizingAPhotoReloadsItExceptInWaveAndRoom) {
   form.resize(1100, 760);
   form.show();
   form.View()->SetZoom(1.0f);
-  form.CollageMenu().BuildCollageItemClick();
+  form.CollageMenu().BuildCollage();
   ASSERT_EQ(form.Layers().Count(), 4);
   for (const auto& [type, reloadedWidth] :
        {std::pair{7, 300}, std::pair{2, 200}, std::pair{3, 200}}) {
     SCOPED_TRACE(type);
-    form.Settings().INDEX = int16_t(type);
+    form.Settings().collageType = int16_t(type);
     auto* photo = static_cast<ImageLayer*>(form.Layers().At(0));  // cell (0, 0): 200 x 150
     photo->location = FloatRect{0, 0, 200, 150};
     photo->bitmap.SetSize(200, 150, 0xFF000000u);

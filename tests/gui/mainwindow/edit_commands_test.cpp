@@ -39,7 +39,7 @@ class EditCommandsTest : public ::testing::Test {
     form.Settings().H = 600;
     form.Settings().picW = 0.3f;
     form.Settings().picH = 0.3f;
-    form.Settings().INDEX = 0;
+    form.Settings().collageType = 0;
     form.Settings().ConturEnabled = false;
     form.Settings().ShadowEnabled = false;
     form.Canvas().SetSize(900, 600, 0xFFFFFFFFu);
@@ -155,13 +155,13 @@ TEST_F(EditCommandsTest, PastedCopyLiesExactlyOverTheOriginalAndIsSelected) {
 
 TEST_F(EditCommandsTest, PasteInsertsTheKindCopiedLastAndKeepsTheOther) {
   form.SetSelection(upper);
-  form.Edit().CopyItem1Click();
+  form.Edit().Copy();
   form.SetSelection(text);
-  form.Edit().CopyItem1Click();
+  form.Edit().Copy();
   EXPECT_EQ(form.Edit().ClipboardLayerID, "SL");
   EXPECT_EQ(form.Edit().ClipboardFileName, landscape);
   EXPECT_EQ(form.Edit().ClipboardLocation, upper->location);
-  form.Edit().PasteItem1Click();
+  form.Edit().Paste();
   EXPECT_EQ(form.Layers().Count(), 4);
   EXPECT_EQ(form.Layers().At(3)->Kind(), LayerKind::Text);
 }
@@ -207,7 +207,7 @@ TEST_F(EditCommandsTest, ReplaceStretchesToTheCellAndKeepsTheRotation) {
   upper->tag = 30;
   form.SetSelection(upper);
   dialogs.openAnswers.push_back(QStringList{portrait});
-  form.Edit().ReplaceItem1Click();
+  form.Edit().ReplacePhoto();
   EXPECT_EQ(upper->tag, 30);
   // The 270 x 180 photo turned by 30 degrees: its bounding box.
   const double a = M_PI / 6;
@@ -226,14 +226,14 @@ TEST_F(EditCommandsTest, AnUnreadablePhotoLeavesTheLayerAndSaysWhy) {
   const Bitmap32 before = upper->bitmap;
   form.SetSelection(upper);
   dialogs.openAnswers.push_back(QStringList{broken});
-  form.Edit().ReplaceItem1Click();
+  form.Edit().ReplacePhoto();
   Drop(broken, 300, 200);
   EXPECT_EQ(upper->bitmap, before);
   EXPECT_EQ(upper->FileName, landscape);
   // A copied photo whose file went bad pastes nothing.
-  form.Edit().CopyItem1Click();
+  form.Edit().Copy();
   form.Edit().ClipboardFileName = broken;
-  form.Edit().PasteItem1Click();
+  form.Edit().Paste();
   EXPECT_EQ(form.Layers().Count(), 3);
   ASSERT_EQ(ui.asked.size(), 3);
   EXPECT_TRUE(ui.asked[0].contains(broken)) << ui.asked[0].toStdString();
@@ -275,10 +275,10 @@ TEST_F(EditCommandsTest, WaveRoomAndMergedLayersRefuseTheDropWithTheMessage) {
       "В данном виде коллажа перетаскивание фотографий невозможно.\nВы можете создать коллаж "
       "заново, выбрав пункт меню \"Коллаж - Генерировать коллаж\"";
   for (int type : {2, 3}) {
-    form.Settings().INDEX = type;
+    form.Settings().collageType = type;
     Drop(portrait, 800, 100);  // even over empty canvas
   }
-  form.Settings().INDEX = 0;
+  form.Settings().collageType = 0;
   lower->FileName = kMergedLayerName;
   Drop(portrait, 10, 10);
   EXPECT_EQ(ui.asked, QStringList({message, message, message}));

@@ -1,5 +1,5 @@
-#include "gui/mainwindow/main_window.h"
 #include "gui/fakes/main_form_services.h"
+#include "gui/mainwindow/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ class MainFormTest : public ::testing::Test {
   void MakeCanvas(int w, int h, int type) {
     form.Settings().W = w;
     form.Settings().H = h;
-    form.Settings().INDEX = int16_t(type);
+    form.Settings().collageType = int16_t(type);
     form.Canvas().SetSize(w, h, 0xFFFFFFFFu);
     form.UpdateMainControls();
     form.Document().Modified = false;
@@ -69,7 +69,7 @@ TEST_F(MainFormTest, StartPageStaysCentredOnResize) {
   form.show();
   for (QSize s : {QSize(900, 700), QSize(1201, 803)}) {
     form.resize(s);
-    form.FormResize();
+    form.CentreStartPage();
     QWidget* panel = Get<QWidget>("ActionPanel");
     const QSize outer = form.frameGeometry().size();
     EXPECT_EQ(panel->x(), (outer.width() - panel->width()) / 2);
@@ -132,13 +132,13 @@ TEST_F(MainFormTest, TrackBarsAndChecksStoreTheirFormulas) {
     std::function<bool(const CollageSettings&)> check;
   };
   const Case cases[] = {
-      {"ElTBinvdeep", 1, [](const CollageSettings& s) { return s.sc == 50; }},
-      {"ElTBinvdeep", 255, [](const CollageSettings& s) { return s.sc == 100; }},
-      {"ELTBrad", 35, [](const CollageSettings& s) { return s.picsc == 0.35; }},
-      {"SunTBug", 90, [](const CollageSettings& s) { return s.ug == 90; }},
-      {"SpiralTBdr", 25, [](const CollageSettings& s) { return s.drad == 0.025; }},
-      {"HaosTBdpos", 40, [](const CollageSettings& s) { return s.dpos == 0.4; }},
-      {"RoomTBsc", 33, [](const CollageSettings& s) { return s.sc == 33; }},
+      {"ElTBinvdeep", 1, [](const CollageSettings& s) { return s.scale == 50; }},
+      {"ElTBinvdeep", 255, [](const CollageSettings& s) { return s.scale == 100; }},
+      {"ELTBrad", 35, [](const CollageSettings& s) { return s.ellipseRadius == 0.35; }},
+      {"SunTBug", 90, [](const CollageSettings& s) { return s.angle == 90; }},
+      {"SpiralTBdr", 25, [](const CollageSettings& s) { return s.radiusStep == 0.025; }},
+      {"HaosTBdpos", 40, [](const CollageSettings& s) { return s.positionSpread == 0.4; }},
+      {"RoomTBsc", 33, [](const CollageSettings& s) { return s.scale == 33; }},
   };
   for (const Case& c : cases) {
     form.Document().Modified = false;
@@ -149,24 +149,24 @@ TEST_F(MainFormTest, TrackBarsAndChecksStoreTheirFormulas) {
     EXPECT_TRUE(form.Document().Modified) << c.name;
   }
   Get<QCheckBox>("SunCBrot")->setChecked(false);
-  EXPECT_FALSE(form.Settings().isrot);
+  EXPECT_FALSE(form.Settings().rotatePhotos);
 }
 
 // Controls that edit one field show it in their own unit and store it back in the field's.
 TEST_F(MainFormTest, FieldControlsConvertBetweenTheirUnitAndTheFields) {
   MakeCanvas(800, 600, 1);
   CollageSettings& s = form.Settings();
-  s.ugmax = std::numbers::pi;  // radians, shown in degrees
-  s.drad = 0.0425;             // shown in per mille, rounded half to even
-  s.cx = 0.255;                // shown in percent
+  s.startAngle = std::numbers::pi;  // radians, shown in degrees
+  s.radiusStep = 0.0425;            // shown in per mille, rounded half to even
+  s.cx = 0.255;                     // shown in percent
   form.UpdateMainControls();
   EXPECT_EQ(Get<SpinEdit>("ElUDug")->text(), "180");
   EXPECT_EQ(Get<SlimTrackBar>("SpiralTBdr")->value(), 42);
   EXPECT_EQ(Get<SlimTrackBar>("ELTBcx")->value(), 26);
   EXPECT_EQ(Get<SlimTrackBar>("RoomTBcx")->value(), 26);
-  EXPECT_DOUBLE_EQ(s.drad, 0.0425) << "showing stores nothing";
+  EXPECT_DOUBLE_EQ(s.radiusStep, 0.0425) << "showing stores nothing";
   Get<SpinEdit>("ElUDug")->setText("90");
-  EXPECT_DOUBLE_EQ(s.ugmax, std::numbers::pi / 2);
+  EXPECT_DOUBLE_EQ(s.startAngle, std::numbers::pi / 2);
   Get<SlimTrackBar>("RoomTBcx")->setValue(70);
   EXPECT_DOUBLE_EQ(s.cx, 0.7);
   EXPECT_TRUE(form.Document().Modified);
@@ -196,21 +196,21 @@ TEST_F(MainFormTest, RefreshLeavesEvenOutOfRangeSettingsUnchanged) {
   CollageSettings& s = form.Settings();
   s.W = 2000;
   s.H = 1000;
-  s.INDEX = 5;
+  s.collageType = 5;
   s.picW = 3.0f;  // 6000 px, beyond the edit's 3200
   s.picH = 0.0001f;
-  s.sc = 500;
+  s.scale = 500;
   s.rows = 99;
   s.cols = -3;
   s.ConturW = 40;
   s.ShadowW = 0;
-  s.ug = 12.0;
-  s.drad = 5.0;
-  s.avug = -900;
+  s.angle = 12.0;
+  s.radiusStep = 5.0;
+  s.averageAngle = -900;
   s.doubled = true;
-  s.isrot = false;
+  s.rotatePhotos = false;
   s.maskname = "/m/heart.bmp";
-  s.ofsx = 77;
+  s.gapX = 77;
   form.Canvas().SetSize(2000, 1000);
   const CollageSettings before = s;
   form.Document().Modified = false;
@@ -229,14 +229,14 @@ TEST_F(MainFormTest, RefreshLeavesEvenOutOfRangeSettingsUnchanged) {
 TEST_F(MainFormTest, StylePageFollowsTheCollageType) {
   MakeCanvas(800, 600, 2);
   form.CollageSheet().ShowCollageSettings();
-  form.PanelPageItemClick(2);
+  form.ShowPanelPage(2);
   form.show();
   EXPECT_FALSE(Get<QWidget>("SizeGroupBox")->isVisibleTo(&form));
-  form.Settings().INDEX = 6;
+  form.Settings().collageType = 6;
   form.CollageSheet().ShowCollageSettings();
   EXPECT_TRUE(Get<QWidget>("SizeGroupBox")->isVisibleTo(&form));
   EXPECT_TRUE(Get<QWidget>("HaosSheet")->isVisibleTo(&form));
-  form.Settings().INDEX = 0;  // no style page
+  form.Settings().collageType = 0;  // no style page
   form.CollageSheet().ShowCollageSettings();
   EXPECT_FALSE(Get<QWidget>("PageControlCollag")->isVisibleTo(&form));
 }

@@ -48,7 +48,7 @@ class NewProjectTest : public ::testing::Test {
     };
     services.runPicker = [this](PhotoPickerDialog& picker) {
       picker.SelectFolder(photos.path());
-      picker.AddAllButtonClick();
+      picker.onAddAllClicked();
       return true;
     };
     form = std::make_unique<MainWindow>(services);
@@ -60,14 +60,14 @@ class NewProjectTest : public ::testing::Test {
     wizardScript = [=](WizardDialog& w) {
       w.Start();
       w.Format()->ApplyPreset(presetRow);
-      w.NextButtonClick();
+      w.onNextClicked();
       w.Kind()->SelectKind(kind);
-      w.NextButtonClick();
+      w.onNextClicked();
       w.Templates()->View()->SelectRow(templateRow);
-      w.NextButtonClick();
+      w.onNextClicked();
       w.PhotosSheet()->ImageList()->Clear();
-      w.PhotosSheet()->AddFolderClick();
-      w.NextButtonClick();
+      w.PhotosSheet()->onAddFolderClicked();
+      w.onNextClicked();
       return w.result() == QDialog::Accepted;
     };
   }
@@ -88,7 +88,7 @@ TEST_F(NewProjectTest, FinishBuildsTheChosenTemplateWithTheChosenPhotos) {
   Command("NewProjectItem")->trigger();
   ASSERT_EQ(wizardRuns, 1);
   const CollageDocument& doc = form->Document();
-  EXPECT_EQ(doc.settings.INDEX, 6);
+  EXPECT_EQ(doc.settings.collageType, 6);
   EXPECT_EQ(doc.settings.W, 1024);
   EXPECT_EQ(doc.settings.H, 768);
   EXPECT_EQ(doc.canvas.Width(), 1024);
@@ -159,7 +159,7 @@ TEST_F(NewProjectTest, AnUnfinishedSaveKeepsTheWork) {
     EXPECT_FALSE(form->Project().LoadCollage(other));
     ui.answers = {MsgResult::Yes};
     dialogs.saveAnswers = {c.saveAs};
-    EXPECT_FALSE(form->Project().FormCloseQuery());
+    EXPECT_FALSE(form->Project().MayClose());
     EXPECT_TRUE(form->Document().Modified);
     EXPECT_EQ(form->Document().photos, photosBefore);
     EXPECT_TRUE(form->Document().CurrentProjectFile.isEmpty());

@@ -31,7 +31,7 @@ class OutputTest : public ::testing::Test {
   OutputTest() : form(ScriptedServices(&ui, &dialogs)) {
     form.Settings().W = 400;
     form.Settings().H = 300;
-    form.Settings().INDEX = 7;
+    form.Settings().collageType = 7;
     form.Canvas().SetSize(400, 300, 0xFFFFFFFFu);
     red = Add({40, 30, 200, 150}, 0xFFE01010u);
     Add({250, 150, 380, 280}, 0xFF10C010u)->visible = false;

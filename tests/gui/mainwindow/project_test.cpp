@@ -22,9 +22,9 @@
 #include "gui/mainwindow/commands/project_commands.h"
 #include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/photo_page.h"
-#include "gui/photos/photo_picker_dialog.h"
 #include "gui/photos/photo_list_model.h"
 #include "gui/photos/photo_list_view.h"
+#include "gui/photos/photo_picker_dialog.h"
 #include "gui/photos/thumbnail_view.h"
 
 namespace tessello {
@@ -48,12 +48,12 @@ class ProjectTest : public ::testing::Test {
     MakeCanvas();
     form.Settings().rows = 2;
     form.Settings().cols = 2;
-    form.Settings().ofsx = form.Settings().ofsy = 0;
+    form.Settings().gapX = form.Settings().gapY = 0;
     form.Settings().doubled = false;
-    form.Settings().backgroungGRType = 3;
+    form.Settings().backgroundGradientType = 3;
     form.PhotoSheet().Model()->Append({Path("x.png"), Path("y.png"), Path("a.png"), Path("b.png")});
     form.findChild<QAbstractButton*>("RadioButton2")->click();  // a gradient background
-    form.CollageMenu().BuildCollageItemClick();
+    form.CollageMenu().BuildCollage();
     ASSERT_EQ(form.Layers().Count(), 4);
     ASSERT_TRUE(form.Project().SaveCollage(Path("grid.tslo")));
     EXPECT_FALSE(form.Document().Modified);
@@ -61,7 +61,7 @@ class ProjectTest : public ::testing::Test {
   void MakeCanvas() {
     form.Settings().W = 800;
     form.Settings().H = 600;
-    form.Settings().INDEX = 7;
+    form.Settings().collageType = 7;
     form.Canvas().SetSize(800, 600, 0xFFFFFFFFu);
     form.CanvasChanged();
     form.UpdateMainControls();
@@ -77,15 +77,15 @@ class ProjectTest : public ::testing::Test {
 TEST_F(ProjectTest, AddedFilesGoToTheEndFoldersToTheFront) {
   MakeCanvas();
   dialogs.openAnswers = {QStringList{Path("x.png"), Path("y.png")}};
-  form.PhotoSheet().Add2PhotoButtonClick();
+  form.PhotoSheet().AddPhotosAtEnd();
   dialogs.openAnswers = {QStringList{Path("a.png"), Path("a.png")}};  // duplicates allowed
-  form.PhotoSheet().Add2PhotoButtonClick();
+  form.PhotoSheet().AddPhotosAtEnd();
   EXPECT_EQ(form.Photos(),
             (QStringList{Path("x.png"), Path("y.png"), Path("a.png"), Path("a.png")}));
   EXPECT_TRUE(form.Document().Modified);
 
   form.Document().Modified = false;
-  form.PhotoSheet().Add2PhotoButtonClick();  // cancelled: nothing changes
+  form.PhotoSheet().AddPhotosAtEnd();  // cancelled: nothing changes
   EXPECT_EQ(form.Photos().size(), 4);
   EXPECT_FALSE(form.Document().Modified);
 
@@ -102,18 +102,18 @@ TEST_F(ProjectTest, AddedFilesGoToTheEndFoldersToTheFront) {
     EXPECT_EQ(picker.ChosenCount(), 0) << "emptied before it shows";
     picker.SelectFolder(folder.path());
     picker.ImageBrowser()->SelectRow(1);
-    picker.AddButtonClick();  // b.png, then a.png
-    picker.AddButtonClick();
+    picker.onAddClicked();  // b.png, then a.png
+    picker.onAddClicked();
     return pickerOk;
   };
   MainWindow f2(services);
   f2.Photos() = {"X", "Y"};
   f2.PhotoSheet().Model()->Reset();
-  f2.PhotoSheet().Add1PhotoButtonClick();
+  f2.PhotoSheet().AddPhotosAtFront();
   EXPECT_EQ(f2.Photos(), (QStringList{"X", "Y"}));
   EXPECT_FALSE(f2.Document().Modified);
   pickerOk = true;
-  f2.PhotoSheet().Add1PhotoButtonClick();
+  f2.PhotoSheet().AddPhotosAtFront();
   EXPECT_EQ(pickerRuns, 2);
   EXPECT_EQ(f2.Photos(),
             (QStringList{folder.filePath("b.png"), folder.filePath("a.png"), "X", "Y"}));
@@ -124,21 +124,21 @@ TEST_F(ProjectTest, DeleteClearAndTheStatusPath) {
   MakeCanvas();
   form.PhotoSheet().Model()->Append({Path("x.png"), Path("y.png"), Path("a.png")});
   form.Document().Modified = false;
-  form.PhotoSheet().DeletePhotoButtonClick();  // nothing selected: still marks the project modified
+  form.PhotoSheet().DeleteSelectedPhotos();  // nothing selected: still marks the project modified
   EXPECT_EQ(form.Photos().size(), 3);
   EXPECT_TRUE(form.Document().Modified);
 
   form.PhotoSheet().View()->setCurrentIndex(form.PhotoSheet().Model()->index(1));
   EXPECT_EQ(form.StatusPanel(2), Path("y.png"));
-  form.PhotoSheet().DeletePhotoButtonClick();
+  form.PhotoSheet().DeleteSelectedPhotos();
   EXPECT_EQ(form.Photos(), (QStringList{Path("x.png"), Path("a.png")}));
 
   ui.answers = {MsgResult::No, MsgResult::Yes, MsgResult::Yes};
-  form.PhotoSheet().ClearPhotoButtonClick();
+  form.PhotoSheet().ClearPhotos();
   EXPECT_EQ(form.Photos().size(), 2);
-  form.PhotoSheet().ClearPhotoButtonClick();
+  form.PhotoSheet().ClearPhotos();
   EXPECT_TRUE(form.Photos().isEmpty());
-  form.PhotoSheet().ClearPhotoButtonClick();  // asked even when empty
+  form.PhotoSheet().ClearPhotos();  // asked even when empty
   ASSERT_EQ(ui.asked.size(), 3);
   EXPECT_EQ(ui.asked[0], "Вы действительно хотите очистить весь список фотографий?");
 }
@@ -272,16 +272,16 @@ TEST_F(ProjectTest, ASavedProjectReopensWithIdenticalLayers) {
     SCOPED_TRACE(build.type);
     MakeCanvas();
     CollageSettings& s = form.Settings();
-    s.INDEX = std::int16_t(build.type);
-    s.raycnt = 5, s.ringcnt = 2, s.isrot = true, s.ug = 7.3f;
+    s.collageType = std::int16_t(build.type);
+    s.rayCount = 5, s.photosPerRay = 2, s.rotatePhotos = true, s.angle = 7.3f;
     s.rows = 2, s.cols = 3, s.doubled = build.doubled;
-    s.picW = 0.2f, s.picH = 0.15f, s.dug = 35, s.dpos = 0.1f;
+    s.picW = 0.2f, s.picH = 0.15f, s.angleSpread = 35, s.positionSpread = 0.1f;
     s.ConturEnabled = s.ShadowEnabled = true;
     s.ConturW = 4, s.ShadowW = 3;
     s.maskname = Path("mask.bmp");
     form.PhotoSheet().Model()->Clear();
     form.PhotoSheet().Model()->Append(photos);
-    form.CollageMenu().BuildCollageItemClick();
+    form.CollageMenu().BuildCollage();
     ASSERT_GT(form.Layers().Count(), 3);
     form.Layers().At(1)->location.left += 13.5f;
     form.Layers().At(1)->location.right += 13.5f;
@@ -311,7 +311,7 @@ TEST_F(ProjectTest, PhotoshopItemWritesTheLayeredFile) {
   form.Settings().rows = 2;
   form.Settings().cols = 1;
   form.PhotoSheet().Model()->Append({Path("x.png"), Path("y.png")});
-  form.CollageMenu().BuildCollageItemClick();
+  form.CollageMenu().BuildCollage();
   form.Document().Modified = false;
   dialogs.saveAnswers = {std::nullopt, Path("layers.psd")};
   QAction* item = form.findChild<QAction*>("SavePhotoshopItem");
@@ -337,17 +337,17 @@ TEST_F(ProjectTest, UnsavedChangesQuestionOnOpenAndClose) {
   EXPECT_TRUE(form.Document().Modified);
   // Choosing the recent entry of the open project does nothing, not even the question.
   const int asked = ui.asked.size();
-  form.Project().OldProjectItemClick(0);
+  form.Project().OpenRecentProject(0);
   EXPECT_EQ(ui.asked.size(), asked);
   // Closing: Yes then a cancelled save dialog keeps the window open and the project modified.
   form.Document().CurrentProjectFile.clear();
   ui.answers = {MsgResult::Yes};
-  EXPECT_FALSE(form.Project().FormCloseQuery());
+  EXPECT_FALSE(form.Project().MayClose());
   EXPECT_TRUE(form.Document().Modified);
   ui.answers = {MsgResult::No};
-  EXPECT_TRUE(form.Project().FormCloseQuery());
+  EXPECT_TRUE(form.Project().MayClose());
   form.Document().Modified = false;
-  EXPECT_TRUE(form.Project().FormCloseQuery());
+  EXPECT_TRUE(form.Project().MayClose());
 }
 
 TEST_F(ProjectTest, AFailedSaveIsReportedAndKeepsTheProjectModified) {
@@ -369,7 +369,7 @@ TEST_F(ProjectTest, MissingRecentEntryIsDroppedWhenChosen) {
   form.Project().ShowRecentProjects();
   EXPECT_EQ(form.findChild<QLabel*>("OldProjectLabel1")->text(), "kept.tslo");
   EXPECT_FALSE(form.findChild<QLabel*>("OldProjectLabel2")->isEnabled());
-  form.Project().OldProjectItemClick(1);
+  form.Project().OpenRecentProject(1);
   EXPECT_EQ(form.Project().Recent().Items(), QStringList{Path("kept.tslo")});
 }
 

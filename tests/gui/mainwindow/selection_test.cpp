@@ -29,7 +29,7 @@ class SelectionTest : public ::testing::Test {
   SelectionTest() : form(ScriptedServices(&ui, &dialogs)) {
     form.Settings().W = 1000;
     form.Settings().H = 800;
-    form.Settings().INDEX = 7;
+    form.Settings().collageType = 7;
     form.Canvas().SetSize(1000, 800, 0xFFFFFFFFu);
     a = form.Layers().Add(std::make_unique<Photo>(FloatRect{0, 0, 400, 400}));
     b = form.Layers().Add(std::make_unique<Photo>(FloatRect{200, 200, 600, 400}));
@@ -94,19 +94,19 @@ TEST_F(SelectionTest, ZOrderOperations) {
   form.RefreshEditCommands();
   EXPECT_FALSE(form.findChild<QAction*>("BottomAllItem1")->isEnabled());
   EXPECT_TRUE(form.findChild<QAction*>("TopAllItem2")->isEnabled());
-  form.Edit().TopAllItem1Click();  // directly under the frame
+  form.Edit().BringToFront();  // directly under the frame
   EXPECT_EQ(form.Layers().IndexOf(a), 2);
   EXPECT_EQ(form.Layers().IndexOf(b), 0);
   EXPECT_FALSE(form.findChild<QAction*>("TopAllItem1")->isEnabled());
-  form.Edit().BottomItem1Click();
+  form.Edit().SendBackward();
   EXPECT_EQ(form.Layers().IndexOf(a), 1);
-  form.Edit().BottomAllItem1Click();
+  form.Edit().SendToBack();
   EXPECT_EQ(form.Layers().IndexOf(a), 0);
-  form.Edit().TopItem1Click();
+  form.Edit().BringForward();
   EXPECT_EQ(form.Layers().IndexOf(a), 1);
   EXPECT_FALSE(form.Document().Modified) << "z-order leaves Modified alone";
   form.SetSelection(nullptr);
-  form.Edit().TopAllItem1Click();  // nothing selected: nothing moves
+  form.Edit().BringToFront();  // nothing selected: nothing moves
   EXPECT_EQ(form.Layers().IndexOf(a), 1);
 }
 

@@ -33,7 +33,7 @@ class TextPageTest : public ::testing::Test {
     form.UpdateMainControls();
     form.resize(1400, 1000);
     form.show();
-    form.PanelPageItemClick(3);
+    form.ShowPanelPage(3);
     form.Document().Modified = false;
   }
   MainWindow::Services Services() {
@@ -191,7 +191,7 @@ TEST_F(TextPageTest, RotationResetAndDeleteWithAndWithoutACaption) {
   EXPECT_EQ(form.Layers().Count(), 0);
   EXPECT_EQ(form.Selection(), nullptr);
   EXPECT_FALSE(Control<QAbstractButton>("DeleteTextButton")->isEnabled());
-  form.TextSheet().DeleteTextButtonClick();  // nothing selected: nothing happens
+  form.TextSheet().onDeleteTextClicked();  // nothing selected: nothing happens
   EXPECT_TRUE(Control<QAbstractButton>("AddTextButton")->isEnabled());
 }
 

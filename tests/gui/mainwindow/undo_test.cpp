@@ -66,10 +66,10 @@ class UndoTest : public ::testing::Test {
     CollageSettings& s = form.Settings();
     s.W = 900;
     s.H = 600;
-    s.INDEX = 7;
+    s.collageType = 7;
     s.rows = 2;
     s.cols = 2;
-    s.ofsx = s.ofsy = 0;
+    s.gapX = s.gapY = 0;
     s.picW = s.picH = 0.3f;  // photo cells of 270 x 180
     s.ConturEnabled = false;
     s.ShadowEnabled = false;
@@ -198,7 +198,7 @@ TEST_F(UndoTest, EveryEditRoundTrips) {
        }},
       {"caption typed",
        [&] {
-         form.PanelPageItemClick(3);
+         form.ShowPanelPage(3);
          Click(510, 410);
        },
        [&] {

@@ -19,8 +19,8 @@
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/photo_page.h"
-#include "gui/masks/mask_editor_dialog.h"
 #include "gui/masks/mask_browser_dialog.h"
+#include "gui/masks/mask_editor_dialog.h"
 #include "gui/masks/mask_shape_group.h"
 #include "gui/photos/photo_list_model.h"
 #include "support/data_home.h"
@@ -47,11 +47,11 @@ class ChaosMask : public ::testing::Test {
     CollageSettings& s = form.Settings();
     s.W = 400;
     s.H = 300;
-    s.INDEX = 6;
+    s.collageType = 6;
     s.picW = s.picH = 0.1;  // a 10 x 10 grid of cells
-    s.dpos = 0;
-    s.dug = 0;
-    s.avug = 0;
+    s.positionSpread = 0;
+    s.angleSpread = 0;
+    s.averageAngle = 0;
     s.ConturEnabled = s.ShadowEnabled = false;
     form.PhotoSheet().Model()->Append(photos);
     form.Canvas().SetSize(400, 300, 0xFFFFFFFFu);

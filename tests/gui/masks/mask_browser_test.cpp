@@ -16,8 +16,8 @@
 #include "gui/canvas/canvas_view.h"
 #include "gui/controls/thumbnail_list.h"
 #include "gui/fakes/scripted.h"
-#include "gui/masks/mask_editor_dialog.h"
 #include "gui/masks/mask_browser_dialog.h"
+#include "gui/masks/mask_editor_dialog.h"
 #include "support/data_home.h"
 
 namespace tessello {
@@ -191,7 +191,7 @@ TEST_F(MaskBrowser, EditSavesANewMaskAndSelectsIt) {
     ++runs;
     EXPECT_TRUE(editor.EditingMask());
     EXPECT_EQ(editor.Canvas().Width(), 40);  // an edited mask keeps its size
-    editor.InvertButtonClick();
+    editor.onInvertClicked();
     editor.findChild<QAbstractButton*>("BitBtn2")->click();
     return editor.result();
   };

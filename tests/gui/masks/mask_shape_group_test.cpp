@@ -12,8 +12,8 @@
 #include "gui/canvas/canvas_view.h"
 #include "gui/controls/thumbnail_list.h"
 #include "gui/fakes/scripted.h"
-#include "gui/masks/mask_editor_dialog.h"
 #include "gui/masks/mask_browser_dialog.h"
+#include "gui/masks/mask_editor_dialog.h"
 #include "gui/masks/mask_shape_group.h"
 #include "support/data_home.h"
 
@@ -92,7 +92,7 @@ TEST_F(MaskShape, ADrawingSavedFromHereBecomesTheMask) {
     EXPECT_EQ(editor.Canvas().Width(), 800);
     if (!save) return int(QDialog::Rejected);
     ui.answers = {MsgResult::Yes};
-    editor.FillBlackButtonClick();
+    editor.onFillBlackClicked();
     editor.findChild<QAbstractButton*>("BitBtn2")->click();
     return editor.result();
   };

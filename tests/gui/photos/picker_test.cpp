@@ -70,7 +70,7 @@ TEST_F(PickerTest, AFolderFillsTheBrowserAndTheButtonsFollow) {
   EXPECT_FALSE(Get<QLabel>(form, "DragHelp")->isHidden());
   EXPECT_EQ(Get<QLabel>(form, "CountLabel")->text(), "Добавлено фотографий: 0");
 
-  form.AddAllButtonClick();
+  form.onAddAllClicked();
   EXPECT_EQ(Chosen(form), photos);
   EXPECT_EQ(Get<QLabel>(form, "CountLabel")->text(), "Добавлено фотографий: 6");
   EXPECT_TRUE(Get<QPushButton>(form, "BitBtn2")->isEnabled());
@@ -84,7 +84,7 @@ TEST_F(PickerTest, AFolderFillsTheBrowserAndTheButtonsFollow) {
   EXPECT_FALSE(Get<QToolButton>(form, "AddAllButton")->isEnabled());
 
   // Emptying the chosen list disables OK and the removing buttons again.
-  form.ClearButtonClick();
+  form.onClearClicked();
   EXPECT_FALSE(Get<QPushButton>(form, "BitBtn2")->isEnabled());
   EXPECT_FALSE(Get<QToolButton>(form, "ClearButton")->isEnabled());
   EXPECT_FALSE(Get<QLabel>(form, "DragHelp")->isHidden());
@@ -93,23 +93,23 @@ TEST_F(PickerTest, AFolderFillsTheBrowserAndTheButtonsFollow) {
 TEST_F(PickerTest, AddingAdvancesAndDeletingSelectsTheNeighbour) {
   PhotoPickerDialog form(&store);
   form.SelectFolder(folder.path());
-  form.AddButtonClick();  // p0, then p1 is selected
-  form.AddButtonClick();
+  form.onAddClicked();  // p0, then p1 is selected
+  form.onAddClicked();
   EXPECT_EQ(form.ImageBrowser()->SelectedRow(), 2);
   // On the last item: appended, and the selection goes back to the first.
   form.ImageBrowser()->SelectRow(5);
-  form.AddButtonClick();
+  form.onAddClicked();
   EXPECT_EQ(form.ImageBrowser()->SelectedRow(), 0);
   // The same photo twice stands twice.
-  form.ImageBrowserDblClick();
-  form.ImageBrowserDblClick();
+  form.onBrowserDoubleClicked();
+  form.onBrowserDoubleClicked();
   EXPECT_EQ(Chosen(form), (QStringList{photos[0], photos[1], photos[5], photos[0], photos[0]}));
   EXPECT_EQ(form.ImageBrowser()->SelectedRow(), 0);  // a double click keeps the selection
   EXPECT_EQ(form.ImageList()->SelectedRow(), 4);     // the newest is selected
 
   // Deleting item 3 selects item 2; deleting the first selects the last remaining one.
   form.ImageList()->SelectRow(3);
-  form.DeleteButtonClick();
+  form.onDeleteClicked();
   EXPECT_EQ(form.ImageList()->SelectedRow(), 2);
   form.ImageList()->SelectRow(0);
   QTest::keyClick(form.ImageList(), Qt::Key_Delete);
@@ -122,9 +122,9 @@ TEST_F(PickerTest, DroppedPhotosGoInWhereTheyFallInTheOrderSelected) {
   form.show();
   form.SelectFolder(folder.path());
   form.ImageBrowser()->SelectRow(1);
-  form.AddButtonClick();
-  form.AddButtonClick();
-  form.AddButtonClick();  // p1, p2, p3
+  form.onAddClicked();
+  form.onAddClicked();
+  form.onAddClicked();  // p1, p2, p3
   QCoreApplication::processEvents();
   // Items selected in the order 4, 0, 2.
   auto* selection = form.ImageBrowser()->selectionModel();
@@ -134,13 +134,13 @@ TEST_F(PickerTest, DroppedPhotosGoInWhereTheyFallInTheOrderSelected) {
   EXPECT_EQ(form.ImageBrowser()->SelectionOrder(), (QList<int>{4, 0, 2}));
   // Dropped on chosen item 2: they become items 2, 3 and 4.
   const QRect target = form.ImageList()->visualRect(form.ChosenModel()->index(2));
-  form.ImageListDragDrop(target.center());
+  form.onChosenListDropped(target.center());
   EXPECT_EQ(Chosen(form),
             (QStringList{photos[1], photos[2], photos[4], photos[0], photos[2], photos[3]}));
   EXPECT_FALSE(form.ImageBrowser()->selectionModel()->hasSelection());
   // Dragged back onto the browser, the chosen list's selected photo goes.
   form.ImageList()->SelectRow(0);
-  form.ImageBrowserDragDrop();
+  form.onBrowserDropped();
   EXPECT_EQ(form.ChosenModel()->Count(), 5);
 }
 

@@ -51,7 +51,7 @@ class WizardTest : public ::testing::Test {
           ++pickerRuns;
           EXPECT_EQ(form.ChosenCount(), 0) << "the caller empties the chosen list";
           form.SelectFolder(photos.path());
-          form.AddAllButtonClick();
+          form.onAddAllClicked();
           return pickerAnswer;
         });
       };
@@ -72,11 +72,11 @@ class WizardTest : public ::testing::Test {
   }
   void GoToPhotos(int kind, int templateRow) {
     Wizard().Start();
-    Wizard().NextButtonClick();
+    Wizard().onNextClicked();
     Wizard().Kind()->SelectKind(kind);
-    Wizard().NextButtonClick();
+    Wizard().onNextClicked();
     Wizard().Templates()->View()->SelectRow(templateRow);
-    Wizard().NextButtonClick();
+    Wizard().onNextClicked();
   }
 
   ScriptedUi ui;
@@ -133,8 +133,8 @@ TEST_F(WizardTest, OrientationFollowsTheSidesAndSwapsThem) {
   EXPECT_EQ(Format().HeightEdit()->text(), "800");
   EXPECT_TRUE(Format().Landscape()->isChecked());
   // The preview and the working settings follow.
-  EXPECT_EQ(Wizard().TmpCLset.W, 900);
-  EXPECT_EQ(Wizard().TmpCLset.H, 800);
+  EXPECT_EQ(Wizard().ChosenSettings.W, 900);
+  EXPECT_EQ(Wizard().ChosenSettings.H, 800);
   const QRect page = Format().PagePreview()->geometry();
   EXPECT_GT(page.width(), page.height());
   Format().PortraitButton()->click();
@@ -176,17 +176,17 @@ TEST_F(WizardTest, NavigationAcrossThePages) {
   EXPECT_EQ(w.NextButton()->text(), "Далее");
   EXPECT_EQ(w.InfoLabel()->text(), "Установка параметров формата коллажа...");
 
-  w.NextButtonClick();
+  w.onNextClicked();
   EXPECT_EQ(w.PageIndex(), WizardDialog::KindPage);  // the background page is skipped
   EXPECT_TRUE(w.BackButton()->isEnabled());
   EXPECT_EQ(w.InfoLabel()->text(), "Выбор типа автоматического коллажа...");
   w.Kind()->SelectKind(1);
-  w.NextButtonClick();
+  w.onNextClicked();
   EXPECT_EQ(w.PageIndex(), WizardDialog::TemplatePage);
   EXPECT_EQ(w.Templates()->Count(), 3);  // the shipped "Haos" folder
   EXPECT_EQ(w.Templates()->SelectedPreview(), kData + "Collages/Haos/0.bmp");
 
-  w.NextButtonClick();
+  w.onNextClicked();
   EXPECT_EQ(w.PageIndex(), WizardDialog::PhotosPage);
   EXPECT_EQ(w.NextButton()->text(), "Готово");
   EXPECT_TRUE(w.NextButton()->font().bold());
@@ -194,18 +194,18 @@ TEST_F(WizardTest, NavigationAcrossThePages) {
   EXPECT_FALSE(w.NextButton()->isEnabled());
   EXPECT_FALSE(w.PhotosSheet()->Hint()->isHidden());
 
-  w.BackButtonClick();
+  w.onBackClicked();
   EXPECT_EQ(w.PageIndex(), WizardDialog::TemplatePage);
   EXPECT_EQ(w.NextButton()->text(), "Далее");
   EXPECT_FALSE(w.NextButton()->font().bold());
   EXPECT_TRUE(w.NextButton()->isEnabled());
-  w.BackButtonClick();
-  w.BackButtonClick();
+  w.onBackClicked();
+  w.onBackClicked();
   EXPECT_EQ(w.PageIndex(), WizardDialog::FormatPage);
   EXPECT_FALSE(w.BackButton()->isEnabled());
 
   // A double click on a kind picture acts as the forward button.
-  w.NextButtonClick();
+  w.onNextClicked();
   QApplication::processEvents();  // the page lays its pictures out
   // A real double click: a press and release, then the double click.
   QTest::mouseClick(w.Kind()->Picture(3), Qt::LeftButton);
@@ -228,12 +228,12 @@ TEST_F(WizardTest, PhotoListCommands) {
   EXPECT_TRUE(page.Hint()->isHidden());
   // A cancelled picker adds nothing.
   pickerAnswer = false;
-  page.AddFolderClick();
+  page.onAddFolderClicked();
   EXPECT_EQ(page.ImageList()->Count(), 3);
 
   // "Добавить фото": the open dialog's files in its order.
   dialogs.openAnswers.push_back(QStringList{paths[2], paths[0]});
-  page.AddPhotoClick();
+  page.onAddPhotoClicked();
   EXPECT_EQ(page.ImageList()->Count(), 5);
   EXPECT_EQ(page.ImageList()->At(3).path, paths[2]);
   EXPECT_EQ(page.ImageList()->At(3).caption, "photo2.png");
@@ -247,35 +247,35 @@ TEST_F(WizardTest, PhotoListCommands) {
 
   // Clearing asks first; No keeps the list, Yes empties it.
   ui.answers = {MsgResult::No, MsgResult::Yes};
-  page.ClearListClick();
+  page.onClearListClicked();
   EXPECT_EQ(page.ImageList()->Count(), 3);
-  page.ClearListClick();
+  page.onClearListClicked();
   EXPECT_EQ(page.ImageList()->Count(), 0);
   ASSERT_EQ(ui.asked.size(), 2);
   EXPECT_EQ(ui.asked[0], "Вы действительно хотите очистить весь список фотографий?");
   EXPECT_FALSE(Wizard().NextButton()->isEnabled());
   EXPECT_FALSE(page.Hint()->isHidden());
   // An empty list is not asked about.
-  page.ClearListClick();
+  page.onClearListClicked();
   EXPECT_EQ(ui.asked.size(), 2);
 }
 
 // Finish hands on the canvas in pixels, a plain background and the chosen template's layout.
 TEST_F(WizardTest, FinishTakesTheTemplateAndKeepsTheCanvas) {
   SetPage(0, 3, "297", "210");  // A4 landscape at 300 dpi
-  Wizard().TmpCLset.INDEX = 7;
-  Wizard().TmpCLset.BackgroundImage = "/old/picture.jpg";
+  Wizard().ChosenSettings.collageType = 7;
+  Wizard().ChosenSettings.BackgroundImage = "/old/picture.jpg";
   GoToPhotos(1, 1);  // "Фигурный", the second template
-  Wizard().PhotosSheet()->AddFolderClick();
-  Wizard().NextButtonClick();
+  Wizard().PhotosSheet()->onAddFolderClicked();
+  Wizard().onNextClicked();
   EXPECT_EQ(Wizard().result(), QDialog::Accepted);
 
-  const CollageSettings& s = Wizard().TmpCLset;
+  const CollageSettings& s = Wizard().ChosenSettings;
   EXPECT_EQ(s.W, 3507);
   EXPECT_EQ(s.H, 2480);
   EXPECT_EQ(s.dpi, 300);
-  EXPECT_EQ(s.INDEX, 6);
-  EXPECT_DOUBLE_EQ(s.dug, 40);  // from Haos/1.blank
+  EXPECT_EQ(s.collageType, 6);
+  EXPECT_DOUBLE_EQ(s.angleSpread, 40);  // from Haos/1.blank
   EXPECT_EQ(s.maskname, kData + "Masks/Star.bmp");
   EXPECT_EQ(s.backgroundcolor1, 5190166);  // the template's background wins
   EXPECT_TRUE(s.BackgroundImage.isEmpty());
@@ -298,16 +298,16 @@ TEST_F(WizardTest, TemplateWithoutSettingsLeavesTheSettings) {
   ASSERT_TRUE(
       SavePicture(Bitmap32(320, 240, 0xFF808080u), user.filePath("Collages/Simple/0.bmp")).ok());
   SetPage(2, 1, "1000", "800");
-  Wizard().TmpCLset.INDEX = 3;
-  Wizard().TmpCLset.sc = 77;
-  Wizard().TmpCLset.backgroundcolor1 = 123;
+  Wizard().ChosenSettings.collageType = 3;
+  Wizard().ChosenSettings.scale = 77;
+  Wizard().ChosenSettings.backgroundcolor1 = 123;
   GoToPhotos(0, 3);  // three shipped "Simple" templates, then the user's
   EXPECT_EQ(Wizard().Templates()->SelectedPreview(), user.filePath("Collages/Simple/0.bmp"));
-  Wizard().PhotosSheet()->AddFolderClick();
-  Wizard().NextButtonClick();
-  const CollageSettings& s = Wizard().TmpCLset;
-  EXPECT_EQ(s.INDEX, 3);
-  EXPECT_EQ(s.sc, 77);
+  Wizard().PhotosSheet()->onAddFolderClicked();
+  Wizard().onNextClicked();
+  const CollageSettings& s = Wizard().ChosenSettings;
+  EXPECT_EQ(s.collageType, 3);
+  EXPECT_EQ(s.scale, 77);
   EXPECT_EQ(s.W, 1000);
   EXPECT_EQ(s.backgroundIndex, 1);
   EXPECT_EQ(s.backgroundcolor1, 0xC0DCC0);  // the hidden background page's first swatch
@@ -324,17 +324,17 @@ TEST_F(WizardTest, AnUnreadableTemplateKeepsTheWizardOpen) {
   ASSERT_TRUE(huge.resize(qint64(300) << 20));  // sparse, beyond what a settings file may be
   huge.close();
   GoToPhotos(0, 3);
-  Wizard().PhotosSheet()->AddFolderClick();
-  Wizard().NextButtonClick();
+  Wizard().PhotosSheet()->onAddFolderClicked();
+  Wizard().onNextClicked();
   EXPECT_NE(Wizard().result(), QDialog::Accepted);
   EXPECT_EQ(Wizard().PageIndex(), WizardDialog::PhotosPage);
   ASSERT_EQ(ui.asked.size(), 1);
   EXPECT_TRUE(ui.asked[0].contains("0.blank")) << ui.asked[0].toStdString();
   // Another template finishes.
-  Wizard().BackButtonClick();
+  Wizard().onBackClicked();
   Wizard().Templates()->View()->SelectRow(0);
-  Wizard().NextButtonClick();
-  Wizard().NextButtonClick();
+  Wizard().onNextClicked();
+  Wizard().onNextClicked();
   EXPECT_EQ(Wizard().result(), QDialog::Accepted);
 }
 

@@ -16,24 +16,24 @@ CollageCommands::CollageCommands(CommandTable& table, CollageDocument& doc, Undo
   auto canvas = [&doc] { return doc.HasCanvas(); };
   table.Add({.name = "Add1PhotoItem",
              .caption = "Добавить папку с фото",
-             .run = [&photos] { photos.Add1PhotoButtonClick(); },
+             .run = [&photos] { photos.AddPhotosAtFront(); },
              .enabled = canvas});
   table.Add({.name = "Add2PhotoItem",
              .caption = "Добавить фотографии",
-             .run = [&photos] { photos.Add2PhotoButtonClick(); },
+             .run = [&photos] { photos.AddPhotosAtEnd(); },
              .enabled = canvas});
   table.Add({.name = "ClearPhotoItem",
              .caption = "Очистить список фотографий",
-             .run = [&photos] { photos.ClearPhotoButtonClick(); },
+             .run = [&photos] { photos.ClearPhotos(); },
              .enabled = canvas});
   table.Add({.name = "BuildCollageItem",
              .caption = "Генерировать коллаж",
-             .run = [this] { BuildCollageItemClick(); },
+             .run = [this] { BuildCollage(); },
              .shortcut = QKeySequence(Qt::Key_F9),
              .enabled = canvas});
 }
 
-void CollageCommands::BuildCollageItemClick() {
+void CollageCommands::BuildCollage() {
   if (!doc_.HasCanvas() || window_.Busy()) return;
   RunDoCollage(false);
 }
@@ -51,7 +51,7 @@ void CollageCommands::RunDoCollage(bool newProject) {
     if (newProject) {
       (void)doc_.DoCollage(true);  // a failure has been shown
     } else {
-      doc_.BuildCollageItemClick();
+      doc_.BuildCollage();
     }
   });
   if (newProject)

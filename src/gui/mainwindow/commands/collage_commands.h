@@ -16,7 +16,7 @@ class CollageCommands {
 
   // Rebuilds the collage behind the progress window (nothing without a canvas, or while a
   // build runs).
-  void BuildCollageItemClick();
+  void BuildCollage();
   // Runs a build of the document, one step of the history (a new project starts the history
   // again); the document announces the layers it made. A new project also takes the photo
   // fractions of its style.

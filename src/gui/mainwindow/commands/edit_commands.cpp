@@ -64,57 +64,39 @@ EditCommands::EditCommands(CommandTable& table, CollageDocument& doc, UndoHistor
     void (EditCommands::*handler)();
   };
   const Twin twins[] = {
-      {"CutItem",
-       "Вырезать",
-       QKeySequence("Ctrl+X"),
-       {},
-       true,
-       selected,
-       &EditCommands::CutItem1Click},
-      {"CopyItem",
-       "Копировать",
-       QKeySequence("Ctrl+C"),
-       {},
-       true,
-       selected,
-       &EditCommands::CopyItem1Click},
-      {"PasteItem",
-       "Вставить",
-       QKeySequence("Ctrl+V"),
-       {},
-       true,
-       pasteable,
-       &EditCommands::PasteItem1Click},
+      {"CutItem", "Вырезать", QKeySequence("Ctrl+X"), {}, true, selected, &EditCommands::Cut},
+      {"CopyItem", "Копировать", QKeySequence("Ctrl+C"), {}, true, selected, &EditCommands::Copy},
+      {"PasteItem", "Вставить", QKeySequence("Ctrl+V"), {}, true, pasteable, &EditCommands::Paste},
       {"DeleteItem",
        "Удалить",
        QKeySequence(Qt::Key_Delete),
        {},
        true,
        selected,
-       &EditCommands::DeleteItem1Click},
+       &EditCommands::DeleteSelected},
       {"ReplaceItem",
        "Заменить изображение...",
        {},
        QKeySequence("Ctrl+Ins"),
        true,
        photo,
-       &EditCommands::ReplaceItem1Click},
-      {"TopItem", "Переместить выше", {}, {}, false, canRaise, &EditCommands::TopItem1Click},
-      {"BottomItem", "Переместить ниже", {}, {}, false, canLower, &EditCommands::BottomItem1Click},
+       &EditCommands::ReplacePhoto},
+      {"TopItem", "Переместить выше", {}, {}, false, canRaise, &EditCommands::BringForward},
+      {"BottomItem", "Переместить ниже", {}, {}, false, canLower, &EditCommands::SendBackward},
       {"TopAllItem",
        "Поместить на передний план",
        {},
        QKeySequence("Ctrl+PgUp"),
        true,
        canRaise,
-       &EditCommands::TopAllItem1Click},
+       &EditCommands::BringToFront},
       {"BottomAllItem",
        "Поместить на задний план",
        {},
        QKeySequence("Ctrl+PgDown"),
        true,
        canLower,
-       &EditCommands::BottomAllItem1Click},
+       &EditCommands::SendToBack},
   };
   for (const Twin& t : twins) {
     auto run = [this, handler = t.handler] { (this->*handler)(); };
@@ -140,7 +122,7 @@ bool EditCommands::HasFocus(const QWidget* control) const {
   return focus && (focus == control || control->isAncestorOf(focus));
 }
 
-void EditCommands::CopyItem1Click() {
+void EditCommands::Copy() {
   Layer* selection = doc_.Selection();
   if (auto* photo = dynamic_cast<ImageLayer*>(selection)) {
     ClipboardLayerID = "IL";
@@ -155,17 +137,17 @@ void EditCommands::CopyItem1Click() {
   table_.Refresh();
 }
 
-void EditCommands::CutItem1Click() {
-  CopyItem1Click();
-  DeleteItem1Click();
+void EditCommands::Cut() {
+  Copy();
+  DeleteSelected();
 }
 
-void EditCommands::DeleteItem1Click() {
+void EditCommands::DeleteSelected() {
   Layer* selection = doc_.Selection();
   if (selection && HasFocus(&window_.ShownView())) {
     history_.DeleteLayer(selection);
   } else if (HasFocus(photos_.View())) {
-    photos_.DeletePhotoButtonClick();
+    photos_.DeleteSelectedPhotos();
   }
 }
 
@@ -173,7 +155,7 @@ void EditCommands::AddAndSelect(std::unique_ptr<Layer> layer) {
   window_.PickLayer(history_.AddLayer(std::move(layer), false));
 }
 
-void EditCommands::PasteItem1Click() {
+void EditCommands::Paste() {
   if (ClipboardLayerID == "IL") {
     auto photo = std::make_unique<ImageLayer>();
     photo->tag = ClipboardTag;
@@ -190,7 +172,7 @@ void EditCommands::PasteItem1Click() {
   }
 }
 
-void EditCommands::ReplaceItem1Click() {
+void EditCommands::ReplacePhoto() {
   auto* photo = dynamic_cast<ImageLayer*>(doc_.Selection());
   if (!photo) return;
   const std::optional<QStringList> files =
@@ -209,10 +191,10 @@ void EditCommands::MoveSelection(bool (*move)(LayerStack&, const Layer*)) {
   if (Layer* selection = doc_.Selection()) history_.MoveLayer(selection, move);
 }
 
-void EditCommands::TopItem1Click() { MoveSelection(MoveLayerUp); }
-void EditCommands::BottomItem1Click() { MoveSelection(MoveLayerDown); }
-void EditCommands::TopAllItem1Click() { MoveSelection(BringLayerToFront); }
-void EditCommands::BottomAllItem1Click() { MoveSelection(SendLayerToBack); }
+void EditCommands::BringForward() { MoveSelection(MoveLayerUp); }
+void EditCommands::SendBackward() { MoveSelection(MoveLayerDown); }
+void EditCommands::BringToFront() { MoveSelection(BringLayerToFront); }
+void EditCommands::SendToBack() { MoveSelection(SendLayerToBack); }
 
 ImageLayer* EditCommands::PhotoLayerAt(QPointF p) const {
   const LayerStack& stack = doc_.layers;
@@ -224,7 +206,7 @@ ImageLayer* EditCommands::PhotoLayerAt(QPointF p) const {
   return nullptr;
 }
 
-bool EditCommands::Image32DragOver(const QMimeData* data, QPointF canvasPoint) {
+bool EditCommands::AcceptsDrop(const QMimeData* data, QPointF canvasPoint) {
   if (!data || !data->hasFormat(PhotoListModel::kPhotoMimeType)) return false;
   doc_.SetSelection(PhotoLayerAt(canvasPoint));
   return true;
@@ -235,9 +217,9 @@ void EditCommands::ShowNotDragMessage() {
                      mb::Ok | mb::IconInformation);
 }
 
-void EditCommands::Image32DragDrop(const QMimeData* data, QPointF canvasPoint) {
+void EditCommands::DropOnCanvas(const QMimeData* data, QPointF canvasPoint) {
   if (!data || !data->hasFormat(PhotoListModel::kPhotoMimeType)) return;
-  const int type = doc_.settings.INDEX;
+  const int type = doc_.settings.collageType;
   if (type == 2 || type == 3) {
     ShowNotDragMessage();
     return;

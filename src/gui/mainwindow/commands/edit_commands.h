@@ -30,21 +30,21 @@ class EditCommands {
   EditCommands(CommandTable& table, CollageDocument& doc, UndoHistory& history, WindowHost& window,
                UiHost& ui, FileDialogs& dialogs, PhotoPage& photos);
 
-  void CutItem1Click();
-  void CopyItem1Click();
-  void PasteItem1Click();
-  void DeleteItem1Click();
-  void ReplaceItem1Click();
+  void Cut();
+  void Copy();
+  void Paste();
+  void DeleteSelected();
+  void ReplacePhoto();
   // The z-order of the selected layer: one step up or down, to the front or to the back.
-  void TopItem1Click();
-  void BottomItem1Click();
-  void TopAllItem1Click();
-  void BottomAllItem1Click();
+  void BringForward();
+  void SendBackward();
+  void BringToFront();
+  void SendToBack();
 
   // A photo dragged from the photo list over the canvas: the photo layer it would replace
   // becomes the selection. True when the drag is one from the photo list.
-  bool Image32DragOver(const QMimeData* data, QPointF canvasPoint);
-  void Image32DragDrop(const QMimeData* data, QPointF canvasPoint);
+  bool AcceptsDrop(const QMimeData* data, QPointF canvasPoint);
+  void DropOnCanvas(const QMimeData* data, QPointF canvasPoint);
 
   // The clipboard: "IL" after copying a photo layer, "SL" after a text layer, empty before.
   QString ClipboardLayerID;

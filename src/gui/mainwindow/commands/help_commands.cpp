@@ -24,7 +24,7 @@ HelpCommands::HelpCommands(CommandTable& table, WindowHost& window, UiHost& ui,
                            SettingsStore& store)
     : window_(window), ui_(ui), store_(store) {
   QStyle* style = window.Window().style();
-  auto help = [this] { HelpItemClick(); };
+  auto help = [this] { ShowHelp(); };
   auto site = [this] { OpenInShellKey("WWW_MAIN"); };
   table.Add({.name = "HelpItem",
              .caption = "Справочная система",
@@ -52,7 +52,7 @@ HelpCommands::HelpCommands(CommandTable& table, WindowHost& window, UiHost& ui,
              .icon = style->standardIcon(QStyle::SP_DriveNetIcon)});
   softButton_ = table.Add({.name = "SoftButton",
                            .caption = "Программы",
-                           .run = [this] { SoftButtonClick(); },
+                           .run = [this] { ShowSoftMenu(); },
                            .hint = "Программы Varnholt Labs",
                            .icon = style->standardIcon(QStyle::SP_ComputerIcon)});
   for (int i = 1; i <= 4; ++i) {
@@ -64,7 +64,7 @@ HelpCommands::HelpCommands(CommandTable& table, WindowHost& window, UiHost& ui,
   // Each language under its own name, so anyone finds theirs whatever the window speaks.
   table.Add({.name = "LanguageItem",
              .caption = "Как в системе",
-             .run = [this] { LanguageItemClick(-1); },
+             .run = [this] { ChooseLanguage(-1); },
              .checked = [this] { return ChosenLanguage() == -1; }});
   const char* const names[] = {"English", "Français", "Deutsch", "Italiano",
                                "Polski",  "Русский",  "Español"};
@@ -72,26 +72,25 @@ HelpCommands::HelpCommands(CommandTable& table, WindowHost& window, UiHost& ui,
   for (int id = 0; id < 7; ++id) {
     table.Add({.name = QString("LanguageItem%1").arg(id),
                .caption = QString::fromUtf8(names[id]),
-               .run = [this, id] { LanguageItemClick(id); },
+               .run = [this, id] { ChooseLanguage(id); },
                .checked = [this, id] { return ChosenLanguage() == id; },
                .visible = LanguageAvailable(id, ProgramFolder())});
   }
-  table.Add(
-      {.name = "AboutItem", .caption = "О программе...", .run = [this] { AboutItemClick(); }});
+  table.Add({.name = "AboutItem", .caption = "О программе...", .run = [this] { ShowAbout(); }});
 }
 
-void HelpCommands::HelpItemClick() { OpenUserGuide(); }
+void HelpCommands::ShowHelp() { OpenUserGuide(); }
 
 void HelpCommands::OpenInShellKey(const char* key) { OpenInShell(Msg(key)); }
 
-void HelpCommands::AboutItemClick() {
+void HelpCommands::ShowAbout() {
   AboutDialog about(&window_.Window());
   about.exec();
 }
 
 int HelpCommands::ChosenLanguage() const { return store_.ReadInt(kLanguageSetting).value_or(-1); }
 
-void HelpCommands::LanguageItemClick(int id) {
+void HelpCommands::ChooseLanguage(int id) {
   if (id == ChosenLanguage()) return;
   SettingsStore& store = store_;
   if (id < 0) {
@@ -106,7 +105,7 @@ void HelpCommands::LanguageItemClick(int id) {
   ui_.ShowMessageBox(Msg("MSG_LANGUAGE_NEXT_START"), mb::IconInformation | mb::Ok);
 }
 
-void HelpCommands::SoftButtonClick() {
+void HelpCommands::ShowSoftMenu() {
   // At the lower left corner of the button.
   QWidget* button = window_.ToolBar().widgetForAction(softButton_);
   if (!button) return;

@@ -15,14 +15,14 @@ class HelpCommands {
  public:
   HelpCommands(CommandTable& table, WindowHost& window, UiHost& ui, SettingsStore& store);
 
-  void HelpItemClick();
+  void ShowHelp();
   // Opens the web address kept under a message-table key.
   void OpenInShellKey(const char* key);
-  void AboutItemClick();
+  void ShowAbout();
   // Drops the menu of the maker's programs down from its tool button.
-  void SoftButtonClick();
+  void ShowSoftMenu();
   // Keeps the language for the next start (-1: the system's) and says when it takes effect.
-  void LanguageItemClick(int id);
+  void ChooseLanguage(int id);
   // The language kept for the next start, -1 for the system's.
   int ChosenLanguage() const;
 

@@ -14,12 +14,12 @@ HistoryCommands::HistoryCommands(CommandTable& table, UndoHistory& history, Wind
   QUndoStack& stack = history.Stack();
   table.Add({.name = "UndoItem",
              .caption = "Отменить",
-             .run = [this] { UndoItemClick(); },
+             .run = [this] { Undo(); },
              .shortcut = QKeySequence("Ctrl+Z"),
              .enabled = [&stack] { return stack.canUndo(); }});
   QAction* redo = table.Add({.name = "RedoItem",
                              .caption = "Повторить",
-                             .run = [this] { RedoItemClick(); },
+                             .run = [this] { Redo(); },
                              .shortcut = QKeySequence("Ctrl+Y"),
                              .enabled = [&stack] { return stack.canRedo(); }});
   redo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
@@ -34,13 +34,13 @@ QString HistoryCommands::ShownName(const char* item) const {
   return action ? action->text().remove(QLatin1Char('&')) : QString();
 }
 
-void HistoryCommands::UndoItemClick() {
+void HistoryCommands::Undo() {
   if (window_.Busy()) return;
   const QString title = ShownName("UndoItem");
   window_.WhileBusy([this, &title] { (void)history_.Undo(title); });
 }
 
-void HistoryCommands::RedoItemClick() {
+void HistoryCommands::Redo() {
   if (window_.Busy()) return;
   const QString title = ShownName("RedoItem");
   window_.WhileBusy([this, &title] { (void)history_.Redo(title); });

@@ -14,8 +14,8 @@ class HistoryCommands {
  public:
   HistoryCommands(CommandTable& table, UndoHistory& history, WindowHost& window);
 
-  void UndoItemClick();
-  void RedoItemClick();
+  void Undo();
+  void Redo();
 
  private:
   QString ShownName(const char* item) const;

@@ -22,10 +22,10 @@ OutputCommands::OutputCommands(CommandTable& table, CollageDocument& doc, Window
       dialogs_(dialogs),
       printer_(std::make_unique<CollagePrinter>(&ui, &window.Window())) {
   auto canvas = [&doc] { return doc.HasCanvas(); };
-  auto print = [this] { PrintItemClick(); };
-  auto preview = [this] { FullscreenItemClick(); };
+  auto print = [this] { Print(); };
+  auto preview = [this] { ShowPreview(); };
   QStyle* style = window.Window().style();
-  auto saveImage = [this] { SaveImageItemClick(); };
+  auto saveImage = [this] { SaveImage(); };
   table.Add({.name = "SaveImageItem",
              .caption = "Сохранить как изображение...",
              .run = saveImage,
@@ -40,15 +40,15 @@ OutputCommands::OutputCommands(CommandTable& table, CollageDocument& doc, Window
              .icon = style->standardIcon(QStyle::SP_DialogSaveButton)});
   table.Add({.name = "SavePhotoshopItem",
              .caption = "Сохранить слои в Photoshop...",
-             .run = [this] { SavePhotoshopItemClick(); },
+             .run = [this] { SavePsd(); },
              .enabled = canvas});
   table.Add({.name = "SavePdfItem",
              .caption = "Сохранить как PDF...",
-             .run = [this] { SavePdfItemClick(); },
+             .run = [this] { SavePdf(); },
              .enabled = canvas});
   table.Add({.name = "SettingsPrinterItem",
              .caption = "Настройка печати",
-             .run = [this] { SettingsPrinterItemClick(); },
+             .run = [this] { SetUpPrinter(); },
              .enabled = canvas});
   table.Add({.name = "PrintItem",
              .caption = "Печать коллажа",
@@ -75,38 +75,38 @@ OutputCommands::OutputCommands(CommandTable& table, CollageDocument& doc, Window
 
 OutputCommands::~OutputCommands() = default;
 
-void OutputCommands::SaveImageItemClick() {
+void OutputCommands::SaveImage() {
   if (!doc_.HasCanvas() || window_.Busy()) return;
   // The selection frame is no part of the picture.
   doc_.SetSelection(nullptr);
-  window_.WhileBusy([this] { tessello::SaveImageItemClick(doc_, dialogs_); });
+  window_.WhileBusy([this] { tessello::SaveImage(doc_, dialogs_); });
 }
 
-void OutputCommands::SavePhotoshopItemClick() {
+void OutputCommands::SavePsd() {
   if (!doc_.HasCanvas() || window_.Busy()) return;
-  window_.WhileBusy([this] { tessello::SavePhotoshopItemClick(doc_, dialogs_); });
+  window_.WhileBusy([this] { tessello::SavePsd(doc_, dialogs_); });
 }
 
-void OutputCommands::SavePdfItemClick() {
+void OutputCommands::SavePdf() {
   if (window_.Busy()) return;
   doc_.SetSelection(nullptr);
   if (!doc_.HasCanvas()) return;
-  window_.WhileBusy([this] { tessello::SavePdfItemClick(doc_, dialogs_); });
+  window_.WhileBusy([this] { tessello::SavePdf(doc_, dialogs_); });
 }
 
-void OutputCommands::PrintItemClick() {
+void OutputCommands::Print() {
   if (window_.Busy()) return;
   // The selection frame is no part of what is printed; the canvas shows that too.
   doc_.SetSelection(nullptr);
-  printer_->PrintItemClick(doc_);
+  printer_->Print(doc_);
 }
 
-void OutputCommands::SettingsPrinterItemClick() {
+void OutputCommands::SetUpPrinter() {
   if (window_.Busy()) return;
-  printer_->SettingsPrinterItemClick();
+  printer_->SetUpPrinter();
 }
 
-void OutputCommands::FullscreenItemClick() {
+void OutputCommands::ShowPreview() {
   if (window_.Busy()) return;
   doc_.SetSelection(nullptr);
   if (!doc_.HasCanvas()) return;

@@ -22,17 +22,17 @@ class OutputCommands {
   ~OutputCommands();
 
   // "Сохранить как изображение...": the flat picture in the format its name asks for.
-  void SaveImageItemClick();
+  void SaveImage();
   // "Сохранить слои в Photoshop...": the layered export behind the progress window.
-  void SavePhotoshopItemClick();
+  void SavePsd();
   // "Сохранить как PDF...": one page of the collage's print size.
-  void SavePdfItemClick();
+  void SavePdf();
   // "Печать коллажа" and the tool bar's "Печать": the print preview of the flat collage.
-  void PrintItemClick();
+  void Print();
   // "Настройка печати": the system's print dialog; its choice holds for the run.
-  void SettingsPrinterItemClick();
+  void SetUpPrinter();
   // "Полноэкранный просмотр" and the tool bar's "Просмотр".
-  void FullscreenItemClick();
+  void ShowPreview();
 
   // The printer kept for the run, whose dialogs tests script.
   CollagePrinter& Printer() const { return *printer_; }

@@ -29,7 +29,7 @@ ProjectCommands::ProjectCommands(CommandTable& table, CollageDocument& doc, Undo
     : doc_(doc), history_(history), window_(window), services_(std::move(services)) {
   auto canvas = [&doc] { return doc.HasCanvas(); };
   auto open = [this] { LoadCollage(QString()); };
-  auto newProject = [this] { NewProjectItemClick(); };
+  auto newProject = [this] { NewProject(); };
   auto save = [this] { SaveCollage(doc_.CurrentProjectFile); };
   QStyle* style = window.Window().style();
   table.Add({.name = "NewProjectItem",
@@ -55,7 +55,7 @@ ProjectCommands::ProjectCommands(CommandTable& table, CollageDocument& doc, Undo
     oldProjectItems_[i] =
         table.Add({.name = QString("OldProjectItem%1").arg(i + 1),
                    .caption = QString(),
-                   .run = [this, i] { OldProjectItemClick(oldProjectItems_[i]->data().toInt()); },
+                   .run = [this, i] { OpenRecentProject(oldProjectItems_[i]->data().toInt()); },
                    .visible = false});
   }
   table.Add({.name = "SaveItem",
@@ -69,7 +69,7 @@ ProjectCommands::ProjectCommands(CommandTable& table, CollageDocument& doc, Undo
              .enabled = canvas});
   table.Add({.name = "SaveAsTemplateItem",
              .caption = "Сохранить коллаж как шаблон..",
-             .run = [this] { SaveAsTemplateItemClick(); },
+             .run = [this] { SaveAsTemplate(); },
              .enabled = canvas});
   table.Add(
       {.name = "ExitItem", .caption = "Выход", .run = [&window] { window.Window().close(); }});
@@ -88,12 +88,12 @@ bool ProjectCommands::AskSaveChanges() {
   }
 }
 
-void ProjectCommands::NewProjectItemClick() {
+void ProjectCommands::NewProject() {
   if (window_.Busy()) return;
   // A save that was asked for but did not happen keeps the project: the wizard does not open.
   if (!AskSaveChanges()) return;
   WizardDialog& wizard = services_.wizard;
-  wizard.TmpCLset = doc_.settings;
+  wizard.ChosenSettings = doc_.settings;
   const QRect main = window_.Window().frameGeometry();
   wizard.move(main.left() + (main.width() - wizard.width()) / 2,
               main.top() + (main.height() - wizard.height()) / 2);
@@ -104,15 +104,15 @@ void ProjectCommands::NewProjectItemClick() {
   window_.PickLayer(nullptr);
   // The document announces the new project: the pages show its settings and photos, the view
   // its background, drawn already.
-  BeginNewProject(doc_, wizard.TmpCLset, photos);
-  window_.ZoomControls().FitButtonClick();
+  BeginNewProject(doc_, wizard.ChosenSettings, photos);
+  window_.ZoomControls().FitToWindow();
   window_.ShowSidePage(2);
   services_.build.RunDoCollage(true);
   doc_.SetModified(true);
   history_.Clear();
 }
 
-void ProjectCommands::SaveAsTemplateItemClick() {
+void ProjectCommands::SaveAsTemplate() {
   if (!doc_.HasCanvas() || window_.Busy()) return;
   SaveCollageAsTemplate(doc_);
 }
@@ -184,13 +184,13 @@ bool ProjectCommands::OpenInWindow(const std::function<Status()>& open) {
     return false;
   }
   window_.ShowSidePage(2);
-  window_.ZoomControls().FitButtonClick();
+  window_.ZoomControls().FitToWindow();
   return true;
 }
 
-bool ProjectCommands::FormCloseQuery() { return AskSaveChanges(); }
+bool ProjectCommands::MayClose() { return AskSaveChanges(); }
 
-void ProjectCommands::OldProjectItemClick(int listIndex) {
+void ProjectCommands::OpenRecentProject(int listIndex) {
   const QStringList& items = recent_.Items();
   if (listIndex >= 0 && listIndex < items.size() && items[listIndex] != doc_.CurrentProjectFile) {
     const QString entry = items[listIndex];

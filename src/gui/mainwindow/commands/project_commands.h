@@ -41,9 +41,9 @@ class ProjectCommands {
 
   // New project: the unsaved-changes question, the wizard, and on its OK the wizard's settings
   // and photos taken over and the collage built behind the progress window.
-  void NewProjectItemClick();
+  void NewProject();
   // Saves the collage as the next user template of its kind (nothing without a canvas).
-  void SaveAsTemplateItemClick();
+  void SaveAsTemplate();
 
   // Saves the project under fileName, or under a name asked for when it is empty. False when
   // cancelled or when the file could not be written (the user is told why).
@@ -57,9 +57,9 @@ class ProjectCommands {
   // cancelled it or asked for a save that was cancelled or failed (the work would be lost).
   bool AskSaveChanges();
   // Whether the window may close (the unsaved-changes question).
-  bool FormCloseQuery();
+  bool MayClose();
   // Opens entry listIndex of the recent list; a chosen entry whose file is gone is dropped.
-  void OldProjectItemClick(int listIndex);
+  void OpenRecentProject(int listIndex);
   // The recent projects in the menu and on the start page.
   void ShowRecentProjects();
 

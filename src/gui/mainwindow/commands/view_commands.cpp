@@ -17,12 +17,12 @@ ViewCommands::ViewCommands(CommandTable& table, const CollageDocument& doc, Wind
   table.Add(
       {.name = "FitItem",
        .caption = "Уместить в окне",
-       .run = [&window] { window.ZoomControls().FitButtonClick(); },
+       .run = [&window] { window.ZoomControls().FitToWindow(); },
        .enabled = canvas,
        .checked = [&doc, &window] { return doc.HasCanvas() && window.ZoomControls().FitMode(); }});
   table.Add({.name = "Scale100Item",
              .caption = "Масштаб 100%",
-             .run = [&window] { window.ZoomControls().Scale100ItemClick(); },
+             .run = [&window] { window.ZoomControls().ZoomToActualSize(); },
              .enabled = canvas,
              .checked =
                  [&doc, &window] { return doc.HasCanvas() && window.ShownView().Zoom() == 1.0f; }});

@@ -74,26 +74,20 @@ const PhotoEffect kContour{"ConturGroupBox",
                            "Рисовать контур",
                            "ConturSizeBar",
                            "ConturColorShape",
-                           controls::kConturSizeBar,
+                           controls::kContourWidth,
                            Qt::white,
                            "ConturEnabled",
                            "ConturW",
                            "ConturColor",
-                           controls::ConturSizeBarChange,
-                           controls::ConturColorChosen};
-const PhotoEffect kShadow{"ShadowGroupBox",
-                          "Тень для изображений:",
-                          "ShadowCheckBox",
-                          "Рисовать тень",
-                          "ShadowSizeBar",
-                          "ShadowColorShape",
-                          controls::kShadowSizeBar,
-                          Qt::black,
-                          "ShadowEnabled",
-                          "ShadowW",
-                          "ShadowColor",
-                          controls::ShadowSizeBarChange,
-                          controls::ShadowColorChosen};
+                           controls::SetContourWidth,
+                           controls::SetContourColor};
+const PhotoEffect kShadow{"ShadowGroupBox",        "Тень для изображений:",
+                          "ShadowCheckBox",        "Рисовать тень",
+                          "ShadowSizeBar",         "ShadowColorShape",
+                          controls::kShadowSize,   Qt::black,
+                          "ShadowEnabled",         "ShadowW",
+                          "ShadowColor",           controls::SetShadowSize,
+                          controls::SetShadowColor};
 
 }  // namespace
 
@@ -119,7 +113,7 @@ BackgroundPage::BackgroundPage(CollageDocument& doc, SettingsBinder& binder, Fil
   connect(&doc_.Notifier(), &DocumentNotifier::projectOpened, this,
           &BackgroundPage::ShowLoadedBackground);
   connect(&doc_.Notifier(), &DocumentNotifier::aboutToSave, this, &BackgroundPage::StoreShownKind);
-  RadioButton1Click(1);
+  onBackgroundKindClicked(1);
 }
 
 QGroupBox* BackgroundPage::CreateKindGroup() {
@@ -134,62 +128,66 @@ QGroupBox* BackgroundPage::CreateKindGroup() {
     backgroundKinds_->addButton(radios[k - 1], k);
   }
   radios[0]->setChecked(true);
-  shape1_ = NewSwatch(group, "Shape1");
-  shape2_ = NewSwatch(group, "Shape2");
-  shape3_ = NewSwatch(group, "Shape3");
-  comboBox1_ = new QComboBox(group);
-  comboBox1_->setObjectName("ComboBox1");
-  for (const char* name : kGradientNames) comboBox1_->addItem(QString::fromUtf8(name));
+  colorSwatch_ = NewSwatch(group, "Shape1");
+  gradientStartSwatch_ = NewSwatch(group, "Shape2");
+  gradientEndSwatch_ = NewSwatch(group, "Shape3");
+  gradientStyleBox_ = new QComboBox(group);
+  gradientStyleBox_->setObjectName("ComboBox1");
+  for (const char* name : kGradientNames) gradientStyleBox_->addItem(QString::fromUtf8(name));
   textureButton_ = new QPushButton("Выбрать текстуру", group);
   textureButton_->setObjectName("TextureButton");
-  fEdit1_ = new QLineEdit(group);
-  fEdit1_->setObjectName("FEdit1");
-  fEdit1_->setReadOnly(true);
-  fEdit1_->installEventFilter(this);
+  imageFileEdit_ = new QLineEdit(group);
+  imageFileEdit_->setObjectName("FEdit1");
+  imageFileEdit_->setReadOnly(true);
+  imageFileEdit_->installEventFilter(this);
   bkgndImageButton_ = new QToolButton(group);
   bkgndImageButton_->setObjectName("BkgndImageButton");
   bkgndImageButton_->setText("...");
 
   auto* grid = new QGridLayout(group);
   grid->addWidget(radios[0], 0, 0);
-  grid->addWidget(shape1_, 0, 1);
+  grid->addWidget(colorSwatch_, 0, 1);
   grid->addWidget(radios[1], 1, 0);
   auto* gradientRow = new QHBoxLayout;
-  gradientRow->addWidget(shape2_);
-  gradientRow->addWidget(shape3_);
+  gradientRow->addWidget(gradientStartSwatch_);
+  gradientRow->addWidget(gradientEndSwatch_);
   gradientRow->addStretch(1);
   grid->addLayout(gradientRow, 1, 1);
-  grid->addWidget(comboBox1_, 2, 0, 1, 2);
+  grid->addWidget(gradientStyleBox_, 2, 0, 1, 2);
   grid->addWidget(radios[2], 3, 0);
   grid->addWidget(textureButton_, 3, 1);
   grid->addWidget(radios[3], 4, 0);
   auto* fileRow = new QHBoxLayout;
-  fileRow->addWidget(fEdit1_, 1);
+  fileRow->addWidget(imageFileEdit_, 1);
   fileRow->addWidget(bkgndImageButton_);
   grid->addLayout(fileRow, 5, 0, 1, 2);
 
-  connect(backgroundKinds_, &QButtonGroup::idClicked, this, &BackgroundPage::RadioButton1Click);
+  connect(backgroundKinds_, &QButtonGroup::idClicked, this,
+          &BackgroundPage::onBackgroundKindClicked);
   const std::pair<ShapeSwatch*, const char*> swatches[] = {
-      {shape1_, "backgroundcolor1"}, {shape2_, "backgroundcolor2"}, {shape3_, "backgroundcolor3"}};
+      {colorSwatch_, "backgroundcolor1"},
+      {gradientStartSwatch_, "backgroundcolor2"},
+      {gradientEndSwatch_, "backgroundcolor3"}};
   for (auto [shape, field] : swatches) {
     const SettingField& f = SettingsBinder::Field(field);
-    connect(shape, &ShapeSwatch::MouseDown, this, [this, shape, &f] { ShapeMouseDown(shape, f); });
+    connect(shape, &ShapeSwatch::MouseDown, this,
+            [this, shape, &f] { onColorSwatchPressed(shape, f); });
     shown_.ShowColor(shape, field);
   }
   shown_.Combo(
-      comboBox1_,
+      gradientStyleBox_,
       [this](CollageSettings& s, int index) {
-        s.backgroungGRType = index;
+        s.backgroundGradientType = index;
         DrawFon();
       },
-      SettingsBinder::Shows("backgroungGRType"));
-  connect(textureButton_, &QPushButton::clicked, this, &BackgroundPage::TextureButtonClick);
-  connect(bkgndImageButton_, &QToolButton::clicked, this, &BackgroundPage::BkgndImageButtonClick);
+      SettingsBinder::Shows("backgroundGRType"));
+  connect(textureButton_, &QPushButton::clicked, this, &BackgroundPage::ChooseTexture);
+  connect(bkgndImageButton_, &QToolButton::clicked, this, &BackgroundPage::ChooseBackgroundImage);
   // The path box stores what it shows, without marking the project modified by itself.
-  connect(fEdit1_, &QLineEdit::textChanged, this, [this](const QString& text) {
+  connect(imageFileEdit_, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (!shown_.Showing()) doc_.settings.BackgroundImage = text;
   });
-  shown_.ShowText(fEdit1_, "BackgroundImage");
+  shown_.ShowText(imageFileEdit_, "BackgroundImage");
   shown_.ShowWith([this](const CollageSettings& s) {
     picker_.SelectFile(s.BackgroundTexture);
     picker_.SetSizeIndex(s.BackgroundTextureSize);
@@ -233,8 +231,8 @@ QGroupBox* BackgroundPage::CreateEffectGroup(const PhotoEffect& effect, Settings
 
 bool BackgroundPage::eventFilter(QObject* watched, QEvent* event) {
   // A click into the read-only path box acts as its "..." button.
-  if (watched == fEdit1_ && event->type() == QEvent::MouseButtonRelease) {
-    BkgndImageButtonClick();
+  if (watched == imageFileEdit_ && event->type() == QEvent::MouseButtonRelease) {
+    ChooseBackgroundImage();
     return true;
   }
   return QWidget::eventFilter(watched, event);
@@ -248,12 +246,12 @@ void BackgroundPage::ShowBackgroundKind(int kind) {
     for (QAbstractButton* other : backgroundKinds_->buttons()) other->setChecked(false);
     backgroundKinds_->setExclusive(true);
   }
-  shape1_->setEnabled(kind == 1);
-  shape2_->setEnabled(kind == 2);
-  shape3_->setEnabled(kind == 2);
-  comboBox1_->setEnabled(kind == 2);
+  colorSwatch_->setEnabled(kind == 1);
+  gradientStartSwatch_->setEnabled(kind == 2);
+  gradientEndSwatch_->setEnabled(kind == 2);
+  gradientStyleBox_->setEnabled(kind == 2);
   textureButton_->setEnabled(kind == 3);
-  fEdit1_->setEnabled(kind == 4);
+  imageFileEdit_->setEnabled(kind == 4);
   bkgndImageButton_->setEnabled(kind == 4);
 }
 
@@ -270,7 +268,7 @@ void BackgroundPage::StoreShownKind() {
     doc_.settings.backgroundIndex = kind;
 }
 
-void BackgroundPage::RadioButton1Click(int kind) {
+void BackgroundPage::onBackgroundKindClicked(int kind) {
   CollageSettings& s = doc_.settings;
   s.backgroundIndex = kind;
   ShowBackgroundKind(kind);
@@ -281,20 +279,20 @@ void BackgroundPage::RadioButton1Click(int kind) {
     if (QFileInfo::exists(s.BackgroundTexture)) {
       DrawFon();
     } else {
-      TextureButtonClick();
+      ChooseTexture();
     }
   } else if (kind == 4) {
     if (doc_.Loading) return;
     if (QFileInfo::exists(s.BackgroundImage)) {
       DrawFon();
     } else {
-      BkgndImageButtonClick();
+      ChooseBackgroundImage();
     }
   }
   doc_.Edited(DocumentPart::Settings);
 }
 
-void BackgroundPage::ShapeMouseDown(ShapeSwatch* shape, const SettingField& field) {
+void BackgroundPage::onColorSwatchPressed(ShapeSwatch* shape, const SettingField& field) {
   const std::optional<QColor> c = dialogs_.Color(shape->BrushColor());
   if (!c) return;
   shape->SetBrushColor(*c);
@@ -303,7 +301,7 @@ void BackgroundPage::ShapeMouseDown(ShapeSwatch* shape, const SettingField& fiel
   doc_.Edited(DocumentPart::Settings);
 }
 
-void BackgroundPage::TextureButtonClick() {
+void BackgroundPage::ChooseTexture() {
   picker_.SetSizeListVisible(true);
   CollageSettings& s = doc_.settings;
   if (runPicker_(picker_)) {
@@ -318,11 +316,11 @@ void BackgroundPage::TextureButtonClick() {
   DrawFon();
 }
 
-void BackgroundPage::BkgndImageButtonClick() {
+void BackgroundPage::ChooseBackgroundImage() {
   const std::optional<QStringList> files = dialogs_.OpenFiles(
       MessageText("CAPTION_OPEN_BACKGROUND"), Messages().BackgroundFilter(), false);
   if (files && !files->isEmpty()) {
-    fEdit1_->setText(files->first());
+    imageFileEdit_->setText(files->first());
     doc_.Edited(DocumentPart::Settings);
   }
   doc_.settings.backgroundIndex = 4;

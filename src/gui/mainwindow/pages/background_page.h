@@ -39,15 +39,15 @@ class BackgroundPage : public QWidget {
   void DrawFon();
   // A kind button was clicked: that kind becomes the background, drawn at once when it can be,
   // or after its picker when it has no file yet.
-  void RadioButton1Click(int kind);
+  void onBackgroundKindClicked(int kind);
   // Selects the button of a kind (none for a value outside 1..4) and enables that kind's
   // controls, without drawing.
   void ShowBackgroundKind(int kind);
   // The background page shows the loaded project's background, without drawing or opening a
   // picker.
   void ShowLoadedBackground();
-  void TextureButtonClick();
-  void BkgndImageButtonClick();
+  void ChooseTexture();
+  void ChooseBackgroundImage();
 
  signals:
   void buildRequested();
@@ -61,7 +61,7 @@ class BackgroundPage : public QWidget {
                                ShapeSwatch*& swatch);
   // A project is written with the kind the page shows (unchanged when no button is selected).
   void StoreShownKind();
-  void ShapeMouseDown(ShapeSwatch* shape, const SettingField& field);
+  void onColorSwatchPressed(ShapeSwatch* shape, const SettingField& field);
 
   CollageDocument& doc_;
   FileDialogs& dialogs_;
@@ -71,12 +71,12 @@ class BackgroundPage : public QWidget {
   SettingsBinder shown_;
 
   QButtonGroup* backgroundKinds_ = nullptr;
-  ShapeSwatch* shape1_ = nullptr;
-  ShapeSwatch* shape2_ = nullptr;
-  ShapeSwatch* shape3_ = nullptr;
-  QComboBox* comboBox1_ = nullptr;
+  ShapeSwatch* colorSwatch_ = nullptr;
+  ShapeSwatch* gradientStartSwatch_ = nullptr;
+  ShapeSwatch* gradientEndSwatch_ = nullptr;
+  QComboBox* gradientStyleBox_ = nullptr;
   QPushButton* textureButton_ = nullptr;
-  QLineEdit* fEdit1_ = nullptr;
+  QLineEdit* imageFileEdit_ = nullptr;
   QToolButton* bkgndImageButton_ = nullptr;
   QCheckBox* conturCheckBox_ = nullptr;
   ShapeSwatch* conturColorShape_ = nullptr;

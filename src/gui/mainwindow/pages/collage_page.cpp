@@ -32,10 +32,10 @@ CollagePage::CollagePage(CollageDocument& doc, SettingsBinder& binder, const QSt
 
   sizeGroupBox_ = CreateSizeGroup(binder);
 
-  createCollagePanel2_ = new QWidget(this);
-  createCollagePanel2_->setObjectName("CreateCollagePanel2");
-  auto* panel = new QHBoxLayout(createCollagePanel2_);
-  auto* build = new QPushButton("Применить настройки", createCollagePanel2_);
+  buildPanel_ = new QWidget(this);
+  buildPanel_->setObjectName("CreateCollagePanel2");
+  auto* panel = new QHBoxLayout(buildPanel_);
+  auto* build = new QPushButton("Применить настройки", buildPanel_);
   build->setObjectName("BuildCollageButton");
   panel->addWidget(build);
   connect(build, &QPushButton::clicked, this, &CollagePage::buildRequested);
@@ -43,7 +43,7 @@ CollagePage::CollagePage(CollageDocument& doc, SettingsBinder& binder, const QSt
   auto* column = new QVBoxLayout(this);
   column->addWidget(pageControlCollag_);
   column->addWidget(sizeGroupBox_);
-  column->addWidget(createCollagePanel2_);
+  column->addWidget(buildPanel_);
   column->addStretch(1);
   connect(&doc_.Notifier(), &DocumentNotifier::collageTypeChanged, this,
           &CollagePage::ShowCollageSettings);
@@ -52,9 +52,9 @@ CollagePage::CollagePage(CollageDocument& doc, SettingsBinder& binder, const QSt
 QGroupBox* CollagePage::CreateSizeGroup(SettingsBinder& binder) {
   auto* group = new QGroupBox("Размер изображений:", this);
   group->setObjectName("SizeGroupBox");
-  picSizeBar_ = NewTrack(group, "PicSizeBar", controls::kPicSizeBar);
-  picWEdit_ = NewSpin(group, "PicWEdit", controls::kPicWEdit);
-  picHEdit_ = NewSpin(group, "PicHEdit", controls::kPicHEdit);
+  picSizeBar_ = NewTrack(group, "PicSizeBar", controls::kPhotoSize);
+  picWEdit_ = NewSpin(group, "PicWEdit", controls::kPhotoWidthPixels);
+  picHEdit_ = NewSpin(group, "PicHEdit", controls::kPhotoHeightPixels);
   auto* rows = new QFormLayout(group);
   rows->addRow(picSizeBar_);
   rows->addRow("Ширина:", picWEdit_);
@@ -65,12 +65,12 @@ QGroupBox* CollagePage::CreateSizeGroup(SettingsBinder& binder) {
   binder.Track(
       picSizeBar_,
       [this](CollageSettings& s, int p) {
-        const controls::PicEditValues v = controls::PicSizeBarChange(s, p);
+        const controls::PhotoPixelSize v = controls::SetPhotoSize(s, p);
         const QSignalBlocker bw(picWEdit_), bh(picHEdit_);
         picWEdit_->setText(QString::number(v.width));
         picHEdit_->setText(QString::number(v.height));
       },
-      controls::PicSizeBarPosition);
+      controls::PhotoSizePosition);
   auto sideBox = [&](SpinEdit* edit, int (*store)(CollageSettings&, int),
                      int (*show)(const CollageSettings&), int CollageSettings::*side) {
     binder.Spin(
@@ -82,13 +82,15 @@ QGroupBox* CollagePage::CreateSizeGroup(SettingsBinder& binder) {
         },
         show, [side](const CollageSettings& s) { return s.*side > 0; });
   };
-  sideBox(picWEdit_, controls::PicWEditChange, controls::PicWEditValue, &CollageSettings::W);
-  sideBox(picHEdit_, controls::PicHEditChange, controls::PicHEditValue, &CollageSettings::H);
+  sideBox(picWEdit_, controls::SetPhotoWidthPixels, controls::PhotoWidthPixels,
+          &CollageSettings::W);
+  sideBox(picHEdit_, controls::SetPhotoHeightPixels, controls::PhotoHeightPixels,
+          &CollageSettings::H);
   return group;
 }
 
 void CollagePage::ShowCollageSettings() {
-  const int type = doc_.settings.INDEX;
+  const int type = doc_.settings.collageType;
   // Type 0 (and any type without a page) shows no style page.
   if (type >= 1 && type <= pageControlCollag_->count()) {
     pageControlCollag_->setCurrentIndex(type - 1);

@@ -41,7 +41,7 @@ class CollagePage : public QWidget {
   SlimTrackBar* picSizeBar_ = nullptr;
   SpinEdit* picWEdit_ = nullptr;
   SpinEdit* picHEdit_ = nullptr;
-  QWidget* createCollagePanel2_ = nullptr;
+  QWidget* buildPanel_ = nullptr;
 };
 
 }  // namespace tessello

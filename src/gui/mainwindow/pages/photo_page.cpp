@@ -47,14 +47,12 @@ PhotoPage::PhotoPage(CollageDocument& doc, UiHost& ui, FileDialogs& dialogs,
   };
   button("CollageMakeButton", "Создать коллаж", QStyle::SP_MediaPlay, &PhotoPage::buildRequested);
   buttons->addStretch(1);
-  button("Add1PhotoButton", "Добавить папку", QStyle::SP_DirOpenIcon,
-         &PhotoPage::Add1PhotoButtonClick);
+  button("Add1PhotoButton", "Добавить папку", QStyle::SP_DirOpenIcon, &PhotoPage::AddPhotosAtFront);
   button("Add2PhotoButton", "Добавить фотографию", QStyle::SP_FileDialogNewFolder,
-         &PhotoPage::Add2PhotoButtonClick);
+         &PhotoPage::AddPhotosAtEnd);
   button("DeletePhotoButton", "Удалить фотографию", QStyle::SP_TrashIcon,
-         &PhotoPage::DeletePhotoButtonClick);
-  button("ClearPhotoButton", "Очистить", QStyle::SP_DialogResetButton,
-         &PhotoPage::ClearPhotoButtonClick);
+         &PhotoPage::DeleteSelectedPhotos);
+  button("ClearPhotoButton", "Очистить", QStyle::SP_DialogResetButton, &PhotoPage::ClearPhotos);
   column->addLayout(buttons);
 
   connect(&doc_.Notifier(), &DocumentNotifier::photosReplaced, model_, &PhotoListModel::Reset);
@@ -65,14 +63,14 @@ void PhotoPage::PhotosEdited(bool modified) {
   emit doc_.Notifier().photosChanged();
 }
 
-void PhotoPage::Add1PhotoButtonClick() {
+void PhotoPage::AddPhotosAtFront() {
   const std::optional<QStringList> chosen = pickPhotos_();
   if (chosen) model_->Insert(0, *chosen);
   // The window is refreshed also after Cancel.
   PhotosEdited(chosen.has_value());
 }
 
-void PhotoPage::Add2PhotoButtonClick() {
+void PhotoPage::AddPhotosAtEnd() {
   const std::optional<QStringList> files =
       dialogs_.OpenFiles(Msg("CAPTION_ADD_PHOTOS"), Messages().PhotoFilter(), true);
   if (!files) return;
@@ -82,13 +80,13 @@ void PhotoPage::Add2PhotoButtonClick() {
   PhotosEdited(true);
 }
 
-void PhotoPage::DeletePhotoButtonClick() {
+void PhotoPage::DeleteSelectedPhotos() {
   const int row = view_->SelectedRow();
   if (row >= 0) model_->Remove(row);
   PhotosEdited(true);
 }
 
-void PhotoPage::ClearPhotoButtonClick() {
+void PhotoPage::ClearPhotos() {
   if (ui_.ShowMessageBox(Msg("MSG_CLEAR_IMG_LIST"), mb::IconQuestion | mb::YesNo) != MsgResult::Yes)
     return;
   model_->Clear();

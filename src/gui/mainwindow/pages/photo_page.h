@@ -26,12 +26,12 @@ class PhotoPage : public QWidget {
   PhotoListView* View() const { return view_; }
 
   // Adds the photos chosen in the photo picker at the front of the list, in the picker's order.
-  void Add1PhotoButtonClick();
+  void AddPhotosAtFront();
   // Adds chosen files at the end of the list, in the order chosen.
-  void Add2PhotoButtonClick();
-  void DeletePhotoButtonClick();
+  void AddPhotosAtEnd();
+  void DeleteSelectedPhotos();
   // Empties the list after a question.
-  void ClearPhotoButtonClick();
+  void ClearPhotos();
 
  signals:
   void buildRequested();

@@ -65,7 +65,7 @@ TextPage::TextPage(CollageDocument& doc, UndoHistory& history, FileDialogs& dial
   timer_.setObjectName("UpdateTextTimer");
   timer_.setSingleShot(true);
   timer_.setInterval(kUpdateDelayMs);
-  connect(&timer_, &QTimer::timeout, this, &TextPage::UpdateTextTimerTimer);
+  connect(&timer_, &QTimer::timeout, this, &TextPage::UpdateSelectedText);
   BuildControls();
   ConnectChanges();
   connect(&doc_.Notifier(), &DocumentNotifier::selectionChanged, this,
@@ -149,15 +149,15 @@ void TextPage::BuildControls() {
   fillButtons_->button(bgGradient)->setChecked(true);
   fillRows->addLayout(kinds);
   auto* swatches = new QHBoxLayout;
-  colorShape1_ = NewSwatch(fillGroup, "TextColorShape1");
-  colorShape2_ = NewSwatch(fillGroup, "TextColorShape2");
-  colorShape1_->SetBrushColor(Qt::white);
-  colorShape2_->SetBrushColor(Qt::yellow);
+  colorSwatch_ = NewSwatch(fillGroup, "TextColorShape1");
+  secondColorSwatch_ = NewSwatch(fillGroup, "TextColorShape2");
+  colorSwatch_->SetBrushColor(Qt::white);
+  secondColorSwatch_->SetBrushColor(Qt::yellow);
   gradientBox_ = new QComboBox(fillGroup);
   gradientBox_->setObjectName("TextGradientBox");
   gradientBox_->addItems({"Пользовательский", "Луч света", "Радуга"});
-  swatches->addWidget(colorShape1_);
-  swatches->addWidget(colorShape2_);
+  swatches->addWidget(colorSwatch_);
+  swatches->addWidget(secondColorSwatch_);
   swatches->addWidget(gradientBox_, 1);
   fillRows->addLayout(swatches);
   textureButton_ =
@@ -194,14 +194,14 @@ void TextPage::BuildControls() {
 
   editing_ = {deleteButton_, textGroup,      textEdit_,    fontLabel,     fontBox_,
               sizeLabel,     sizeEdit_,      boldButton_,  italicButton_, skewLabel,
-              skewBar_,      shadowBox_,     fillGroup,    colorShape1_,  colorShape2_,
+              skewBar_,      shadowBox_,     fillGroup,    colorSwatch_,  secondColorSwatch_,
               gradientBox_,  textureButton_, textureEdit_, conturLabel1,  conturBar_,
               conturLabel2,  conturColor_,   rotateLabel,  rotateBar_,    resetRotateButton_};
   for (QAbstractButton* b : fillButtons_->buttons()) editing_ << b;
 }
 
 void TextPage::ConnectChanges() {
-  auto change = [this] { TextEditChange(); };
+  auto change = [this] { ScheduleTextUpdate(); };
   connect(textEdit_, &QLineEdit::textChanged, this, change);
   connect(boldButton_, &QToolButton::clicked, this, change);
   connect(italicButton_, &QToolButton::clicked, this, change);
@@ -211,16 +211,15 @@ void TextPage::ConnectChanges() {
   connect(fontBox_, &QComboBox::currentIndexChanged, this, change);
   connect(conturBar_, &QSlider::valueChanged, this, change);
   connect(rotateBar_, &QSlider::valueChanged, this, change);
-  connect(fillButtons_, &QButtonGroup::idClicked, this, &TextPage::TextFillButton1Click);
-  connect(gradientBox_, &QComboBox::currentIndexChanged, this,
-          [this] { TextFillButton1Click(-1); });
-  for (ShapeSwatch* swatch : {colorShape1_, colorShape2_, conturColor_})
+  connect(fillButtons_, &QButtonGroup::idClicked, this, &TextPage::onFillKindClicked);
+  connect(gradientBox_, &QComboBox::currentIndexChanged, this, [this] { onFillKindClicked(-1); });
+  for (ShapeSwatch* swatch : {colorSwatch_, secondColorSwatch_, conturColor_})
     connect(swatch, &ShapeSwatch::MouseDown, this,
-            [this, swatch] { TextColorShape1MouseDown(swatch); });
-  connect(textureButton_, &QPushButton::clicked, this, &TextPage::TextTextureButtonClick);
-  connect(resetRotateButton_, &QPushButton::clicked, this, &TextPage::TextResetRotateButtonClick);
-  connect(addButton_, &QPushButton::clicked, this, &TextPage::AddTextButtonClick);
-  connect(deleteButton_, &QPushButton::clicked, this, &TextPage::DeleteTextButtonClick);
+            [this, swatch] { onColorSwatchPressed(swatch); });
+  connect(textureButton_, &QPushButton::clicked, this, &TextPage::ChooseTexture);
+  connect(resetRotateButton_, &QPushButton::clicked, this, &TextPage::onResetRotationClicked);
+  connect(addButton_, &QPushButton::clicked, this, &TextPage::onAddTextClicked);
+  connect(deleteButton_, &QPushButton::clicked, this, &TextPage::onDeleteTextClicked);
 }
 
 TextLayer* TextPage::SelectedText() const { return dynamic_cast<TextLayer*>(doc_.Selection()); }
@@ -242,8 +241,8 @@ TextPanelValues TextPage::Values() const {
   v.skewPosition = skewBar_->value();
   v.shadow = shadowBox_->isChecked();
   v.fill = TextFill(Fill() < 0 ? 0xFF : Fill());
-  v.color1 = LayerColor(colorShape1_->BrushColor());
-  v.color2 = LayerColor(colorShape2_->BrushColor());
+  v.color1 = LayerColor(colorSwatch_->BrushColor());
+  v.color2 = LayerColor(secondColorSwatch_->BrushColor());
   v.gradIndex = gradientBox_->currentIndex();
   v.texture = textureEdit_->text();
   v.conturPosition = conturBar_->value();
@@ -264,11 +263,11 @@ void TextPage::SetValues(const TextPanelValues& v) {
   skewBar_->setValue(v.skewPosition);
   shadowBox_->setChecked(v.shadow);
   textureEdit_->setText(v.texture);
-  colorShape1_->SetBrushColor(SwatchColor(v.color1));
-  colorShape2_->SetBrushColor(SwatchColor(v.color2));
+  colorSwatch_->SetBrushColor(SwatchColor(v.color1));
+  secondColorSwatch_->SetBrushColor(SwatchColor(v.color2));
   SelectFill(v.fill);
   gradientBox_->setCurrentIndex(v.gradIndex);
-  TextFillButton1Click(-1);
+  onFillKindClicked(-1);
   conturBar_->setValue(v.conturPosition);
   conturColor_->SetBrushColor(SwatchColor(v.conturColor));
   rotateBar_->setValue(v.angle);
@@ -279,7 +278,7 @@ void TextPage::SelectFill(int kind) {
   // Choosing a kind from code acts like the user's click, but only when the kind changes.
   if (!button || button->isChecked()) return;
   button->setChecked(true);
-  TextFillButton1Click(kind);
+  onFillKindClicked(kind);
 }
 
 void TextPage::ShowTextLayerInPanel() {
@@ -290,7 +289,7 @@ void TextPage::ShowTextLayerInPanel() {
   updating_ = false;
 }
 
-void TextPage::TextEditChange() {
+void TextPage::ScheduleTextUpdate() {
   if (updating_) return;
   // A series of changes is one step of the history, undone to how the project was before it.
   if (!timer_.isActive()) modifiedBeforeChanges_ = doc_.Modified;
@@ -299,47 +298,47 @@ void TextPage::TextEditChange() {
 }
 
 void TextPage::FlushPendingUpdate() {
-  if (timer_.isActive()) UpdateTextTimerTimer();
+  if (timer_.isActive()) UpdateSelectedText();
 }
 
-void TextPage::TextFillButton1Click(int kind) {
+void TextPage::onFillKindClicked(int kind) {
   const int fill = Fill();
   const bool custom = fill == bgGradient && gradientBox_->currentIndex() == 0;
-  colorShape2_->setVisible(custom);
-  colorShape1_->setVisible(fill == bgColor || custom);
+  secondColorSwatch_->setVisible(custom);
+  colorSwatch_->setVisible(fill == bgColor || custom);
   gradientBox_->setVisible(fill == bgGradient);
   textureButton_->setVisible(fill == bgTexture);
-  if (kind == bgTexture && !QFileInfo(textureEdit_->text()).isFile()) TextTextureButtonClick();
-  TextEditChange();
+  if (kind == bgTexture && !QFileInfo(textureEdit_->text()).isFile()) ChooseTexture();
+  ScheduleTextUpdate();
 }
 
-void TextPage::TextColorShape1MouseDown(ShapeSwatch* swatch) {
+void TextPage::onColorSwatchPressed(ShapeSwatch* swatch) {
   const std::optional<QColor> c = dialogs_.Color(swatch->BrushColor());
   if (!c) return;
   swatch->SetBrushColor(*c);
-  TextEditChange();
+  ScheduleTextUpdate();
   doc_.Edited(DocumentPart::Layers);
 }
 
-void TextPage::TextTextureButtonClick() {
+void TextPage::ChooseTexture() {
   picker_.SetSizeListVisible(false);
   if (runPicker_(picker_)) {
     const QString file = picker_.SelectedFile();
     if (!file.isEmpty() && QFileInfo(file).isFile()) {
       textureEdit_->setText(file);
-      TextEditChange();
+      ScheduleTextUpdate();
       doc_.Edited(DocumentPart::Layers);
     }
   }
   picker_.SetSizeListVisible(true);
 }
 
-void TextPage::TextResetRotateButtonClick() {
+void TextPage::onResetRotationClicked() {
   rotateBar_->setValue(0);
   doc_.Edited(DocumentPart::Layers);
 }
 
-void TextPage::UpdateTextTimerTimer() {
+void TextPage::UpdateSelectedText() {
   timer_.stop();
   const bool join = std::exchange(joinNextUpdate_, false);
   TextLayer* layer = SelectedText();
@@ -356,7 +355,7 @@ void TextPage::UpdateTextTimerTimer() {
   emit layerRedrawn(layer, before);
 }
 
-void TextPage::AddTextButtonClick() {
+void TextPage::onAddTextClicked() {
   CollageDocument& doc = doc_;
   auto caption = std::make_unique<TextLayer>();
   caption->Text = MessageText("CAPTION_TEXT_DEF");
@@ -369,7 +368,7 @@ void TextPage::AddTextButtonClick() {
   textEdit_->setFocus();
 }
 
-void TextPage::DeleteTextButtonClick() {
+void TextPage::onDeleteTextClicked() {
   if (SelectedText()) emit deleteRequested();
 }
 

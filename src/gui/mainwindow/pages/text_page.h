@@ -42,19 +42,19 @@ class TextPage : public QWidget {
   // Fills the controls from the selection, or only disables them when it is not a caption.
   void ShowTextLayerInPanel();
   // A control changed: the update runs 100 ms after the last change.
-  void TextEditChange();
+  void ScheduleTextUpdate();
   // A fill button (0 colour, 1 gradient, 2 texture) or the preset list: the controls of that
   // kind are shown, and a texture fill without a texture file asks for one.
-  void TextFillButton1Click(int kind);
-  void TextColorShape1MouseDown(ShapeSwatch* swatch);
-  void TextTextureButtonClick();
-  void TextResetRotateButtonClick();
+  void onFillKindClicked(int kind);
+  void onColorSwatchPressed(ShapeSwatch* swatch);
+  void ChooseTexture();
+  void onResetRotationClicked();
   // Writes the panel into the selected caption and renders it at its natural size.
-  void UpdateTextTimerTimer();
+  void UpdateSelectedText();
   // Runs a scheduled update now (before an undo, so it cannot write over what the undo brings).
   void FlushPendingUpdate();
-  void AddTextButtonClick();
-  void DeleteTextButtonClick();
+  void onAddTextClicked();
+  void onDeleteTextClicked();
 
   // The controls as values, and back.
   TextPanelValues Values() const;
@@ -102,8 +102,8 @@ class TextPage : public QWidget {
   SlimTrackBar* skewBar_ = nullptr;
   QCheckBox* shadowBox_ = nullptr;
   QButtonGroup* fillButtons_ = nullptr;
-  ShapeSwatch* colorShape1_ = nullptr;
-  ShapeSwatch* colorShape2_ = nullptr;
+  ShapeSwatch* colorSwatch_ = nullptr;
+  ShapeSwatch* secondColorSwatch_ = nullptr;
   QComboBox* gradientBox_ = nullptr;
   QPushButton* textureButton_ = nullptr;
   QLineEdit* textureEdit_ = nullptr;

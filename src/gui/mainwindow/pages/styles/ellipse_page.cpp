@@ -11,7 +11,7 @@ using namespace controls;
 
 EllipsePage::EllipsePage(SettingsBinder& binder) : StylePage("EllipseSheet", "ellipse", binder) {
   Form()->addRow("Глубина коллажа:",
-                 Track("ElTBinvdeep", kElTBinvdeep, ElTBinvdeepChange, ElTBinvdeepPosition));
+                 Track("ElTBinvdeep", kEllipseDepth, SetEllipseDepth, EllipseDepthPosition));
   Form()->addRow("Угол поворота:", Spin("ElUDug", "ugmax"));
   Form()->addRow("Радиус:", Track("ELTBrad", "picsc"));
   auto* offset = new QGroupBox("Смещение", this);

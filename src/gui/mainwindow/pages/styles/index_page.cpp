@@ -12,9 +12,9 @@ using namespace controls;
 IndexPage::IndexPage(SettingsBinder& binder) : StylePage("IndexSheet", "index", binder) {
   // The counts also set the photo fractions of the index grid.
   Form()->addRow("Количество по горизонтали:",
-                 Spin("IndexUDrow", kIndexUDrow, IndexUDrowChange, SettingsBinder::Shows("rows")));
+                 Spin("IndexUDrow", kIndexRows, SetIndexRows, SettingsBinder::Shows("rows")));
   Form()->addRow("Количество по вертикали:",
-                 Spin("IndexUDcol", kIndexUDcol, IndexUDcolChange, SettingsBinder::Shows("cols")));
+                 Spin("IndexUDcol", kIndexCols, SetIndexCols, SettingsBinder::Shows("cols")));
   auto* gaps = new QGroupBox("Отступ (в %):", this);
   gaps->setObjectName("IndexOffsetGroupBox");
   auto* rows = new QFormLayout(gaps);

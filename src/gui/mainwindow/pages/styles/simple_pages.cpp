@@ -11,20 +11,22 @@ namespace tessello {
 using namespace controls;
 
 LeafPage::LeafPage(SettingsBinder& binder) : StylePage("LeafSheet", "leaffault", binder) {
-  Form()->addRow("Размер:", Track("LeafTBsc", kLeafTBsc, LeafTBscChange, {}));
-  Form()->addRow("Наклон:",
-                 Track("LeafTBPart", kLeafTBPart,
-                       [](CollageSettings& s, int p) { LeafTBPartChange(s, p, kLeafTBPart.max); }, {}));
-  Form()->addRow("Вращение:", Track("LeafTBug", kLeafTBug, LeafTBugChange, {}));
+  Form()->addRow("Размер:", Track("LeafTBsc", kLeafScale, SetLeafScale, {}));
+  Form()->addRow(
+      "Наклон:",
+      Track("LeafTBPart", kLeafFraction,
+            [](CollageSettings& s, int p) { SetLeafFraction(s, p, kLeafFraction.max); }, {}));
+  Form()->addRow("Вращение:", Track("LeafTBug", kLeafAngle, SetLeafAngle, {}));
 }
 
 SnakePage::SnakePage(SettingsBinder& binder) : StylePage("SnakeSheet", "snake", binder) {}
 
 SimplePage::SimplePage(SettingsBinder& binder) : StylePage("SimpleSheet", "simple foto", binder) {
-  Form()->addRow("Размер:", Track("SimTBsize", kSimTBsize, SimTBsizeChange,
-                                  [](const CollageSettings& s) { return int(s.sc); }));
+  Form()->addRow("Размер:", Track("SimTBsize", kSimpleSize, SetSimpleSize,
+                                  [](const CollageSettings& s) { return int(s.scale); }));
   // The box stores nothing, though ticking it marks the project modified.
-  Form()->addRow(Check("CheckBox6", "Сохранять пропорции", true, [](CollageSettings&, bool) {}, {}));
+  Form()->addRow(
+      Check("CheckBox6", "Сохранять пропорции", true, [](CollageSettings&, bool) {}, {}));
 }
 
 }  // namespace tessello

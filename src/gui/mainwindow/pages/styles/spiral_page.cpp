@@ -26,10 +26,10 @@ SpiralPage::SpiralPage(SettingsBinder& binder) : StylePage("SpiralSheet", "spira
     column->addWidget(item);
   }
   items->button(1)->setChecked(true);
-  Binder().Choice(items, SpiralRGClick, SpiralRGItemIndex);
+  Binder().Choice(items, SetSpiralDirection, SpiralDirectionIndex);
   Form()->addRow(direction);
-  Form()->addRow("Поворот:",
-                 Track("SpiralTBrot", kSpiralTBrot, SpiralTBrotChange, SpiralTBrotPosition));
+  Form()->addRow("Поворот:", Track("SpiralTBrot", kSpiralStartAngle, SetSpiralStartAngle,
+                                   SpiralStartAnglePosition));
   Form()->addRow("Шаг:", Track("SpiralTBdr", "drad"));
   Form()->addRow(Check("SpiralCBisrot", "Поворачивать фотографии", true, "isrot"));
   Form()->addRow(

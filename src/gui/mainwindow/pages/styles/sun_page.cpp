@@ -12,7 +12,8 @@ using namespace controls;
 SunPage::SunPage(SettingsBinder& binder) : StylePage("SunSheet", "sun", binder) {
   Form()->addRow("Количество лучей:", Spin("SunUDray", "raycnt"));
   Form()->addRow("Длина лучей:", Spin("SunUDring", "ringcnt"));
-  Form()->addRow("Поворот лучей:", Track("SunTBug", kSunTBug, SunTBugChange, SunTBugPosition));
+  Form()->addRow("Поворот лучей:",
+                 Track("SunTBug", kSunRayAngle, SetSunRayAngle, SunRayAnglePosition));
   Form()->addRow(Check("SunCBCenter", "Центральное фото", true, "doubled"));
   Form()->addRow(Check("SunCBrot", "Поворачивать фотографии", true, "isrot"));
 }

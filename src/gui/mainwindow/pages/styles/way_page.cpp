@@ -11,22 +11,23 @@ using namespace controls;
 WayPage::WayPage(SettingsBinder& binder) : StylePage("WaySheet", "way", binder) {
   // The counts also set the photo fractions of the way.
   Form()->addRow("Количество по горизонтали:",
-                 Spin("WUDrow", kWUDrow, WUDrowChange, SettingsBinder::Shows("rows")));
+                 Spin("WUDrow", kWayRows, SetWayRows, SettingsBinder::Shows("rows")));
   Form()->addRow("Количество по вертикали:",
-                 Spin("WUDCol", kWUDCol, WUDColChange, SettingsBinder::Shows("cols")));
+                 Spin("WUDCol", kWayCols, SetWayCols, SettingsBinder::Shows("cols")));
   SlimTrackBar* height = Track(
-      "WTBheigt", kWTBheigt, [](CollageSettings& s, int p) { WTBheigtChange(s, p, kWTBheigt.max); },
-      [](const CollageSettings& s) { return WTBheigtPosition(s, kWTBheigt.max); });
+      "WTBheigt", kWayHeight, [](CollageSettings& s, int p) { SetWayHeight(s, p, kWayHeight.max); },
+      [](const CollageSettings& s) { return WayHeightPosition(s, kWayHeight.max); });
   // The length's formula reads the offset bar, so the offset bar is made first.
   SlimTrackBar* x1 = Track(
-      "WTBx1", kWTBx1, [](CollageSettings& s, int p) { WTBx1Change(s, p, kWTBx1.max); },
-      [](const CollageSettings& s) { return WTBx1Position(s, kWTBx1.max); });
+      "WTBx1", kWayFarEdgeX,
+      [](CollageSettings& s, int p) { SetWayFarEdgeX(s, p, kWayFarEdgeX.max); },
+      [](const CollageSettings& s) { return WayFarEdgeXPosition(s, kWayFarEdgeX.max); });
   SlimTrackBar* length = Track(
-      "WTBlength", kWTBlength,
+      "WTBlength", kWayLength,
       [x1](CollageSettings& s, int p) {
-        WTBlengthChange(s, p, kWTBlength.max, x1->value(), x1->maximum());
+        SetWayLength(s, p, kWayLength.max, x1->value(), x1->maximum());
       },
-      [](const CollageSettings& s) { return WTBlengthPosition(s, kWTBlength.max); });
+      [](const CollageSettings& s) { return WayLengthPosition(s, kWayLength.max); });
   Form()->addRow("Высота:", height);
   Form()->addRow("Протяженность:", length);
   Form()->addRow("Смещение:", x1);
