@@ -33,7 +33,8 @@ QString StyleNames() {
   return names.join(QStringLiteral(", "));
 }
 
-bool SetFieldOption(const SettingField& f, CollageSettings& s, const QString& text, QString* error) {
+bool SetFieldOption(const SettingField& f, CollageSettings& s, const QString& text,
+                    QString* error) {
   const QString t = text.trimmed();
   bool ok = false;
   switch (f.type) {

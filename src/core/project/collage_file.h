@@ -65,7 +65,8 @@ Status SaveProjectFile(const QString& path, const CollageSettings& s, const QStr
                        const std::function<void(IniFile&)>& writeLayers);
 
 // A template: the settings without photo list and layers, written atomically.
-Status SaveTemplateFile(const QString& path, const CollageSettings& s, const QString& programFolder);
+Status SaveTemplateFile(const QString& path, const CollageSettings& s,
+                        const QString& programFolder);
 
 // What a project or template file gives: its settings (over a copy of current) and its photo
 // list, or why the file cannot be read.

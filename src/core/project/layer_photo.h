@@ -40,7 +40,8 @@ constexpr double kMaxPhotoCellPixels = 8192.0 * 5461;
 Status LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, ImageLayer& Layer);
 // The same under given settings: a layer kept aside (an undone rebuild) is read again as the
 // settings were when it was built.
-Status LoadPhotoIntoLayer(const CollageSettings& settings, const QString& FileName, ImageLayer& Layer);
+Status LoadPhotoIntoLayer(const CollageSettings& settings, const QString& FileName,
+                          ImageLayer& Layer);
 
 // The project loader's form: a layer a build made (one with a placement) gets the very bitmap the
 // build made, from its cell, decoration and exact turn; any other layer is drawn by

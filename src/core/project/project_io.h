@@ -36,6 +36,7 @@ Status LoadCollageProject(CollageDocument& doc, const QString& path, const QStri
 // A new project from the wizard's settings and photos: both taken over, the project untitled
 // (the default name, no file), every layer gone and the canvas painted by the new background.
 // The caller then builds the collage (DoCollage with NewProject) and marks it modified.
-void BeginNewProject(CollageDocument& doc, const CollageSettings& settings, const QStringList& photos);
+void BeginNewProject(CollageDocument& doc, const CollageSettings& settings,
+                     const QStringList& photos);
 
 }  // namespace tessello

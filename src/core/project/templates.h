@@ -46,8 +46,8 @@ QString FirstShippedTemplateOf(int style, const QString& programFolder);
 // with its default, except "w" and "h": s keeps its canvas size. A missing or unreadable file
 // leaves s as it is and fails. Each value that had to be clamped or defaulted adds a line
 // naming the file, the key and the value to *warnings.
-Status LoadCollageSettings(const QString& fileName, CollageSettings& s, const QString& programFolder,
-                           QStringList* warnings = nullptr);
+Status LoadCollageSettings(const QString& fileName, CollageSettings& s,
+                           const QString& programFolder, QStringList* warnings = nullptr);
 
 // The canvas with its visible layers squeezed into 320 × 240 (the aspect ratio is not kept).
 Bitmap32 RenderTemplatePreview(const Bitmap32& canvas, const LayerStack& layers);

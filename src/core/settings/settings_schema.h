@@ -80,9 +80,9 @@ struct TextForm {
   QString (*fromFile)(const QString& stored, const QString& programFolder) = nullptr;
 };
 
-using FieldMember =
-    std::variant<std::int32_t CollageSettings::*, std::int16_t CollageSettings::*, float CollageSettings::*,
-                 double CollageSettings::*, bool CollageSettings::*, QString CollageSettings::*>;
+using FieldMember = std::variant<std::int32_t CollageSettings::*, std::int16_t CollageSettings::*,
+                                 float CollageSettings::*, double CollageSettings::*,
+                                 bool CollageSettings::*, QString CollageSettings::*>;
 
 struct SettingField {
   const char* name;  // the record's field

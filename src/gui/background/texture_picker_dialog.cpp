@@ -19,7 +19,8 @@ namespace {
 constexpr int kThumb = 96;
 }  // namespace
 
-TexturePickerDialog::TexturePickerDialog(const QString& textureFolder, QWidget* owner) : QDialog(owner) {
+TexturePickerDialog::TexturePickerDialog(const QString& textureFolder, QWidget* owner)
+    : QDialog(owner) {
   setObjectName("FormTEX");
   setWindowTitle("Выбор текстуры");
   setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);

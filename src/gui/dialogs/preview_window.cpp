@@ -51,7 +51,7 @@ void PreviewWindow::keyPressEvent(QKeyEvent*) { accept(); }
 void PreviewWindow::mousePressEvent(QMouseEvent*) { accept(); }
 
 void PreviewWindow::Run(Bitmap32 picture, QWidget* owner,
-                       const std::function<void(PreviewWindow&)>& run) {
+                        const std::function<void(PreviewWindow&)>& run) {
   if (picture.Empty()) return;
   try {
     PreviewWindow form(std::move(picture), owner);

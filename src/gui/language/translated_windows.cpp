@@ -11,8 +11,8 @@
 #include "gui/dialogs/print_placement_panel.h"
 #include "gui/dialogs/progress_dialog.h"
 #include "gui/mainwindow/main_window.h"
-#include "gui/masks/mask_editor_dialog.h"
 #include "gui/masks/mask_browser_dialog.h"
+#include "gui/masks/mask_editor_dialog.h"
 #include "gui/photos/photo_picker_dialog.h"
 #include "gui/support/translation.h"
 #include "gui/wizard/wizard_dialog.h"
@@ -32,7 +32,8 @@ std::unique_ptr<TranslatedWindows> MakeTranslatedWindows() {
   auto main = std::make_unique<MainWindow>(services);
   QWidget* owner = main.get();
   made->windows.push_back(std::move(main));
-  made->windows.push_back(std::make_unique<TexturePickerDialog>(ProgramFolder() + "Textures", owner));
+  made->windows.push_back(
+      std::make_unique<TexturePickerDialog>(ProgramFolder() + "Textures", owner));
   made->windows.push_back(std::make_unique<ProgressDialog>(owner));
   made->windows.push_back(std::make_unique<ErrorReportDialog>(owner));
   made->windows.push_back(std::make_unique<AboutDialog>(owner));

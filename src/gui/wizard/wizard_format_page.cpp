@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "core/support/text_helpers.h"
-#include "gui/controls/spin_edit.h"
 #include "gui/controls/shape_swatch.h"
+#include "gui/controls/spin_edit.h"
 #include "gui/support/translation.h"
 
 namespace tessello {

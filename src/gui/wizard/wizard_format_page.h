@@ -23,7 +23,8 @@ class WizardFormatPage : public QWidget {
   Q_OBJECT
  public:
   // The preview writes the typed sides into settings (the wizard's working copy).
-  WizardFormatPage(std::vector<Tformats> presets, CollageSettings* settings, QWidget* parent = nullptr);
+  WizardFormatPage(std::vector<Tformats> presets, CollageSettings* settings,
+                   QWidget* parent = nullptr);
 
   // A preset row: both sides, the orientation, the unit and the resolution, then the preview.
   // A row beyond the preset table changes nothing.

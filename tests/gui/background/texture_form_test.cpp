@@ -81,13 +81,13 @@ class TexturePickerInWindow : public ::testing::Test {
  protected:
   TexturePickerInWindow()
       : form(MainWindow::Services{&ui, &dialogs, {}, {}, [this](TexturePickerDialog& picker) {
-                                   ++runs;
-                                   sizeListShown = !picker.ScalingBox()->isHidden();
-                                   if (!choose) return false;
-                                   picker.SelectFile(*choose);
-                                   picker.SetSizeIndex(chosenSize);
-                                   return true;
-                                 }}) {
+                                    ++runs;
+                                    sizeListShown = !picker.ScalingBox()->isHidden();
+                                    if (!choose) return false;
+                                    picker.SelectFile(*choose);
+                                    picker.SetSizeIndex(chosenSize);
+                                    return true;
+                                  }}) {
     form.Settings().W = 300;
     form.Settings().H = 200;
     form.Canvas().SetSize(300, 200, 0xFFFFFFFFu);

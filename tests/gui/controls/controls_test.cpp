@@ -3,9 +3,9 @@
 #include <QImage>
 #include <QPixmap>
 
+#include "gui/controls/shape_swatch.h"
 #include "gui/controls/slim_track_bar.h"
 #include "gui/controls/two_line_button.h"
-#include "gui/controls/shape_swatch.h"
 
 namespace tessello {
 namespace {

@@ -6,7 +6,7 @@
 namespace tessello {
 
 inline MainWindow::Services ScriptedServices(UiHost* ui, FileDialogs* dialogs,
-                                            SettingsStore* store = nullptr) {
+                                             SettingsStore* store = nullptr) {
   MainWindow::Services services;
   services.ui = ui;
   services.dialogs = dialogs;

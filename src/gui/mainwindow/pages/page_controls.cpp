@@ -2,9 +2,9 @@
 
 #include <QCheckBox>
 
+#include "gui/controls/shape_swatch.h"
 #include "gui/controls/slim_track_bar.h"
 #include "gui/controls/spin_edit.h"
-#include "gui/controls/shape_swatch.h"
 
 namespace tessello {
 

@@ -46,14 +46,14 @@ QCheckBox* StylePage::Check(const char* name, const QString& caption, bool check
 }
 
 SlimTrackBar* StylePage::Track(const char* name, controls::ControlRange range, IntStore store,
-                                IntShow show) {
+                               IntShow show) {
   SlimTrackBar* bar = NewTrack(this, name, range);
   binder_.Track(bar, std::move(store), std::move(show));
   return bar;
 }
 
 SpinEdit* StylePage::Spin(const char* name, controls::ControlRange range, IntStore store,
-                           IntShow show) {
+                          IntShow show) {
   SpinEdit* edit = NewSpin(this, name, range);
   binder_.Spin(edit, std::move(store), std::move(show));
   return edit;

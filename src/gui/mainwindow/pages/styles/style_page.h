@@ -36,8 +36,7 @@ class StylePage : public QWidget {
   SpinEdit* Spin(const char* name, const char* field);
   QCheckBox* Check(const char* name, const QString& caption, bool checked, const char* field);
   // A control that stores by a formula of its own.
-  SlimTrackBar* Track(const char* name, controls::ControlRange range, IntStore store,
-                       IntShow show);
+  SlimTrackBar* Track(const char* name, controls::ControlRange range, IntStore store, IntShow show);
   SpinEdit* Spin(const char* name, controls::ControlRange range, IntStore store, IntShow show);
   QCheckBox* Check(const char* name, const QString& caption, bool checked, BoolStore store,
                    BoolShow show);
