@@ -20,12 +20,28 @@
 
 namespace tessello {
 
-CollageDocument::CollageDocument(UiHost* ui) : ui_(ui) {}
+CollageDocument::CollageDocument(UiHost* ui)
+    : ui_(ui), notifier_(std::make_unique<DocumentNotifier>()) {}
 CollageDocument::~CollageDocument() = default;
 
 QString BlankPicturePath() { return ProgramFolder() + QStringLiteral("Collages/blank.bmp"); }
 
-void CollageDocument::SetSelection(Layer* layer) { selection_ = layer; }
+void CollageDocument::SetSelection(Layer* layer) {
+  if (layer == selection_) return;
+  selection_ = layer;
+  emit notifier_->selectionChanged(layer);
+}
+
+void CollageDocument::SetModified(bool modified) {
+  Modified = modified;
+  emit notifier_->modifiedChanged(modified);
+}
+
+void CollageDocument::Edited(DocumentPart part) {
+  // Every edit marks the project modified.
+  SetModified(true);
+  emit notifier_->edited(part);
+}
 
 QString CollageDocument::GetPhotoFileName(int index) const {
   const int count = int(photos.size());
@@ -110,7 +126,7 @@ void CollageDocument::FlatLayers() {
 Status CollageDocument::BuildCollage() {
   if (canvas.Width() <= 0) return {};
   Status built = DoCollage(false);
-  Modified = true;
+  SetModified(true);
   return built;
 }
 
@@ -118,6 +134,7 @@ Status CollageDocument::DoCollage(bool NewProject) {
   const StopToken stop;
   Flating = false;
   ClearLayers(NewProject);
+  emit notifier_->layersChanged();
   ui_->BeginProgress(QString(), stop);
   settings.photoCount = std::max<int>(1, int(photos.size()));
   const QString countCaption = MessageText("CAPTION_COUNT_IMAGES") + QStringLiteral(": ");
@@ -139,7 +156,8 @@ Status CollageDocument::DoCollage(bool NewProject) {
   imagesStatus = countCaption + GetImageLayersCount();
   if (!NewProject) RestoreTextLayers();
   ui_->EndProgress();
-  Modified = true;
+  SetModified(true);
+  emit notifier_->layersChanged();
   return error;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/engine/document_notifier.h"
 #include "core/layers/layer_stack.h"
 #include "core/layers/text_layer.h"
 #include "core/raster/bitmap32.h"
@@ -57,8 +58,18 @@ class CollageDocument {
   BuildObserver* buildObserver = nullptr;
 
   UiHost* ui() const { return ui_; }
+  // Where the document announces its changes; windows listen here.
+  DocumentNotifier& Notifier() const { return *notifier_; }
+  bool HasCanvas() const { return canvas.Width() > 0; }
 
-  // The selected layer (a photo or text layer in the stack), or none.
+  // Sets `Modified` and announces it.
+  void SetModified(bool modified);
+  // A person edited `part` of the project. The one place that decides which edits mark the
+  // project modified.
+  void Edited(DocumentPart part);
+
+  // The selected layer (a photo or text layer in the stack), or none. A new selection is
+  // announced.
   Layer* Selection() const { return selection_; }
   void SetSelection(Layer* layer);
 
@@ -88,6 +99,7 @@ class CollageDocument {
   void LayerAdded(Layer& layer);
 
   UiHost* ui_;
+  std::unique_ptr<DocumentNotifier> notifier_;
   Layer* selection_ = nullptr;
 };
 

@@ -70,7 +70,8 @@ Result<OpenFailures> RestoreAutosavedProject(CollageDocument& doc, const QString
   doc.ProjectName = origin.ReadString(kAutosaveSection, kProjectNameKey, QString());
   if (doc.ProjectName.isEmpty())
     doc.ProjectName = ProjectNameOf(doc.CurrentProjectFile, MessageText("CAPTION_DEFAULT_TSLO"));
-  doc.Modified = true;
+  doc.SetModified(true);
+  emit doc.Notifier().nameChanged();
   return opened;
 }
 

@@ -14,15 +14,33 @@
 
 namespace tessello {
 
+namespace {
+
+// Another project took the document's place: everything that shows it shows it again.
+void AnnounceProject(CollageDocument& doc) {
+  DocumentNotifier& n = doc.Notifier();
+  emit n.projectOpened();
+  emit n.photosReplaced();
+  emit n.nameChanged();
+  emit n.canvasChanged();
+  emit n.documentChanged();
+  emit n.collageTypeChanged();
+}
+
+}  // namespace
+
 ProjectSave SaveCollageProject(CollageDocument& doc, const QString& path,
                                const QString& programFolder) {
+  emit doc.Notifier().aboutToSave();
   ProjectSave save;
   save.file = SaveProjectFile(path, doc.settings, doc.photos, programFolder,
                               [&](IniFile& ini) { save.layers = SaveLayers(doc, ini); });
   if (!save.file.ok()) return save;
   doc.CurrentProjectFile = path;
   doc.ProjectName = ProjectNameOf(path, MessageText("CAPTION_DEFAULT_TSLO"));
-  doc.Modified = false;
+  doc.SetModified(false);
+  emit doc.Notifier().nameChanged();
+  emit doc.Notifier().saved();
   return save;
 }
 
@@ -58,8 +76,9 @@ Result<OpenFailures> LoadCollageProject(CollageDocument& doc, const QString& pat
     doc.CurrentProjectFile = path;
     doc.ProjectName = ProjectNameOf(path, MessageText("CAPTION_DEFAULT_TSLO"));
   }
-  doc.Modified = false;
+  doc.SetModified(false);
   doc.Loading = false;
+  AnnounceProject(doc);
   return failures;
 }
 
@@ -72,6 +91,7 @@ void BeginNewProject(CollageDocument& doc, const CollageSettings& settings,
   doc.ProjectName = MessageText("CAPTION_DEFAULT_TSLO");
   doc.CurrentProjectFile.clear();
   DrawFon(doc.canvas, doc.settings, doc.settings.backgroundIndex);
+  AnnounceProject(doc);
 }
 
 }  // namespace tessello

@@ -11,13 +11,20 @@
 
 namespace tessello {
 
-class MainWindow;
+class CollageDocument;
+class ProjectCommands;
+class SettingsStore;
+class UiHost;
+class WindowHost;
 
 class AutosaveKeeper : public QObject {
   Q_OBJECT
  public:
   // The settings store's "AutosaveMinutes" (default 2; 0 turns autosave off) sets the interval.
-  explicit AutosaveKeeper(MainWindow& frame);
+  // A save of the project, which the document announces, discards the autosaved file; `project`
+  // restores one.
+  AutosaveKeeper(CollageDocument& doc, WindowHost& window, UiHost& ui, const SettingsStore& store,
+                 ProjectCommands& project, QString programFolder, QObject* parent = nullptr);
   ~AutosaveKeeper() override;
 
   static constexpr int kDefaultMinutes = 2;
@@ -35,7 +42,11 @@ class AutosaveKeeper : public QObject {
   const QTimer& Timer() const { return timer_; }
 
  private:
-  MainWindow& frame_;
+  CollageDocument& doc_;
+  WindowHost& window_;
+  UiHost& ui_;
+  ProjectCommands& project_;
+  QString programFolder_;
   std::unique_ptr<AutosaveSession> session_;
   QTimer timer_;
 };

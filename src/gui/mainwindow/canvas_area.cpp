@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "core/engine/collage_document.h"
 #include "core/engine/failure_notices.h"
 #include "core/layers/image_layer.h"
 #include "core/layers/text_layer.h"
@@ -11,14 +12,13 @@
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/selection_rules.h"
 #include "gui/canvas/zoom_bar.h"
-#include "gui/mainwindow/document_signals.h"
 
 namespace tessello {
 
-CanvasArea::CanvasArea(DocumentSignals& doc, QMenu* contextMenu, QWidget* parent)
+CanvasArea::CanvasArea(CollageDocument& doc, UndoHistory& history, QWidget* parent)
     : QWidget(parent),
       doc_(doc),
-      contextMenu_(contextMenu),
+      history_(history),
       view_(new CanvasView(this)),
       zoomBar_(new ZoomBar(view_, this)) {
   setObjectName("CanvasArea");
@@ -28,7 +28,7 @@ CanvasArea::CanvasArea(DocumentSignals& doc, QMenu* contextMenu, QWidget* parent
   column->addWidget(view_, 1);
   column->addWidget(zoomBar_);
 
-  CollageDocument& d = doc_.Document();
+  CollageDocument& d = doc_;
   view_->SetBackground(&d.canvas);
   view_->layerCount = [&d] { return d.layers.Count(); };
   view_->layerAt = [&d](int i) { return d.layers.At(i); };
@@ -36,33 +36,38 @@ CanvasArea::CanvasArea(DocumentSignals& doc, QMenu* contextMenu, QWidget* parent
   view_->onMouseDown = [this](Layer* layer, Qt::MouseButton) { emit layerPressed(layer); };
   view_->onFrameResizing = [this](DragKind kind, const FloatRect& old, FloatRect& proposed) {
     // The first step of a drag keeps the layer's place for the undo of the whole drag.
-    Layer* selection = doc_.Document().Selection();
-    if (!drag_ && selection) drag_ = doc_.History().Begin(*selection, false);
-    doc_.SetLayersModified();
+    Layer* selection = doc_.Selection();
+    if (!drag_ && selection) drag_ = history_.Begin(*selection, false);
+    doc_.Edited(DocumentPart::Layers);
     ApplyAspectRule(kind, old, proposed);
   };
   view_->onFrameMouseUp = [this] { onSelectionFrameReleased(); };
   view_->onDoubleClick = [this] {
-    Layer* selection = doc_.Document().Selection();
+    Layer* selection = doc_.Selection();
     if (selection && selection->Kind() == LayerKind::Text) emit textLayerDoubleClicked();
   };
   view_->onZoomWheel = [this](bool up) { zoomBar_->WheelZoom(up); };
   view_->onResize = [this] { zoomBar_->onViewResized(); };
 
   connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    if (!contextMenu_) return;
     emit contextMenuAboutToPopUp();
     contextMenu_->popup(view_->mapToGlobal(pos));
   });
-  view_->addActions(contextMenu_->actions());
 
-  connect(&doc_, &DocumentSignals::canvasChanged, this, &CanvasArea::CanvasChanged);
-  connect(&doc_, &DocumentSignals::selectionChanged, this, [this](Layer* layer) {
+  connect(&doc_.Notifier(), &DocumentNotifier::canvasChanged, this, &CanvasArea::CanvasChanged);
+  connect(&doc_.Notifier(), &DocumentNotifier::selectionChanged, this, [this](Layer* layer) {
     view_->SetFrameChild(nullptr);
     if (layer) view_->SetFrameChild(layer);
   });
 }
 
-void CanvasArea::CanvasChanged() { view_->SetBackground(&doc_.Document().canvas); }
+void CanvasArea::SetContextMenu(QMenu* menu) {
+  contextMenu_ = menu;
+  view_->addActions(menu->actions());
+}
+
+void CanvasArea::CanvasChanged() { view_->SetBackground(&doc_.canvas); }
 
 void CanvasArea::UpdateContextMenu() {
   view_->setContextMenuPolicy(doc_.HasCanvas() ? Qt::CustomContextMenu : Qt::NoContextMenu);
@@ -71,20 +76,20 @@ void CanvasArea::UpdateContextMenu() {
 void CanvasArea::onSelectionFrameReleased() {
   UndoHistory::Change drag = std::move(drag_);
   drag_ = {};
-  Layer* selection = doc_.Document().Selection();
+  Layer* selection = doc_.Selection();
   if (!selection) return;
   const bool resized = view_->resizeMark == 1;
   const bool dragged = drag.layer == selection;
   const bool redraws =
       resized && (selection->Kind() == LayerKind::Text ||
-                  (doc_.Settings().collageType != 2 && doc_.Settings().collageType != 3));
+                  (doc_.settings.collageType != 2 && doc_.settings.collageType != 3));
   // The pixels are still those from before the drag (only stretched), and are about to change.
   if (dragged && redraws) {
     drag.kept->bitmap = selection->bitmap;
     drag.withBitmap = true;
   }
   FinishDrag(selection, resized);
-  if (dragged) doc_.History().Commit(std::move(drag));
+  if (dragged) history_.Commit(std::move(drag));
 }
 
 void CanvasArea::FinishDrag(Layer* selection, bool resized) {
@@ -96,19 +101,19 @@ void CanvasArea::FinishDrag(Layer* selection, bool resized) {
     RedrawAtTopLeft(*text);
     view_->UpdateCanvasRect(before);
     view_->SetFrameChild(text);
-    emit doc_.textLayerResized();
-  } else if (doc_.Settings().collageType != 2 && doc_.Settings().collageType != 3) {
+    emit doc_.Notifier().textLayerResized();
+  } else if (doc_.settings.collageType != 2 && doc_.settings.collageType != 3) {
     ReloadSelectedPhoto();
   }
 }
 
 void CanvasArea::ReloadSelectedPhoto() {
-  auto* photo = dynamic_cast<ImageLayer*>(doc_.Document().Selection());
+  auto* photo = dynamic_cast<ImageLayer*>(doc_.Selection());
   if (!photo || !QFileInfo(photo->FileName).isFile()) return;
   const FloatRect before = photo->location;
-  if (const Status loaded = LoadPhotoIntoLayerOrKeep(doc_.Document(), photo->FileName, *photo);
-      !loaded.ok() && doc_.Document().ui())
-    ShowNotice(*doc_.Document().ui(), PhotoLoadNotice(loaded));
+  if (const Status loaded = LoadPhotoIntoLayerOrKeep(doc_, photo->FileName, *photo);
+      !loaded.ok() && doc_.ui())
+    ShowNotice(*doc_.ui(), PhotoLoadNotice(loaded));
   view_->UpdateCanvasRect(before);
   view_->UpdateCanvasRect(photo->location);
 }

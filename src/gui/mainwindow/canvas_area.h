@@ -5,13 +5,13 @@
 
 #include <QWidget>
 
-#include "gui/mainwindow/undo/undo_history.h"
+#include "core/undo/undo_history.h"
 
 class QMenu;
 
 namespace tessello {
 
-class DocumentSignals;
+class CollageDocument;
 class Layer;
 class CanvasView;
 class ZoomBar;
@@ -19,9 +19,12 @@ class ZoomBar;
 class CanvasArea : public QWidget {
   Q_OBJECT
  public:
-  // contextMenu pops up on a right click while there is a canvas; its actions' shortcuts act
+  // The view shows the document's canvas and layers and follows its selection; the drags of the
+  // frame are steps of the history.
+  CanvasArea(CollageDocument& doc, UndoHistory& history, QWidget* parent = nullptr);
+  // The menu that pops up on a right click while there is a canvas; its actions' shortcuts act
   // while the view has the focus.
-  CanvasArea(DocumentSignals& doc, QMenu* contextMenu, QWidget* parent = nullptr);
+  void SetContextMenu(QMenu* menu);
 
   CanvasView* View() const { return view_; }
   ZoomBar* Zoom() const { return zoomBar_; }
@@ -46,8 +49,9 @@ class CanvasArea : public QWidget {
   // photo is read again at its new size.
   void FinishDrag(Layer* selection, bool resized);
 
-  DocumentSignals& doc_;
-  QMenu* contextMenu_;
+  CollageDocument& doc_;
+  UndoHistory& history_;
+  QMenu* contextMenu_ = nullptr;
   CanvasView* view_;
   ZoomBar* zoomBar_;
   // The layer's state when the current drag of the frame began.

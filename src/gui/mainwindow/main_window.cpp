@@ -21,6 +21,7 @@
 #include "core/project/recent_projects.h"
 #include "core/support/app_folders.h"
 #include "core/support/error_report.h"
+#include "core/undo/undo_history.h"
 #include "gui/background/texture_picker_dialog.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
@@ -34,18 +35,17 @@
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/commands/edit_commands.h"
 #include "gui/mainwindow/commands/help_commands.h"
+#include "gui/mainwindow/commands/history_commands.h"
 #include "gui/mainwindow/commands/menu_layout.h"
 #include "gui/mainwindow/commands/output_commands.h"
 #include "gui/mainwindow/commands/project_commands.h"
 #include "gui/mainwindow/commands/view_commands.h"
-#include "gui/mainwindow/document_signals.h"
 #include "gui/mainwindow/pages/background_page.h"
 #include "gui/mainwindow/pages/collage_page.h"
 #include "gui/mainwindow/pages/photo_page.h"
 #include "gui/mainwindow/pages/settings_binder.h"
 #include "gui/mainwindow/pages/text_page.h"
 #include "gui/mainwindow/start_page.h"
-#include "gui/mainwindow/undo/history_commands.h"
 #include "gui/photos/photo_picker_dialog.h"
 #include "gui/support/application.h"
 #include "gui/support/language_pictures.h"
@@ -69,7 +69,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
                          : std::make_unique<EditorUiHost>(this, [this] { return ShownTitle(); })),
       ui_(services.ui ? services.ui : ownUi_.get()),
       doc_(ui_),
-      signals_(new DocumentSignals(doc_, this)) {
+      undo_(new UndoHistory(doc_, this)) {
   setObjectName("MainForm");
   setProperty("Tag", kMainFormTag);
   args_ = services.args;
@@ -87,17 +87,22 @@ MainWindow::MainWindow(Services services, QWidget* parent)
   }
   setWindowTitle(Msg("CAPTION_MAIN"));
 
-  CreateCommands();
-  CreateMenus();
-  CreateStatusBar();
-
   auto* central = new QWidget(this);
   central->setObjectName("CentralPanel");
   auto* row = new QHBoxLayout(central);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
-  canvasArea_ = new CanvasArea(*signals_, Menu(menu_name::kImagePopup), central);
+  canvasArea_ = new CanvasArea(doc_, *undo_, central);
   row->addWidget(canvasArea_, 1);
+  leftPanel_ = CreateSidePanel(central, services.runTexturePicker);
+  row->addWidget(leftPanel_);
+  setCentralWidget(central);
+  CreateStartDialogs(services);
+  // The command groups take the pages and dialogs they work; the menus are built from their rows.
+  CreateCommands();
+  CreateMenus();
+  CreateStatusBar();
+  canvasArea_->SetContextMenu(Menu(menu_name::kImagePopup));
   if (ownUi_) {
     ownUi_->followCanvas = [this] { FollowCanvas(); };
     ownUi_->repaintCanvas = [this](const QRectF& r) {
@@ -105,11 +110,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
           FloatRect{float(r.left()), float(r.top()), float(r.right()), float(r.bottom())});
     };
   }
-  leftPanel_ = CreateSidePanel(central, services.runTexturePicker);
-  row->addWidget(leftPanel_);
-  setCentralWidget(central);
   startPage_ = new StartPage(*commands_, this);
-  CreateStartDialogs(services);
   ConnectDocument();
   // The title is the message table's, whatever the language file gives the window.
   TranslateForm(this);
@@ -120,9 +121,9 @@ MainWindow::MainWindow(Services services, QWidget* parent)
   doc_.ProjectName = Msg("CAPTION_DEFAULT_TSLO");
   doc_.CurrentProjectFile.clear();
   UpdateMainControls();
-  doc_.Modified = false;
+  doc_.SetModified(false);
   LoadFromReg();
-  autosave_ = new AutosaveKeeper(*this);
+  autosave_ = new AutosaveKeeper(doc_, *this, *ui_, *store_, *project_, ExePath, this);
 
   TesselloApplication::SetFailureHandler(
       [this](const std::exception& e) { ReportUnhandledException(e); });
@@ -168,13 +169,17 @@ std::optional<QStringList> MainWindow::PickPhotos() {
 
 void MainWindow::CreateCommands() {
   commands_ = new CommandTable(this);
-  history_ = std::make_unique<HistoryCommands>(*this);
-  project_ = std::make_unique<ProjectCommands>(*this);
-  edit_ = std::make_unique<EditCommands>(*this);
-  view_ = std::make_unique<ViewCommands>(*this);
-  collage_ = std::make_unique<CollageCommands>(*this);
-  output_ = std::make_unique<OutputCommands>(*this);
-  help_ = std::make_unique<HelpCommands>(*this);
+  CommandTable& table = *commands_;
+  historyCommands_ = std::make_unique<HistoryCommands>(table, *undo_, *this);
+  collage_ = std::make_unique<CollageCommands>(table, doc_, *undo_, *this, *photoPage_);
+  project_ = std::make_unique<ProjectCommands>(
+      table, doc_, *undo_, *this,
+      ProjectCommands::Services{*ui_, *dialogs_, *store_, *wizard_, [this] { return RunWizard(); },
+                                *collage_, ExePath});
+  edit_ = std::make_unique<EditCommands>(table, doc_, *undo_, *this, *ui_, *dialogs_, *photoPage_);
+  view_ = std::make_unique<ViewCommands>(table, doc_, *this);
+  output_ = std::make_unique<OutputCommands>(table, doc_, *this, *ui_, *dialogs_);
+  help_ = std::make_unique<HelpCommands>(table, *this, *ui_, *store_);
 }
 
 void MainWindow::CreateMenus() {
@@ -218,13 +223,12 @@ QWidget* MainWindow::CreateSidePanel(QWidget* parent,
   if (!runTexturePicker)
     runTexturePicker = [](TexturePickerDialog& form) { return form.exec() == QDialog::Accepted; };
   // Every refresh of the window shows the settings in the controls bound here.
-  binder_ = new SettingsBinder(*signals_, this);
-  connect(signals_, &DocumentSignals::documentChanged, binder_, &SettingsBinder::Show);
+  binder_ = new SettingsBinder(doc_, this);
 
-  photoPage_ = new PhotoPage(*signals_, *ui_, *dialogs_, [this] { return PickPhotos(); });
-  backgroundPage_ = new BackgroundPage(*signals_, *binder_, *dialogs_, *formTEX_, runTexturePicker);
-  collagePage_ = new CollagePage(*signals_, *binder_, ExePath, *ui_);
-  textPage_ = new TextPage(*signals_, *dialogs_, *formTEX_, std::move(runTexturePicker));
+  photoPage_ = new PhotoPage(doc_, *ui_, *dialogs_, [this] { return PickPhotos(); });
+  backgroundPage_ = new BackgroundPage(doc_, *binder_, *dialogs_, *formTEX_, runTexturePicker);
+  collagePage_ = new CollagePage(doc_, *binder_, ExePath, *ui_);
+  textPage_ = new TextPage(doc_, *undo_, *dialogs_, *formTEX_, std::move(runTexturePicker));
   mainPageControl_->addTab(photoPage_, "Фото");
   mainPageControl_->addTab(backgroundPage_, "Фон");
   mainPageControl_->addTab(collagePage_, "Коллаж");
@@ -233,14 +237,22 @@ QWidget* MainWindow::CreateSidePanel(QWidget* parent,
 }
 
 void MainWindow::ConnectDocument() {
-  connect(signals_, &DocumentSignals::photosEdited, this, &MainWindow::UpdateMainControls);
-  connect(signals_, &DocumentSignals::selectionChanged, this, &MainWindow::RefreshEditCommands);
+  // The window shows the document as it announces its changes; no operation refreshes it.
+  DocumentNotifier& n = doc_.Notifier();
+  connect(&n, &DocumentNotifier::documentChanged, this, &MainWindow::ShowDocument);
+  connect(&n, &DocumentNotifier::documentChanged, binder_, &SettingsBinder::Show);
+  connect(&n, &DocumentNotifier::photosChanged, this, &MainWindow::UpdateMainControls);
+  connect(&n, &DocumentNotifier::canvasChanged, this,
+          [this] { shownCanvasSize_ = QSize(doc_.canvas.Width(), doc_.canvas.Height()); });
+  connect(&n, &DocumentNotifier::layersChanged, this, &MainWindow::ShowLayers);
+  connect(&n, &DocumentNotifier::areaChanged, this,
+          [this](const FloatRect& area) { View()->UpdateCanvasRect(area); });
+  connect(&n, &DocumentNotifier::selectionChanged, this, &MainWindow::RefreshEditCommands);
+  connect(&n, &DocumentNotifier::modifiedChanged, this, &MainWindow::ShowModified);
+  connect(&n, &DocumentNotifier::nameChanged, this, &MainWindow::UpdateCaption);
   connect(canvasArea_, &CanvasArea::layerPressed, this, &MainWindow::SelectLayer);
   ConnectHistory();
-  connect(textPage_, &TextPage::layerAdded, this, [this](Layer* layer) {
-    View()->UpdateCanvasRect(layer->location);
-    SelectLayer(layer);
-  });
+  connect(textPage_, &TextPage::layerAdded, this, &MainWindow::SelectLayer);
   // Only the edited caption is drawn again, where it was and where it is now.
   connect(textPage_, &TextPage::layerRedrawn, this, [this](Layer* layer, const FloatRect& before) {
     View()->UpdateFrameArea(before);
@@ -271,21 +283,27 @@ void MainWindow::ConnectDocument() {
 }
 
 void MainWindow::ConnectHistory() {
-  UndoHistory& history = signals_->History();
-  connect(&history, &UndoHistory::leaving, this, [this](Layer* layer) {
+  connect(undo_, &UndoHistory::leaving, this, [this](Layer* layer) {
     if (Selection() == layer) SelectLayer(nullptr);
   });
   // After an undo or redo the layer it concerns is selected, so the user sees what changed.
-  connect(&history, &UndoHistory::restored, this, [this](Layer* layer) {
+  connect(undo_, &UndoHistory::restored, this, [this](Layer* layer) {
     SetSelection(nullptr);
     SelectLayer(layer);
-    // A restored layer may hold other pixels in the same storage.
-    View()->LayersChanged();
-    if (HasCanvas())
-      SetStatusPanel(1, Msg("CAPTION_COUNT_IMAGES") + ": " + doc_.GetImageLayersCount());
-    RefreshEditCommands();
   });
-  connect(&history, &UndoHistory::modifiedChanged, this, &MainWindow::ShowModified);
+}
+
+void MainWindow::ShowLayers() {
+  // A restored layer may hold other pixels in the same storage.
+  View()->LayersChanged();
+  if (HasCanvas())
+    SetStatusPanel(1, Msg("CAPTION_COUNT_IMAGES") + ": " + doc_.GetImageLayersCount());
+  RefreshEditCommands();
+}
+
+void MainWindow::ShowRecent(const RecentMenu& menu) {
+  startPage_->ShowRecent(menu);
+  Menu(menu_name::kRecent)->setEnabled(menu.submenuEnabled);
 }
 
 CanvasView* MainWindow::View() const { return canvasArea_->View(); }
@@ -317,7 +335,9 @@ QString MainWindow::ShownTitle() const {
   return (isWindowModified() ? "*" : "") + doc_.ProjectName + " - " + Msg("CAPTION_MAIN");
 }
 
-void MainWindow::UpdateMainControls() {
+void MainWindow::UpdateMainControls() { emit doc_.Notifier().documentChanged(); }
+
+void MainWindow::ShowDocument() {
   RefreshEditCommands();
   ShowModified();
   const bool canvas = HasCanvas();
@@ -332,7 +352,6 @@ void MainWindow::UpdateMainControls() {
   } else {
     for (int i = 0; i < 3; ++i) SetStatusPanel(i, QString());
   }
-  emit signals_->documentChanged();
   CentreStartPage();
 }
 
@@ -403,10 +422,7 @@ void MainWindow::ReportUnhandledException(const std::exception& e) {
   form->exec();
 }
 
-void MainWindow::CanvasChanged() {
-  shownCanvasSize_ = QSize(doc_.canvas.Width(), doc_.canvas.Height());
-  canvasArea_->CanvasChanged();
-}
+void MainWindow::CanvasChanged() { emit doc_.Notifier().canvasChanged(); }
 
 void MainWindow::FollowCanvas() {
   if (QSize(doc_.canvas.Width(), doc_.canvas.Height()) == shownCanvasSize_) return;
@@ -417,9 +433,10 @@ void MainWindow::FollowCanvas() {
 }
 
 void MainWindow::SetSelection(Layer* layer) {
-  if (layer == doc_.Selection() && View()->FrameChild() == layer) return;
-  doc_.SetSelection(layer);
-  emit signals_->selectionChanged(layer);
+  if (layer != doc_.Selection())
+    doc_.SetSelection(layer);
+  else if (View()->FrameChild() != layer)
+    emit doc_.Notifier().selectionChanged(layer);  // the view still shows another
 }
 
 void MainWindow::SelectLayer(Layer* layer) {

@@ -1,8 +1,10 @@
 #pragma once
-// The editor's main window, a frame: it owns the open collage, the menus, the tool bar and the
-// status bar, and places the canvas, the start page and the side panel. Each side page and each
-// group of commands is its own class; they follow the collage through DocumentSignals, and the
-// commands are rows of one CommandTable from which the menus and the tool bar are built.
+// The editor's main window, a frame: it owns the open collage and its undo history, the menus,
+// the tool bar and the status bar, and places the canvas, the start page and the side panel.
+// Each side page and each group of commands is its own class; they follow the collage through
+// its notifier, the groups ask the window only through WindowHost, and the commands are rows of
+// one CommandTable from which the menus and the tool bar are built. The frame connects once to
+// the document's announcements and shows what changed.
 
 #include <QMainWindow>
 #include <QStringList>
@@ -13,6 +15,7 @@
 #include "core/engine/collage_document.h"
 #include "core/engine/ui_host.h"
 #include "core/support/settings_store.h"
+#include "gui/mainwindow/window_host.h"
 
 class QLabel;
 class QMenu;
@@ -27,7 +30,6 @@ class CanvasArea;
 class CollageCommands;
 class CollagePage;
 class CommandTable;
-class DocumentSignals;
 class EditCommands;
 class EditorUiHost;
 class HelpCommands;
@@ -41,13 +43,14 @@ class CanvasView;
 class TextPage;
 class TexturePickerDialog;
 class PhotoPickerDialog;
+class UndoHistory;
 class WizardDialog;
 class ZoomBar;
 class ViewCommands;
 
 class AutosaveKeeper;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public WindowHost {
   Q_OBJECT
  public:
   // What the window asks of a person; tests pass scripted ones. Null members get the real
@@ -70,7 +73,8 @@ class MainWindow : public QMainWindow {
   // The collage this window shows and edits; every piece of its state lives there.
   CollageDocument& Document() { return doc_; }
   const CollageDocument& Document() const { return doc_; }
-  DocumentSignals& Signals() const { return *signals_; }
+  // The layer edits that can be undone.
+  UndoHistory& History() const { return *undo_; }
   CollageSettings& Settings() { return doc_.settings; }
   Bitmap32& Canvas() { return doc_.canvas; }
   LayerStack& Layers() { return doc_.layers; }
@@ -96,7 +100,7 @@ class MainWindow : public QMainWindow {
 
   // The commands, their menus and the groups that own them.
   CommandTable& Commands() const { return *commands_; }
-  QMenu* Menu(const char* name) const;
+  QMenu* Menu(const char* name) const override;
   QToolBar* CoolBar() const { return coolBar_; }
   ProjectCommands& Project() const { return *project_; }
   AutosaveKeeper& Autosave() const { return *autosave_; }
@@ -114,7 +118,9 @@ class MainWindow : public QMainWindow {
   CanvasView* View() const;
   ZoomBar* Zoom() const;
 
-  // The window refresh after every project or photo-list change; it never changes the settings.
+  // Shows the whole document again, as after every project or photo-list change (the document
+  // announces it; a test that changed the document's data by hand calls this). It never changes
+  // the settings.
   void UpdateMainControls();
   // Applies the enabled rules of every command, and gives the canvas its context menu only
   // while there is a canvas.
@@ -135,17 +141,24 @@ class MainWindow : public QMainWindow {
   // What a click on a layer of the canvas does: it becomes the selection (none for empty canvas)
   // and the status bar names its photo.
   void SelectLayer(Layer* layer);
-  // The view shows the canvas and layers again (after a build, a load, a layer command).
+  // The view shows the canvas and layers again (the document announces it; a test that changed the
+  // canvas by hand calls this).
   void CanvasChanged();
   // During an operation: when the canvas got another size (a project being opened), the view
   // takes it at once, fitted while a project loads, so its photos are seen arriving in place.
   void FollowCanvas();
 
-  // A build, save or load is running (the window is disabled meanwhile).
-  bool Busy() const { return busy_; }
-  // Runs a long document operation (build, save, open): marks the window busy, so that it can
-  // neither start another nor close, and keeps the view repainting meanwhile.
-  void WhileBusy(const std::function<void()>& work);
+  // WindowHost: what the command groups ask of the window.
+  QMainWindow& Window() override { return *this; }
+  bool Busy() const override { return busy_; }
+  void WhileBusy(const std::function<void()>& work) override;
+  void PickLayer(Layer* layer) override { SelectLayer(layer); }
+  CanvasView& ShownView() override { return *View(); }
+  ZoomBar& ZoomControls() override { return *Zoom(); }
+  int SidePage() const override { return PanelPage(); }
+  void ShowSidePage(int page) override { ShowPanelPage(page); }
+  QToolBar& ToolBar() override { return *coolBar_; }
+  void ShowRecent(const RecentMenu& menu) override;
 
   // Handlers with no control of their own to click in tests.
   void CentreStartPage();
@@ -166,13 +179,18 @@ class MainWindow : public QMainWindow {
                            std::function<bool(TexturePickerDialog&)> runTexturePicker);
   void ConnectDocument();
   void ConnectHistory();
+  // What the window shows of the whole document: the start page or the side panel, the status
+  // bar, the caption's mark, the commands.
+  void ShowDocument();
+  // The layers changed as a whole: the view draws them again and the status bar counts them.
+  void ShowLayers();
   void LoadFromReg();
 
   // Declared before the document: the document asks its questions through ui_.
   std::unique_ptr<EditorUiHost> ownUi_;
   UiHost* ui_ = nullptr;
   CollageDocument doc_;
-  DocumentSignals* signals_ = nullptr;
+  UndoHistory* undo_ = nullptr;
 
   FileDialogs* dialogs_ = nullptr;
   std::unique_ptr<FileDialogs> ownDialogs_;
@@ -186,7 +204,7 @@ class MainWindow : public QMainWindow {
   QSize shownCanvasSize_;
 
   CommandTable* commands_ = nullptr;
-  std::unique_ptr<HistoryCommands> history_;
+  std::unique_ptr<HistoryCommands> historyCommands_;
   std::unique_ptr<ProjectCommands> project_;
   std::unique_ptr<EditCommands> edit_;
   std::unique_ptr<ViewCommands> view_;

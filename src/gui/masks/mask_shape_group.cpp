@@ -78,7 +78,7 @@ void MaskShapeGroup::onChooseMaskClicked() {
   if (result != QDialog::Accepted) return;
   doc_.settings.maskname = maskForm_->ChosenMask();
   ShowMask();
-  doc_.Modified = true;
+  doc_.SetModified(true);
 }
 
 void MaskShapeGroup::onDrawMaskClicked() {
@@ -88,7 +88,7 @@ void MaskShapeGroup::onDrawMaskClicked() {
     doc_.settings.maskname = editor.SavedFile();
     ShowMask();
   }
-  doc_.Modified = true;
+  doc_.SetModified(true);
 }
 
 void MaskShapeGroup::ShowMask() {

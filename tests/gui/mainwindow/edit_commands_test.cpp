@@ -15,6 +15,7 @@
 
 #include "core/layers/image_layer.h"
 #include "core/layers/text_layer.h"
+#include "core/undo/undo_history.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/fakes/canvas_input.h"
 #include "gui/fakes/layer_fixtures.h"
@@ -22,7 +23,6 @@
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/commands/edit_commands.h"
-#include "gui/mainwindow/document_signals.h"
 #include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/photo_page.h"
 #include "gui/photos/photo_list_model.h"
@@ -180,7 +180,7 @@ TEST_F(EditCommandsTest, DeleteActsOnTheFocusedControl) {
   // Cut from the menu while the photo list has the focus: the layer is copied, and the photo
   // selected in the list is what goes.
   form.Photos() = QStringList{portrait, landscape};
-  emit form.Signals().photosReplaced();
+  emit form.Document().Notifier().photosReplaced();
   PhotoListView* list = form.PhotoSheet().View();
   list->setCurrentIndex(list->model()->index(0, 0));
   list->setFocus();

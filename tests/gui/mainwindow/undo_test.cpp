@@ -19,17 +19,17 @@
 #include "core/layers/image_layer.h"
 #include "core/layers/text_layer.h"
 #include "core/project/layer_photo.h"
+#include "core/undo/layer_edits.h"
+#include "core/undo/undo_history.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/fakes/canvas_input.h"
 #include "gui/fakes/layer_fixtures.h"
 #include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/commands/project_commands.h"
-#include "gui/mainwindow/document_signals.h"
 #include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/photo_page.h"
 #include "gui/mainwindow/pages/text_page.h"
-#include "gui/mainwindow/undo/layer_edits.h"
 #include "gui/photos/photo_list_model.h"
 
 namespace tessello {
@@ -83,7 +83,7 @@ class UndoTest : public ::testing::Test {
     text = testing::AddCaptionAt(form.Layers(), "Привет", 40, 500, 400);
     testing::ShowLayersAtActualSize(form);
     // As after opening a project: the history starts here.
-    form.Signals().History().Clear();
+    form.History().Clear();
   }
   QString Photo(const char* name, int w, int h, Qt::GlobalColor color) {
     return testing::WriteSolidPicture(dir, name, w, h, color);
@@ -238,7 +238,7 @@ TEST_F(UndoTest, EveryEditRoundTrips) {
     Key(Qt::Key_Z);
     EXPECT_EQ(Look(), before);
     // The next case starts from the same stack, with nothing to undo.
-    form.Signals().History().Clear();
+    form.History().Clear();
   }
 }
 
@@ -269,7 +269,7 @@ TEST_F(UndoTest, UndoingBackToTheSavedStateClearsModified) {
 
   // A background setting is not in the history: no undo takes it back.
   Drag({320, 220}, {340, 240});
-  form.Signals().SetModified();
+  form.Document().Edited(DocumentPart::Settings);
   Key(Qt::Key_Z);
   EXPECT_TRUE(form.Document().Modified);
 }
@@ -332,7 +332,7 @@ TEST_F(UndoTest, StopWhileARebuildIsUndoneKeepsTheStackOnShow) {
 TEST_F(UndoTest, StepsKeepNoPhotoThatCanBeReadAgain) {
   Click(300, 200);
   Drag({300, 200}, {310, 200});
-  const QUndoStack& stack = form.Signals().History().Stack();
+  const QUndoStack& stack = form.History().Stack();
   ASSERT_EQ(stack.count(), 1);
   EXPECT_TRUE(static_cast<const LayerStateEdit*>(stack.command(0))->Kept().bitmap.Empty());
 

@@ -2,29 +2,30 @@
 
 #include <QKeySequence>
 
+#include "core/engine/collage_document.h"
 #include "core/engine/failure_notices.h"
+#include "core/undo/undo_history.h"
 #include "gui/mainwindow/commands/command_table.h"
-#include "gui/mainwindow/document_signals.h"
-#include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/photo_page.h"
-#include "gui/support/texts.h"
+#include "gui/mainwindow/window_host.h"
 
 namespace tessello {
 
-CollageCommands::CollageCommands(MainWindow& frame) : frame_(frame) {
-  CommandTable& table = frame.Commands();
-  auto canvas = [&frame] { return frame.HasCanvas(); };
+CollageCommands::CollageCommands(CommandTable& table, CollageDocument& doc, UndoHistory& history,
+                                 WindowHost& window, PhotoPage& photos)
+    : doc_(doc), history_(history), window_(window) {
+  auto canvas = [&doc] { return doc.HasCanvas(); };
   table.Add({.name = "Add1PhotoItem",
              .caption = "Добавить папку с фото",
-             .run = [&frame] { frame.PhotoSheet().AddPhotosAtFront(); },
+             .run = [&photos] { photos.AddPhotosAtFront(); },
              .enabled = canvas});
   table.Add({.name = "Add2PhotoItem",
              .caption = "Добавить фотографии",
-             .run = [&frame] { frame.PhotoSheet().AddPhotosAtEnd(); },
+             .run = [&photos] { photos.AddPhotosAtEnd(); },
              .enabled = canvas});
   table.Add({.name = "ClearPhotoItem",
              .caption = "Очистить список фотографий",
-             .run = [&frame] { frame.PhotoSheet().ClearPhotos(); },
+             .run = [&photos] { photos.ClearPhotos(); },
              .enabled = canvas});
   table.Add({.name = "BuildCollageItem",
              .caption = "Генерировать коллаж",
@@ -34,35 +35,27 @@ CollageCommands::CollageCommands(MainWindow& frame) : frame_(frame) {
 }
 
 void CollageCommands::BuildCollage() {
-  if (!frame_.HasCanvas() || frame_.Busy()) return;
+  if (!doc_.HasCanvas() || window_.Busy()) return;
   RunDoCollage(false);
 }
 
 void CollageCommands::RunDoCollage(bool newProject) {
-  CollageDocument& doc = frame_.Document();
   // The build replaces every layer: nothing may stay selected, and the view must not draw a
   // frame around a layer that is gone.
-  frame_.SetSelection(nullptr);
-  frame_.SetStatusPanel(2, QString());
-  emit frame_.Signals().collageTypeChanged();
-  frame_.SetStatusPanel(1, Msg("CAPTION_COUNT_IMAGES") + ": ...");
-  frame_.CanvasChanged();
-  UndoHistory& history = frame_.Signals().History();
+  window_.PickLayer(nullptr);
+  emit doc_.Notifier().collageTypeChanged();
   // A rebuild is one step of the history; a new project starts the history again.
   UndoHistory::Rebuild rebuild;
-  if (!newProject) rebuild = history.BeginRebuild();
+  if (!newProject) rebuild = history_.BeginRebuild();
   // The progress window comes up through the UiHost, which disables this window meanwhile.
   Status built;
-  frame_.WhileBusy([&] { built = newProject ? doc.DoCollage(true) : doc.BuildCollage(); });
-  if (!built.ok()) ShowNotice(frame_.Ui(), BuildFailureNotice(built));
+  window_.WhileBusy([&] { built = newProject ? doc_.DoCollage(true) : doc_.BuildCollage(); });
+  if (!built.ok()) ShowNotice(*doc_.ui(), BuildFailureNotice(built));
   if (newProject)
-    history.Clear();
+    history_.Clear();
   else
-    history.CommitRebuild(std::move(rebuild));
-  frame_.SetSelection(nullptr);
-  frame_.CanvasChanged();
-  frame_.SetStatusPanel(1, doc.imagesStatus);
-  frame_.RefreshEditCommands();
+    history_.CommitRebuild(std::move(rebuild));
+  doc_.SetSelection(nullptr);
 }
 
 }  // namespace tessello

@@ -3,21 +3,29 @@
 
 namespace tessello {
 
-class MainWindow;
+class CollageDocument;
+class CommandTable;
+class PhotoPage;
+class UndoHistory;
+class WindowHost;
 
 class CollageCommands {
  public:
-  explicit CollageCommands(MainWindow& frame);
+  CollageCommands(CommandTable& table, CollageDocument& doc, UndoHistory& history,
+                  WindowHost& window, PhotoPage& photos);
 
   // Rebuilds the collage behind the progress window (nothing without a canvas, or while a
   // build runs).
   void BuildCollage();
-  // Runs a build of the document and shows its result; a new project also takes the photo
+  // Runs a build of the document, one step of the history (a new project starts the history
+  // again); the document announces the layers it made. A new project also takes the photo
   // fractions of its style.
   void RunDoCollage(bool newProject);
 
  private:
-  MainWindow& frame_;
+  CollageDocument& doc_;
+  UndoHistory& history_;
+  WindowHost& window_;
 };
 
 }  // namespace tessello

@@ -2,9 +2,11 @@
 
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QMimeData>
 #include <functional>
 
+#include "core/engine/collage_document.h"
 #include "core/engine/failure_notices.h"
 #include "core/engine/ui_host.h"
 #include "core/imageio/picture_filters.h"
@@ -12,11 +14,11 @@
 #include "core/layers/layer_stack.h"
 #include "core/locale/messages.h"
 #include "core/project/layer_photo.h"
+#include "core/undo/undo_history.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/mainwindow/commands/command_table.h"
-#include "gui/mainwindow/document_signals.h"
-#include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/photo_page.h"
+#include "gui/mainwindow/window_host.h"
 #include "gui/photos/photo_list_model.h"
 #include "gui/photos/photo_list_view.h"
 #include "gui/support/texts.h"
@@ -26,8 +28,7 @@ namespace tessello {
 namespace {
 
 // The stack index of the selection, or -1 for none.
-int SelectionIndex(const MainWindow& frame) {
-  const CollageDocument& doc = frame.Document();
+int SelectionIndex(const CollageDocument& doc) {
   return doc.Selection() ? doc.layers.IndexOf(doc.Selection()) : -1;
 }
 
@@ -35,17 +36,25 @@ bool IsPhoto(const Layer* layer) { return layer && layer->Kind() == LayerKind::I
 
 }  // namespace
 
-EditCommands::EditCommands(MainWindow& frame) : frame_(frame) {
-  auto selected = [&frame] { return frame.Selection() != nullptr; };
+EditCommands::EditCommands(CommandTable& table, CollageDocument& doc, UndoHistory& history,
+                           WindowHost& window, UiHost& ui, FileDialogs& dialogs, PhotoPage& photos)
+    : table_(table),
+      doc_(doc),
+      history_(history),
+      window_(window),
+      ui_(ui),
+      dialogs_(dialogs),
+      photos_(photos) {
+  auto selected = [&doc] { return doc.Selection() != nullptr; };
   auto pasteable = [this] { return !ClipboardLayerID.isEmpty(); };
-  auto photo = [&frame] { return IsPhoto(frame.Selection()); };
+  auto photo = [&doc] { return IsPhoto(doc.Selection()); };
   // The frame is not in the stack: it always lies on top, so "n - 2" of the frame's count is the
   // stack's last index.
-  auto canRaise = [&frame] {
-    const int i = SelectionIndex(frame);
-    return i >= 0 && i < frame.Document().layers.Count() - 1;
+  auto canRaise = [&doc] {
+    const int i = SelectionIndex(doc);
+    return i >= 0 && i < doc.layers.Count() - 1;
   };
-  auto canLower = [&frame] { return SelectionIndex(frame) > 0; };
+  auto canLower = [&doc] { return SelectionIndex(doc) > 0; };
   struct Twin {
     const char* base;
     const char* caption;
@@ -91,7 +100,6 @@ EditCommands::EditCommands(MainWindow& frame) : frame_(frame) {
        canLower,
        &EditCommands::SendToBack},
   };
-  CommandTable& table = frame.Commands();
   for (const Twin& t : twins) {
     auto run = [this, handler = t.handler] { (this->*handler)(); };
     table.Add({.name = QString(t.base) + "1",
@@ -112,12 +120,12 @@ EditCommands::EditCommands(MainWindow& frame) : frame_(frame) {
 
 bool EditCommands::HasFocus(const QWidget* control) const {
   // The window's focus child: a menu open over the window does not take it away.
-  const QWidget* focus = frame_.focusWidget();
+  const QWidget* focus = window_.Window().focusWidget();
   return focus && (focus == control || control->isAncestorOf(focus));
 }
 
 void EditCommands::Copy() {
-  Layer* selection = frame_.Selection();
+  Layer* selection = doc_.Selection();
   if (auto* photo = dynamic_cast<ImageLayer*>(selection)) {
     ClipboardLayerID = "IL";
     ClipboardLocation = photo->location;
@@ -127,7 +135,8 @@ void EditCommands::Copy() {
     ClipboardLayerID = "SL";
     ClipboardTextLayer.AssignProperties(text);
   }
-  frame_.RefreshEditCommands();
+  // "Вставить" follows the clipboard, which is this group's own.
+  table_.Refresh();
 }
 
 void EditCommands::Cut() {
@@ -136,28 +145,16 @@ void EditCommands::Cut() {
 }
 
 void EditCommands::DeleteSelected() {
-  Layer* selection = frame_.Selection();
-  if (selection && HasFocus(frame_.View())) {
-    const FloatRect where = selection->location;
-    const int index = frame_.Layers().IndexOf(selection);
-    frame_.SetSelection(nullptr);
-    // The history holds the layer, so the delete can be undone.
-    frame_.Signals().History().Removed(frame_.Layers().Take(index), index,
-                                       frame_.Document().Modified);
-    frame_.View()->UpdateCanvasRect(where);
-    frame_.SetStatusPanel(2, QString());
-    frame_.RefreshEditCommands();
-  } else if (HasFocus(frame_.PhotoSheet().View())) {
-    frame_.PhotoSheet().DeleteSelectedPhotos();
+  Layer* selection = doc_.Selection();
+  if (selection && HasFocus(&window_.ShownView())) {
+    history_.DeleteLayer(selection);
+  } else if (HasFocus(photos_.View())) {
+    photos_.DeleteSelectedPhotos();
   }
 }
 
 void EditCommands::AddAndSelect(std::unique_ptr<Layer> layer) {
-  Layer* added = frame_.Layers().Add(std::move(layer));
-  frame_.View()->UpdateCanvasRect(added->location);
-  frame_.SelectLayer(added);
-  frame_.Signals().History().Added(added, frame_.Document().Modified);
-  frame_.RefreshEditCommands();
+  window_.PickLayer(history_.AddLayer(std::move(layer), false));
 }
 
 void EditCommands::Paste() {
@@ -168,12 +165,11 @@ void EditCommands::Paste() {
     photo->FileName = ClipboardFileName;
     photo->cropped = true;
     // A photo that cannot be read again gives no layer; the message says why.
-    if (const Status loaded =
-            LoadPhotoIntoLayerOrKeep(frame_.Document(), ClipboardFileName, *photo);
+    if (const Status loaded = LoadPhotoIntoLayerOrKeep(doc_, ClipboardFileName, *photo);
         loaded.ok())
       AddAndSelect(std::move(photo));
     else
-      ShowNotice(frame_.Ui(), PhotoLoadNotice(loaded));
+      ShowNotice(ui_, PhotoLoadNotice(loaded));
   } else if (ClipboardLayerID == "SL") {
     auto text = std::make_unique<TextLayer>();
     text->AssignProperties(&ClipboardTextLayer);
@@ -183,33 +179,26 @@ void EditCommands::Paste() {
 }
 
 void EditCommands::ReplacePhoto() {
-  auto* photo = dynamic_cast<ImageLayer*>(frame_.Selection());
+  auto* photo = dynamic_cast<ImageLayer*>(doc_.Selection());
   if (!photo) return;
   const std::optional<QStringList> files =
-      frame_.Dialogs().OpenFiles(Msg("CAPTION_FILTER_IMG2"), PhotoFilter(Messages()), false);
+      dialogs_.OpenFiles(Msg("CAPTION_FILTER_IMG2"), PhotoFilter(Messages()), false);
   if (!files || files->isEmpty() || !QFileInfo(files->first()).isFile()) return;
   const FloatRect where = photo->location;
-  UndoHistory::Change change = frame_.Signals().History().Begin(*photo, true);
-  if (const Status loaded = LoadPhotoIntoLayerOrKeep(
-          frame_.Document(), QFileInfo(files->first()).absoluteFilePath(), *photo);
+  UndoHistory::Change change = history_.Begin(*photo, true);
+  if (const Status loaded =
+          LoadPhotoIntoLayerOrKeep(doc_, QFileInfo(files->first()).absoluteFilePath(), *photo);
       loaded.ok()) {
-    frame_.Signals().History().Commit(std::move(change));
-    frame_.SelectLayer(photo);
+    history_.Commit(std::move(change));
+    window_.PickLayer(photo);
   } else {
-    ShowNotice(frame_.Ui(), PhotoLoadNotice(loaded));
+    ShowNotice(ui_, PhotoLoadNotice(loaded));
   }
-  frame_.View()->UpdateCanvasRect(where);
+  emit doc_.Notifier().areaChanged(where);
 }
 
 void EditCommands::MoveSelection(bool (*move)(LayerStack&, const Layer*)) {
-  Layer* selection = frame_.Selection();
-  const int from = SelectionIndex(frame_);
-  if (selection && move(frame_.Layers(), selection)) {
-    frame_.Signals().History().Reordered(selection, from, SelectionIndex(frame_),
-                                         frame_.Document().Modified);
-    frame_.View()->UpdateCanvasRect(selection->location);
-  }
-  frame_.RefreshEditCommands();
+  if (Layer* selection = doc_.Selection()) history_.MoveLayer(selection, move);
 }
 
 void EditCommands::BringForward() { MoveSelection(MoveLayerUp); }
@@ -218,7 +207,7 @@ void EditCommands::BringToFront() { MoveSelection(BringLayerToFront); }
 void EditCommands::SendToBack() { MoveSelection(SendLayerToBack); }
 
 ImageLayer* EditCommands::PhotoLayerAt(QPointF p) const {
-  const LayerStack& stack = frame_.Layers();
+  const LayerStack& stack = doc_.layers;
   for (int i = stack.Count() - 1; i >= 0; --i) {
     Layer* layer = stack.At(i);
     if (IsPhoto(layer) && layer->location.Contains(float(p.x()), float(p.y())))
@@ -229,18 +218,18 @@ ImageLayer* EditCommands::PhotoLayerAt(QPointF p) const {
 
 bool EditCommands::AcceptsDrop(const QMimeData* data, QPointF canvasPoint) {
   if (!data || !data->hasFormat(PhotoListModel::kPhotoMimeType)) return false;
-  frame_.SetSelection(PhotoLayerAt(canvasPoint));
+  doc_.SetSelection(PhotoLayerAt(canvasPoint));
   return true;
 }
 
 void EditCommands::ShowNotDragMessage() {
-  frame_.Ui().ShowMessageBox(MessageText("MSG_NOT_DRAG_1") + "\n" + MessageText("MSG_NOT_DRAG_2"),
-                             mb::Ok | mb::IconInformation);
+  ui_.ShowMessageBox(MessageText("MSG_NOT_DRAG_1") + "\n" + MessageText("MSG_NOT_DRAG_2"),
+                     mb::Ok | mb::IconInformation);
 }
 
 void EditCommands::DropOnCanvas(const QMimeData* data, QPointF canvasPoint) {
   if (!data || !data->hasFormat(PhotoListModel::kPhotoMimeType)) return;
-  const int type = frame_.Settings().collageType;
+  const int type = doc_.settings.collageType;
   if (type == 2 || type == 3) {
     ShowNotDragMessage();
     return;
@@ -254,16 +243,15 @@ void EditCommands::DropOnCanvas(const QMimeData* data, QPointF canvasPoint) {
   const QString file = QString::fromUtf8(data->data(PhotoListModel::kPhotoMimeType));
   if (!QFileInfo(file).isFile()) return;
   const FloatRect where = target->location;
-  UndoHistory::Change change = frame_.Signals().History().Begin(*target, true);
-  if (const Status loaded = LoadPhotoIntoLayerOrKeep(frame_.Document(), file, *target);
-      loaded.ok()) {
-    frame_.Signals().SetLayersModified();
-    frame_.Signals().History().Commit(std::move(change));
-    frame_.SelectLayer(target);
+  UndoHistory::Change change = history_.Begin(*target, true);
+  if (const Status loaded = LoadPhotoIntoLayerOrKeep(doc_, file, *target); loaded.ok()) {
+    doc_.Edited(DocumentPart::Layers);
+    history_.Commit(std::move(change));
+    window_.PickLayer(target);
   } else {
-    ShowNotice(frame_.Ui(), PhotoLoadNotice(loaded));
+    ShowNotice(ui_, PhotoLoadNotice(loaded));
   }
-  frame_.View()->UpdateCanvasRect(where);
+  emit doc_.Notifier().areaChanged(where);
 }
 
 }  // namespace tessello

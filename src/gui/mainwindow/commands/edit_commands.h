@@ -14,13 +14,21 @@ class QWidget;
 
 namespace tessello {
 
-class LayerStack;
+class CollageDocument;
+class CommandTable;
+class FileDialogs;
 class ImageLayer;
-class MainWindow;
+class LayerStack;
+class PhotoPage;
+class UiHost;
+class UndoHistory;
+class WindowHost;
 
 class EditCommands {
  public:
-  explicit EditCommands(MainWindow& frame);
+  // `photos`: the photo page, whose list "Удалить" deletes from while it has the focus.
+  EditCommands(CommandTable& table, CollageDocument& doc, UndoHistory& history, WindowHost& window,
+               UiHost& ui, FileDialogs& dialogs, PhotoPage& photos);
 
   void Cut();
   void Copy();
@@ -46,16 +54,22 @@ class EditCommands {
   TextLayer ClipboardTextLayer;
 
  private:
-  // Moves the selection by `move` and redraws where it lies.
+  // Moves the selection by `move`; the document shows where it lies.
   void MoveSelection(bool (*move)(LayerStack&, const Layer*));
   // The topmost photo layer under a canvas point, or none.
   ImageLayer* PhotoLayerAt(QPointF canvasPoint) const;
-  // Puts a new layer on top of the stack, draws it and selects it as a click would.
+  // Puts a new layer on top of the stack and selects it as a click would.
   void AddAndSelect(std::unique_ptr<Layer> layer);
   void ShowNotDragMessage();
   bool HasFocus(const QWidget* control) const;
 
-  MainWindow& frame_;
+  CommandTable& table_;
+  CollageDocument& doc_;
+  UndoHistory& history_;
+  WindowHost& window_;
+  UiHost& ui_;
+  FileDialogs& dialogs_;
+  PhotoPage& photos_;
 };
 
 }  // namespace tessello

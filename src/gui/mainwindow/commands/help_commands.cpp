@@ -1,10 +1,12 @@
 #include "gui/mainwindow/commands/help_commands.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 #include <QStyle>
 #include <QToolBar>
 
+#include "core/engine/ui_host.h"
 #include "core/language/language.h"
 #include "core/support/app_folders.h"
 #include "core/support/settings_store.h"
@@ -12,15 +14,16 @@
 #include "gui/dialogs/about_dialog.h"
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/commands/menu_layout.h"
-#include "gui/mainwindow/main_window.h"
+#include "gui/mainwindow/window_host.h"
 #include "gui/support/help.h"
 #include "gui/support/texts.h"
 
 namespace tessello {
 
-HelpCommands::HelpCommands(MainWindow& frame) : frame_(frame) {
-  CommandTable& table = frame.Commands();
-  QStyle* style = frame.style();
+HelpCommands::HelpCommands(CommandTable& table, WindowHost& window, UiHost& ui,
+                           SettingsStore& store)
+    : window_(window), ui_(ui), store_(store) {
+  QStyle* style = window.Window().style();
   auto help = [this] { ShowHelp(); };
   auto site = [this] { OpenInShellKey("WWW_MAIN"); };
   table.Add({.name = "HelpItem",
@@ -81,34 +84,32 @@ void HelpCommands::ShowHelp() { OpenUserGuide(); }
 void HelpCommands::OpenInShellKey(const char* key) { OpenInShell(Msg(key)); }
 
 void HelpCommands::ShowAbout() {
-  AboutDialog about(&frame_);
+  AboutDialog about(&window_.Window());
   about.exec();
 }
 
-int HelpCommands::ChosenLanguage() const {
-  return frame_.Store().ReadInt(kLanguageSetting).value_or(-1);
-}
+int HelpCommands::ChosenLanguage() const { return store_.ReadInt(kLanguageSetting).value_or(-1); }
 
 void HelpCommands::ChooseLanguage(int id) {
   if (id == ChosenLanguage()) return;
-  SettingsStore& store = frame_.Store();
+  SettingsStore& store = store_;
   if (id < 0) {
     store.Remove(kLanguageSetting);
   } else {
     store.WriteInt(kLanguageSetting, id);
   }
   if (const Status synced = store.Sync(); !synced.ok()) {
-    frame_.Ui().ShowMessageBox(synced.text(), mb::IconError | mb::Ok);
+    ui_.ShowMessageBox(synced.text(), mb::IconError | mb::Ok);
     return;
   }
-  frame_.Ui().ShowMessageBox(Msg("MSG_LANGUAGE_NEXT_START"), mb::IconInformation | mb::Ok);
+  ui_.ShowMessageBox(Msg("MSG_LANGUAGE_NEXT_START"), mb::IconInformation | mb::Ok);
 }
 
 void HelpCommands::ShowSoftMenu() {
   // At the lower left corner of the button.
-  QWidget* button = frame_.CoolBar()->widgetForAction(softButton_);
+  QWidget* button = window_.ToolBar().widgetForAction(softButton_);
   if (!button) return;
-  frame_.Menu(menu_name::kSoft)->popup(button->mapToGlobal(QPoint(0, button->height())));
+  window_.Menu(menu_name::kSoft)->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
 
 }  // namespace tessello

@@ -6,11 +6,14 @@ class QAction;
 
 namespace tessello {
 
-class MainWindow;
+class CommandTable;
+class SettingsStore;
+class UiHost;
+class WindowHost;
 
 class HelpCommands {
  public:
-  explicit HelpCommands(MainWindow& frame);
+  HelpCommands(CommandTable& table, WindowHost& window, UiHost& ui, SettingsStore& store);
 
   void ShowHelp();
   // Opens the web address kept under a message-table key.
@@ -24,7 +27,9 @@ class HelpCommands {
   int ChosenLanguage() const;
 
  private:
-  MainWindow& frame_;
+  WindowHost& window_;
+  UiHost& ui_;
+  SettingsStore& store_;
   QAction* softButton_ = nullptr;
 };
 

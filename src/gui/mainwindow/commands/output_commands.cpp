@@ -1,9 +1,11 @@
 #include "gui/mainwindow/commands/output_commands.h"
 
+#include <QMainWindow>
 #include <QStyle>
 #include <functional>
 #include <new>
 
+#include "core/engine/collage_document.h"
 #include "core/engine/failure_notices.h"
 #include "core/output/image_export.h"
 #include "core/output/pdf_export.h"
@@ -11,28 +13,32 @@
 #include "gui/dialogs/collage_printer.h"
 #include "gui/dialogs/preview_window.h"
 #include "gui/mainwindow/commands/command_table.h"
-#include "gui/mainwindow/main_window.h"
+#include "gui/mainwindow/window_host.h"
 
 namespace tessello {
 
 namespace {
 
 // Runs an export command behind the busy window, then tells why it could not write the file.
-void ExportWhileBusy(MainWindow& frame, const std::function<Result<QString>()>& exportFile) {
+void ExportWhileBusy(WindowHost& window, UiHost* ui,
+                     const std::function<Result<QString>()>& exportFile) {
   Result<QString> written = QString();
-  frame.WhileBusy([&] { written = exportFile(); });
-  if (!written.ok()) ShowNotice(frame.Ui(), ExportFailureNotice(written.status()));
+  window.WhileBusy([&] { written = exportFile(); });
+  if (!written.ok() && ui) ShowNotice(*ui, ExportFailureNotice(written.status()));
 }
 
 }  // namespace
 
-OutputCommands::OutputCommands(MainWindow& frame)
-    : frame_(frame), printer_(std::make_unique<CollagePrinter>(&frame.Ui(), &frame)) {
-  CommandTable& table = frame.Commands();
-  auto canvas = [&frame] { return frame.HasCanvas(); };
+OutputCommands::OutputCommands(CommandTable& table, CollageDocument& doc, WindowHost& window,
+                               UiHost& ui, FileDialogs& dialogs)
+    : doc_(doc),
+      window_(window),
+      dialogs_(dialogs),
+      printer_(std::make_unique<CollagePrinter>(&ui, &window.Window())) {
+  auto canvas = [&doc] { return doc.HasCanvas(); };
   auto print = [this] { Print(); };
   auto preview = [this] { ShowPreview(); };
-  QStyle* style = frame.style();
+  QStyle* style = window.Window().style();
   auto saveImage = [this] { SaveImage(); };
   table.Add({.name = "SaveImageItem",
              .caption = "Сохранить как изображение...",
@@ -84,50 +90,47 @@ OutputCommands::OutputCommands(MainWindow& frame)
 OutputCommands::~OutputCommands() = default;
 
 void OutputCommands::SaveImage() {
-  if (!frame_.HasCanvas() || frame_.Busy()) return;
+  if (!doc_.HasCanvas() || window_.Busy()) return;
   // The selection frame is no part of the picture.
-  frame_.SetSelection(nullptr);
-  ExportWhileBusy(frame_,
-                  [this] { return tessello::SaveImage(frame_.Document(), frame_.Dialogs()); });
+  doc_.SetSelection(nullptr);
+  ExportWhileBusy(window_, doc_.ui(), [this] { return tessello::SaveImage(doc_, dialogs_); });
 }
 
 void OutputCommands::SavePsd() {
-  if (!frame_.HasCanvas() || frame_.Busy()) return;
-  ExportWhileBusy(frame_,
-                  [this] { return tessello::SavePsd(frame_.Document(), frame_.Dialogs()); });
+  if (!doc_.HasCanvas() || window_.Busy()) return;
+  ExportWhileBusy(window_, doc_.ui(), [this] { return tessello::SavePsd(doc_, dialogs_); });
 }
 
 void OutputCommands::SavePdf() {
-  if (frame_.Busy()) return;
-  frame_.SetSelection(nullptr);
-  if (!frame_.HasCanvas()) return;
-  ExportWhileBusy(frame_,
-                  [this] { return tessello::SavePdf(frame_.Document(), frame_.Dialogs()); });
+  if (window_.Busy()) return;
+  doc_.SetSelection(nullptr);
+  if (!doc_.HasCanvas()) return;
+  ExportWhileBusy(window_, doc_.ui(), [this] { return tessello::SavePdf(doc_, dialogs_); });
 }
 
 void OutputCommands::Print() {
-  if (frame_.Busy()) return;
+  if (window_.Busy()) return;
   // The selection frame is no part of what is printed; the canvas shows that too.
-  frame_.SetSelection(nullptr);
-  printer_->Print(frame_.Document());
+  doc_.SetSelection(nullptr);
+  printer_->Print(doc_);
 }
 
 void OutputCommands::SetUpPrinter() {
-  if (frame_.Busy()) return;
+  if (window_.Busy()) return;
   printer_->SetUpPrinter();
 }
 
 void OutputCommands::ShowPreview() {
-  if (frame_.Busy()) return;
-  frame_.SetSelection(nullptr);
-  if (!frame_.HasCanvas()) return;
+  if (window_.Busy()) return;
+  doc_.SetSelection(nullptr);
+  if (!doc_.HasCanvas()) return;
   Bitmap32 picture;
   try {
-    picture = CollagePicture(frame_.Document());
+    picture = CollagePicture(doc_);
   } catch (const std::bad_alloc&) {
     return;  // a look only: without the memory for it nothing is lost
   }
-  PreviewWindow::Run(std::move(picture), &frame_, runPreview);
+  PreviewWindow::Run(std::move(picture), &window_.Window(), runPreview);
 }
 
 }  // namespace tessello

@@ -7,13 +7,18 @@
 
 namespace tessello {
 
+class CollageDocument;
 class CollagePrinter;
-class MainWindow;
+class CommandTable;
+class FileDialogs;
 class PreviewWindow;
+class UiHost;
+class WindowHost;
 
 class OutputCommands {
  public:
-  explicit OutputCommands(MainWindow& frame);
+  OutputCommands(CommandTable& table, CollageDocument& doc, WindowHost& window, UiHost& ui,
+                 FileDialogs& dialogs);
   ~OutputCommands();
 
   // "Сохранить как изображение...": the flat picture in the format its name asks for.
@@ -35,7 +40,9 @@ class OutputCommands {
   std::function<void(PreviewWindow&)> runPreview;
 
  private:
-  MainWindow& frame_;
+  CollageDocument& doc_;
+  WindowHost& window_;
+  FileDialogs& dialogs_;
   std::unique_ptr<CollagePrinter> printer_;
 };
 

@@ -2,36 +2,37 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QMenu>
+#include <QMainWindow>
 #include <QStyle>
 
+#include "core/engine/collage_document.h"
 #include "core/engine/failure_notices.h"
+#include "core/engine/ui_host.h"
 #include "core/locale/messages.h"
 #include "core/project/autosave.h"
 #include "core/project/collage_file.h"
 #include "core/project/project_io.h"
+#include "core/project/settings_store.h"
 #include "core/project/templates.h"
+#include "core/undo/undo_history.h"
 #include "gui/canvas/zoom_bar.h"
-#include "gui/mainwindow/autosave_keeper.h"
 #include "gui/mainwindow/commands/collage_commands.h"
 #include "gui/mainwindow/commands/command_table.h"
-#include "gui/mainwindow/commands/menu_layout.h"
-#include "gui/mainwindow/document_signals.h"
-#include "gui/mainwindow/main_window.h"
-#include "gui/mainwindow/start_page.h"
+#include "gui/mainwindow/window_host.h"
 #include "gui/photos/thumb_item_model.h"
 #include "gui/support/texts.h"
 #include "gui/wizard/wizard_dialog.h"
 
 namespace tessello {
 
-ProjectCommands::ProjectCommands(MainWindow& frame) : frame_(frame) {
-  CommandTable& table = frame.Commands();
-  auto canvas = [&frame] { return frame.HasCanvas(); };
+ProjectCommands::ProjectCommands(CommandTable& table, CollageDocument& doc, UndoHistory& history,
+                                 WindowHost& window, Services services)
+    : doc_(doc), history_(history), window_(window), services_(std::move(services)) {
+  auto canvas = [&doc] { return doc.HasCanvas(); };
   auto open = [this] { LoadCollage(QString()); };
   auto newProject = [this] { NewProject(); };
-  auto save = [this] { SaveCollage(frame_.Document().CurrentProjectFile); };
-  QStyle* style = frame.style();
+  auto save = [this] { SaveCollage(doc_.CurrentProjectFile); };
+  QStyle* style = window.Window().style();
   table.Add({.name = "NewProjectItem",
              .caption = "Новый проект",
              .run = newProject,
@@ -71,158 +72,135 @@ ProjectCommands::ProjectCommands(MainWindow& frame) : frame_(frame) {
              .caption = "Сохранить коллаж как шаблон..",
              .run = [this] { SaveAsTemplate(); },
              .enabled = canvas});
-  table.Add({.name = "ExitItem", .caption = "Выход", .run = [&frame] { frame.close(); }});
+  table.Add(
+      {.name = "ExitItem", .caption = "Выход", .run = [&window] { window.Window().close(); }});
 }
 
 bool ProjectCommands::AskSaveChanges() {
-  CollageDocument& doc = frame_.Document();
-  if (!doc.Modified) return true;
-  switch (frame_.Ui().ShowMessageBox(Msg("MSG_SAVE_PROJECT"), mb::IconQuestion | mb::YesNoCancel)) {
+  if (!doc_.Modified) return true;
+  switch (
+      services_.ui.ShowMessageBox(Msg("MSG_SAVE_PROJECT"), mb::IconQuestion | mb::YesNoCancel)) {
     case MsgResult::Cancel:
       return false;
     case MsgResult::Yes:
-      return SaveCollage(doc.CurrentProjectFile);
+      return SaveCollage(doc_.CurrentProjectFile);
     default:
       return true;
   }
 }
 
 void ProjectCommands::NewProject() {
-  if (frame_.Busy()) return;
+  if (window_.Busy()) return;
   // A save that was asked for but did not happen keeps the project: the wizard does not open.
   if (!AskSaveChanges()) return;
-  CollageDocument& doc = frame_.Document();
-  WizardDialog& wizard = frame_.Wizard();
-  wizard.ChosenSettings = doc.settings;
-  const QRect main = frame_.frameGeometry();
+  WizardDialog& wizard = services_.wizard;
+  wizard.ChosenSettings = doc_.settings;
+  const QRect main = window_.Window().frameGeometry();
   wizard.move(main.left() + (main.width() - wizard.width()) / 2,
               main.top() + (main.height() - wizard.height()) / 2);
-  if (!frame_.RunWizard()) return;
+  if (!services_.runWizard()) return;
 
   QStringList photos;
   for (const ThumbItem& item : wizard.Photos()) photos << item.path;
-  frame_.SetSelection(nullptr);
-  frame_.SetStatusPanel(2, QString());
-  BeginNewProject(doc, wizard.ChosenSettings, photos);
-  // The pages show the new settings and photos; the background is drawn already.
-  emit frame_.Signals().projectOpened();
-  emit frame_.Signals().photosReplaced();
-  frame_.UpdateCaption();
-  frame_.CanvasChanged();
-  frame_.UpdateMainControls();
-  frame_.Zoom()->FitToWindow();
-  frame_.ShowPanelPage(2);
-  frame_.CollageMenu().RunDoCollage(true);
-  doc.Modified = true;
-  frame_.Signals().History().Clear();
-  frame_.UpdateMainControls();
+  window_.PickLayer(nullptr);
+  // The document announces the new project: the pages show its settings and photos, the view
+  // its background, drawn already.
+  BeginNewProject(doc_, wizard.ChosenSettings, photos);
+  window_.ZoomControls().FitToWindow();
+  window_.ShowSidePage(2);
+  services_.build.RunDoCollage(true);
+  doc_.SetModified(true);
+  history_.Clear();
 }
 
 void ProjectCommands::SaveAsTemplate() {
-  if (!frame_.HasCanvas() || frame_.Busy()) return;
-  emit frame_.Signals().aboutToSave();
-  CollageDocument& doc = frame_.Document();
-  const Result<QString> folder = UserTemplateFolder(doc.settings.collageType);
+  if (!doc_.HasCanvas() || window_.Busy()) return;
+  emit doc_.Notifier().aboutToSave();
+  const Result<QString> folder = UserTemplateFolder(doc_.settings.collageType);
   if (!folder.ok()) {
-    frame_.Ui().ShowMessageBox(Msg("MSG_NO_MKDIR_TEMP") + "\r\n" + folder.text(),
-                               mb::Ok | mb::IconWarning);
+    services_.ui.ShowMessageBox(Msg("MSG_NO_MKDIR_TEMP") + "\r\n" + folder.text(),
+                                mb::Ok | mb::IconWarning);
     return;
   }
-  if (const Result<QString> saved = SaveTemplateInFolder(doc, *folder); !saved.ok()) {
-    ShowNotice(frame_.Ui(), SaveFailureNotice(saved.status()));
+  if (const Result<QString> saved = SaveTemplateInFolder(doc_, *folder); !saved.ok()) {
+    ShowNotice(services_.ui, SaveFailureNotice(saved.status()));
     return;
   }
-  frame_.Ui().ShowMessageBox(Msg("MSG_TEMPLATE_SAVE"), mb::Ok | mb::IconInformation);
+  services_.ui.ShowMessageBox(Msg("MSG_TEMPLATE_SAVE"), mb::Ok | mb::IconInformation);
 }
 
 bool ProjectCommands::SaveCollage(const QString& fileName) {
-  if (frame_.Busy()) return false;
-  CollageDocument& doc = frame_.Document();
+  if (window_.Busy()) return false;
   QString path = fileName;
   if (path.isEmpty()) {
-    const std::optional<QString> chosen = frame_.Dialogs().SaveFile(
+    const std::optional<QString> chosen = services_.dialogs.SaveFile(
         Msg("CAPTION_SAVE_PROJECT"), Messages().ProjectFilter(), Msg("CAPTION_DEFAULT_TSLO"));
     if (!chosen) return false;
     path = WithProjectExtension(*chosen);
   }
-  emit frame_.Signals().aboutToSave();
   ProjectSave saved;
-  frame_.WhileBusy([&] { saved = SaveCollageProject(doc, path, frame_.ExePath); });
+  window_.WhileBusy([&] { saved = SaveCollageProject(doc_, path, services_.programFolder); });
   // Layers left out do not stop the save; they are told first.
-  if (!saved.layers.ok()) ShowNotice(frame_.Ui(), SaveFailureNotice(saved.layers));
+  if (!saved.layers.ok()) ShowNotice(services_.ui, SaveFailureNotice(saved.layers));
   if (!saved.file.ok()) {
     // The previous file is intact and the project stays modified; the user learns why.
-    ShowNotice(frame_.Ui(), SaveFailureNotice(saved.file));
+    ShowNotice(services_.ui, SaveFailureNotice(saved.file));
     return false;
   }
-  frame_.Signals().History().MarkSaved();
-  frame_.UpdateCaption();
-  frame_.Autosave().Discard();
-  saveRing_.Record(frame_.Store(), path);
+  // The document announced the save: the history, the caption and the autosave follow it.
+  saveRing_.Record(services_.store, path);
   recent_.Add(path);
   ShowRecentProjects();
   return true;
 }
 
 bool ProjectCommands::LoadCollage(const QString& fileName) {
-  if (frame_.Busy()) return false;
-  CollageDocument& doc = frame_.Document();
+  if (window_.Busy()) return false;
   if (!AskSaveChanges()) return false;
   QString path = fileName;
   if (path.isEmpty()) {
     const std::optional<QStringList> chosen =
-        frame_.Dialogs().OpenFiles(Msg("CAPTION_OPEN_PROJECT"), Messages().ProjectFilter(), false);
+        services_.dialogs.OpenFiles(Msg("CAPTION_OPEN_PROJECT"), Messages().ProjectFilter(), false);
     if (chosen && !chosen->isEmpty()) path = chosen->first();
   }
   if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
 
-  if (!OpenInWindow([&] { return LoadCollageProject(doc, path, frame_.ExePath); })) return false;
-  doc.Modified = false;
-  frame_.UpdateCaption();
+  if (!OpenInWindow([&] { return LoadCollageProject(doc_, path, services_.programFolder); }))
+    return false;
+  // Showing the opened project in the pages stores nothing that makes it modified.
+  doc_.SetModified(false);
   // A shipped template opens untitled and stays out of the recent list.
-  if (!doc.CurrentProjectFile.isEmpty()) recent_.Add(path);
+  if (!doc_.CurrentProjectFile.isEmpty()) recent_.Add(path);
   ShowRecentProjects();
   return true;
 }
 
 bool ProjectCommands::RestoreAutosave(const QString& file) {
-  if (frame_.Busy()) return false;
-  CollageDocument& doc = frame_.Document();
-  if (!OpenInWindow([&] { return RestoreAutosavedProject(doc, file, frame_.ExePath); }))
+  if (window_.Busy()) return false;
+  if (!OpenInWindow([&] { return RestoreAutosavedProject(doc_, file, services_.programFolder); }))
     return false;
-  doc.Modified = true;
-  frame_.UpdateCaption();
-  frame_.UpdateMainControls();
+  doc_.SetModified(true);
   return true;
 }
 
 bool ProjectCommands::OpenInWindow(const std::function<Result<OpenFailures>()>& open) {
   // Opening replaces every layer: the frame must not stay around one that is gone.
-  frame_.SetSelection(nullptr);
-  frame_.SetStatusPanel(2, QString());
+  window_.PickLayer(nullptr);
   Result<OpenFailures> loaded = Status();
-  frame_.WhileBusy([&] { loaded = open(); });
-  frame_.SetSelection(nullptr);
+  window_.WhileBusy([&] { loaded = open(); });
+  doc_.SetSelection(nullptr);
   // The layers the history held are gone with the old project.
-  frame_.Signals().History().Clear();
-  emit frame_.Signals().photosReplaced();
+  history_.Clear();
   if (!loaded.ok()) {
     // The file is read whole before the document changes, so the open project stays as it was;
     // a file chosen and then silently not opened would leave the user guessing why.
-    frame_.CanvasChanged();
-    frame_.UpdateMainControls();
-    frame_.Ui().ShowMessageBox(Msg("MSG_ERR_OPENCOLLAGE") + ":\n" + loaded.text(), mb::IconError);
+    services_.ui.ShowMessageBox(Msg("MSG_ERR_OPENCOLLAGE") + ":\n" + loaded.text(), mb::IconError);
     return false;
   }
-  emit frame_.Signals().projectOpened();
-  frame_.UpdateCaption();
-  frame_.ShowPanelPage(2);
-  frame_.CanvasChanged();
-  frame_.UpdateMainControls();
-  frame_.Zoom()->FitToWindow();
-  emit frame_.Signals().collageTypeChanged();
+  window_.ShowSidePage(2);
+  window_.ZoomControls().FitToWindow();
   // What the opening met on the way, once the project shows.
-  for (const FailureNotice& notice : loaded->Notices()) ShowNotice(frame_.Ui(), notice);
+  for (const FailureNotice& notice : loaded->Notices()) ShowNotice(services_.ui, notice);
   return true;
 }
 
@@ -230,8 +208,7 @@ bool ProjectCommands::MayClose() { return AskSaveChanges(); }
 
 void ProjectCommands::OpenRecentProject(int listIndex) {
   const QStringList& items = recent_.Items();
-  if (listIndex >= 0 && listIndex < items.size() &&
-      items[listIndex] != frame_.Document().CurrentProjectFile) {
+  if (listIndex >= 0 && listIndex < items.size() && items[listIndex] != doc_.CurrentProjectFile) {
     const QString entry = items[listIndex];
     if (!LoadCollage(entry) && !QFileInfo::exists(entry)) recent_.Remove(entry);
   }
@@ -251,8 +228,7 @@ void ProjectCommands::ShowRecentProjects() {
       a->setVisible(false);
     }
   }
-  frame_.ActionPanel().ShowRecent(menu);
-  frame_.Menu(menu_name::kRecent)->setEnabled(menu.submenuEnabled);
+  window_.ShowRecent(menu);
 }
 
 }  // namespace tessello

@@ -8,16 +8,37 @@
 
 #include "core/project/layers_file.h"
 #include "core/project/recent_projects.h"
+#include "core/support/status.h"
 
 class QAction;
 
 namespace tessello {
 
-class MainWindow;
+class CollageCommands;
+class CollageDocument;
+class CommandTable;
+class FileDialogs;
+class SettingsStore;
+class UiHost;
+class UndoHistory;
+class WindowHost;
+class WizardDialog;
 
 class ProjectCommands {
  public:
-  explicit ProjectCommands(MainWindow& frame);
+  // What the project commands work with besides the document: the wizard (shown by runWizard,
+  // true on OK), the build a new project runs, and the program folder projects are read from.
+  struct Services {
+    UiHost& ui;
+    FileDialogs& dialogs;
+    SettingsStore& store;
+    WizardDialog& wizard;
+    std::function<bool()> runWizard;
+    CollageCommands& build;
+    QString programFolder;
+  };
+  ProjectCommands(CommandTable& table, CollageDocument& doc, UndoHistory& history,
+                  WindowHost& window, Services services);
 
   // New project: the unsaved-changes question, the wizard, and on its OK the wizard's settings
   // and photos taken over and the collage built behind the progress window.
@@ -47,12 +68,15 @@ class ProjectCommands {
   SaveRing& Ring() { return saveRing_; }
 
  private:
-  // Runs open (a load into the document, or why it could not be opened) behind the busy window
-  // and shows the result in the window: pages, caption, canvas, fitted view, then the failures
-  // the opening went past.
+  // Runs open (a load into the document, or why it could not be opened) behind the busy window;
+  // the document announces the project it opened, the window shows it fitted on the collage page,
+  // then the failures the opening went past.
   bool OpenInWindow(const std::function<Result<OpenFailures>()>& open);
 
-  MainWindow& frame_;
+  CollageDocument& doc_;
+  UndoHistory& history_;
+  WindowHost& window_;
+  Services services_;
   RecentProjects recent_;
   SaveRing saveRing_;
   QAction* oldProjectItems_[10] = {};

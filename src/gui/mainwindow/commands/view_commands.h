@@ -3,11 +3,13 @@
 
 namespace tessello {
 
-class MainWindow;
+class CollageDocument;
+class CommandTable;
+class WindowHost;
 
 class ViewCommands {
  public:
-  explicit ViewCommands(MainWindow& frame);
+  ViewCommands(CommandTable& table, const CollageDocument& doc, WindowHost& window);
 };
 
 }  // namespace tessello

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/background/draw_fon.h"
+#include "core/engine/collage_document.h"
 #include "core/engine/ui_host.h"
 #include "core/imageio/picture_filters.h"
 #include "core/locale/messages.h"
@@ -22,7 +23,6 @@
 #include "gui/background/texture_picker_dialog.h"
 #include "gui/controls/shape_swatch.h"
 #include "gui/controls/slim_track_bar.h"
-#include "gui/mainwindow/document_signals.h"
 #include "gui/mainwindow/pages/page_controls.h"
 
 namespace tessello {
@@ -92,7 +92,7 @@ const PhotoEffect kShadow{"ShadowGroupBox",        "Тень для изобра
 
 }  // namespace
 
-BackgroundPage::BackgroundPage(DocumentSignals& doc, SettingsBinder& binder, FileDialogs& dialogs,
+BackgroundPage::BackgroundPage(CollageDocument& doc, SettingsBinder& binder, FileDialogs& dialogs,
                                TexturePickerDialog& picker, RunPicker runPicker, QWidget* parent)
     : QWidget(parent),
       doc_(doc),
@@ -111,8 +111,9 @@ BackgroundPage::BackgroundPage(DocumentSignals& doc, SettingsBinder& binder, Fil
   column->addWidget(bitBtn1);
   column->addStretch(1);
 
-  connect(&doc_, &DocumentSignals::projectOpened, this, &BackgroundPage::ShowLoadedBackground);
-  connect(&doc_, &DocumentSignals::aboutToSave, this, &BackgroundPage::StoreShownKind);
+  connect(&doc_.Notifier(), &DocumentNotifier::projectOpened, this,
+          &BackgroundPage::ShowLoadedBackground);
+  connect(&doc_.Notifier(), &DocumentNotifier::aboutToSave, this, &BackgroundPage::StoreShownKind);
   onBackgroundKindClicked(1);
 }
 
@@ -185,7 +186,7 @@ QGroupBox* BackgroundPage::CreateKindGroup() {
   connect(bkgndImageButton_, &QToolButton::clicked, this, &BackgroundPage::ChooseBackgroundImage);
   // The path box stores what it shows, without marking the project modified by itself.
   connect(imageFileEdit_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    if (!shown_.Showing()) doc_.Settings().BackgroundImage = text;
+    if (!shown_.Showing()) doc_.settings.BackgroundImage = text;
   });
   shown_.ShowText(imageFileEdit_, "BackgroundImage");
   shown_.ShowWith([this](const CollageSettings& s) {
@@ -223,8 +224,8 @@ QGroupBox* BackgroundPage::CreateEffectGroup(const PhotoEffect& effect, Settings
     if (!c) return;
     box->setChecked(true);
     shape->SetBrushColor(*c);
-    effect.colorStore(doc_.Settings(), ArgbToWinColor(c->rgb()));
-    doc_.SetModified();
+    effect.colorStore(doc_.settings, ArgbToWinColor(c->rgb()));
+    doc_.Edited(DocumentPart::Settings);
   });
   return group;
 }
@@ -256,7 +257,7 @@ void BackgroundPage::ShowBackgroundKind(int kind) {
 }
 
 void BackgroundPage::ShowLoadedBackground() {
-  CollageDocument& doc = doc_.Document();
+  CollageDocument& doc = doc_;
   doc.Loading = true;
   shown_.Show();
   ShowBackgroundKind(doc.settings.backgroundIndex);
@@ -265,51 +266,51 @@ void BackgroundPage::ShowLoadedBackground() {
 
 void BackgroundPage::StoreShownKind() {
   if (const int kind = backgroundKinds_->checkedId(); kind >= 1 && kind <= 4)
-    doc_.Settings().backgroundIndex = kind;
+    doc_.settings.backgroundIndex = kind;
 }
 
 void BackgroundPage::onBackgroundKindClicked(int kind) {
-  CollageSettings& s = doc_.Settings();
+  CollageSettings& s = doc_.settings;
   s.backgroundIndex = kind;
   ShowBackgroundKind(kind);
   if (kind == 1 || kind == 2) {
     DrawFon();
   } else if (kind == 3) {
-    if (doc_.Document().Loading) return;
+    if (doc_.Loading) return;
     if (QFileInfo::exists(s.BackgroundTexture)) {
       DrawFon();
     } else {
       ChooseTexture();
     }
   } else if (kind == 4) {
-    if (doc_.Document().Loading) return;
+    if (doc_.Loading) return;
     if (QFileInfo::exists(s.BackgroundImage)) {
       DrawFon();
     } else {
       ChooseBackgroundImage();
     }
   }
-  doc_.SetModified();
+  doc_.Edited(DocumentPart::Settings);
 }
 
 void BackgroundPage::onColorSwatchPressed(ShapeSwatch* shape, const SettingField& field) {
   const std::optional<QColor> c = dialogs_.Color(shape->BrushColor());
   if (!c) return;
   shape->SetBrushColor(*c);
-  field.SetColour(doc_.Settings(), ArgbToWinColor(c->rgb()));
+  field.SetColour(doc_.settings, ArgbToWinColor(c->rgb()));
   DrawFon();
-  doc_.SetModified();
+  doc_.Edited(DocumentPart::Settings);
 }
 
 void BackgroundPage::ChooseTexture() {
   picker_.SetSizeListVisible(true);
-  CollageSettings& s = doc_.Settings();
+  CollageSettings& s = doc_.settings;
   if (runPicker_(picker_)) {
     const QString file = picker_.SelectedFile();
     if (!file.isEmpty() && QFileInfo::exists(file)) {
       s.BackgroundTexture = file;
       s.BackgroundTextureSize = picker_.SizeIndex();
-      doc_.SetModified();
+      doc_.Edited(DocumentPart::Settings);
     }
   }
   s.backgroundIndex = 3;
@@ -321,19 +322,19 @@ void BackgroundPage::ChooseBackgroundImage() {
       MessageText("CAPTION_OPEN_BACKGROUND"), BackgroundFilter(Messages()), false);
   if (files && !files->isEmpty()) {
     imageFileEdit_->setText(files->first());
-    doc_.SetModified();
+    doc_.Edited(DocumentPart::Settings);
   }
-  doc_.Settings().backgroundIndex = 4;
+  doc_.settings.backgroundIndex = 4;
   DrawFon();
 }
 
 void BackgroundPage::DrawFon() {
   // The canvas takes the collage size; the background renderer paints it.
-  CollageDocument& doc = doc_.Document();
+  CollageDocument& doc = doc_;
   if (doc.settings.W > 0 && doc.settings.H > 0) {
     doc.canvas.SetSize(doc.settings.W, doc.settings.H, 0xFFFFFFFFu);
     tessello::DrawFon(doc.canvas, doc.settings, doc.settings.backgroundIndex);
-    emit doc_.canvasChanged();
+    emit doc_.Notifier().canvasChanged();
   }
 }
 

@@ -18,7 +18,7 @@ class QToolButton;
 
 namespace tessello {
 
-class DocumentSignals;
+class CollageDocument;
 class FileDialogs;
 struct PhotoEffect;
 struct SettingField;
@@ -32,7 +32,7 @@ class BackgroundPage : public QWidget {
   using RunPicker = std::function<bool(TexturePickerDialog&)>;
   // The contour and shadow controls join `binder` (shown by every refresh of the window); the
   // background's own controls are shown when a project opens.
-  BackgroundPage(DocumentSignals& doc, SettingsBinder& binder, FileDialogs& dialogs,
+  BackgroundPage(CollageDocument& doc, SettingsBinder& binder, FileDialogs& dialogs,
                  TexturePickerDialog& picker, RunPicker runPicker, QWidget* parent = nullptr);
 
   // Paints the canvas with the chosen background at the collage size.
@@ -63,7 +63,7 @@ class BackgroundPage : public QWidget {
   void StoreShownKind();
   void onColorSwatchPressed(ShapeSwatch* shape, const SettingField& field);
 
-  DocumentSignals& doc_;
+  CollageDocument& doc_;
   FileDialogs& dialogs_;
   TexturePickerDialog& picker_;
   RunPicker runPicker_;

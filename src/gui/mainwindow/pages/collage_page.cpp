@@ -8,16 +8,16 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "core/engine/collage_document.h"
 #include "gui/controls/slim_track_bar.h"
 #include "gui/controls/spin_edit.h"
-#include "gui/mainwindow/document_signals.h"
 #include "gui/mainwindow/pages/page_controls.h"
 #include "gui/mainwindow/pages/settings_binder.h"
 #include "gui/mainwindow/pages/styles/style_page.h"
 
 namespace tessello {
 
-CollagePage::CollagePage(DocumentSignals& doc, SettingsBinder& binder, const QString& programFolder,
+CollagePage::CollagePage(CollageDocument& doc, SettingsBinder& binder, const QString& programFolder,
                          UiHost& ui, QWidget* parent)
     : QWidget(parent), doc_(doc), pageControlCollag_(new QStackedWidget(this)) {
   setObjectName("CollageSheet");
@@ -25,7 +25,7 @@ CollagePage::CollagePage(DocumentSignals& doc, SettingsBinder& binder, const QSt
   // In the order of the collage type numbers, from 1.
   for (QWidget* page : std::initializer_list<QWidget*>{
            new EllipsePage(binder), new WayPage(binder), new RoomPage(binder), new SunPage(binder),
-           new SpiralPage(binder), new HaosPage(binder, doc.Document(), programFolder, ui),
+           new SpiralPage(binder), new HaosPage(binder, doc, programFolder, ui),
            new IndexPage(binder), new LeafPage(binder), new SnakePage(binder),
            new SimplePage(binder)})
     pageControlCollag_->addWidget(page);
@@ -45,7 +45,8 @@ CollagePage::CollagePage(DocumentSignals& doc, SettingsBinder& binder, const QSt
   column->addWidget(sizeGroupBox_);
   column->addWidget(buildPanel_);
   column->addStretch(1);
-  connect(&doc_, &DocumentSignals::collageTypeChanged, this, &CollagePage::ShowCollageSettings);
+  connect(&doc_.Notifier(), &DocumentNotifier::collageTypeChanged, this,
+          &CollagePage::ShowCollageSettings);
 }
 
 QGroupBox* CollagePage::CreateSizeGroup(SettingsBinder& binder) {
@@ -89,7 +90,7 @@ QGroupBox* CollagePage::CreateSizeGroup(SettingsBinder& binder) {
 }
 
 void CollagePage::ShowCollageSettings() {
-  const int type = doc_.Settings().collageType;
+  const int type = doc_.settings.collageType;
   // Type 0 (and any type without a page) shows no style page.
   if (type >= 1 && type <= pageControlCollag_->count()) {
     pageControlCollag_->setCurrentIndex(type - 1);

@@ -10,7 +10,7 @@ class QStackedWidget;
 
 namespace tessello {
 
-class DocumentSignals;
+class CollageDocument;
 class SettingsBinder;
 class SlimTrackBar;
 class SpinEdit;
@@ -21,7 +21,7 @@ class CollagePage : public QWidget {
  public:
   // The chaos page's mask browser lists the masks below programFolder; ui asks the mask
   // editor's questions.
-  CollagePage(DocumentSignals& doc, SettingsBinder& binder, const QString& programFolder,
+  CollagePage(CollageDocument& doc, SettingsBinder& binder, const QString& programFolder,
               UiHost& ui, QWidget* parent = nullptr);
 
   // Shows the page of the current collage type, and the photo size group unless the type sizes
@@ -35,7 +35,7 @@ class CollagePage : public QWidget {
  private:
   QGroupBox* CreateSizeGroup(SettingsBinder& binder);
 
-  DocumentSignals& doc_;
+  CollageDocument& doc_;
   QStackedWidget* pageControlCollag_;
   QGroupBox* sizeGroupBox_ = nullptr;
   SlimTrackBar* picSizeBar_ = nullptr;

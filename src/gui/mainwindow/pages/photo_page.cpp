@@ -7,24 +7,24 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/engine/collage_document.h"
 #include "core/engine/ui_host.h"
 #include "core/imageio/picture_filters.h"
 #include "core/locale/messages.h"
-#include "gui/mainwindow/document_signals.h"
 #include "gui/photos/photo_list_model.h"
 #include "gui/photos/photo_list_view.h"
 #include "gui/support/texts.h"
 
 namespace tessello {
 
-PhotoPage::PhotoPage(DocumentSignals& doc, UiHost& ui, FileDialogs& dialogs,
+PhotoPage::PhotoPage(CollageDocument& doc, UiHost& ui, FileDialogs& dialogs,
                      std::function<std::optional<QStringList>()> pickPhotos, QWidget* parent)
     : QWidget(parent),
       doc_(doc),
       ui_(ui),
       dialogs_(dialogs),
       pickPhotos_(std::move(pickPhotos)),
-      model_(new PhotoListModel(&doc.Document().photos, this)),
+      model_(new PhotoListModel(&doc.photos, this)),
       view_(new PhotoListView(this)) {
   setObjectName("PhotoSheet");
   auto* column = new QVBoxLayout(this);
@@ -56,12 +56,12 @@ PhotoPage::PhotoPage(DocumentSignals& doc, UiHost& ui, FileDialogs& dialogs,
   button("ClearPhotoButton", "Очистить", QStyle::SP_DialogResetButton, &PhotoPage::ClearPhotos);
   column->addLayout(buttons);
 
-  connect(&doc_, &DocumentSignals::photosReplaced, model_, &PhotoListModel::Reset);
+  connect(&doc_.Notifier(), &DocumentNotifier::photosReplaced, model_, &PhotoListModel::Reset);
 }
 
 void PhotoPage::PhotosEdited(bool modified) {
-  if (modified) doc_.SetModified();
-  emit doc_.photosEdited();
+  if (modified) doc_.Edited(DocumentPart::Photos);
+  emit doc_.Notifier().photosChanged();
 }
 
 void PhotoPage::AddPhotosAtFront() {

@@ -9,7 +9,7 @@
 
 namespace tessello {
 
-class DocumentSignals;
+class CollageDocument;
 class FileDialogs;
 class PhotoListModel;
 class PhotoListView;
@@ -19,7 +19,7 @@ class PhotoPage : public QWidget {
   Q_OBJECT
  public:
   // pickPhotos shows the photo picker: the photos chosen there, or nothing after Cancel.
-  PhotoPage(DocumentSignals& doc, UiHost& ui, FileDialogs& dialogs,
+  PhotoPage(CollageDocument& doc, UiHost& ui, FileDialogs& dialogs,
             std::function<std::optional<QStringList>()> pickPhotos, QWidget* parent = nullptr);
 
   PhotoListModel* Model() const { return model_; }
@@ -42,7 +42,7 @@ class PhotoPage : public QWidget {
   // The list changed: the project is modified and the window shows it.
   void PhotosEdited(bool modified);
 
-  DocumentSignals& doc_;
+  CollageDocument& doc_;
   UiHost& ui_;
   FileDialogs& dialogs_;
   std::function<std::optional<QStringList>()> pickPhotos_;

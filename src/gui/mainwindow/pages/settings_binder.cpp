@@ -7,17 +7,17 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include "core/engine/collage_document.h"
 #include "core/settings/settings_schema.h"
 #include "core/support/text_helpers.h"
 #include "core/support/win_color.h"
 #include "gui/controls/shape_swatch.h"
 #include "gui/controls/slim_track_bar.h"
 #include "gui/controls/spin_edit.h"
-#include "gui/mainwindow/document_signals.h"
 
 namespace tessello {
 
-SettingsBinder::SettingsBinder(DocumentSignals& doc, QObject* parent)
+SettingsBinder::SettingsBinder(CollageDocument& doc, QObject* parent)
     : QObject(parent), doc_(doc) {}
 
 const SettingField& SettingsBinder::Field(const char* name) {
@@ -62,14 +62,14 @@ void SettingsBinder::ShowColor(ShapeSwatch* swatch, const char* field) {
 
 void SettingsBinder::Store(const std::function<void(CollageSettings&)>& store) {
   if (showing_) return;
-  store(doc_.Settings());
-  doc_.SetModified();
+  store(doc_.settings);
+  doc_.Edited(DocumentPart::Settings);
 }
 
 void SettingsBinder::Track(SlimTrackBar* bar, IntStore store, IntShow show) {
   connect(bar, &QSlider::valueChanged, this,
           [this, store](int p) { Store([&](CollageSettings& s) { store(s, p); }); });
-  if (show) shows_.push_back([this, bar, show] { bar->setValue(show(doc_.Settings())); });
+  if (show) shows_.push_back([this, bar, show] { bar->setValue(show(doc_.settings)); });
 }
 
 void SettingsBinder::Spin(SpinEdit* edit, IntStore store, IntShow show, Accepts accepts) {
@@ -80,44 +80,44 @@ void SettingsBinder::Spin(SpinEdit* edit, IntStore store, IntShow show, Accepts 
       const QSignalBlocker block(edit);
       edit->setText(clamped);
     }
-    if (clamped.isEmpty() || (accepts && !accepts(doc_.Settings()))) return;
+    if (clamped.isEmpty() || (accepts && !accepts(doc_.settings))) return;
     Store([&](CollageSettings& s) { store(s, clamped.toInt()); });
   });
-  shows_.push_back([this, edit, show] { edit->SetValue(show(doc_.Settings())); });
+  shows_.push_back([this, edit, show] { edit->SetValue(show(doc_.settings)); });
 }
 
 void SettingsBinder::Check(QCheckBox* box, BoolStore store, BoolShow show) {
   connect(box, &QCheckBox::toggled, this,
           [this, store](bool on) { Store([&](CollageSettings& s) { store(s, on); }); });
-  if (show) shows_.push_back([this, box, show] { box->setChecked(show(doc_.Settings())); });
+  if (show) shows_.push_back([this, box, show] { box->setChecked(show(doc_.settings)); });
 }
 
 void SettingsBinder::Choice(QButtonGroup* group, IntStore store, IntShow show) {
   connect(group, &QButtonGroup::idClicked, this,
           [this, store](int id) { Store([&](CollageSettings& s) { store(s, id); }); });
   shows_.push_back([this, group, show] {
-    if (QAbstractButton* b = group->button(show(doc_.Settings()))) b->setChecked(true);
+    if (QAbstractButton* b = group->button(show(doc_.settings))) b->setChecked(true);
   });
 }
 
 void SettingsBinder::Combo(QComboBox* box, IntStore store, IntShow show) {
   connect(box, &QComboBox::currentIndexChanged, this,
           [this, store](int index) { Store([&](CollageSettings& s) { store(s, index); }); });
-  shows_.push_back([this, box, show] { box->setCurrentIndex(show(doc_.Settings())); });
+  shows_.push_back([this, box, show] { box->setCurrentIndex(show(doc_.settings)); });
 }
 
 void SettingsBinder::ShowText(QLineEdit* edit, TextShow show) {
-  shows_.push_back([this, edit, show] { edit->setText(show(doc_.Settings())); });
+  shows_.push_back([this, edit, show] { edit->setText(show(doc_.settings)); });
 }
 
 void SettingsBinder::ShowColor(ShapeSwatch* swatch, ColorShow show) {
   shows_.push_back([this, swatch, show] {
-    swatch->SetBrushColor(QColor::fromRgb(WinColorToArgb(show(doc_.Settings()))));
+    swatch->SetBrushColor(QColor::fromRgb(WinColorToArgb(show(doc_.settings))));
   });
 }
 
 void SettingsBinder::ShowWith(std::function<void(const CollageSettings&)> show) {
-  shows_.push_back([this, show] { show(doc_.Settings()); });
+  shows_.push_back([this, show] { show(doc_.settings); });
 }
 
 void SettingsBinder::Show() {

@@ -19,7 +19,7 @@ class QLineEdit;
 
 namespace tessello {
 
-class DocumentSignals;
+class CollageDocument;
 struct SettingField;
 class SlimTrackBar;
 class SpinEdit;
@@ -36,7 +36,7 @@ class SettingsBinder : public QObject {
   using ColorShow = std::function<WinColor(const CollageSettings&)>;
   using Accepts = std::function<bool(const CollageSettings&)>;
 
-  explicit SettingsBinder(DocumentSignals& doc, QObject* parent = nullptr);
+  explicit SettingsBinder(CollageDocument& doc, QObject* parent = nullptr);
 
   // The row of the settings schema for a field name ("cx", "isrot"); a name the schema does not
   // have is a programming error and stops the program.
@@ -78,7 +78,7 @@ class SettingsBinder : public QObject {
   // Stores through `store` unless the controls are being shown, then marks the project modified.
   void Store(const std::function<void(CollageSettings&)>& store);
 
-  DocumentSignals& doc_;
+  CollageDocument& doc_;
   std::vector<std::function<void()>> shows_;
   bool showing_ = false;
 };

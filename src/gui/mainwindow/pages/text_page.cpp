@@ -16,13 +16,14 @@
 #include <limits>
 #include <utility>
 
+#include "core/engine/collage_document.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/text_layer.h"
 #include "core/locale/messages.h"
+#include "core/undo/undo_history.h"
 #include "gui/background/texture_picker_dialog.h"
 #include "gui/controls/shape_swatch.h"
 #include "gui/controls/slim_track_bar.h"
-#include "gui/mainwindow/document_signals.h"
 #include "gui/mainwindow/pages/page_controls.h"
 
 namespace tessello {
@@ -52,10 +53,11 @@ Button* NewButton(QWidget* parent, const char* name, const QString& caption, boo
 
 }  // namespace
 
-TextPage::TextPage(DocumentSignals& doc, FileDialogs& dialogs, TexturePickerDialog& picker,
-                   RunPicker runPicker, QWidget* parent)
+TextPage::TextPage(CollageDocument& doc, UndoHistory& history, FileDialogs& dialogs,
+                   TexturePickerDialog& picker, RunPicker runPicker, QWidget* parent)
     : QWidget(parent),
       doc_(doc),
+      history_(history),
       dialogs_(dialogs),
       picker_(picker),
       runPicker_(std::move(runPicker)) {
@@ -66,15 +68,18 @@ TextPage::TextPage(DocumentSignals& doc, FileDialogs& dialogs, TexturePickerDial
   connect(&timer_, &QTimer::timeout, this, &TextPage::UpdateSelectedText);
   BuildControls();
   ConnectChanges();
-  connect(&doc_, &DocumentSignals::selectionChanged, this, &TextPage::ShowTextLayerInPanel);
+  connect(&doc_.Notifier(), &DocumentNotifier::selectionChanged, this,
+          &TextPage::ShowTextLayerInPanel);
   // The new height goes through the size box, whose change schedules the update.
-  connect(&doc_, &DocumentSignals::textLayerResized, this, [this] {
+  connect(&doc_.Notifier(), &DocumentNotifier::textLayerResized, this, [this] {
     TextLayer* layer = SelectedText();
     if (!layer) return;
     sizeEdit_->setValue(layer->FontHeight);
     // The redraw this schedules completes the resize, and is undone with it.
     joinNextUpdate_ = timer_.isActive();
   });
+  // A caption change still waiting for its redraw becomes its own step before an undo or redo.
+  connect(&history_, &UndoHistory::aboutToStep, this, &TextPage::FlushPendingUpdate);
   ShowTextLayerInPanel();
 }
 
@@ -217,9 +222,7 @@ void TextPage::ConnectChanges() {
   connect(deleteButton_, &QPushButton::clicked, this, &TextPage::onDeleteTextClicked);
 }
 
-TextLayer* TextPage::SelectedText() const {
-  return dynamic_cast<TextLayer*>(doc_.Document().Selection());
-}
+TextLayer* TextPage::SelectedText() const { return dynamic_cast<TextLayer*>(doc_.Selection()); }
 
 void TextPage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -289,9 +292,9 @@ void TextPage::ShowTextLayerInPanel() {
 void TextPage::ScheduleTextUpdate() {
   if (updating_) return;
   // A series of changes is one step of the history, undone to how the project was before it.
-  if (!timer_.isActive()) modifiedBeforeChanges_ = doc_.Document().Modified;
+  if (!timer_.isActive()) modifiedBeforeChanges_ = doc_.Modified;
   timer_.start();
-  doc_.SetLayersModified();
+  doc_.Edited(DocumentPart::Layers);
 }
 
 void TextPage::FlushPendingUpdate() {
@@ -314,7 +317,7 @@ void TextPage::onColorSwatchPressed(ShapeSwatch* swatch) {
   if (!c) return;
   swatch->SetBrushColor(*c);
   ScheduleTextUpdate();
-  doc_.SetLayersModified();
+  doc_.Edited(DocumentPart::Layers);
 }
 
 void TextPage::ChooseTexture() {
@@ -324,7 +327,7 @@ void TextPage::ChooseTexture() {
     if (!file.isEmpty() && QFileInfo(file).isFile()) {
       textureEdit_->setText(file);
       ScheduleTextUpdate();
-      doc_.SetLayersModified();
+      doc_.Edited(DocumentPart::Layers);
     }
   }
   picker_.SetSizeListVisible(true);
@@ -332,7 +335,7 @@ void TextPage::ChooseTexture() {
 
 void TextPage::onResetRotationClicked() {
   rotateBar_->setValue(0);
-  doc_.SetLayersModified();
+  doc_.Edited(DocumentPart::Layers);
 }
 
 void TextPage::UpdateSelectedText() {
@@ -341,19 +344,19 @@ void TextPage::UpdateSelectedText() {
   TextLayer* layer = SelectedText();
   if (!layer) return;
   const FloatRect before = layer->location;
-  UndoHistory::Change change = doc_.History().Begin(*layer, true);
+  UndoHistory::Change change = history_.Begin(*layer, true);
   change.modifiedBefore = modifiedBeforeChanges_;
   ApplyTextPanel(Values(), *layer);
   layer->draw();
   // The caption shows at its natural size, anchored at its top-left corner.
   layer->location.right = layer->location.left + float(layer->w);
   layer->location.bottom = layer->location.top + float(layer->h);
-  doc_.History().Commit(std::move(change), join);
+  history_.Commit(std::move(change), join);
   emit layerRedrawn(layer, before);
 }
 
 void TextPage::onAddTextClicked() {
-  CollageDocument& doc = doc_.Document();
+  CollageDocument& doc = doc_;
   auto caption = std::make_unique<TextLayer>();
   caption->Text = MessageText("CAPTION_TEXT_DEF");
   SetNewCaptionDefaults(*caption, doc.canvas.Height());
@@ -361,12 +364,8 @@ void TextPage::onAddTextClicked() {
   const float left = float((doc.canvas.Width() - caption->w) / 2);
   const float top = float((doc.canvas.Height() - caption->h) / 2);
   caption->location = {left, top, left + float(caption->w), top + float(caption->h)};
-  const bool modifiedBefore = doc.Modified;
-  Layer* added = doc.layers.Add(std::move(caption));
-  emit layerAdded(added);
+  emit layerAdded(history_.AddLayer(std::move(caption), true));
   textEdit_->setFocus();
-  doc_.SetLayersModified();
-  doc_.History().Added(added, modifiedBefore);
 }
 
 void TextPage::onDeleteTextClicked() {

@@ -22,12 +22,13 @@ class QToolButton;
 
 namespace tessello {
 
-class DocumentSignals;
+class CollageDocument;
 class FileDialogs;
 class Layer;
 class TexturePickerDialog;
 class SlimTrackBar;
 class TextLayer;
+class UndoHistory;
 class ShapeSwatch;
 struct FloatRect;
 
@@ -35,8 +36,8 @@ class TextPage : public QWidget {
   Q_OBJECT
  public:
   using RunPicker = std::function<bool(TexturePickerDialog&)>;
-  TextPage(DocumentSignals& doc, FileDialogs& dialogs, TexturePickerDialog& picker,
-           RunPicker runPicker, QWidget* parent = nullptr);
+  TextPage(CollageDocument& doc, UndoHistory& history, FileDialogs& dialogs,
+           TexturePickerDialog& picker, RunPicker runPicker, QWidget* parent = nullptr);
 
   // Fills the controls from the selection, or only disables them when it is not a caption.
   void ShowTextLayerInPanel();
@@ -81,7 +82,8 @@ class TextPage : public QWidget {
   void SelectFill(int kind);
   int Fill() const;
 
-  DocumentSignals& doc_;
+  CollageDocument& doc_;
+  UndoHistory& history_;
   FileDialogs& dialogs_;
   TexturePickerDialog& picker_;
   RunPicker runPicker_;

@@ -6,18 +6,22 @@
 
 namespace tessello {
 
-class MainWindow;
+class CommandTable;
+class UndoHistory;
+class WindowHost;
 
 class HistoryCommands {
  public:
-  explicit HistoryCommands(MainWindow& frame);
+  HistoryCommands(CommandTable& table, UndoHistory& history, WindowHost& window);
 
   void Undo();
   void Redo();
 
  private:
   QString ShownName(const char* item) const;
-  MainWindow& frame_;
+  CommandTable& table_;
+  UndoHistory& history_;
+  WindowHost& window_;
 };
 
 }  // namespace tessello

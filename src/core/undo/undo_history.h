@@ -1,9 +1,11 @@
 #pragma once
-// The history of the layer edits, on a QUndoStack: every edit of the canvas's layers (a move or
-// resize with the frame, z-order, cut, paste, delete, replace, a dropped photo, a caption added,
-// deleted or changed from the text panel, a rebuild) is pushed here after it was made. The
-// history is emptied when a project is made or opened, and remembers where it was saved, so that
-// undoing back to that point leaves the project unmodified.
+// The history of the layer edits, on a QUndoStack, beside the document it changes: every edit of
+// the canvas's layers (a move or resize with the frame, z-order, cut, paste, delete, replace, a
+// dropped photo, a caption added, deleted or changed from the text panel, a rebuild) is pushed
+// here after it was made, whoever made it. The history is emptied when a project is made or
+// opened, and remembers where it was saved (it hears the document's save), so that undoing back
+// to that point leaves the project unmodified. Edits of the settings or the photo list, which it
+// does not hold, it hears from the document too.
 
 #include <QObject>
 #include <QUndoStack>
@@ -16,6 +18,7 @@
 namespace tessello {
 
 class CollageDocument;
+class LayerStack;
 class RebuildEdit;
 class UiHost;
 
@@ -45,6 +48,13 @@ class UndoHistory : public QObject {
   // joinLast: the change completes the last step of the same layer (a caption redrawn after its
   // resize) and joins it instead of making a step of its own.
   void Commit(Change change, bool joinLast = false);
+  // The edits of the stack itself, each made here as one step and announced where it shows: a
+  // layer put on top (the project marked modified when `marksModified`), a layer taken out (it
+  // leaves the selection first), the layer moved in the stack by `move` (false when it stays).
+  Layer* AddLayer(std::unique_ptr<Layer> layer, bool marksModified);
+  void DeleteLayer(Layer* layer);
+  bool MoveLayer(Layer* layer, bool (*move)(LayerStack&, const Layer*));
+
   void Added(Layer* layer, bool modifiedBefore);
   void Removed(std::unique_ptr<Layer> layer, int index, bool modifiedBefore);
   void Reordered(Layer* layer, int from, int to, bool modifiedBefore);
@@ -60,21 +70,23 @@ class UndoHistory : public QObject {
   Rebuild BeginRebuild();
   void CommitRebuild(Rebuild rebuild);
 
-  // Undoes or redoes one step. A rebuild reads its photos behind the progress window titled
-  // `caption`; at its Stop nothing changes (the step stays where it was) and false is returned.
+  // Undoes or redoes one step; the pending edits are asked to become steps first. A rebuild reads
+  // its photos behind the progress window titled `caption`; at its Stop nothing changes (the step
+  // stays where it was) and false is returned.
   bool Undo(const QString& caption);
   bool Redo(const QString& caption);
 
   // A project was made or opened: the history starts again from a saved state.
   void Clear();
-  // The project was saved: undoing or redoing back to this point clears `Modified`.
+  // The project was saved (the document says so): undoing or redoing back to this point clears
+  // `Modified`.
   void MarkSaved();
   // Something the history does not hold changed the project (settings, background, photos):
   // no undo makes it unmodified again until it is saved.
   void NoteOutsideChange();
 
   // For the steps: the layer leaves the stack (the window drops it from the selection), the
-  // stack was brought back (the window shows it), photos that could not be read again.
+  // stack was brought back (the document announces it), photos that could not be read again.
   void Deselect(Layer* layer);
   void Restored(Layer* layer, bool modified);
   void ReportUnreadable(const QStringList& files);
@@ -84,8 +96,9 @@ class UndoHistory : public QObject {
   void restored(Layer* layer);
   // A layer of the stack is about to leave it.
   void leaving(Layer* layer);
-  // `Modified` may have changed.
-  void modifiedChanged();
+  // An undo or redo is about to run: an edit still waiting (a caption change not yet redrawn)
+  // becomes its own step now.
+  void aboutToStep();
 
  private:
   void Push(QUndoCommand* step);

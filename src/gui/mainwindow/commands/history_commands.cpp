@@ -1,19 +1,17 @@
-#include "gui/mainwindow/undo/history_commands.h"
+#include "gui/mainwindow/commands/history_commands.h"
 
 #include <QAction>
 #include <QKeySequence>
 
+#include "core/undo/undo_history.h"
 #include "gui/mainwindow/commands/command_table.h"
-#include "gui/mainwindow/document_signals.h"
-#include "gui/mainwindow/main_window.h"
-#include "gui/mainwindow/pages/text_page.h"
-#include "gui/mainwindow/undo/undo_history.h"
+#include "gui/mainwindow/window_host.h"
 
 namespace tessello {
 
-HistoryCommands::HistoryCommands(MainWindow& frame) : frame_(frame) {
-  CommandTable& table = frame.Commands();
-  QUndoStack& stack = frame.Signals().History().Stack();
+HistoryCommands::HistoryCommands(CommandTable& table, UndoHistory& history, WindowHost& window)
+    : table_(table), history_(history), window_(window) {
+  QUndoStack& stack = history.Stack();
   table.Add({.name = "UndoItem",
              .caption = "Отменить",
              .run = [this] { Undo(); },
@@ -32,25 +30,20 @@ HistoryCommands::HistoryCommands(MainWindow& frame) : frame_(frame) {
 // The progress window of a long step carries the menu item's name as the window shows it, so it
 // follows the language the menus were translated into.
 QString HistoryCommands::ShownName(const char* item) const {
-  const QAction* action = frame_.Commands().Find(QString::fromLatin1(item));
+  const QAction* action = table_.Find(QString::fromLatin1(item));
   return action ? action->text().remove(QLatin1Char('&')) : QString();
 }
 
 void HistoryCommands::Undo() {
-  if (frame_.Busy()) return;
-  // A caption change still waiting for its redraw becomes its own step first.
-  frame_.TextSheet().FlushPendingUpdate();
-  UndoHistory& history = frame_.Signals().History();
+  if (window_.Busy()) return;
   const QString title = ShownName("UndoItem");
-  frame_.WhileBusy([&history, &title] { (void)history.Undo(title); });
+  window_.WhileBusy([this, &title] { (void)history_.Undo(title); });
 }
 
 void HistoryCommands::Redo() {
-  if (frame_.Busy()) return;
-  frame_.TextSheet().FlushPendingUpdate();
-  UndoHistory& history = frame_.Signals().History();
+  if (window_.Busy()) return;
   const QString title = ShownName("RedoItem");
-  frame_.WhileBusy([&history, &title] { (void)history.Redo(title); });
+  window_.WhileBusy([this, &title] { (void)history_.Redo(title); });
 }
 
 }  // namespace tessello

@@ -1,4 +1,4 @@
-#include "gui/mainwindow/undo/layer_edits.h"
+#include "core/undo/layer_edits.h"
 
 #include <QRectF>
 
@@ -7,8 +7,8 @@
 #include "core/layers/image_layer.h"
 #include "core/project/layer_photo.h"
 #include "core/support/rounding.h"
-#include "gui/mainwindow/undo/layer_snapshot.h"
-#include "gui/mainwindow/undo/undo_history.h"
+#include "core/undo/layer_snapshot.h"
+#include "core/undo/undo_history.h"
 
 namespace tessello {
 

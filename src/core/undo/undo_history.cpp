@@ -1,17 +1,22 @@
-#include "gui/mainwindow/undo/undo_history.h"
+#include "core/undo/undo_history.h"
 
 #include "core/engine/collage_document.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
 #include "core/locale/messages.h"
-#include "gui/mainwindow/undo/layer_edits.h"
-#include "gui/mainwindow/undo/layer_snapshot.h"
+#include "core/undo/layer_edits.h"
+#include "core/undo/layer_snapshot.h"
 
 namespace tessello {
 
 UndoHistory::UndoHistory(CollageDocument& doc, QObject* parent)
     : QObject(parent), doc_(doc), builtSettings_(doc.settings) {
   stack_.setUndoLimit(kDepth);
+  DocumentNotifier& n = doc.Notifier();
+  connect(&n, &DocumentNotifier::edited, this, [this](DocumentPart part) {
+    if (part != DocumentPart::Layers) NoteOutsideChange();
+  });
+  connect(&n, &DocumentNotifier::saved, this, &UndoHistory::MarkSaved);
 }
 
 UndoHistory::~UndoHistory() {
@@ -19,10 +24,7 @@ UndoHistory::~UndoHistory() {
   QObject::disconnect(&stack_, nullptr, nullptr, nullptr);
 }
 
-void UndoHistory::Push(QUndoCommand* step) {
-  stack_.push(step);
-  emit modifiedChanged();
-}
+void UndoHistory::Push(QUndoCommand* step) { stack_.push(step); }
 
 UndoHistory::Change UndoHistory::Begin(Layer& layer, bool withBitmap) const {
   return Change{&layer, CaptureLayer(layer, withBitmap), withBitmap, doc_.Modified};
@@ -35,13 +37,38 @@ void UndoHistory::Commit(Change change, bool joinLast) {
         const_cast<QUndoCommand*>(stack_.command(stack_.index() - 1)));
     if (last && last->layer() == change.layer) {
       last->Absorb(std::move(change.kept), change.withBitmap, doc_.Modified);
-      emit modifiedChanged();
       return;
     }
   }
   if (!change.withBitmap && change.kept->location == change.layer->location) return;
   Push(new LayerStateEdit(*this, change.modifiedBefore, change.layer, std::move(change.kept),
                           change.withBitmap));
+}
+
+Layer* UndoHistory::AddLayer(std::unique_ptr<Layer> layer, bool marksModified) {
+  const bool modifiedBefore = doc_.Modified;
+  Layer* added = doc_.layers.Add(std::move(layer));
+  if (marksModified) doc_.Edited(DocumentPart::Layers);
+  Added(added, modifiedBefore);
+  emit doc_.Notifier().areaChanged(added->location);
+  return added;
+}
+
+void UndoHistory::DeleteLayer(Layer* layer) {
+  const FloatRect where = layer->location;
+  const int index = doc_.layers.IndexOf(layer);
+  Deselect(layer);
+  // The step holds the layer, so the delete can be undone.
+  Removed(doc_.layers.Take(index), index, doc_.Modified);
+  emit doc_.Notifier().areaChanged(where);
+}
+
+bool UndoHistory::MoveLayer(Layer* layer, bool (*move)(LayerStack&, const Layer*)) {
+  const int from = doc_.layers.IndexOf(layer);
+  if (!move(doc_.layers, layer)) return false;
+  Reordered(layer, from, doc_.layers.IndexOf(layer), doc_.Modified);
+  emit doc_.Notifier().areaChanged(layer->location);
+  return true;
 }
 
 void UndoHistory::Added(Layer* layer, bool modifiedBefore) {
@@ -85,12 +112,14 @@ bool UndoHistory::Undo(const QString& caption) { return Step(false, caption); }
 bool UndoHistory::Redo(const QString& caption) { return Step(true, caption); }
 
 bool UndoHistory::Step(bool forward, const QString& caption) {
+  emit aboutToStep();
   const int at = forward ? stack_.index() : stack_.index() - 1;
   if (at < 0 || at >= stack_.count()) return false;
   auto* rebuild = dynamic_cast<RebuildEdit*>(const_cast<QUndoCommand*>(stack_.command(at)));
   if (rebuild && !rebuild->Exchange(forward, caption, true)) {
     // Stopped: the stack on show is the one that was, only its selection is gone.
     emit restored(nullptr);
+    emit doc_.Notifier().layersChanged();
     return false;
   }
   if (forward)
@@ -104,7 +133,6 @@ void UndoHistory::Clear() {
   stack_.clear();
   outsideChange_ = false;
   builtSettings_ = doc_.settings;
-  emit modifiedChanged();
 }
 
 void UndoHistory::MarkSaved() {
@@ -117,22 +145,21 @@ void UndoHistory::MarkSaved() {
     step->modifiedBefore = i != clean;
     step->modifiedAfter = i != clean - 1;
   }
-  emit modifiedChanged();
 }
 
-void UndoHistory::NoteOutsideChange() {
-  outsideChange_ = true;
-  emit modifiedChanged();
-}
+void UndoHistory::NoteOutsideChange() { outsideChange_ = true; }
 
 void UndoHistory::Deselect(Layer* layer) {
-  if (layer) emit leaving(layer);
+  if (!layer) return;
+  emit leaving(layer);
+  // Without a window that listens, the document drops it all the same.
+  if (doc_.Selection() == layer) doc_.SetSelection(nullptr);
 }
 
 void UndoHistory::Restored(Layer* layer, bool modified) {
-  doc_.Modified = modified || outsideChange_;
+  doc_.SetModified(modified || outsideChange_);
   emit restored(layer);
-  emit modifiedChanged();
+  emit doc_.Notifier().layersChanged();
 }
 
 void UndoHistory::ReportUnreadable(const QStringList& files) {

@@ -1,4 +1,4 @@
-#include "gui/mainwindow/undo/layer_snapshot.h"
+#include "core/undo/layer_snapshot.h"
 
 #include <QFileInfo>
 #include <utility>

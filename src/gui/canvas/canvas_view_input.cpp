@@ -1,0 +1,157 @@
+// The canvas view's input: the mouse on the selection frame and on the layers, the wheel, and
+// drags from other controls. Painting and the kept picture are in canvas_view.cpp.
+#include "gui/canvas/canvas_view.h"
+
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace tessello {
+
+DragKind CanvasView::FrameHit(const QPointF& pt) const {
+  if (!frameChild_) return DragKind::None;
+  const QRectF r = ToScreen(frameChild_->location);
+  const double tol = kHandle / 2.0 + 1;
+  auto near = [&](double a, double b) { return std::abs(a - b) <= tol; };
+  const bool l = near(pt.x(), r.left()), rr = near(pt.x(), r.right());
+  const bool t = near(pt.y(), r.top()), b = near(pt.y(), r.bottom());
+  const bool cx = near(pt.x(), r.center().x()), cy = near(pt.y(), r.center().y());
+  if (l && t) return DragKind::TopLeft;
+  if (rr && t) return DragKind::TopRight;
+  if (l && b) return DragKind::BottomLeft;
+  if (rr && b) return DragKind::BottomRight;
+  if (l && cy) return DragKind::Left;
+  if (rr && cy) return DragKind::Right;
+  if (t && cx) return DragKind::Top;
+  if (b && cx) return DragKind::Bottom;
+  if (r.adjusted(-1, -1, 1, 1).contains(pt)) return DragKind::Move;
+  return DragKind::None;
+}
+
+void CanvasView::DragFrame(DragKind kind, const QPointF& from, const QPointF& to) {
+  if (!frameChild_ || kind == DragKind::None) return;
+  const FloatRect old = frameChild_->location;
+  FloatRect proposed = ProposeDrag(kind, dragOrigin_, float((to.x() - from.x()) / zoom_),
+                                   float((to.y() - from.y()) / zoom_));
+  // The frame never gets smaller than one canvas pixel.
+  if (proposed.right - proposed.left < 1.0f) {
+    if (kind == DragKind::Left || kind == DragKind::TopLeft || kind == DragKind::BottomLeft)
+      proposed.left = proposed.right - 1.0f;
+    else
+      proposed.right = proposed.left + 1.0f;
+  }
+  if (proposed.bottom - proposed.top < 1.0f) {
+    if (kind == DragKind::Top || kind == DragKind::TopLeft || kind == DragKind::TopRight)
+      proposed.top = proposed.bottom - 1.0f;
+    else
+      proposed.bottom = proposed.top + 1.0f;
+  }
+  resizeMark = kind == DragKind::Move ? 0 : 1;
+  if (onFrameResizing) onFrameResizing(kind, old, proposed);
+  frameChild_->location = proposed;
+  DragStep(old, proposed);
+  const int m = kHandle + 2;
+  viewport()->update(ToScreen(old).toAlignedRect().adjusted(-m, -m, m, m));
+  viewport()->update(ToScreen(proposed).toAlignedRect().adjusted(-m, -m, m, m));
+}
+
+void CanvasView::mousePressEvent(QMouseEvent* event) {
+  const QPointF pt = event->position();
+  const DragKind hit = FrameHit(pt);
+  if (hit != DragKind::None) {
+    // The frame is the topmost layer and takes the press itself.
+    dragKind_ = event->button() == Qt::LeftButton ? hit : DragKind::None;
+    dragStart_ = pt;
+    dragOrigin_ = frameChild_->location;
+    return;
+  }
+  dragKind_ = DragKind::None;
+  const QPointF c = ToCanvas(pt);
+  pressPoint_ = c;
+  Layer* layer = hitTest ? hitTest(float(c.x()), float(c.y())) : nullptr;
+  if (onMouseDown) onMouseDown(layer, event->button());
+  if (frameChild_ && frameChild_ == layer && event->button() == Qt::LeftButton) {
+    // A press that selects a layer can drag it straight away.
+    dragKind_ = DragKind::Move;
+    dragStart_ = pt;
+    dragOrigin_ = frameChild_->location;
+  }
+}
+
+void CanvasView::mouseMoveEvent(QMouseEvent* event) {
+  const QPointF pt = event->position();
+  if (dragKind_ != DragKind::None && (event->buttons() & Qt::LeftButton)) {
+    DragFrame(dragKind_, dragStart_, pt);
+    return;
+  }
+  if (onMouseMove) onMouseMove(ToCanvas(pt), event->buttons());
+  switch (FrameHit(pt)) {
+    case DragKind::TopLeft:
+    case DragKind::BottomRight:
+      viewport()->setCursor(Qt::SizeFDiagCursor);
+      break;
+    case DragKind::TopRight:
+    case DragKind::BottomLeft:
+      viewport()->setCursor(Qt::SizeBDiagCursor);
+      break;
+    case DragKind::Left:
+    case DragKind::Right:
+      viewport()->setCursor(Qt::SizeHorCursor);
+      break;
+    case DragKind::Top:
+    case DragKind::Bottom:
+      viewport()->setCursor(Qt::SizeVerCursor);
+      break;
+    case DragKind::Move:
+      viewport()->setCursor(Qt::SizeAllCursor);
+      break;
+    default:
+      viewport()->setCursor(idleCursor_);
+      break;
+  }
+}
+
+void CanvasView::mouseReleaseEvent(QMouseEvent* event) {
+  const bool wasDragging = dragKind_ != DragKind::None;
+  dragKind_ = DragKind::None;
+  EndDrag();
+  if (event->button() == Qt::LeftButton) setFocus();
+  if (wasDragging && frameChild_ && onFrameMouseUp) {
+    onFrameMouseUp();
+  } else if (onMouseUp) {
+    onMouseUp(event->button());
+  }
+}
+
+void CanvasView::mouseDoubleClickEvent(QMouseEvent* event) {
+  mousePressEvent(event);
+  if (onDoubleClick) onDoubleClick();
+}
+
+void CanvasView::wheelEvent(QWheelEvent* event) {
+  if (event->modifiers() & Qt::ControlModifier) {
+    if (onZoomWheel && event->angleDelta().y() != 0) onZoomWheel(event->angleDelta().y() > 0);
+    event->accept();
+    return;
+  }
+  QAbstractScrollArea::wheelEvent(event);
+}
+
+void CanvasView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void CanvasView::dragMoveEvent(QDragMoveEvent* event) {
+  if (onDragMove && onDragMove(event->mimeData(), ToCanvas(event->position())))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void CanvasView::dropEvent(QDropEvent* event) {
+  if (!onDrop) return;
+  event->acceptProposedAction();
+  onDrop(event->mimeData(), ToCanvas(event->position()));
+}
+
+}  // namespace tessello

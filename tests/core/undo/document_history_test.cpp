@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "core/engine/collage_document.h"
+#include "core/project/collage_fixture.h"
+#include "core/project/project_io.h"
+#include "core/support/app_folders.h"
+#include "core/undo/undo_history.h"
+#include "support/status_check.h"
+
+namespace tessello {
+namespace {
+
+using testing::FixtureCollage;
+
+// Writes down what a document announces, in order.
+struct Announcements {
+  QStringList seen;
+  explicit Announcements(CollageDocument& doc) {
+    DocumentNotifier& n = doc.Notifier();
+    auto note = [this](const char* what) { return [this, what] { seen << what; }; };
+    QObject::connect(&n, &DocumentNotifier::documentChanged, note("document"));
+    QObject::connect(&n, &DocumentNotifier::canvasChanged, note("canvas"));
+    QObject::connect(&n, &DocumentNotifier::layersChanged, note("layers"));
+    QObject::connect(&n, &DocumentNotifier::selectionChanged, note("selection"));
+    QObject::connect(&n, &DocumentNotifier::photosReplaced, note("photos"));
+    QObject::connect(&n, &DocumentNotifier::nameChanged, note("name"));
+    QObject::connect(&n, &DocumentNotifier::projectOpened, note("opened"));
+    QObject::connect(&n, &DocumentNotifier::aboutToSave, note("aboutToSave"));
+    QObject::connect(&n, &DocumentNotifier::saved, note("saved"));
+    QObject::connect(&n, &DocumentNotifier::modifiedChanged,
+                     [this](bool on) { seen << (on ? "modified" : "unmodified"); });
+    QObject::connect(&n, &DocumentNotifier::edited,
+                     [this](DocumentPart part) { seen << QString("edited %1").arg(int(part)); });
+  }
+  QStringList Take() { return std::exchange(seen, {}); }
+};
+
+// Whoever saves, opens or edits the document, it says so; a failed save or open says only that
+// it was about to.
+TEST(DocumentHistory, TheDocumentAnnouncesItsOwnChanges) {
+  FixtureCollage f;
+  Announcements a(f.doc);
+  const QString path = f.dir.filePath("a.tslo");
+  ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, path, ProgramFolder())));
+  EXPECT_EQ(a.Take(), (QStringList{"aboutToSave", "unmodified", "name", "saved"}));
+
+  f.doc.Edited(DocumentPart::Settings);
+  EXPECT_EQ(a.Take(), (QStringList{"modified", "edited 0"}));
+  EXPECT_FALSE(SaveCollageProject(f.doc, f.dir.filePath("no/such/b.tslo"), ProgramFolder()).ok());
+  EXPECT_EQ(a.Take(), QStringList{"aboutToSave"});
+  EXPECT_TRUE(f.doc.Modified);
+
+  Layer* first = f.doc.layers.At(0);
+  f.doc.SetSelection(first);
+  f.doc.SetSelection(first);
+  EXPECT_EQ(a.Take(), QStringList{"selection"}) << "a selection is announced once";
+
+  EXPECT_FALSE(LoadCollageProject(f.doc, f.dir.filePath("missing.tslo"), ProgramFolder()).ok());
+  EXPECT_EQ(a.Take(), QStringList{});
+  ASSERT_TRUE(Succeeded(LoadCollageProject(f.doc, path, ProgramFolder())));
+  const QStringList opened = a.Take();
+  EXPECT_EQ(opened.first(), "selection") << "the old layers leave the selection first";
+  EXPECT_EQ(opened.mid(opened.indexOf("unmodified")),
+            (QStringList{"unmodified", "opened", "photos", "name", "canvas", "document"}));
+  EXPECT_EQ(f.doc.Selection(), nullptr);
+}
+
+// The history beside the document works without a window: it hears the save and the edits it
+// does not hold, and announces what each step brings back.
+TEST(DocumentHistory, UndoingBackToTheSaveClearsModifiedUntilASettingChanges) {
+  FixtureCollage f;
+  UndoHistory history(f.doc);
+  ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, f.dir.filePath("a.tslo"), ProgramFolder())));
+  Announcements a(f.doc);
+
+  Layer* layer = f.doc.layers.At(0);
+  const FloatRect before = layer->location;
+  UndoHistory::Change change = history.Begin(*layer, false);
+  layer->location = {before.left + 5, before.top, before.right + 5, before.bottom};
+  f.doc.Edited(DocumentPart::Layers);
+  history.Commit(std::move(change));
+  a.Take();
+
+  ASSERT_TRUE(history.Undo(QString()));
+  EXPECT_EQ(layer->location, before);
+  EXPECT_FALSE(f.doc.Modified);
+  EXPECT_EQ(a.Take(), (QStringList{"unmodified", "layers"}));
+  ASSERT_TRUE(history.Redo(QString()));
+  EXPECT_TRUE(f.doc.Modified);
+  EXPECT_EQ(layer->location.left, before.left + 5);
+
+  f.doc.Edited(DocumentPart::Settings);
+  ASSERT_TRUE(history.Undo(QString()));
+  EXPECT_EQ(layer->location, before);
+  EXPECT_TRUE(f.doc.Modified) << "no undo takes a setting back";
+}
+
+}  // namespace
+}  // namespace tessello
