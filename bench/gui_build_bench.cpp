@@ -15,11 +15,10 @@
 
 #include "core/engine/collage_document.h"
 #include "core/support/settings_store.h"
+#include "core/undo/undo_history.h"
 #include "gui/mainwindow/commands/collage_commands.h"
 #include "gui/mainwindow/commands/project_commands.h"
-#include "gui/mainwindow/document_signals.h"
 #include "gui/mainwindow/main_window.h"
-#include "gui/mainwindow/undo/undo_history.h"
 #include "window_bench.h"
 
 using namespace tessello;
@@ -61,7 +60,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
   bench::BenchWindow window(QSize(1400, 900));
   MainWindow& form = window.form;
-  UndoHistory& history = form.Signals().History();
+  UndoHistory& history = form.History();
   Times open, build, undo, redo;
   for (int i = 0; i < runs; ++i) {
     Time(open, [&] {

@@ -18,13 +18,13 @@
 #include "core/layers/text_layer.h"
 #include "core/project/layer_photo.h"
 #include "core/support/settings_store.h"
+#include "core/undo/layer_edits.h"
+#include "core/undo/undo_history.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/mainwindow/commands/collage_commands.h"
-#include "gui/mainwindow/document_signals.h"
 #include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/photo_page.h"
 #include "gui/mainwindow/pages/text_page.h"
-#include "gui/mainwindow/undo/layer_edits.h"
 #include "gui/photos/photo_list_model.h"
 #include "large_grid.h"
 #include "window_bench.h"
@@ -93,7 +93,7 @@ void TypingLatency(MainWindow& form, int keys) {
 }
 
 void HistoryMemory(MainWindow& form) {
-  UndoHistory& history = form.Signals().History();
+  UndoHistory& history = form.History();
   history.Clear();
   const LayerStack& stack = form.Layers();
   const long rss0 = RssKb();

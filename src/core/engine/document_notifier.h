@@ -5,7 +5,7 @@
 
 #include <QObject>
 
-#include "core/layers/layer.h"
+#include "core/raster/geometry.h"
 
 namespace tessello {
 
