@@ -5,7 +5,7 @@
 
 #include <QObject>
 
-#include "core/raster/geometry.h"
+#include "core/layers/layer.h"
 
 namespace tessello {
 
