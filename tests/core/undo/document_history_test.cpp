@@ -43,12 +43,13 @@ TEST(DocumentHistory, TheDocumentAnnouncesItsOwnChanges) {
   FixtureCollage f;
   Announcements a(f.doc);
   const QString path = f.dir.filePath("a.tslo");
-  ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, path, ProgramFolder())));
+  ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, path, ProgramFolder()).file));
   EXPECT_EQ(a.Take(), (QStringList{"aboutToSave", "unmodified", "name", "saved"}));
 
   f.doc.Edited(DocumentPart::Settings);
   EXPECT_EQ(a.Take(), (QStringList{"modified", "edited 0"}));
-  EXPECT_FALSE(SaveCollageProject(f.doc, f.dir.filePath("no/such/b.tslo"), ProgramFolder()).ok());
+  EXPECT_FALSE(
+      SaveCollageProject(f.doc, f.dir.filePath("no/such/b.tslo"), ProgramFolder()).file.ok());
   EXPECT_EQ(a.Take(), QStringList{"aboutToSave"});
   EXPECT_TRUE(f.doc.Modified);
 
@@ -72,7 +73,7 @@ TEST(DocumentHistory, TheDocumentAnnouncesItsOwnChanges) {
 TEST(DocumentHistory, UndoingBackToTheSaveClearsModifiedUntilASettingChanges) {
   FixtureCollage f;
   UndoHistory history(f.doc);
-  ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, f.dir.filePath("a.tslo"), ProgramFolder())));
+  ASSERT_TRUE(Succeeded(SaveCollageProject(f.doc, f.dir.filePath("a.tslo"), ProgramFolder()).file));
   Announcements a(f.doc);
 
   Layer* layer = f.doc.layers.At(0);
