@@ -57,9 +57,13 @@ Layer* UndoHistory::AddLayer(std::unique_ptr<Layer> layer, bool marksModified) {
 void UndoHistory::DeleteLayer(Layer* layer) {
   const FloatRect where = layer->location;
   const int index = doc_.layers.IndexOf(layer);
+  const bool modifiedBefore = doc_.Modified;
   Deselect(layer);
-  // The step holds the layer, so the delete can be undone.
-  Removed(doc_.layers.Take(index), index, doc_.Modified);
+  // The step holds the layer, so the delete can be undone. A deleted layer is unsaved work: a
+  // project closed after it without a question would lose the edit.
+  std::unique_ptr<Layer> taken = doc_.layers.Take(index);
+  doc_.Edited(DocumentPart::Layers);
+  Removed(std::move(taken), index, modifiedBefore);
   emit doc_.Notifier().areaChanged(where);
 }
 

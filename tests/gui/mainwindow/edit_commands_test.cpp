@@ -23,6 +23,7 @@
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/commands/edit_commands.h"
+#include "gui/mainwindow/commands/project_commands.h"
 #include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/photo_page.h"
 #include "gui/photos/photo_list_model.h"
@@ -150,7 +151,7 @@ TEST_F(EditCommandsTest, PastedCopyLiesExactlyOverTheOriginalAndIsSelected) {
   ASSERT_NE(pastedText, nullptr);
   EXPECT_EQ(pastedText->Text, "Привет");
   EXPECT_EQ(pastedText->bitmap, text->bitmap);
-  EXPECT_FALSE(form.Document().Modified);
+  EXPECT_TRUE(form.Document().Modified);
 }
 
 TEST_F(EditCommandsTest, PasteInsertsTheKindCopiedLastAndKeepsTheOther) {
@@ -214,7 +215,7 @@ TEST_F(EditCommandsTest, ReplaceStretchesToTheCellAndKeepsTheRotation) {
   EXPECT_NEAR(upper->bitmap.Width(), 270 * std::cos(a) + 180 * std::sin(a), 1.5);
   EXPECT_NEAR(upper->bitmap.Height(), 270 * std::sin(a) + 180 * std::cos(a), 1.5);
   EXPECT_EQ(upper->location, (FloatRect{100, 50, 370, 230}));
-  EXPECT_FALSE(form.Document().Modified);
+  EXPECT_TRUE(form.Document().Modified);
 }
 
 TEST_F(EditCommandsTest, AnUnreadablePhotoLeavesTheLayerAndSaysWhy) {
@@ -238,6 +239,39 @@ TEST_F(EditCommandsTest, AnUnreadablePhotoLeavesTheLayerAndSaysWhy) {
   ASSERT_EQ(ui.asked.size(), 3);
   EXPECT_TRUE(ui.asked[0].contains(broken)) << ui.asked[0].toStdString();
   EXPECT_FALSE(form.Document().Modified);
+}
+
+// Every edit of the canvas is unsaved work: the title marks it, so closing asks first, and
+// undoing it brings back the saved state.
+TEST_F(EditCommandsTest, LayerEditsMarkTheProjectModifiedUntilUndone) {
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+  } cases[] = {
+      {"paste", [&] { form.Edit().Paste(); }},
+      {"delete", [&] { QTest::keyClick(form.View(), Qt::Key_Delete); }},
+      {"cut", [&] { QTest::keyClick(form.View(), Qt::Key_X, Qt::ControlModifier); }},
+      {"replace",
+       [&] {
+         dialogs.openAnswers.push_back(QStringList{portrait});
+         form.Edit().ReplacePhoto();
+       }},
+  };
+  dialogs.saveAnswers = {dir.filePath("saved.tslo")};
+  ASSERT_TRUE(form.Project().SaveCollage(QString()));
+  for (const auto& c : cases) {
+    FocusCanvas();
+    form.SetSelection(upper);
+    form.Edit().Copy();
+    ASSERT_FALSE(form.Document().Modified) << c.name;
+    c.edit();
+    EXPECT_TRUE(form.Document().Modified) << c.name;
+    EXPECT_TRUE(form.ShownTitle().startsWith("*saved - ")) << c.name;
+    QTest::keyClick(form.View(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(form.Document().Modified) << c.name;
+    EXPECT_EQ(form.Layers().Count(), 3) << c.name;
+    EXPECT_EQ(upper->FileName, landscape) << c.name;
+  }
 }
 
 TEST_F(EditCommandsTest, DropReplacesTheTopmostPhotoUnderThePointer) {

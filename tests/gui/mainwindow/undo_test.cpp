@@ -242,7 +242,7 @@ TEST_F(UndoTest, EveryEditRoundTrips) {
   }
 }
 
-// Only the delete, paste and z-order leave `Modified` alone; undoing a move of a saved project
+// Only the z-order leaves `Modified` alone; undoing a move of a saved project
 // makes it unmodified again, but not when a setting changed meanwhile.
 TEST_F(UndoTest, UndoingBackToTheSavedStateClearsModified) {
   dialogs.saveAnswers = {dir.filePath("saved.tslo")};

@@ -154,7 +154,7 @@ void EditCommands::DeleteSelected() {
 }
 
 void EditCommands::AddAndSelect(std::unique_ptr<Layer> layer) {
-  window_.PickLayer(history_.AddLayer(std::move(layer), false));
+  window_.PickLayer(history_.AddLayer(std::move(layer), true));
 }
 
 void EditCommands::Paste() {
@@ -189,6 +189,7 @@ void EditCommands::ReplacePhoto() {
   if (const Status loaded =
           LoadPhotoIntoLayerOrKeep(doc_, QFileInfo(files->first()).absoluteFilePath(), *photo);
       loaded.ok()) {
+    doc_.Edited(DocumentPart::Layers);
     history_.Commit(std::move(change));
     window_.PickLayer(photo);
   } else {
