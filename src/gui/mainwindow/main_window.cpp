@@ -1,7 +1,6 @@
 #include "gui/mainwindow/main_window.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -247,6 +246,7 @@ void MainWindow::ConnectDocument() {
   connect(&n, &DocumentNotifier::layersChanged, this, &MainWindow::ShowLayers);
   connect(&n, &DocumentNotifier::areaChanged, this,
           [this](const FloatRect& area) { View()->UpdateCanvasRect(area); });
+  connect(&n, &DocumentNotifier::areaChanged, this, &MainWindow::ShowImageCount);
   connect(&n, &DocumentNotifier::selectionChanged, this, &MainWindow::RefreshEditCommands);
   connect(&n, &DocumentNotifier::modifiedChanged, this, &MainWindow::ShowModified);
   connect(&n, &DocumentNotifier::nameChanged, this, &MainWindow::UpdateCaption);
@@ -296,9 +296,13 @@ void MainWindow::ConnectHistory() {
 void MainWindow::ShowLayers() {
   // A restored layer may hold other pixels in the same storage.
   View()->LayersChanged();
+  ShowImageCount();
+  RefreshEditCommands();
+}
+
+void MainWindow::ShowImageCount() {
   if (HasCanvas())
     SetStatusPanel(1, Msg("CAPTION_COUNT_IMAGES") + ": " + doc_.GetImageLayersCount());
-  RefreshEditCommands();
 }
 
 void MainWindow::ShowRecent(const RecentMenu& menu) {
@@ -307,9 +311,7 @@ void MainWindow::ShowRecent(const RecentMenu& menu) {
 }
 
 CanvasView* MainWindow::View() const { return canvasArea_->View(); }
-
 ZoomBar* MainWindow::Zoom() const { return canvasArea_->Zoom(); }
-
 QString MainWindow::StatusPanel(int index) const { return statusPanels_[index]->text(); }
 
 void MainWindow::SetStatusPanel(int index, const QString& text) {
@@ -348,7 +350,7 @@ void MainWindow::ShowDocument() {
   if (canvas) {
     SetStatusPanel(0, Msg("CAPTION_CANVAS_SIZE") + ": " + QString::number(doc_.settings.W) + "x" +
                           QString::number(doc_.settings.H));
-    SetStatusPanel(1, Msg("CAPTION_COUNT_IMAGES") + ": " + doc_.GetImageLayersCount());
+    ShowImageCount();
   } else {
     for (int i = 0; i < 3; ++i) SetStatusPanel(i, QString());
   }

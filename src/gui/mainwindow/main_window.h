@@ -132,6 +132,8 @@ class MainWindow : public QMainWindow, public WindowHost {
   // The caption's mark follows `Modified`.
   void ShowModified();
   QString StatusPanel(int index) const;
+  // The status bar names how many photos the canvas shows (a layer edit may change it).
+  void ShowImageCount();
   void SetStatusPanel(int index, const QString& text);
   // Brings a side page to the front: 0 photos, 1 background, 2 collage, 3 text.
   void ShowPanelPage(int page);

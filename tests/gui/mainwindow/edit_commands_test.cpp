@@ -247,15 +247,17 @@ TEST_F(EditCommandsTest, LayerEditsMarkTheProjectModifiedUntilUndone) {
   const struct {
     const char* name;
     std::function<void()> edit;
+    int photosAfter;
   } cases[] = {
-      {"paste", [&] { form.Edit().Paste(); }},
-      {"delete", [&] { QTest::keyClick(form.View(), Qt::Key_Delete); }},
-      {"cut", [&] { QTest::keyClick(form.View(), Qt::Key_X, Qt::ControlModifier); }},
+      {"paste", [&] { form.Edit().Paste(); }, 3},
+      {"delete", [&] { QTest::keyClick(form.View(), Qt::Key_Delete); }, 1},
+      {"cut", [&] { QTest::keyClick(form.View(), Qt::Key_X, Qt::ControlModifier); }, 1},
       {"replace",
        [&] {
          dialogs.openAnswers.push_back(QStringList{portrait});
          form.Edit().ReplacePhoto();
-       }},
+       },
+       2},
   };
   dialogs.saveAnswers = {dir.filePath("saved.tslo")};
   ASSERT_TRUE(form.Project().SaveCollage(QString()));
@@ -267,6 +269,7 @@ TEST_F(EditCommandsTest, LayerEditsMarkTheProjectModifiedUntilUndone) {
     c.edit();
     EXPECT_TRUE(form.Document().Modified) << c.name;
     EXPECT_TRUE(form.ShownTitle().startsWith("*saved - ")) << c.name;
+    EXPECT_TRUE(form.StatusPanel(1).endsWith(": " + QString::number(c.photosAfter))) << c.name;
     QTest::keyClick(form.View(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(form.Document().Modified) << c.name;
     EXPECT_EQ(form.Layers().Count(), 3) << c.name;
