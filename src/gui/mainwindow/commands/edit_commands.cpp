@@ -184,14 +184,16 @@ void EditCommands::ReplacePhoto() {
   const std::optional<QStringList> files =
       dialogs_.OpenFiles(Msg("CAPTION_FILTER_IMG2"), PhotoFilter(Messages()), false);
   if (!files || files->isEmpty() || !QFileInfo(files->first()).isFile()) return;
-  const FloatRect where = photo->location;
-  UndoHistory::Change change = history_.Begin(*photo, true);
-  if (const Status loaded =
-          LoadPhotoIntoLayerOrKeep(doc_, QFileInfo(files->first()).absoluteFilePath(), *photo);
-      loaded.ok()) {
+  ReloadPhoto(*photo, QFileInfo(files->first()).absoluteFilePath());
+}
+
+void EditCommands::ReloadPhoto(ImageLayer& photo, const QString& file) {
+  const FloatRect where = photo.location;
+  UndoHistory::Change change = history_.Begin(photo, true);
+  if (const Status loaded = LoadPhotoIntoLayerOrKeep(doc_, file, photo); loaded.ok()) {
     doc_.Edited(DocumentPart::Layers);
     history_.Commit(std::move(change));
-    window_.PickLayer(photo);
+    window_.PickLayer(&photo);
   } else {
     ShowNotice(ui_, PhotoLoadNotice(loaded));
   }
@@ -243,16 +245,7 @@ void EditCommands::DropOnCanvas(const QMimeData* data, QPointF canvasPoint) {
   }
   const QString file = QString::fromUtf8(data->data(PhotoListModel::kPhotoMimeType));
   if (!QFileInfo(file).isFile()) return;
-  const FloatRect where = target->location;
-  UndoHistory::Change change = history_.Begin(*target, true);
-  if (const Status loaded = LoadPhotoIntoLayerOrKeep(doc_, file, *target); loaded.ok()) {
-    doc_.Edited(DocumentPart::Layers);
-    history_.Commit(std::move(change));
-    window_.PickLayer(target);
-  } else {
-    ShowNotice(ui_, PhotoLoadNotice(loaded));
-  }
-  emit doc_.Notifier().areaChanged(where);
+  ReloadPhoto(*target, file);
 }
 
 }  // namespace tessello

@@ -60,6 +60,8 @@ class EditCommands {
   ImageLayer* PhotoLayerAt(QPointF canvasPoint) const;
   // Puts a new layer on top of the stack and selects it as a click would.
   void AddAndSelect(std::unique_ptr<Layer> layer);
+  // Reads `file` into the photo layer as one undoable edit, or says why it kept the old picture.
+  void ReloadPhoto(ImageLayer& photo, const QString& file);
   void ShowNotDragMessage();
   bool HasFocus(const QWidget* control) const;
 
