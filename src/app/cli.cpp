@@ -22,6 +22,7 @@
 #include "core/imageio/picture_format.h"
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_writer.h"
+#include "core/locale/out_of_memory.h"
 #include "core/output/image_export.h"
 #include "core/output/pdf_export.h"
 #include "core/output/psd_export.h"
@@ -31,6 +32,7 @@
 #include "core/project/templates.h"
 #include "core/settings/random.h"
 #include "core/support/app_folders.h"
+#include "core/support/atomic_file.h"
 
 namespace tessello {
 
@@ -391,6 +393,9 @@ Result<OutputKind> CheckOutput(const QString& out) {
   if (!outInfo.absoluteDir().exists())
     return BadUsage(QStringLiteral("cannot write %1: the folder %2 does not exist")
                         .arg(out, outInfo.absolutePath()));
+  // A FIFO, device or folder named as the output is never replaced by the picture.
+  if (Status regular = RefuseSpecialFile(out); !regular.ok())
+    return regular.Prefixed(QStringLiteral("cannot write %1: ").arg(out));
   for (const QString& path : {outInfo.absolutePath(), outInfo.absoluteFilePath()}) {
     if (path == outInfo.absoluteFilePath() && !outInfo.exists()) continue;
     if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
@@ -617,7 +622,12 @@ Result<int> Make(const QStringList& args) {
   doc.settings = s;
   doc.photos = *photos;
   doc.buildThreads = threads;
-  DrawFon(doc.canvas, s, s.backgroundIndex);
+  try {
+    DrawFon(doc.canvas, s, s.backgroundIndex);
+  } catch (const std::bad_alloc&) {
+    PrintNotice(BuildFailureNotice(OutOfMemoryFor(MemoryUse::Canvas, s.W, s.H)));
+    return 1;
+  }
   if (seed) ProgramRandom().Pin(*seed);
   // A flat picture and nothing else: made as the layers arrive, so the encode overlaps the build.
   std::optional<StreamedPicture> streamed;

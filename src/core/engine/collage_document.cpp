@@ -12,6 +12,7 @@
 #include "core/layouts/layouts.h"
 #include "core/layouts/plan.h"
 #include "core/locale/messages.h"
+#include "core/locale/out_of_memory.h"
 #include "core/raster/resample.h"
 #include "core/raster/transform.h"
 #include "core/settings/random.h"
@@ -148,7 +149,8 @@ Status CollageDocument::DoCollage(bool NewProject) {
     error = plan.ok() ? RunPlan(*plan, stop) : plan.status();
     if (Flating) FlatLayers();
   } catch (const std::bad_alloc&) {
-    error = Fail(ErrorKind::TooLarge, QStringLiteral("Out of memory"));
+    // Whatever ran out, the canvas is most often why; its size says so.
+    error = OutOfMemoryFor(MemoryUse::Canvas, canvas.Width(), canvas.Height());
   } catch (const std::exception& e) {
     error = Fail(ErrorKind::IoError, QString::fromLocal8Bit(e.what()));
   }

@@ -3,8 +3,10 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "core/imageio/picture_reader.h"
+#include "core/locale/out_of_memory.h"
 #include "core/raster/blend.h"
 #include "core/raster/blur.h"
 #include "core/raster/resample.h"
@@ -135,20 +137,18 @@ FloatRect RotatedLocation(double w, double h, double degrees, double x, double y
                    float(y + b1.height() / 2)};
 }
 
-Result<PreparedPhoto> PreparePhotoCell(const PhotoCell& c, const QString& file,
-                                       const Rotation* rotation) {
-  PreparedPhoto out;
-  const bool sized = c.width > 0 && c.height > 0;
-  Result<Bitmap32> photo =
-      LoadPhotoToView(file, c.sizeHint, sized ? c.width : 0, sized ? c.height : 0, &out.aspect);
-  if (!photo.ok()) return photo.status();
+namespace {
+
+// The cell made from a photo read at its size: scaled, framed, shadowed, turned.
+PreparedPhoto DecorateCell(const PhotoCell& c, Bitmap32 photo, const Rotation* rotation,
+                           PreparedPhoto out) {
   Bitmap32 cell;
-  if (sized) {
+  if (c.width > 0 && c.height > 0) {
     // A copy into the cell, not a blend: the cell starts as the photo, transparency included.
-    cell = Scaled(*photo, c.width, c.height, Resampler::Draft);
-    *photo = Bitmap32();
+    cell = Scaled(photo, c.width, c.height, Resampler::Draft);
+    photo = Bitmap32();
   } else {
-    cell = std::move(*photo);
+    cell = std::move(photo);
   }
   cell.drawMode = DrawMode::Blend;
   cell.masterAlpha = 255;
@@ -166,6 +166,25 @@ Result<PreparedPhoto> PreparePhotoCell(const PhotoCell& c, const QString& file,
   else
     out.bitmap = std::move(cell);
   return out;
+}
+
+}  // namespace
+
+Result<PreparedPhoto> PreparePhotoCell(const PhotoCell& c, const QString& file,
+                                       const Rotation* rotation) {
+  PreparedPhoto out;
+  const bool sized = c.width > 0 && c.height > 0;
+  Result<Bitmap32> photo =
+      LoadPhotoToView(file, c.sizeHint, sized ? c.width : 0, sized ? c.height : 0, &out.aspect);
+  if (!photo.ok()) return photo.status();
+  // The photo is read; what runs out from here on is its layer, whose size says why (a huge
+  // canvas beside it, not the photo itself).
+  const int w = sized ? c.width : photo->Width(), h = sized ? c.height : photo->Height();
+  try {
+    return DecorateCell(c, std::move(*photo), rotation, std::move(out));
+  } catch (const std::bad_alloc&) {
+    return OutOfMemoryFor(MemoryUse::Layer, w, h, file);
+  }
 }
 
 }  // namespace tessello

@@ -6,12 +6,13 @@
 #include <new>
 
 #include "core/imageio/decode_cost.h"
+#include "core/locale/out_of_memory.h"
 #include "core/support/thread_pool.h"
 
 namespace tessello {
 
 Status NotEnoughMemoryFor(const QString& file) {
-  return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory for %1").arg(file));
+  return OutOfMemoryFor(MemoryUse::Photo, 0, 0, file);
 }
 
 int DefaultBuildThreads() { return ThreadPool::Instance().Size(); }

@@ -564,4 +564,36 @@ bool ConvertToSrgbWithLcms(Bitmap32& bitmap, const EmbeddedColor& color) {
   return true;
 }
 
+const QByteArray& SrgbIccProfile() {
+  static const QByteArray icc = [] {
+    QByteArray bytes;
+    const Profile p = SrgbProfile();
+    if (!p) return bytes;
+    // Version 4, whose parametric curve is the sRGB function itself in a few bytes; a version 2
+    // profile could only hold it as a sampled table, tens of kilobytes in every file.
+    cmsMLU* text = cmsMLUalloc(Context(), 1);
+    if (text && cmsMLUsetASCII(text, "en", "US", "sRGB IEC61966-2.1")) {
+      cmsWriteTag(p.get(), cmsSigProfileDescriptionTag, text);
+      cmsMLUsetASCII(text, "en", "US", "No copyright, use freely");
+      cmsWriteTag(p.get(), cmsSigCopyrightTag, text);
+    }
+    if (text) cmsMLUfree(text);
+    cmsUInt32Number size = 0;
+    if (!cmsSaveProfileToMem(p.get(), nullptr, &size) || size < 128) return bytes;
+    bytes.resize(qsizetype(size));
+    if (!cmsSaveProfileToMem(p.get(), bytes.data(), &size)) return QByteArray();
+    bytes.resize(qsizetype(size));
+    // The header's creation date (bytes 24..35, the time of saving) and the profile ID over it
+    // (84..99) would make every run's files differ: a fixed date, and no ID (zero is allowed).
+    const uint16_t date[6] = {2024, 1, 1, 0, 0, 0};
+    for (int i = 0; i < 6; ++i) {
+      bytes[24 + 2 * i] = char(date[i] >> 8);
+      bytes[25 + 2 * i] = char(date[i] & 0xFF);
+    }
+    std::fill(bytes.begin() + 84, bytes.begin() + 100, '\0');
+    return bytes;
+  }();
+  return icc;
+}
+
 }  // namespace tessello::imageio

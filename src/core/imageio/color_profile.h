@@ -91,4 +91,8 @@ bool ConvertToSrgbWithLcms(Bitmap32& bitmap, const EmbeddedColor& color);
 // (PQ, HLG) are taken as sRGB's: they need tone mapping, which is not done here.
 QByteArray IccFromCicp(int primaries, int transfer);
 
+// The sRGB profile every picture we write carries, saying what its pixels already are: ICC v4,
+// the standard primaries and curve, the same bytes on every run (a fixed date, no ID).
+const QByteArray& SrgbIccProfile();
+
 }  // namespace tessello::imageio

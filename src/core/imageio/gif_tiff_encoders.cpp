@@ -120,7 +120,7 @@ Status EncodeGif(const Bitmap32& b, bool alpha, bool dither, QByteArray* out) {
   return {};
 }
 
-Status EncodeTiff(const Bitmap32& b, bool alpha, QByteArray* out, int dpi) {
+Status EncodeTiff(const Bitmap32& b, bool alpha, QByteArray* out, int dpi, const QByteArray& icc) {
   TiffSink sink{out, 0, {}};
   TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
   if (!opts) return Fail(ErrorKind::TooLarge, QStringLiteral("Cannot start the TIFF writer"));
@@ -150,6 +150,7 @@ Status EncodeTiff(const Bitmap32& b, bool alpha, QByteArray* out, int dpi) {
     TIFFSetField(t, TIFFTAG_YRESOLUTION, float(dpi));
     TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
   }
+  if (!icc.isEmpty()) TIFFSetField(t, TIFFTAG_ICCPROFILE, uint32_t(icc.size()), icc.constData());
   if (alpha) {
     const uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
     TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, extra);

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 #include <png.h>
 
 #include <algorithm>
@@ -36,12 +38,53 @@ void OnJpegWriteMessage(j_common_ptr, int) {}
 // JFIF keeps the density in 16 bits.
 constexpr int kMaxJfifDensity = 65535;
 
+// The compressed bytes gather in a buffer the encoder owns, never in one libjpeg allocates: the
+// library's memory destination frees and replaces its buffer as it grows, so a caller holding
+// the first pointer after a failure mid-stream would free it a second time.
+struct JpegBytes {
+  jpeg_destination_mgr mgr;
+  QByteArray* out;
+  JOCTET chunk[16384];
+};
+
+void StartJpegBytes(j_compress_ptr c) {
+  auto* d = reinterpret_cast<JpegBytes*>(c->dest);
+  d->mgr.next_output_byte = d->chunk;
+  d->mgr.free_in_buffer = sizeof d->chunk;
+}
+
+// Appends a filled chunk; running out of memory leaves through libjpeg's error exit, once the
+// exception is behind us.
+bool AppendJpegChunk(JpegBytes* d, size_t n) {
+  try {
+    d->out->append(reinterpret_cast<const char*>(d->chunk), qsizetype(n));
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+boolean EmptyJpegBytes(j_compress_ptr c) {
+  auto* d = reinterpret_cast<JpegBytes*>(c->dest);
+  if (!AppendJpegChunk(d, sizeof d->chunk)) ERREXIT(c, JERR_OUT_OF_MEMORY);
+  StartJpegBytes(c);
+  return TRUE;
+}
+
+void EndJpegBytes(j_compress_ptr c) {
+  auto* d = reinterpret_cast<JpegBytes*>(c->dest);
+  if (!AppendJpegChunk(d, sizeof d->chunk - d->mgr.free_in_buffer)) ERREXIT(c, JERR_OUT_OF_MEMORY);
+}
+
 // Each step runs in a frame of its own with plain data only, as libjpeg leaves by longjmp.
 bool StartJpeg(jpeg_compress_struct& c, JpegWriteError& err, int width, int height, int quality,
-               bool fullChroma, int dpi, unsigned char** buffer, unsigned long* size) {
+               bool fullChroma, int dpi, const JOCTET* icc, unsigned int iccSize, JpegBytes* dest) {
   if (setjmp(err.jump)) return false;
   jpeg_create_compress(&c);
-  jpeg_mem_dest(&c, buffer, size);
+  dest->mgr.init_destination = StartJpegBytes;
+  dest->mgr.empty_output_buffer = EmptyJpegBytes;
+  dest->mgr.term_destination = EndJpegBytes;
+  c.dest = &dest->mgr;
   c.image_width = JDIMENSION(width);
   c.image_height = JDIMENSION(height);
   c.input_components = 4;
@@ -61,6 +104,7 @@ bool StartJpeg(jpeg_compress_struct& c, JpegWriteError& err, int width, int heig
     c.comp_info[0].v_samp_factor = 1;
   }
   jpeg_start_compress(&c, TRUE);
+  if (iccSize > 0) jpeg_write_icc_profile(&c, icc, iccSize);
   return true;
 }
 
@@ -94,15 +138,19 @@ void OnPngWriteWarning(png_structp, png_const_charp) {}
 
 void WriteToSink(png_structp png, png_bytep data, png_size_t length) {
   auto* s = static_cast<PngSink*>(png_get_io_ptr(png));
+  bool appended = true;
   try {
     s->out->append(reinterpret_cast<const char*>(data), qsizetype(length));
   } catch (...) {
-    png_error(png, "out of memory");
+    appended = false;
   }
+  // libpng leaves by longjmp, which must not cross the handler of an exception.
+  if (!appended) png_error(png, "out of memory");
 }
 void FlushSink(png_structp) {}
 
-bool StartPng(png_structp png, png_infop info, int width, int height, bool alpha, int dpi) {
+bool StartPng(png_structp png, png_infop info, int width, int height, bool alpha, int dpi,
+              png_const_bytep icc, png_uint_32 iccSize) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
                alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -110,6 +158,7 @@ bool StartPng(png_structp png, png_infop info, int width, int height, bool alpha
   if (dpi > 0)
     png_set_pHYs(png, info, png_uint_32(std::lround(dpi / 0.0254)),
                  png_uint_32(std::lround(dpi / 0.0254)), PNG_RESOLUTION_METER);
+  if (iccSize > 0) png_set_iCCP(png, info, "sRGB", PNG_COMPRESSION_TYPE_BASE, icc, iccSize);
   png_write_info(png, info);
   png_set_bgr(png);
   if (!alpha) png_set_filler(png, 0, PNG_FILLER_AFTER);  // drops the fourth byte
@@ -135,17 +184,18 @@ void RowsMissing(char* message, size_t size, int rows, int height) {
 
 class JpegRowEncoder : public RowEncoder {
  public:
-  JpegRowEncoder(int width, int height, int quality, bool fullChroma, int dpi) : height_(height) {
+  JpegRowEncoder(int width, int height, int quality, bool fullChroma, int dpi,
+                 const QByteArray& icc)
+      : height_(height) {
     c_.err = jpeg_std_error(&err_.mgr);
     err_.mgr.error_exit = OnJpegWriteError;
     err_.mgr.emit_message = OnJpegWriteMessage;
-    ok_ = StartJpeg(c_, err_, width, height, std::clamp(quality, 1, 100), fullChroma, dpi, &buffer_,
-                    &size_);
+    dest_.out = &bytes_;
+    ok_ = StartJpeg(c_, err_, width, height, std::clamp(quality, 1, 100), fullChroma, dpi,
+                    reinterpret_cast<const JOCTET*>(icc.constData()), unsigned(icc.size()), &dest_);
   }
-  ~JpegRowEncoder() override {
-    jpeg_destroy_compress(&c_);
-    std::free(buffer_);
-  }
+  // The one release of libjpeg's state, whichever way the encode ended; the bytes are ours.
+  ~JpegRowEncoder() override { jpeg_destroy_compress(&c_); }
   Status Rows(const Bitmap32& b, int from, int to) override {
     if (ok_) ok_ = WriteJpegRows(c_, err_, b, from, to);
     return Failure();
@@ -156,7 +206,7 @@ class JpegRowEncoder : public RowEncoder {
       ok_ = false;
     }
     if (ok_) ok_ = FinishJpeg(c_, err_);
-    if (ok_) out->append(reinterpret_cast<const char*>(buffer_), qsizetype(size_));
+    if (ok_) out->append(bytes_);
     return Failure();
   }
 
@@ -169,15 +219,16 @@ class JpegRowEncoder : public RowEncoder {
   }
   jpeg_compress_struct c_{};
   JpegWriteError err_{};
-  unsigned char* buffer_ = nullptr;
-  unsigned long size_ = 0;
+  QByteArray bytes_;
+  JpegBytes dest_{};
   int height_;
   bool ok_ = false;
 };
 
 class PngRowEncoder : public RowEncoder {
  public:
-  PngRowEncoder(int width, int height, bool alpha, int dpi) : height_(height) {
+  PngRowEncoder(int width, int height, bool alpha, int dpi, const QByteArray& icc)
+      : height_(height) {
     png_ =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink_, OnPngWriteError, OnPngWriteWarning);
     if (png_) info_ = png_create_info_struct(png_);
@@ -186,7 +237,8 @@ class PngRowEncoder : public RowEncoder {
       return;
     }
     png_set_write_fn(png_, &sink_, WriteToSink, FlushSink);
-    ok_ = StartPng(png_, info_, width, height, alpha, dpi);
+    ok_ = StartPng(png_, info_, width, height, alpha, dpi,
+                   reinterpret_cast<png_const_bytep>(icc.constData()), png_uint_32(icc.size()));
   }
   ~PngRowEncoder() override { png_destroy_write_struct(&png_, &info_); }
   Status Rows(const Bitmap32& b, int from, int to) override {
@@ -229,21 +281,23 @@ Status EncodeWhole(RowEncoder& encoder, const Bitmap32& b, QByteArray* out) {
 }  // namespace
 
 std::unique_ptr<RowEncoder> StartJpegRows(int width, int height, int quality, bool fullChroma,
-                                          int dpi) {
-  return std::make_unique<JpegRowEncoder>(width, height, quality, fullChroma, dpi);
+                                          int dpi, const QByteArray& icc) {
+  return std::make_unique<JpegRowEncoder>(width, height, quality, fullChroma, dpi, icc);
 }
 
-std::unique_ptr<RowEncoder> StartPngRows(int width, int height, bool alpha, int dpi) {
-  return std::make_unique<PngRowEncoder>(width, height, alpha, dpi);
+std::unique_ptr<RowEncoder> StartPngRows(int width, int height, bool alpha, int dpi,
+                                         const QByteArray& icc) {
+  return std::make_unique<PngRowEncoder>(width, height, alpha, dpi, icc);
 }
 
-Status EncodeJpeg(const Bitmap32& b, int quality, QByteArray* out, bool fullChroma, int dpi) {
-  JpegRowEncoder encoder(b.Width(), b.Height(), quality, fullChroma, dpi);
+Status EncodeJpeg(const Bitmap32& b, int quality, QByteArray* out, bool fullChroma, int dpi,
+                  const QByteArray& icc) {
+  JpegRowEncoder encoder(b.Width(), b.Height(), quality, fullChroma, dpi, icc);
   return EncodeWhole(encoder, b, out);
 }
 
-Status EncodePng(const Bitmap32& b, bool alpha, QByteArray* out, int dpi) {
-  PngRowEncoder encoder(b.Width(), b.Height(), alpha, dpi);
+Status EncodePng(const Bitmap32& b, bool alpha, QByteArray* out, int dpi, const QByteArray& icc) {
+  PngRowEncoder encoder(b.Width(), b.Height(), alpha, dpi, icc);
   return EncodeWhole(encoder, b, out);
 }
 

@@ -1,9 +1,13 @@
 #include "core/imageio/picture_writer.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <cmath>
 #include <new>
 
+#include "core/imageio/color_profile.h"
 #include "core/imageio/encoders.h"
+#include "core/locale/out_of_memory.h"
 #include "core/support/atomic_file.h"
 
 namespace tessello {
@@ -19,7 +23,7 @@ void PutLe32(char* p, uint32_t v) {
 }
 
 // File header and 40-byte information header shared by the two BMP layouts we write.
-void PutBmpHeaders(char* p, int width, int height, int bpp, uint32_t pixelBytes) {
+void PutBmpHeaders(char* p, int width, int height, int bpp, uint32_t pixelBytes, int dpi = 0) {
   p[0] = 'B';
   p[1] = 'M';
   PutLe32(p + 2, 54 + pixelBytes);
@@ -32,7 +36,11 @@ void PutBmpHeaders(char* p, int width, int height, int bpp, uint32_t pixelBytes)
   PutLe16(p + 28, uint16_t(bpp));
   PutLe32(p + 30, 0);
   PutLe32(p + 34, pixelBytes);
-  for (int i = 38; i < 54; ++i) p[i] = 0;
+  // Pixels per metre, the same across and down; 0 says nothing.
+  const uint32_t perMetre = dpi > 0 ? uint32_t(std::lround(std::min(dpi, 1000000) / 0.0254)) : 0;
+  PutLe32(p + 38, perMetre);
+  PutLe32(p + 42, perMetre);
+  for (int i = 46; i < 54; ++i) p[i] = 0;
 }
 
 // A BMP size field is 32 bits; larger pictures cannot be written as BMP.
@@ -42,22 +50,23 @@ Status TooLargeForBmp() {
   return Fail(ErrorKind::TooLarge, QStringLiteral("The picture is too large for a BMP file"));
 }
 
-Status NoMemoryToEncode() {
-  return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory to encode the picture"));
+// name: the file, or the format when the bytes are kept in memory.
+Status NoMemoryToEncode(int width, int height, const QString& name) {
+  return OutOfMemoryFor(MemoryUse::File, width, height, name);
 }
 
 Status EmptyPicture() { return Fail(ErrorKind::Invalid, QStringLiteral("The picture is empty")); }
 
 }  // namespace
 
-Status EncodeBmp24(const Bitmap32& b, QByteArray* out) {
+Status EncodeBmp24(const Bitmap32& b, QByteArray* out, int dpi) {
   const int w = b.Width(), h = b.Height();
   const uint64_t stride = (uint64_t(w) * 3 + 3) & ~uint64_t(3);
   const uint64_t pixelBytes = stride * uint64_t(h);
   if (!FitsBmp(pixelBytes)) return TooLargeForBmp();
   out->resize(qsizetype(54 + pixelBytes));
   char* p = out->data();
-  PutBmpHeaders(p, w, h, 24, uint32_t(pixelBytes));
+  PutBmpHeaders(p, w, h, 24, uint32_t(pixelBytes), dpi);
   for (int y = 0; y < h; ++y) {
     // Rows bottom-up; the padding bytes stay zero.
     char* row = p + 54 + stride * uint64_t(h - 1 - y);
@@ -88,21 +97,22 @@ Status EncodePicture(const Bitmap32& bitmap, PictureFormat format, QByteArray* o
   if (bitmap.Empty()) return EmptyPicture();
   Status error;
   try {
+    const QByteArray icc = options.srgbProfile ? SrgbIccProfile() : QByteArray();
     switch (format) {
       case PictureFormat::Jpeg:
-        error = EncodeJpeg(bitmap, options.jpegQuality, out, false, options.dpi);
+        error = EncodeJpeg(bitmap, options.jpegQuality, out, false, options.dpi, icc);
         break;
       case PictureFormat::Png:
-        error = EncodePng(bitmap, options.keepAlpha, out, options.dpi);
+        error = EncodePng(bitmap, options.keepAlpha, out, options.dpi, icc);
         break;
       case PictureFormat::Gif:
         error = EncodeGif(bitmap, options.keepAlpha, options.gifDither, out);
         break;
       case PictureFormat::Tiff:
-        error = EncodeTiff(bitmap, options.keepAlpha, out, options.dpi);
+        error = EncodeTiff(bitmap, options.keepAlpha, out, options.dpi, icc);
         break;
       case PictureFormat::Bmp:
-        error = EncodeBmp24(bitmap, out);
+        error = EncodeBmp24(bitmap, out, options.dpi);
         break;
       default:
         error = Fail(
@@ -110,7 +120,8 @@ Status EncodePicture(const Bitmap32& bitmap, PictureFormat format, QByteArray* o
             QStringLiteral("Cannot write %1 files").arg(QLatin1String(PictureFormatName(format))));
     }
   } catch (const std::bad_alloc&) {
-    error = NoMemoryToEncode();
+    error =
+        NoMemoryToEncode(bitmap.Width(), bitmap.Height(), QLatin1String(PictureFormatName(format)));
   }
   if (!error.ok()) out->clear();
   return error;
@@ -134,22 +145,23 @@ bool PictureRowWriter::Supports(const QString& path) {
 
 PictureRowWriter::PictureRowWriter(const QString& path, int width, int height,
                                    const SaveOptions& options)
-    : path_(path) {
+    : path_(path), width_(width), height_(height) {
   if (width <= 0 || height <= 0) {
     failure_ = EmptyPicture();
     return;
   }
   try {
+    const QByteArray icc = options.srgbProfile ? SrgbIccProfile() : QByteArray();
     if (FormatFromExtension(path) == PictureFormat::Jpeg)
-      encoder_ = StartJpegRows(width, height, options.jpegQuality, false, options.dpi);
+      encoder_ = StartJpegRows(width, height, options.jpegQuality, false, options.dpi, icc);
     else if (FormatFromExtension(path) == PictureFormat::Png)
-      encoder_ = StartPngRows(width, height, options.keepAlpha, options.dpi);
+      encoder_ = StartPngRows(width, height, options.keepAlpha, options.dpi, icc);
     else
       failure_ =
           Fail(ErrorKind::Unsupported,
                QStringLiteral("Cannot write %1 files row by row").arg(QFileInfo(path).suffix()));
   } catch (const std::bad_alloc&) {
-    failure_ = NoMemoryToEncode();
+    failure_ = NoMemoryToEncode(width, height, path);
   }
 }
 
@@ -160,7 +172,7 @@ Status PictureRowWriter::WriteRows(const Bitmap32& picture, int from, int to) {
   try {
     failure_ = encoder_->Rows(picture, from, to);
   } catch (const std::bad_alloc&) {
-    failure_ = NoMemoryToEncode();
+    failure_ = NoMemoryToEncode(width_, height_, path_);
   }
   return failure_;
 }
@@ -171,7 +183,7 @@ Status PictureRowWriter::Finish() {
   try {
     failure_ = encoder_->Finish(&bytes);
   } catch (const std::bad_alloc&) {
-    failure_ = NoMemoryToEncode();
+    failure_ = NoMemoryToEncode(width_, height_, path_);
   }
   if (!failure_.ok()) return failure_;
   return WriteFileAtomically(path_, bytes);
@@ -199,7 +211,7 @@ Status SaveMaskBitmap(const Bitmap32& bitmap, const QString& path) {
   try {
     bytes = EncodeMaskBitmap(bitmap);
   } catch (const std::bad_alloc&) {
-    return NoMemoryToEncode();
+    return NoMemoryToEncode(bitmap.Width(), bitmap.Height(), path);
   }
   if (bytes.isEmpty()) return TooLargeForBmp();
   return WriteFileAtomically(path, bytes);

@@ -21,9 +21,12 @@ struct SaveOptions {
   // alpha below 128). Off: the alpha channel is dropped and the colours are written as they are.
   bool keepAlpha = false;
   bool gifDither = true;  // Floyd–Steinberg dithering against the GIF palette
-  // Pixels per inch recorded in JPEG, PNG and TIFF files, so a print or layout program sizes the
-  // picture as the collage was planned; 0 records none (JPEG then says only "square pixels").
+  // Pixels per inch recorded in JPEG, PNG, TIFF and BMP files, so a print or layout program sizes
+  // the picture as the collage was planned; 0 records none (JPEG then says only "square pixels").
   int dpi = 0;
+  // An sRGB ICC profile in JPEG, PNG and TIFF files, saying what the pixels already are, so
+  // colour-managed programs show them unchanged rather than guessing.
+  bool srgbProfile = true;
 };
 
 // The formats we write: JPEG, PNG, GIF, TIFF and 24-bit BMP.
@@ -55,6 +58,7 @@ class PictureRowWriter {
 
  private:
   QString path_;
+  int width_, height_;
   std::unique_ptr<imageio::RowEncoder> encoder_;
   Status failure_;
 };

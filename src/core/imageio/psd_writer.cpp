@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "core/imageio/color_profile.h"
+#include "core/locale/out_of_memory.h"
 #include "core/support/atomic_file.h"
 
 namespace tessello {
@@ -70,9 +72,13 @@ class Out {
     Length(0, wide);
     return at;
   }
+  // The padding is counted before it is written: after a failed write the size stops growing,
+  // and a loop waiting for it to reach the boundary would never end.
   void End(qint64 at, bool wide, int padTo = 1) {
-    while ((Size() - at - (wide ? 8 : 4)) % padTo) U8(0);
-    SetLength(at, uint64_t(Size() - at - (wide ? 8 : 4)), wide);
+    const qint64 length = Size() - at - (wide ? 8 : 4);
+    const qint64 pad = (padTo - length % padTo) % padTo;
+    if (pad > 0) Put(QByteArray(qsizetype(pad), '\0'));
+    SetLength(at, uint64_t(length + pad), wide);
   }
   void SetLength(qint64 at, uint64_t length, bool wide) {
     Fill(at, BigEndian(length, wide ? 8 : 4));
@@ -150,8 +156,9 @@ Status LayerTooLargeForPsd() {
   return Fail(ErrorKind::TooLarge, QStringLiteral("A layer is too large for a Photoshop file"));
 }
 
-Status NoMemoryForPsd() {
-  return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory to write the Photoshop file"));
+Status NoMemoryForPsd(const Bitmap32& canvas) {
+  return OutOfMemoryFor(MemoryUse::File, canvas.Width(), canvas.Height(),
+                        QStringLiteral("Photoshop"));
 }
 
 namespace {
@@ -224,8 +231,35 @@ void WriteMerged(Out& o, const Bitmap32& merged, bool psb) {
   o.Fill(countsAt, counts);
 }
 
+// One image resource: its signature, id, an empty name, and its data padded to an even length.
+void WriteResource(Out& o, uint16_t id, const QByteArray& data) {
+  o.Ascii("8BIM");
+  o.U16(id);
+  o.U16(0);  // empty Pascal name, padded to two bytes
+  o.U32(uint32_t(data.size()));
+  o.Put(data);
+  if (data.size() % 2) o.U8(0);
+}
+
+// The resolution in pixels per inch, as 16.16 fixed-point numbers, shown in inches.
+QByteArray ResolutionInfo(int dpi) {
+  const uint64_t fixed = uint64_t(std::min(dpi, 30000)) << 16;
+  QByteArray r;
+  for (int axis = 0; axis < 2; ++axis) r += BigEndian(fixed, 4) + BigEndian(1, 2) + BigEndian(1, 2);
+  return r;
+}
+
+// Image resources: the colour profile (the pixels are sRGB) and, when known, the resolution.
+void WriteResources(Out& o, int dpi) {
+  const qint64 at = o.Begin(false);
+  if (dpi > 0) WriteResource(o, 1005, ResolutionInfo(dpi));
+  const QByteArray& icc = imageio::SrgbIccProfile();
+  if (!icc.isEmpty()) WriteResource(o, 1039, icc);
+  o.End(at, false);
+}
+
 Status WriteLayeredPsd(Sink* sink, const Bitmap32& base, PsdLayerSource& layers,
-                       const Bitmap32& composite, const QString& baseName) {
+                       const Bitmap32& composite, const QString& baseName, int dpi) {
   if (base.Empty()) return Fail(ErrorKind::Invalid, QStringLiteral("The picture is empty"));
   const Bitmap32& merged = composite.Empty() ? base : composite;
   if (merged.Width() != base.Width() || merged.Height() != base.Height())
@@ -249,7 +283,7 @@ Status WriteLayeredPsd(Sink* sink, const Bitmap32& base, PsdLayerSource& layers,
   o.U32(uint32_t(h)), o.U32(uint32_t(w));
   o.U16(8), o.U16(3);  // 8 bits, RGB
   o.U32(0);            // colour mode data
-  o.U32(0);            // image resources
+  WriteResources(o, dpi);
 
   const qint64 section = o.Begin(psb);
   const qint64 info = o.Begin(psb);
@@ -258,12 +292,15 @@ Status WriteLayeredPsd(Sink* sink, const Bitmap32& base, PsdLayerSource& layers,
   WriteRecord(o, {baseName, 0, 0, w, h, true, 255}, 3, psb, lengthAt);
   for (int i = 0; i < n; ++i) WriteRecord(o, layers.Info(i), 4, psb, lengthAt);
 
+  // A failed write sticks in the sink and is reported when the file is committed; nothing
+  // more is compressed for it.
+  if (o.Failed()) return {};
   const qint64* nextLength = lengthAt.data();
   WriteChannels(o, base, false, psb, nextLength);
   for (int i = 0; i < n && !o.Failed(); ++i) {
     Status why;
     const Bitmap32* pixels = layers.Pixels(i, &why);
-    if (!pixels) return why.ok() ? NoMemoryForPsd() : why;
+    if (!pixels) return why.ok() ? NoMemoryForPsd(base) : why;
     const PsdLayerInfo expected = layers.Info(i);
     if (pixels->Width() != expected.width || pixels->Height() != expected.height)
       return Fail(ErrorKind::Invalid, QStringLiteral("A layer changed size while it was written"));
@@ -272,46 +309,47 @@ Status WriteLayeredPsd(Sink* sink, const Bitmap32& base, PsdLayerSource& layers,
   o.End(info, psb, 2);
   o.U32(0);  // global layer mask information
   o.End(section, psb);
-  WriteMerged(o, merged, psb);
+  if (!o.Failed()) WriteMerged(o, merged, psb);
   return {};
 }
 
 }  // namespace
 
 Status EncodeLayeredPsd(const Bitmap32& base, const std::vector<PsdLayer>& layers,
-                        const Bitmap32& composite, QByteArray* out, const QString& baseName) {
+                        const Bitmap32& composite, QByteArray* out, const QString& baseName,
+                        int dpi) {
   if (!out) return Fail(ErrorKind::Invalid, QStringLiteral("No output buffer"));
   out->clear();
   VectorSource source(layers);
   MemorySink sink(out);
   Status written;
   try {
-    written = WriteLayeredPsd(&sink, base, source, composite, baseName);
+    written = WriteLayeredPsd(&sink, base, source, composite, baseName, dpi);
   } catch (const std::bad_alloc&) {
-    written = NoMemoryForPsd();
+    written = NoMemoryForPsd(base);
   }
   if (!written.ok()) out->clear();
   return written;
 }
 
 Status SaveLayeredPsd(const QString& path, const Bitmap32& base,
-                      const std::vector<PsdLayer>& layers, const Bitmap32& composite) {
+                      const std::vector<PsdLayer>& layers, const Bitmap32& composite, int dpi) {
   VectorSource source(layers);
-  return SaveLayeredPsd(path, base, source, composite);
+  return SaveLayeredPsd(path, base, source, composite, dpi);
 }
 
 Status SaveLayeredPsd(const QString& path, const Bitmap32& base, PsdLayerSource& layers,
-                      const Bitmap32& composite) {
+                      const Bitmap32& composite, int dpi) {
   AtomicFile file;
   if (Status opened = file.Open(path); !opened.ok()) return opened;
   FileSink sink(&file);
   try {
     if (Status written =
-            WriteLayeredPsd(&sink, base, layers, composite, QStringLiteral("Background"));
+            WriteLayeredPsd(&sink, base, layers, composite, QStringLiteral("Background"), dpi);
         !written.ok())
       return written;
   } catch (const std::bad_alloc&) {
-    return NoMemoryForPsd();
+    return NoMemoryForPsd(base);
   }
   return file.Commit();
 }

@@ -48,21 +48,23 @@ class PsdLayerSource {
 };
 
 // base: the canvas background (alpha ignored). composite: the flattened picture of canvas size;
-// when empty, the base stands in for it. Layers from bottom to top.
+// when empty, the base stands in for it. Layers from bottom to top. The file carries an sRGB
+// profile and, when dpi is above 0, that resolution.
 Status EncodeLayeredPsd(const Bitmap32& base, const std::vector<PsdLayer>& layers,
                         const Bitmap32& composite, QByteArray* out,
-                        const QString& baseName = QStringLiteral("Background"));
+                        const QString& baseName = QStringLiteral("Background"), int dpi = 0);
 Status SaveLayeredPsd(const QString& path, const Bitmap32& base,
-                      const std::vector<PsdLayer>& layers, const Bitmap32& composite);
+                      const std::vector<PsdLayer>& layers, const Bitmap32& composite, int dpi = 0);
 // The same file written as it is made, through the atomic writer: the records with their
 // channel lengths left open, each layer's channels compressed and written in turn with the
 // lengths filled in after, the merged picture last. On any failure the old file stays.
 Status SaveLayeredPsd(const QString& path, const Bitmap32& base, PsdLayerSource& layers,
-                      const Bitmap32& composite);
+                      const Bitmap32& composite, int dpi = 0);
 
 // Whether a layer's bitmap fits the large-document form, and the failures the writer reports.
 bool FitsPsb(const Bitmap32& layer);
 Status LayerTooLargeForPsd();
-Status NoMemoryForPsd();
+// Memory ran out for the file of a canvas's size, beyond any one layer.
+Status NoMemoryForPsd(const Bitmap32& canvas);
 
 }  // namespace tessello

@@ -167,6 +167,7 @@ Status StoreCachedThumbnail(const QString& path, const Bitmap32& thumbnail) {
   const QFileInfo source(path);
   SaveOptions options;
   options.keepAlpha = true;
+  options.srgbProfile = false;  // thumbnails are sRGB by the cache's rules; small matters more
   QByteArray png;
   if (Status encoded = EncodePicture(thumbnail, PictureFormat::Png, &png, options); !encoded.ok())
     return encoded;

@@ -79,6 +79,13 @@ const std::vector<MessageKey>& MessageKeys() {
       {"MESSAGES", "MSG_LANGUAGE_NEXT_START", "Язык программы изменится при следующем запуске."},
       {"MESSAGES", "MSG_RESTORE_AUTOSAVE",
        "Программа была закрыта, не сохранив изменения проекта. Восстановить их?"},
+      {"MESSAGES", "MSG_NO_MEMORY_CANVAS",
+       "Недостаточно памяти для холста %1 × %2 пикселей (%3 МБ)"},
+      {"MESSAGES", "MSG_NO_MEMORY_LAYER",
+       "Недостаточно памяти для слоя %1 × %2 пикселей (%3 МБ): %4"},
+      {"MESSAGES", "MSG_NO_MEMORY_PHOTO", "Недостаточно памяти для чтения фотографии: %1"},
+      {"MESSAGES", "MSG_NO_MEMORY_FILE",
+       "Недостаточно памяти для записи изображения %1 × %2 пикселей (%3 МБ): %4"},
   };
   return keys;
 }

@@ -7,6 +7,7 @@
 #include "core/engine/ui_host.h"
 #include "core/imageio/encoders.h"
 #include "core/locale/messages.h"
+#include "core/locale/out_of_memory.h"
 #include "core/output/image_export.h"
 #include "core/settings/collage_settings.h"
 #include "core/support/atomic_file.h"
@@ -96,7 +97,8 @@ Status EncodePicturePdf(const Bitmap32& picture, int dpi, const QString& title, 
     pdf.Object("<< /Producer (Tessello) /Title " + PdfText(title) + " >>");
     *out = pdf.Finish(1, 6);
   } catch (const std::bad_alloc&) {
-    return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory for the PDF"));
+    return OutOfMemoryFor(MemoryUse::File, picture.Width(), picture.Height(),
+                          QStringLiteral("PDF"));
   }
   return {};
 }
@@ -113,8 +115,7 @@ Status SaveCollagePdf(const CollageDocument& doc, const QString& path) {
   try {
     picture = CollagePicture(doc);
   } catch (const std::bad_alloc&) {
-    return Fail(ErrorKind::TooLarge,
-                QStringLiteral("Cannot write %1: not enough memory for the picture").arg(path));
+    return OutOfMemoryFor(MemoryUse::File, doc.canvas.Width(), doc.canvas.Height(), path);
   }
   return SavePicturePdf(picture, PrintDpi(doc.settings), doc.ProjectName, path);
 }

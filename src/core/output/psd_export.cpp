@@ -10,7 +10,9 @@
 #include "core/layers/image_layer.h"
 #include "core/layers/text_layer.h"
 #include "core/locale/messages.h"
+#include "core/locale/out_of_memory.h"
 #include "core/output/image_export.h"
+#include "core/output/print_layout.h"
 #include "core/raster/resample.h"
 #include "core/support/rounding.h"
 
@@ -66,7 +68,7 @@ Result<PsdLayer> ToPsdLayer(const Layer& layer, int index) {
   try {
     out.bitmap = LayerPixels(layer, info);
   } catch (const std::bad_alloc&) {
-    return NoMemoryForPsd();
+    return OutOfMemoryFor(MemoryUse::Layer, info.width, info.height, info.name);
   }
   return out;
 }
@@ -98,7 +100,8 @@ class DocumentLayers : public PsdLayerSource {
       current_ = LayerPixels(*doc_.layers.At(source), info_[size_t(i)]);
     } catch (const std::bad_alloc&) {
       failedAt_ = i;
-      *why = NoMemoryForPsd();
+      const PsdLayerInfo& layer = info_[size_t(i)];
+      *why = OutOfMemoryFor(MemoryUse::Layer, layer.width, layer.height, layer.name);
       return nullptr;
     }
     return &current_;
@@ -177,7 +180,8 @@ Status SaveCollagePsd(CollageDocument& doc, const QString& path) {
     // with the layers copied before a stop, or without the one that failed.
     for (;;) {
       DocumentLayers layers(doc, sources, listening);
-      const Status saved = SaveLayeredPsd(path, base, layers, MergedPicture(doc, sources));
+      const Status saved =
+          SaveLayeredPsd(path, base, layers, MergedPicture(doc, sources), PrintDpi(doc.settings));
       if (layers.StoppedAt() >= 0) {
         sources.resize(size_t(layers.StoppedAt()));
         listening = nullptr;
@@ -188,7 +192,7 @@ Status SaveCollagePsd(CollageDocument& doc, const QString& path) {
       }
     }
   } catch (const std::bad_alloc&) {
-    return NoMemoryForPsd();
+    return NoMemoryForPsd(doc.canvas);
   }
 }
 

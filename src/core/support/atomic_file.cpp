@@ -19,9 +19,36 @@ namespace tessello {
 
 namespace {
 
+WriteFaultForTesting* activeFault = nullptr;
+
+// Pieces larger than this are handed to the system in several calls, which bounds each one.
+constexpr qsizetype kMaxPiece = qsizetype(1) << 20;
+
+}  // namespace
+
+WriteFaultForTesting::WriteFaultForTesting(int failAt, int error) : failAt_(failAt), error_(error) {
+  activeFault = this;
+}
+
+WriteFaultForTesting::~WriteFaultForTesting() {
+  if (activeFault == this) activeFault = nullptr;
+}
+
+// The errno a test makes this system call fail with; 0 for none (always, outside tests).
+int InjectedWriteFault() {
+  if (!activeFault) return 0;
+  return ++activeFault->calls_ == activeFault->failAt_ ? activeFault->error_ : 0;
+}
+
+namespace {
+
 bool WriteAll(int fd, const char* data, qsizetype size, int* err) {
   while (size > 0) {
-    const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+    if (const int injected = InjectedWriteFault()) {
+      *err = injected;
+      return false;
+    }
+    const ssize_t n = ::write(fd, data, static_cast<size_t>(std::min(size, kMaxPiece)));
     if (n < 0) {
       if (errno == EINTR) continue;
       *err = errno;
@@ -35,6 +62,15 @@ bool WriteAll(int fd, const char* data, qsizetype size, int* err) {
     size -= n;
   }
   return true;
+}
+
+// What the thing at a path is, when it is not a regular file.
+QString NotRegularFile(mode_t mode) {
+  if (S_ISDIR(mode)) return QStringLiteral("this is a folder, not a file");
+  if (S_ISFIFO(mode)) return QStringLiteral("this is a pipe (FIFO), not a regular file");
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("this is a device, not a regular file");
+  if (S_ISSOCK(mode)) return QStringLiteral("this is a socket, not a regular file");
+  return QStringLiteral("this is not a regular file");
 }
 
 // Temporaries of this target that an earlier run left behind when it was killed mid-write. Only
@@ -106,6 +142,7 @@ Status AtomicFile::Open(const QString& path) {
   buffer_.clear();
   tempName_.clear();
   if (path.isEmpty()) return Fail(ErrorKind::Invalid, QStringLiteral("No file name"));
+  if (Status regular = RefuseSpecialFile(path); !regular.ok()) return regular;
   QString target = path;
   const QFileInfo info(path);
   if (info.isSymLink()) {
@@ -164,6 +201,10 @@ void AtomicFile::Patch(qint64 offset, const char* data, qsizetype size) {
   // The part already with the system is written in place; the rest is still in the buffer.
   while (size > 0 && offset < flushed_) {
     const qsizetype n = qsizetype(std::min<qint64>(size, flushed_ - offset));
+    if (const int injected = InjectedWriteFault()) {
+      err_ = injected;
+      return;
+    }
     const ssize_t done = ::pwrite(fd_, data, size_t(n), off_t(offset));
     if (done < 0 && errno == EINTR) continue;
     if (done <= 0) {
@@ -198,22 +239,30 @@ Status AtomicFile::Commit() {
   if (good) {
     struct stat st;
     if (::stat(targetName_.constData(), &st) == 0) ::fchmod(fd_, st.st_mode & 07777);
-    if (::fsync(fd_) != 0) {
-      err_ = errno;
+    const int injected = InjectedWriteFault();
+    if (injected || ::fsync(fd_) != 0) {
+      err_ = injected ? injected : errno;
       good = false;
     }
   }
   if (good && unnamed_ &&
       !LinkUnnamed(fd_, dir_, QFileInfo(shownName_).fileName(), &tempName_, &err_))
     good = false;
-  if (fd_ >= 0 && ::close(fd_) != 0 && good) {
-    err_ = errno;
-    good = false;
+  if (fd_ >= 0) {
+    // A network or quota filesystem may report a failed write only here.
+    const int injected = good ? InjectedWriteFault() : 0;
+    if ((::close(fd_) != 0 || injected) && good) {
+      err_ = injected ? injected : errno;
+      good = false;
+    }
   }
   fd_ = -1;
-  if (good && ::rename(tempName_.constData(), targetName_.constData()) != 0) {
-    err_ = errno;
-    good = false;
+  if (good) {
+    const int injected = InjectedWriteFault();
+    if (injected || ::rename(tempName_.constData(), targetName_.constData()) != 0) {
+      err_ = injected ? injected : errno;
+      good = false;
+    }
   }
   if (!good) {
     if (!tempName_.isEmpty()) ::unlink(tempName_.constData());
@@ -229,6 +278,17 @@ Status AtomicFile::Commit() {
   }
   RemoveStaleTemporaries(dir_, QFileInfo(shownName_).fileName());
   return {};
+}
+
+Status RefuseSpecialFile(const QString& path) {
+  // The rename would put a plain file in place of a FIFO, a device or a socket (and fails on a
+  // folder only after the whole file was made): whatever is there and is not a regular file is
+  // left alone. stat follows a symbolic link, as the writer does.
+  struct stat existing;
+  if (::stat(QFile::encodeName(path).constData(), &existing) != 0 || S_ISREG(existing.st_mode))
+    return {};
+  return Fail(ErrorKind::Invalid, QStringLiteral("%1: %2").arg(QFileInfo(path).absoluteFilePath(),
+                                                               NotRegularFile(existing.st_mode)));
 }
 
 Status WriteFileAtomically(const QString& path, const QByteArray& data) {

@@ -52,7 +52,31 @@ class AtomicFile {
 // Writes data to path atomically. A failure's text is "<file>: <the system's reason>", its kind
 // from errno (NoSpace, NoPermission, ReadOnly, ...). A symbolic link at path is kept: its target
 // is replaced. An existing file keeps its permission bits. A path in the program folder is
-// refused (NoPermission): the shipped content there is never replaced.
+// refused (NoPermission): the shipped content there is never replaced. So is anything at path
+// that is not a regular file (a folder, a FIFO, a device, a socket), which a rename would
+// silently put a file in place of (Invalid).
 Status WriteFileAtomically(const QString& path, const QByteArray& data);
+
+// That refusal alone, for a caller that checks its target before the work that makes the file:
+// success when nothing is at path or a regular file (or a link to one) is.
+Status RefuseSpecialFile(const QString& path);
+
+// For tests: while one lives, the system calls through which every AtomicFile hands its bytes
+// to the disk (each write of at most a megabyte, each write in place, the sync, the close and
+// the rename) are counted, and the failAt-th of them (1 = the first; 0 for none) fails with
+// `error` as a full disk or a broken device would make it fail. One at a time, one thread.
+class WriteFaultForTesting {
+ public:
+  explicit WriteFaultForTesting(int failAt = 0, int error = 28 /* ENOSPC */);
+  ~WriteFaultForTesting();
+  WriteFaultForTesting(const WriteFaultForTesting&) = delete;
+  WriteFaultForTesting& operator=(const WriteFaultForTesting&) = delete;
+  // The calls made so far.
+  int Calls() const { return calls_; }
+
+ private:
+  friend int InjectedWriteFault();
+  int failAt_, error_, calls_ = 0;
+};
 
 }  // namespace tessello

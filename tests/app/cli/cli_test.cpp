@@ -1,7 +1,10 @@
 // The command line, run as the real program on a few small photos.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMap>
 #include <QPainter>
@@ -585,6 +588,32 @@ TEST_F(Cli, GifAndTiffReadBack) {
       EXPECT_LT(diff / (160 * 120), 8.0);
     }
   }
+}
+
+// A FIFO, a folder or a device named as the output is refused before the build, and stays.
+TEST_F(Cli, SpecialFilesAsTheOutputAreRefusedNotReplaced) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("fifo.png"), folder = dir.filePath("folder.jpg"),
+                device = dir.filePath("null.psd");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ASSERT_TRUE(QDir().mkdir(folder));
+  ASSERT_TRUE(QFile::link("/dev/null", device));
+  for (const QString& out : {fifo, folder, device}) {
+    SCOPED_TRACE(out.toStdString());
+    const ProcessResult r = Make({"--style", "index"}, out);
+    EXPECT_NE(r.exitCode, 0) << Explain(r);
+    EXPECT_TRUE(r.err.contains(QFile::encodeName(out))) << Explain(r);
+    EXPECT_TRUE(r.err.contains("not a regular file") || r.err.contains("folder")) << Explain(r);
+  }
+  struct stat st;
+  ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+  EXPECT_TRUE(QFileInfo(device).isSymLink());
+  EXPECT_EQ(QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .size(),
+            3);
 }
 
 }  // namespace

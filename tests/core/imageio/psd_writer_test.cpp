@@ -6,7 +6,9 @@
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>
+#include <map>
 
+#include "core/imageio/color_profile.h"
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_test_util.h"
 #include "core/ini/small_disk.h"
@@ -26,6 +28,7 @@ struct ParsedPsd {
   int version = 0, width = 0, height = 0, channels = 0;
   int layerCount = 0;
   std::vector<ParsedLayer> layers;
+  std::map<int, QByteArray> resources;  // image resources by id
 };
 
 class Cursor {
@@ -80,7 +83,17 @@ ParsedPsd Parse(const QByteArray& f) {
   EXPECT_EQ(c.Get(2), 8u);
   EXPECT_EQ(c.Get(2), 3u);
   c.Take(qsizetype(c.Get(4)));  // colour mode data
-  c.Take(qsizetype(c.Get(4)));  // resources
+  const qsizetype resourcesEnd = c.pos_ + 4 + qsizetype(c.Get(4));
+  while (c.pos_ < resourcesEnd) {
+    EXPECT_EQ(c.Take(4), "8BIM");
+    const int id = int(c.Get(2));
+    const int nameLength = int(c.Get(1));
+    c.Take(nameLength + (nameLength + 1) % 2);
+    const qsizetype size = qsizetype(c.Get(4));
+    p.resources[id] = c.Take(size);
+    c.Take(size % 2);
+  }
+  EXPECT_EQ(c.pos_, resourcesEnd);
   const uint64_t sectionLength = c.Get(lw);
   const qsizetype sectionEnd = c.pos_ + qsizetype(sectionLength);
   const uint64_t infoLength = c.Get(lw);
@@ -195,6 +208,26 @@ TEST(PsdWriter, LayersWithPositionsTransparencyNamesAndVisibility) {
   EXPECT_EQ(merged->bitmap, composite);
 }
 
+// The file says its pixels are sRGB and, when known, how many of them make an inch (16.16 fixed
+// point, shown in inches, across and down).
+TEST(PsdWriter, ProfileAndResolutionResources) {
+  for (const int dpi : {0, 300}) {
+    SCOPED_TRACE(dpi);
+    QByteArray bytes;
+    ASSERT_TRUE(EncodeLayeredPsd(testing::MakePattern(9, 7), {}, Bitmap32(), &bytes,
+                                 QStringLiteral("Background"), dpi)
+                    .ok());
+    const ParsedPsd p = Parse(bytes);
+    EXPECT_EQ(p.resources.at(1039), imageio::SrgbIccProfile());
+    if (dpi == 0) {
+      EXPECT_EQ(p.resources.count(1005), 0u);
+      continue;
+    }
+    const QByteArray perInch("\x01\x2C\x00\x00\x00\x01\x00\x01", 8);
+    EXPECT_EQ(p.resources.at(1005), perInch + perInch);
+  }
+}
+
 // Layers of several sizes (one empty, one partly off the canvas, one hidden, one faded, one with a
 // name beyond Latin) over a base, as a PSD and as a PSB: the bytes stay those the writer has always
 // made, whether the file is written in one piece or streamed layer by layer with lengths filled in
@@ -223,9 +256,9 @@ TEST(PsdWriter, BytesStayThoseOfTheOneShotWriter) {
     Bitmap32 base, composite;
     const char* sha256;
   } cases[] = {
-      {base, composite, "e470e3ef1a5e34bf0dc29707f1c996166977a37515799677324e9d72b828ccf5"},
+      {base, composite, "54c4a554949a0579b1e5fc24083c4d7fa620a3f8575e4525df0a38a907e56618"},
       {Bitmap32(kPsdMaxSide + 1, 3, 0xFF00FF00), Bitmap32(),
-       "23393bb0af9975b683e2ce251d19cc5cd0b0e3467ec6f01892da721db38e41f3"},
+       "c8ee4a1539c5637a617d5730e3f2ad56ad56320c90ac69a4ca0f86abd983332a"},
   };
   for (const auto& c : cases) {
     QByteArray bytes;

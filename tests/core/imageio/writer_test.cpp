@@ -1,9 +1,12 @@
 // Every writer's file read back by Qt's reader; the mask bitmap byte by byte.
 #include <gtest/gtest.h>
 
+#include <QColorSpace>
+#include <QImage>
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "core/imageio/color_profile.h"
 #include "core/imageio/picture_format.h"
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_test_util.h"
@@ -220,6 +223,43 @@ TEST(MaskBitmap, ExactTopDownLayoutReadBackByQtAndUs) {
   const Result<Picture> back = DecodePicture(f, PictureFormat::Bmp);
   ASSERT_TRUE(back.ok());
   EXPECT_EQ(back->bitmap, src);  // alpha included
+}
+
+// Each format says what its pixels are and how large they print: Qt's reader and ours both take
+// the profile for sRGB, so the levels come back exactly as written, and 300 dpi for the size.
+TEST(PictureWriter, FilesCarryTheSrgbProfileAndTheirResolution) {
+  QTemporaryDir dir;
+  const Bitmap32 src = testing::MakePattern(37, 22);
+  struct Case {
+    const char* file;
+    bool profile, lossless;
+  } cases[] = {
+      {"a.jpg", true, false}, {"a.png", true, true}, {"a.tif", true, true}, {"a.bmp", false, true}};
+  for (const Case& c : cases) {
+    for (const bool profile : {true, false}) {
+      SCOPED_TRACE(std::string(c.file) + (profile ? " with a profile" : " without"));
+      SaveOptions options;
+      options.dpi = 300;
+      options.srgbProfile = profile;
+      const QString path = dir.filePath(QString::fromLatin1(c.file));
+      ASSERT_TRUE(SavePicture(src, path, options).ok());
+      const QImage qt(path);
+      EXPECT_EQ(qt.dotsPerMeterX(), 11811);
+      EXPECT_EQ(qt.dotsPerMeterY(), 11811);
+      EXPECT_EQ(qt.colorSpace().isValid(), profile && c.profile);
+      if (profile && c.profile) {
+        EXPECT_EQ(qt.colorSpace(), QColorSpace(QColorSpace::SRgb));
+      }
+      DecodeOptions srgb;
+      srgb.convertToSrgb = true;
+      const Result<Picture> ours = DecodePicture(ReadAll(path), FormatFromExtension(path), srgb);
+      ASSERT_TRUE(ours.ok()) << ours.text().toStdString();
+      EXPECT_EQ(ours->color.icc, profile && c.profile ? imageio::SrgbIccProfile() : QByteArray());
+      if (c.lossless) {
+        EXPECT_TRUE(testing::PicturesNear(src, ours->bitmap, testing::Within(0)));
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/layers/image_layer.h"
 #include "core/layers/text_layer.h"
 #include "core/output/image_export.h"
+#include "core/output/print_layout.h"
 #include "core/output/psd_check.h"
 #include "core/project/collage_fixture.h"
 #include "core/raster/resample.h"
@@ -198,7 +199,9 @@ TEST(PsdExport, StreamedFileIsTheOneAssembledInMemory) {
   LayeredImage image;
   CopyLayers(f.doc, image);
   QByteArray assembled;
-  ASSERT_TRUE(EncodeLayeredPsd(image.base, image.layers, CollagePicture(f.doc), &assembled).ok());
+  ASSERT_TRUE(EncodeLayeredPsd(image.base, image.layers, CollagePicture(f.doc), &assembled,
+                               QStringLiteral("Background"), PrintDpi(f.doc.settings))
+                  .ok());
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray streamed = file.readAll();

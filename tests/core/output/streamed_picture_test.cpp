@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 
 #include "core/engine/ui_host.h"
 #include "core/output/image_export.h"
@@ -133,6 +135,51 @@ TEST(StreamedPicture, OtherFormatsAndMergedLayersAreMadeAfterTheBuild) {
     const QImage back(path);
     ASSERT_EQ(back.size(), QSize(400, 300));
     EXPECT_EQ(back.pixel(200, 150) | 0xFF000000u, expected.Pixel(200, 150) | 0xFF000000u);
+  }
+}
+
+// A photo cut short late in the grid fails the build after the encoder has taken many rows:
+// each streamed encoder then lets its library state and bytes go exactly once (the sanitizer
+// build checks the frees) and writes nothing.
+TEST(StreamedPicture, ABuildFailingMidStreamWritesNothingAndFreesOnce) {
+  QTemporaryDir dir;
+  QStringList photos;
+  for (int i = 0; i < 6; ++i) {
+    // Noise keeps each encoder's output growing well past its first buffer before the failure.
+    QImage img(240, 60, QImage::Format_RGB32);
+    uint32_t seed = uint32_t(i + 1);
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        img.setPixel(x, y, (seed = seed * 69069u + 1u) | 0xFF000000u);
+    const QString f = dir.filePath(QStringLiteral("p%1.jpg").arg(i));
+    ASSERT_TRUE(img.save(f, "JPEG", 95));
+    photos << f;
+  }
+  {
+    QFile last(photos.last());
+    ASSERT_TRUE(last.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(last.resize(last.size() / 3));
+  }
+  for (const char* ext : {"jpg", "png"}) {
+    SCOPED_TRACE(ext);
+    const QString path = dir.filePath(QStringLiteral("out.") + ext);
+    SilentUiHost ui(MsgResult::Yes);
+    CollageDocument doc(&ui);
+    doc.settings = ReadDefaultCollageset();
+    doc.settings.collageType = 7;
+    doc.settings.W = 800;
+    doc.settings.H = 1200;
+    doc.settings.rows = 1, doc.settings.cols = 6;
+    doc.photos = photos;
+    doc.canvas = Bitmap32(800, 1200, 0xFF336699);
+    ProgramRandom().Pin(11);
+    auto picture = std::make_unique<StreamedPicture>(doc, path, 300);
+    doc.buildObserver = picture.get();
+    EXPECT_FALSE(doc.DoCollage(true).ok());
+    EXPECT_GT(picture->RowsWrittenEarly(), 600);
+    doc.buildObserver = nullptr;
+    picture.reset();
+    EXPECT_FALSE(QFileInfo::exists(path));
   }
 }
 

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "core/ini/small_disk.h"
@@ -123,6 +125,41 @@ TEST(AtomicFile, PiecesAndLaterFillsLandWhereTheyBelong) {
   }
   EXPECT_TRUE(ReadAll(path) == expected);
   EXPECT_EQ(Hidden(dir.path()), QStringList{"big.psd"});
+}
+
+// A rename would put a plain file where a FIFO, a device or a folder was: each is refused before
+// anything is written, and stays what it was.
+TEST(AtomicFile, SpecialFilesAreRefusedNeverReplaced) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath(QStringLiteral("fifo.png"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString folder = dir.filePath(QStringLiteral("folder.png"));
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const QString device = dir.filePath(QStringLiteral("null.png"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), device));
+  struct Case {
+    QString path;
+    const char* says;
+  } cases[] = {{fifo, "pipe"}, {folder, "folder"}, {device, "device"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    for (const Status& s : {WriteFileAtomically(c.path, "bytes"), RefuseSpecialFile(c.path)}) {
+      EXPECT_EQ(s.kind(), ErrorKind::Invalid);
+      EXPECT_TRUE(s.text().contains(QFileInfo(c.path).fileName())) << s.text().toStdString();
+      EXPECT_TRUE(s.text().contains(QLatin1String(c.says))) << s.text().toStdString();
+    }
+  }
+  struct stat st;
+  ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+  EXPECT_TRUE(QFileInfo(device).isSymLink());
+  EXPECT_EQ(QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .size(),
+            3);
+  // A regular file, and a link to one, are written as ever.
+  EXPECT_TRUE(RefuseSpecialFile(dir.filePath(QStringLiteral("new.png"))).ok());
 }
 
 }  // namespace
