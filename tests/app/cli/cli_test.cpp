@@ -1,10 +1,8 @@
 // The command line, run as the real program on a few small photos.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QMap>
 #include <QPainter>
@@ -22,6 +20,7 @@
 #include "core/settings/settings_schema.h"
 #include "support/files.h"
 #include "support/picture_compare.h"
+#include "support/special_files.h"
 #include "support/status_check.h"
 
 namespace tessello {
@@ -592,28 +591,15 @@ TEST_F(Cli, GifAndTiffReadBack) {
 
 // A FIFO, a folder or a device named as the output is refused before the build, and stays.
 TEST_F(Cli, SpecialFilesAsTheOutputAreRefusedNotReplaced) {
-  QTemporaryDir dir;
-  const QString fifo = dir.filePath("fifo.png"), folder = dir.filePath("folder.jpg"),
-                device = dir.filePath("null.psd");
-  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-  ASSERT_TRUE(QDir().mkdir(folder));
-  ASSERT_TRUE(QFile::link("/dev/null", device));
-  for (const QString& out : {fifo, folder, device}) {
+  const testing::SpecialFiles special;
+  for (const QString& out : special.All()) {
     SCOPED_TRACE(out.toStdString());
     const ProcessResult r = Make({"--style", "index"}, out);
     EXPECT_NE(r.exitCode, 0) << Explain(r);
     EXPECT_TRUE(r.err.contains(QFile::encodeName(out))) << Explain(r);
     EXPECT_TRUE(r.err.contains("not a regular file") || r.err.contains("folder")) << Explain(r);
   }
-  struct stat st;
-  ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
-  EXPECT_TRUE(S_ISFIFO(st.st_mode));
-  EXPECT_TRUE(QFileInfo(folder).isDir());
-  EXPECT_TRUE(QFileInfo(device).isSymLink());
-  EXPECT_EQ(QDir(dir.path())
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-                .size(),
-            3);
+  special.ExpectUntouched();
 }
 
 }  // namespace

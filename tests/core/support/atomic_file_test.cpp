@@ -14,6 +14,7 @@
 
 #include "core/ini/small_disk.h"
 #include "support/files.h"
+#include "support/special_files.h"
 
 namespace tessello {
 namespace {
@@ -130,35 +131,20 @@ TEST(AtomicFile, PiecesAndLaterFillsLandWhereTheyBelong) {
 // A rename would put a plain file where a FIFO, a device or a folder was: each is refused before
 // anything is written, and stays what it was.
 TEST(AtomicFile, SpecialFilesAreRefusedNeverReplaced) {
-  QTemporaryDir dir;
-  const QString fifo = dir.filePath(QStringLiteral("fifo.png"));
-  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-  const QString folder = dir.filePath(QStringLiteral("folder.png"));
-  ASSERT_TRUE(QDir().mkdir(folder));
-  const QString device = dir.filePath(QStringLiteral("null.png"));
-  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), device));
-  struct Case {
-    QString path;
-    const char* says;
-  } cases[] = {{fifo, "pipe"}, {folder, "folder"}, {device, "device"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.says);
-    for (const Status& s : {WriteFileAtomically(c.path, "bytes"), RefuseSpecialFile(c.path)}) {
+  const testing::SpecialFiles special;
+  const char* says[] = {"pipe", "folder", "device"};
+  for (int i = 0; i < 3; ++i) {
+    const QString path = special.All()[i];
+    SCOPED_TRACE(says[i]);
+    for (const Status& s : {WriteFileAtomically(path, "bytes"), RefuseSpecialFile(path)}) {
       EXPECT_EQ(s.kind(), ErrorKind::Invalid);
-      EXPECT_TRUE(s.text().contains(QFileInfo(c.path).fileName())) << s.text().toStdString();
-      EXPECT_TRUE(s.text().contains(QLatin1String(c.says))) << s.text().toStdString();
+      EXPECT_TRUE(s.text().contains(QFileInfo(path).fileName())) << s.text().toStdString();
+      EXPECT_TRUE(s.text().contains(QLatin1String(says[i]))) << s.text().toStdString();
     }
   }
-  struct stat st;
-  ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
-  EXPECT_TRUE(S_ISFIFO(st.st_mode));
-  EXPECT_TRUE(QFileInfo(folder).isDir());
-  EXPECT_TRUE(QFileInfo(device).isSymLink());
-  EXPECT_EQ(QDir(dir.path())
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-                .size(),
-            3);
-  // A regular file, and a link to one, are written as ever.
+  special.ExpectUntouched();
+  // Where nothing is yet, the file is written as ever.
+  QTemporaryDir dir;
   EXPECT_TRUE(RefuseSpecialFile(dir.filePath(QStringLiteral("new.png"))).ok());
 }
 
