@@ -21,6 +21,13 @@
 namespace tessello {
 namespace {
 
+// Fixtures that a profile is added to afterwards start with none of their own.
+SaveOptions Untagged() {
+  SaveOptions o;
+  o.srgbProfile = false;
+  return o;
+}
+
 using imageio::ColorPath;
 using imageio::ColorPathOf;
 using testing::ReadAll;
@@ -95,7 +102,7 @@ class ColourProfiles : public ::testing::Test {
 
 TEST_F(ColourProfiles, P3AndAdobeRgbJpegsMatchTransicc) {
   QByteArray jpeg;
-  ASSERT_TRUE(EncodePicture(ColourChart(96, 64), PictureFormat::Jpeg, &jpeg).ok());
+  ASSERT_TRUE(EncodePicture(ColourChart(96, 64), PictureFormat::Jpeg, &jpeg, Untagged()).ok());
   struct Case {
     const char* name;
     QByteArray icc;
@@ -132,7 +139,7 @@ TEST_F(ColourProfiles, ConvertingAfterAReducedDecodeMatchesConvertingFirst) {
                           uint8_t(110 + (x + y) / 8 + ripple / 2)));
     }
   QByteArray jpeg;
-  ASSERT_TRUE(EncodePicture(chart, PictureFormat::Jpeg, &jpeg).ok());
+  ASSERT_TRUE(EncodePicture(chart, PictureFormat::Jpeg, &jpeg, Untagged()).ok());
   for (const QByteArray& icc : {testing::DisplayP3Profile(), testing::AdobeRgbProfile()}) {
     const EmbeddedColor colour{icc, 0, 0};
     const QByteArray tagged = testing::WithJpegIcc(jpeg, icc);
@@ -163,7 +170,7 @@ TEST_F(ColourProfiles, EveryContainerHandsOverItsProfile) {
   const QByteArray p3 = testing::DisplayP3Profile();
   WriteBytes(Path("p3.icc"), p3);
   const Bitmap32 chart = ColourChart(48, 32);
-  SaveOptions keep;
+  SaveOptions keep = Untagged();
   keep.keepAlpha = true;
   ASSERT_TRUE(SavePicture(chart, Path("chart.png"), keep).ok());
   // ImageMagick assigns the profile to a picture that has none, without touching its pixels.
@@ -513,7 +520,7 @@ TEST_F(ColourProfiles, SrgbCostsNothingAndBrokenProfilesAreIgnored) {
   EXPECT_EQ(b, chart);
   // A JPEG with a broken profile still decodes, as sRGB.
   QByteArray jpeg;
-  ASSERT_TRUE(EncodePicture(chart, PictureFormat::Jpeg, &jpeg).ok());
+  ASSERT_TRUE(EncodePicture(chart, PictureFormat::Jpeg, &jpeg, Untagged()).ok());
   const Result<Picture> r = DecodeAs(testing::WithJpegIcc(jpeg, badTag), true);
   ASSERT_TRUE(r.ok()) << r.text().toStdString();
   EXPECT_EQ(r->bitmap, DecodeAs(jpeg, true)->bitmap);
