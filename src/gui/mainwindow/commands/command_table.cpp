@@ -1,4 +1,5 @@
 #include "gui/mainwindow/commands/command_table.h"
+#include "gui/support/texts.h"
 
 #include <QAction>
 #include <QWidget>
@@ -18,7 +19,7 @@ QAction* CommandTable::Add(Command command) {
     action->setShortcut(command.shortcut);
     action->setShortcutContext(command.shortcutContext);
   }
-  if (!command.hint.isEmpty()) action->setToolTip(command.hint);
+  if (!command.hint.isEmpty()) action->setToolTip(PlainToolTip(command.hint));
   if (!command.icon.isNull()) action->setIcon(command.icon);
   action->setCheckable(bool(command.checked));
   action->setVisible(command.visible);
