@@ -52,6 +52,10 @@ Result<OpenFailures> LoadCollageProject(CollageDocument& doc, const QString& pat
   // The whole text is read and checked before the document is touched, so an unreadable, foreign
   // or damaged file changes nothing.
   Result<LoadedCollage> read = LoadCollageFile(path, doc.settings, programFolder);
+  // A photo or any other binary file offered as a project is told as what it is not.
+  if (read.kind() == ErrorKind::UnknownFormat)
+    return Fail(ErrorKind::UnknownFormat,
+                QStringLiteral("%1: not a Tessello project (not a text file)").arg(path));
   if (!read.ok()) return read.status();
   LoadedCollage& loaded = *read;
   if (Status is = CheckIsProject(loaded.file, path); !is.ok()) return is;

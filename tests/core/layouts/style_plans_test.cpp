@@ -602,8 +602,9 @@ TEST(HaosPlan, TheMaskDecidesWhichCellsGetAPhoto) {
     random.Pin(5);
     const LayoutFiles files = ReadLayoutFiles(s);
     EXPECT_EQ(files.maskRead.ok(), c.failure == nullptr) << c.mask.toStdString();
-    if (c.failure)
+    if (c.failure) {
       EXPECT_TRUE(files.maskRead.text().contains(c.failure)) << files.maskRead.text().toStdString();
+    }
     const Plan plan = Made(HaosCollage(s, 3, random, files));
     EXPECT_EQ(Placed(plan).size(), c.placed) << c.mask.toStdString();
     EXPECT_EQ(plan.items.size(), 16u);

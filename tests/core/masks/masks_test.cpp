@@ -61,7 +61,9 @@ TEST(CollageMask, UnreadableMaskFallsBackToAllInside) {
     const Status read = LoadCollageMask(path, mask);
     EXPECT_FALSE(read.ok()) << path.toStdString();
     // The reason names the file, so a message can say which shape failed.
-    if (!path.isEmpty()) EXPECT_TRUE(read.text().contains(path)) << read.text().toStdString();
+    if (!path.isEmpty()) {
+      EXPECT_TRUE(read.text().contains(path)) << read.text().toStdString();
+    }
     EXPECT_EQ(mask.Width(), 10);
     EXPECT_EQ(mask.Height(), 10);
     EXPECT_TRUE(mask.IsInMask(0, 0, 100, 100));

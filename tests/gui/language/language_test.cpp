@@ -265,9 +265,10 @@ TEST(TranslateForm, LanguageTextsAreNeverMarkup) {
   const auto windows = MakeTranslatedWindows();
   for (QWidget* w : windows->List()) {
     for (QLabel* l : w->findChildren<QLabel*>()) {
-      if (Qt::mightBeRichText(l->text()))
+      if (Qt::mightBeRichText(l->text())) {
         EXPECT_EQ(l->textFormat(), Qt::PlainText)
             << w->objectName().toStdString() << " " << l->objectName().toStdString();
+      }
     }
     for (QWidget* c : w->findChildren<QWidget*>())
       EXPECT_FALSE(c->toolTip().contains("<img")) << c->objectName().toStdString();
