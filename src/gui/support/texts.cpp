@@ -1,10 +1,12 @@
 #include "gui/support/texts.h"
 
+#include <QAction>
 #include <QTextDocument>
 
 #include "core/engine/ui_host.h"
 #include "core/locale/messages.h"
 #include "core/support/startup_notices.h"
+#include "gui/support/action_text.h"
 
 namespace tessello {
 
@@ -13,6 +15,11 @@ QString Msg(const char* key) { return MessageText(key); }
 
 QString PlainToolTip(const QString& text) {
   return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
+}
+
+void SetActionText(QAction* action, const QString& text) {
+  action->setText(text);
+  if (Qt::mightBeRichText(action->toolTip())) action->setToolTip(PlainToolTip(action->toolTip()));
 }
 
 PlainLabel::PlainLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }

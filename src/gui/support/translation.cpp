@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "gui/controls/two_line_button.h"
+#include "gui/support/action_text.h"
 #include "gui/support/texts.h"
 
 namespace tessello {
@@ -66,7 +67,7 @@ std::optional<QString> CaptionOf(QObject* o) {
 }
 
 void SetCaption(QObject* o, const QString& text) {
-  if (auto* a = qobject_cast<QAction*>(o)) return a->setText(text);
+  if (auto* a = qobject_cast<QAction*>(o)) return SetActionText(a, text);
   if (auto* m = qobject_cast<QMenu*>(o)) return m->setTitle(text);
   if (auto* b = qobject_cast<QAbstractButton*>(o)) return b->setText(text);
   if (auto* l = qobject_cast<QLabel*>(o)) {

@@ -336,6 +336,12 @@ TEST_F(Cli, ForeignCutAndShapelessInputFailAndWriteNothing) {
   EXPECT_EQ(r.exitCode, 1) << Explain(r);
   EXPECT_TRUE(r.err.contains(File("white.png")) && r.err.contains("no free area")) << Explain(r);
   EXPECT_FALSE(QFile::exists(out));
+  // A chaos template that names no shape is the file at fault.
+  r = Tessello({"make", "--template", File("chaos.blank"), "--photos", Photos(), "--size",
+                "160x120", "-o", out});
+  EXPECT_EQ(r.exitCode, 1) << Explain(r);
+  EXPECT_TRUE(r.err.contains(File("chaos.blank"))) << Explain(r);
+  EXPECT_FALSE(QFile::exists(out));
 }
 
 // Each kind of output onto a full disk and into a read-only one: a non-zero exit, the file and the

@@ -420,8 +420,8 @@ TEST_F(ProjectTest, ForeignAndDamagedFilesStayOutOfTheRecentList) {
   const QByteArray whole = testing::ReadAll(Path("grid.tslo"));
   ASSERT_TRUE(testing::WriteAll(Path("random.tslo"), QByteArray(3000, '\x01')));
   ASSERT_TRUE(testing::WriteAll(Path("cut.tslo"), whole.left(whole.size() / 2)));
-  const QStringList recent = form.Project().Recent().Items();
   MainWindow other(ScriptedServices(&ui, &dialogs, &store));
+  const QStringList recent = other.Project().Recent().Items();
 
   ui.asked.clear();
   EXPECT_FALSE(other.Project().LoadCollage(Path("random.tslo")));

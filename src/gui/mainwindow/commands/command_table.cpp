@@ -1,4 +1,5 @@
 #include "gui/mainwindow/commands/command_table.h"
+#include "gui/support/action_text.h"
 #include "gui/support/texts.h"
 
 #include <QAction>
@@ -13,7 +14,8 @@ CommandTable::~CommandTable() = default;
 QAction* CommandTable::Add(Command command) {
   if (!command.run) qFatal("command %s has no handler", qPrintable(command.name));
   if (Find(command.name)) qFatal("command %s is added twice", qPrintable(command.name));
-  auto* action = new QAction(command.caption, window_);
+  auto* action = new QAction(window_);
+  SetActionText(action, command.caption);
   action->setObjectName(command.name);
   if (!command.shortcut.isEmpty()) {
     action->setShortcut(command.shortcut);

@@ -20,6 +20,7 @@
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/window_host.h"
 #include "gui/photos/thumb_item_model.h"
+#include "gui/support/action_text.h"
 #include "gui/support/texts.h"
 #include "gui/wizard/wizard_dialog.h"
 
@@ -236,7 +237,7 @@ void ProjectCommands::ShowRecentProjects() {
     QAction* a = oldProjectItems_[j - 1];
     if (j <= int(menu.menuItems.size())) {
       const RecentMenuItem& item = menu.menuItems[size_t(j - 1)];
-      a->setText(item.caption);
+      SetActionText(a, item.caption);
       a->setData(item.listIndex);
       a->setVisible(true);
     } else {
