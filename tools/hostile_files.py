@@ -286,7 +286,7 @@ def project_cases(args, work, photos, specials):
                 any(".%s=" % k in label.lower() for k in ("filename",)) and \
                 any(label.endswith("=" + sp) for sp in specials) or \
                 (style == "haos" and ".maskname=" in label.lower())
-            names = [path] + [sp for sp in specials.values() if label.endswith(sp)]
+            names = [path] + [sp for lab, sp in specials.items() if label.endswith("=" + lab)]
             cases.append(Case("projects/" + label, ["render", path, "-o", "{out}"],
                               damaged=damaged, names=names))
     return cases

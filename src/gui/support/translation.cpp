@@ -68,7 +68,10 @@ std::optional<QString> CaptionOf(QObject* o) {
 
 void SetCaption(QObject* o, const QString& text) {
   if (auto* a = qobject_cast<QAction*>(o)) return SetActionText(a, text);
-  if (auto* m = qobject_cast<QMenu*>(o)) return m->setTitle(text);
+  if (auto* m = qobject_cast<QMenu*>(o)) {
+    m->setTitle(text);
+    return SetActionText(m->menuAction(), text);  // the menu's own entry in its parent
+  }
   if (auto* b = qobject_cast<QAbstractButton*>(o)) return b->setText(text);
   if (auto* l = qobject_cast<QLabel*>(o)) {
     // Labels a layout made for itself (form rows) are not plain by birth.

@@ -326,7 +326,7 @@ TEST_F(Cli, ForeignCutAndShapelessInputFailAndWriteNothing) {
     QFile::remove(out);
     r = Tessello(args);
     EXPECT_EQ(r.exitCode, 1) << Explain(r);
-    EXPECT_TRUE(r.err.contains(args[1])) << Explain(r);
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(args[1])) << Explain(r);
     EXPECT_FALSE(QFile::exists(out));
   }
   EXPECT_EQ(ReadAll(File("cut.tslo")), cutBytes);
@@ -334,13 +334,15 @@ TEST_F(Cli, ForeignCutAndShapelessInputFailAndWriteNothing) {
   Solid("white.png", 40, 40, 0xFFFFFFFF);
   r = Make({"--style", "haos", "--mask", File("white.png")}, out);
   EXPECT_EQ(r.exitCode, 1) << Explain(r);
-  EXPECT_TRUE(r.err.contains(File("white.png")) && r.err.contains("no free area")) << Explain(r);
+  EXPECT_TRUE(QString::fromUtf8(r.err).contains(File("white.png")) &&
+              r.err.contains("no free area"))
+      << Explain(r);
   EXPECT_FALSE(QFile::exists(out));
   // A chaos template that names no shape is the file at fault.
   r = Tessello({"make", "--template", File("chaos.blank"), "--photos", Photos(), "--size",
                 "160x120", "-o", out});
   EXPECT_EQ(r.exitCode, 1) << Explain(r);
-  EXPECT_TRUE(r.err.contains(File("chaos.blank"))) << Explain(r);
+  EXPECT_TRUE(QString::fromUtf8(r.err).contains(File("chaos.blank"))) << Explain(r);
   EXPECT_FALSE(QFile::exists(out));
 }
 
