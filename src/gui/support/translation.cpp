@@ -79,7 +79,10 @@ void SetCaption(QObject* o, const QString& text) {
     return l->setText(text);
   }
   if (auto* g = qobject_cast<QGroupBox*>(o)) return g->setTitle(text);
-  if (auto* t = qobject_cast<QToolBar*>(o)) return t->setWindowTitle(text);
+  if (auto* t = qobject_cast<QToolBar*>(o)) {
+    t->setWindowTitle(text);
+    return SetActionText(t->toggleViewAction(), text);  // its entry in the window's menus
+  }
   if (QTabWidget* tabs = TabOf(o)) tabs->setTabText(tabs->indexOf(static_cast<QWidget*>(o)), text);
 }
 

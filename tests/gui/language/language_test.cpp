@@ -273,7 +273,9 @@ TEST(TranslateForm, LanguageTextsAreNeverMarkup) {
     for (QWidget* c : w->findChildren<QWidget*>())
       EXPECT_FALSE(c->toolTip().contains("<img")) << c->objectName().toStdString();
     for (QAction* a : w->findChildren<QAction*>())
-      EXPECT_FALSE(a->toolTip().contains("<img")) << a->objectName().toStdString();
+      EXPECT_FALSE(a->toolTip().contains("<img"))
+          << a->objectName().toStdString() << " " << a->text().toStdString() << " in "
+          << (a->parent() ? a->parent()->objectName().toStdString() : std::string());
   }
   SetLanguageFile(nullptr);
 }
