@@ -79,6 +79,15 @@ const std::vector<MessageKey>& MessageKeys() {
       {"MESSAGES", "MSG_LANGUAGE_NEXT_START", "Язык программы изменится при следующем запуске."},
       {"MESSAGES", "MSG_RESTORE_AUTOSAVE",
        "Программа была закрыта, не сохранив изменения проекта. Восстановить их?"},
+      {"MESSAGES", "MSG_PROJECT_DAMAGED",
+       "Файл проекта повреждён. Открыть то, что удалось прочитать? Файл не будет перезаписан без "
+       "вопроса"},
+      {"MESSAGES", "MSG_SETTINGS_SET_ASIDE",
+       "Файл настроек не удалось прочитать; он сохранён под другим именем, а программа запущена с "
+       "настройками по умолчанию"},
+      {"MESSAGES", "MSG_LANGUAGE_REFUSED",
+       "Файл языка не может быть использован; показаны встроенные тексты"},
+      {"MESSAGES", "MSG_MASK_BUILD_WITHOUT", "Построить коллаж без формы?"},
       {"MESSAGES", "MSG_NO_MEMORY_CANVAS",
        "Недостаточно памяти для холста %1 × %2 пикселей (%3 МБ)"},
       {"MESSAGES", "MSG_NO_MEMORY_LAYER",

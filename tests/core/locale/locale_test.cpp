@@ -22,10 +22,10 @@ IniFile Lang(const QByteArray& text) {
 
 TEST(MessageTable, BuiltInTexts) {
   const auto& keys = MessageKeys();
-  ASSERT_EQ(keys.size(), 67u);
+  ASSERT_EQ(keys.size(), 71u);
   QSet<QString> names;
   for (const MessageKey& k : keys) names.insert(k.key);
-  EXPECT_EQ(names.size(), 67);
+  EXPECT_EQ(names.size(), 71);
   EXPECT_STREQ(keys.front().key, "WWW_MAIN");
   EXPECT_STREQ(keys[8].key, "CAPTION_MAIN");
   EXPECT_STREQ(keys[28].key, "CAPTION_PRINT");
