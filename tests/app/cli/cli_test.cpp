@@ -260,8 +260,14 @@ TEST_F(Cli, ContourAndShadowZeroTurnThemOff) {
           .exitCode,
       0);
   EXPECT_EQ(QImage(File("explicit.png")), QImage(File("plain.png")));
-  const ProcessResult r = Make(index + QStringList{"--contour", "5:FF0000", "--shadow", "4",
-                                                   "--contour", "0", "--shadow", "0"},
+  // A template's frame and shadow are turned off by 0.
+  const ProcessResult framed = Make(index + QStringList{"--contour", "5:FF0000", "--shadow", "4",
+                                                        "--save-template", File("framed")},
+                                    File("framed.png"));
+  ASSERT_EQ(framed.exitCode, 0) << Explain(framed);
+  const QString blank = QString::fromUtf8(framed.out).trimmed();
+  const ProcessResult r = Make({"--template", blank, "--seed", "1", "--contour", "0", "--shadow",
+                                "0", "--background", "colour:FFFFFF"},
                                File("off.png"));
   ASSERT_EQ(r.exitCode, 0) << Explain(r);
   EXPECT_EQ(QImage(File("off.png")), QImage(File("plain.png")));
