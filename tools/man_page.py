@@ -34,9 +34,14 @@ def options_section(lines):
         if not opt:
             out.append(roff(line.strip()))
             continue
-        out += [".TP", "\\fB" + roff(opt.group(1).strip()) + "\\fR"]
-        if opt.group(2):
-            out.append(roff(opt.group(2)))
+        spec, meaning = opt.group(1).strip(), opt.group(2) or ""
+        # The settings' lines pad the name before its value: "--picw           V  meaning".
+        value = re.match(r"^([A-Z]+)\s{2,}(.*)$", meaning)
+        if value:
+            spec, meaning = spec + " " + value.group(1), value.group(2)
+        out += [".TP", "\\fB" + roff(spec) + "\\fR"]
+        if meaning:
+            out.append(roff(meaning))
     return out
 
 

@@ -555,10 +555,15 @@ double CellAspect(const CollageSettings& s, int rows, int cols) {
   return double(s.W) * cols / (double(s.H) * rows);
 }
 
-// Rows and columns of a grid style for n photos, those the options left open: the fewest empty
-// places (which would repeat photos), then cells closest to the shape the style's template gave.
-void FitGrid(CollageSettings& s, int n, double cellAspect, bool rowsGiven, bool colsGiven) {
+// Rows and columns of a grid style for the photos, those the options left open: the fewest
+// places beyond what every photo needs (they repeat photos), then cells closest to the shape the
+// style's template gave.
+void FitGrid(CollageSettings& s, int photoCount, double cellAspect, bool rowsGiven,
+             bool colsGiven) {
   const int walls = s.collageType == collage_type::Room ? 5 : 1;
+  // The way shuffles its photos into one place more than it has and drops the last: with two
+  // places a photo, none is lost.
+  const int n = s.collageType == collage_type::Way ? 2 * photoCount : photoCount;
   const ValueRange range = RangeOfField("rows");
   const int most = static_cast<int>(std::min<double>(range.Bounded() ? range.max : n, n));
   double best = HUGE_VAL;

@@ -482,7 +482,8 @@ TEST_F(Cli, TemplatesSaveAndStartAMake) {
 
 // A style alone takes its layout from its first shipped template, as a new project in the editor
 // does: a spiral turns round its middle rather than putting one photo in a corner. The frame,
-// shadow and background are the command line's own defaults, not the template's.
+// shadow and background are the command line's own defaults, not the template's; a grid's rows
+// and columns are fitted to the photos.
 TEST_F(Cli, AStyleAloneStartsFromItsFirstShippedTemplate) {
   const QMap<QString, QString> own = {
       {"ConturEnabled", "0"},
@@ -517,7 +518,7 @@ TEST_F(Cli, AStyleAloneStartsFromItsFirstShippedTemplate) {
       SCOPED_TRACE(key.toStdString());
       if (own.contains(key)) {
         EXPECT_EQ(made.ReadString(section, key, "?"), own[key]);
-      } else if (key != "w" && key != "h" && key != "picn" &&
+      } else if (key != "w" && key != "h" && key != "picn" && key != "rows" && key != "cols" &&
                  !key.startsWith("background", Qt::CaseInsensitive)) {
         EXPECT_EQ(made.ReadString(section, key, "?"), blank.ReadString(section, key, ""));
       }
