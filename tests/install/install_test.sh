@@ -86,7 +86,9 @@ grep -q '^Usage: tessello' <<<"$help" || fail "tessello --help: $help"
 "$usr/bin/tessello" make --template "$share/tessello/Collages/Haos/1.blank" \
   --photos "$share/tessello/Textures" --size 160x120 -o "$stage/haos.png" 2>"$stage/make.err" ||
   fail "tessello make with a shipped template: $(cat "$stage/make.err")"
-[ ! -s "$stage/make.err" ] || fail "tessello make: $(cat "$stage/make.err")"
+# (The chaos layout of that template has fewer places than there are textures, and says so.)
+warned=$(grep -v 'photos were left out' "$stage/make.err" || true)
+[ -z "$warned" ] || fail "tessello make: $warned"
 [ -s "$stage/haos.png" ] || fail "no picture made"
 # Started from a system-wide installation (its share/ among the desktop's data folders), the
 # editor writes nothing: not into the installation, not into the user's home.
