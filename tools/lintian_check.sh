@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Debian's package checker on our package: any error or warning fails. Info tags are listed, not
-# failed on; the ones we leave on purpose are named in lintian/overrides... none so far.
+# failed on. A tag that does not apply to a package made outside Debian is overridden, with the
+# reason, in desktop/debian/lintian-overrides.
 # Usage: tools/lintian_check.sh PACKAGE.deb
 set -euo pipefail
 deb=$1

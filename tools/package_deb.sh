@@ -12,8 +12,9 @@ command -v dpkg-shlibdeps >/dev/null && command -v fakeroot >/dev/null || {
   echo "dpkg-dev and fakeroot are needed: tools/deps.sh test" >&2; exit 1; }
 export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
 build="${TESSELLO_RELEASE_BUILD:-$here/build/release}"
-# The very configuration of ./run, so the two share one build.
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSELLO_TESTS=OFF >/dev/null
+# The very configuration of ./run, so the two share one build (the prefix changes no object).
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSELLO_TESTS=OFF \
+  -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 cmake --build "$build" >&2
 rm -f "$build"/deb/tessello_*.deb
 (cd "$build" && cpack -G DEB -B "$build/deb" >&2)
