@@ -2,8 +2,8 @@
 # What a picture bomb costs a collage: makes 20000 × 20000 PNG, GIF, BMP, TIFF and PSD files (and
 # interlaced PNG and GIF, and a palette TIFF in one strip) of a few megabytes, and uncompressed
 # BMP, TGA, PCX, PSD and TIFF files of 1.2 GB each (bench/picture_bombs.cpp), then times `make` of
-# a 1600 × 1200 collage of real photos with and without each bomb among them, and a
-# `--mask /dev/zero` that must be refused.
+# a 1600 × 1200 collage of real photos with and without each bomb among them, with each bomb as
+# the background picture and as a chaos mask, and a `--mask /dev/zero` that must be refused.
 # Prints peak memory (maximum resident set, /usr/bin/time -v), wall and CPU (user + system) time of
 # each run and the bomb's cost above the collage without it.
 # Usage: bench/picture_bombs.sh [PHOTO_FOLDER] [TESSELLO_BINARY]
@@ -66,6 +66,15 @@ for f in "${files[@]}"; do
   printf "  %s: %d MB and %.2f s wall above the collage without it%s\n" "$f" "$extra" \
     "$(awk -v a="$secs" -v b="$base_secs" 'BEGIN {print a - b}')" "$([ "$status" -ne 0 ] && echo ", FAILED (see below)")"
   [ "$status" -ne 0 ] && tail -3 "$out/$f.log"
+done
+# A bomb behind the collage or shaping it must cost no more than one among the photos: each is
+# read reduced to what a canvas shows.
+chaos=(make --style haos --size 1600x1200 --seed 7)
+for f in "${files[@]}"; do
+  run "bg-$f" "$bin" "${common[@]}" --photos "${photos[@]}" --background "picture:$bombs/$f" \
+    -o "$out/bg-$f.png"
+  run "mask-$f" "$bin" "${chaos[@]}" --photos "${photos[@]}" --mask "$bombs/$f" \
+    -o "$out/mask-$f.png"
 done
 run mask-dev-zero "$bin" "${common[@]}" --photos "${photos[@]}" --mask /dev/zero -o "$out/m.png"
 echo "--mask /dev/zero: $(tail -1 "$out/mask-dev-zero.log")"

@@ -44,6 +44,19 @@ printf '[MainWindow]\r\nTMainForm.Caption=Коллаж\r\nTMainForm.Button1.Capt
 printf '[Collage]\r\ntype=7\r\n[7]\r\nw=320\r\nh=240\r\npicw=0,25\r\n' | iconv -t CP1251 \
   >"$corpus/ini/cp1251-comma.ini"
 
+# Hostile texts the program must take as data: a language file whose values are markup (an image
+# tag naming a device among them), a settings file, and a chaos template naming its mask.
+printf '[MESSAGES]\r\nCAPTION_EMPTY=<img src="/dev/zero">\r\nMSG_SAVE_PROJECT=<a href="file:///etc/passwd">x</a>|<b>y</b>\r\n[MainForm]\r\nMainForm.Caption=<h1>T</h1>\r\nMainForm.OldProjectLabel1.Caption=<img src="/dev/zero" width=99999 height=99999>\r\nMainForm.AddPhotoButton.Hint=<qt><img src="file:///dev/zero"></qt>\r\nMainForm.PhotoList.Items[0]=<table><tr><td>&nbsp;</td></tr></table>\r\n' \
+  >"$corpus/language/markup.ini"
+printf '[Tessello]\r\nLanguage=0\r\nProjects=2\r\nPrg0="/home/u/a.tslo"\r\nPrg1="C:\\\\old\\\\b.tslo"\r\nWS=2\r\nMaskName="heart.bmp"\r\n' \
+  >"$corpus/ini/settings.conf"
+printf '[Collage]\r\ntype=6\r\n[6]\r\nmaskname=heart.bmp\r\npicw=0,2\r\npich=0,2\r\nBackgroundImage=/dev/zero\r\nbackgroundIndex=4\r\n' \
+  >"$corpus/ini/template-haos.blank"
+# Masks: one with no free area and one cut short (control byte 0: decoded by its content).
+convert -size 8x8 xc:white "$tmp/white.bmp" && seed mask-white 0 "$tmp/white.bmp"
+convert -size 16x16 xc:black "$tmp/black.bmp" && head -c 100 "$tmp/black.bmp" >"$tmp/cut.bmp" &&
+  seed mask-cut 0 "$tmp/cut.bmp"
+
 # The round trips read their pictures from raw bytes: a few patterns of useful sizes.
 for n in 1 7 33; do
   head -c $((2 + n * n * 4)) /dev/urandom >"$corpus/bmp_roundtrip/random-$n"
@@ -54,3 +67,8 @@ printf '\x20\x08\x00\x00\x00\x00' >"$corpus/bmp_roundtrip/clear"
 
 # project: one project of each style, written by the fuzz target's own seed mode.
 TESSELLO_FUZZ_SEEDS="$corpus/project" QT_QPA_PLATFORM=offscreen "$here/build/fuzz/bin/fuzz_project"
+# A project cut in half and a template offered as a project: refused whole, then salvaged.
+head -c $(($(stat -c%s "$corpus/project/style7.tslo") / 2)) "$corpus/project/style7.tslo" \
+  >"$corpus/project/cut-half.tslo"
+printf '[Collage]\r\ntype=6\r\n[6]\r\nmaskname=/nonexistent/cut.bmp\r\nw=160\r\nh=120\r\n' \
+  >"$corpus/project/template-as-project.blank"

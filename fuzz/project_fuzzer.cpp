@@ -1,7 +1,8 @@
 // A project file (".tslo") opened as the window opens one: settings, photo list, every layer,
 // the background and the rebuild of wave and room collages. The photos it names are looked up
 // in the scratch folder, which holds a few small ones (p0.jpg, p1.png, p2.jpg), so layers really
-// load. What opened is saved again and must reopen.
+// load. A damaged one is salvaged as the window offers. What opened is saved again and must
+// reopen whole.
 //
 // With TESSELLO_FUZZ_SEEDS=DIR the program instead writes a project of each style built from
 // those photos into DIR and exits: the seeds of fuzz/corpus/project.
@@ -105,8 +106,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SilentUiHost host;
   CollageDocument doc(&host);
   doc.buildThreads = 1;
-  if (const Result<OpenFailures> opened = LoadCollageProject(doc, path, ProgramFolder());
-      !opened.ok()) {
+  Result<OpenFailures> opened = LoadCollageProject(doc, path, ProgramFolder());
+  // A damaged project is opened as far as it reads, as the window does when the user agrees:
+  // most mutations cut or drop a part, and the salvage must be as safe as a whole open.
+  if (opened.kind() == ErrorKind::Truncated) {
+    if (!opened.text().contains(path)) fuzz::Fail("a damaged project refused without its name");
+    opened = LoadCollageProject(doc, path, ProgramFolder(), ProjectOpen::Salvage);
+    if (opened.ok() && (!doc.CurrentProjectFile.isEmpty() || !doc.Modified))
+      fuzz::Fail("a salvaged project names its file or is not modified");
+  }
+  if (!opened.ok()) {
     if (opened.text().isEmpty()) fuzz::Fail("a project refused without a reason");
     return 0;
   }
@@ -115,6 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CollageDocument again(&host);
   again.buildThreads = 1;
   if (!LoadCollageProject(again, QStringLiteral("out.tslo"), ProgramFolder()).ok())
-    fuzz::Fail("a saved project does not reopen");
+    fuzz::Fail("a saved project does not reopen whole");
   return 0;
 }

@@ -669,9 +669,11 @@ Result<int> Make(const QStringList& args) {
   s.backgroundcolor1 = 0xFFFFFF;
   // A template sets the starting point; every other option then overrides it.
   bool fromTemplate = false;
+  QString templateFile;
   for (int i = 0; i + 1 < args.size(); ++i) {
     if (args[i] != QLatin1String("--template")) continue;
     const QString file = args[i + 1];
+    templateFile = file;
     if (!QFileInfo(file).isFile())
       return BadUsage(QStringLiteral("template not found: %1").arg(file));
     QStringList changed;
@@ -783,6 +785,14 @@ Result<int> Make(const QStringList& args) {
   }
   if (!style && fromTemplate) style = collage_type::BuiltAs(s.collageType);
   if (!style) return BadUsage(QStringLiteral("--style is missing (%1)").arg(cli::StyleNames()));
+  // A chaos collage takes its shape from a file; a template that names none (cut short, or
+  // written by hand) cannot be used for one.
+  if (*style == collage_type::Haos && s.maskname.isEmpty() && fromTemplate) {
+    Print(stderr, QStringLiteral("tessello: the template %1 names no mask (maskname); give --mask "
+                                 "FILE\n")
+                      .arg(templateFile));
+    return 1;
+  }
   if (width == 0) return BadUsage(QStringLiteral("--size is missing"));
   if (out.isEmpty() && saveTemplate.isEmpty()) return BadUsage(QStringLiteral("-o OUT is missing"));
   if (photoArgs.isEmpty()) return BadUsage(QStringLiteral("--photos is missing"));

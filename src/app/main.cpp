@@ -12,6 +12,7 @@
 #include "gui/mainwindow/main_window.h"
 #include "gui/support/application.h"
 #include "gui/support/qt_translations.h"
+#include "gui/support/texts.h"
 
 int main(int argc, char** argv) {
   if (tessello::IsCliCommand(argc, argv)) {
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
   (void)tessello::RegisterFileAssociation(tessello::ProgramAssociation(),
                                           tessello::InstalledSystemWide());
   form.show();
+  // What the start-up put right before there was a window (a settings or language file it could
+  // not use) is told once the window shows.
+  QTimer::singleShot(0, &form, [&form] { tessello::TellStartupNotices(form.Ui()); });
   // TESSELLO_SHOT=FILE.png[:MS] saves a picture of the window after MS milliseconds (default
   // 2000) and quits: a way to look at the editor on a display without a screenshot tool.
   const QString shot = qEnvironmentVariable("TESSELLO_SHOT");

@@ -16,4 +16,10 @@ inline QByteArray ReadAll(const QString& path) {
 
 inline QString ReadText(const QString& path) { return QString::fromUtf8(ReadAll(path)); }
 
+// Replaces the file with bytes; false when it cannot be written whole.
+inline bool WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
 }  // namespace tessello::testing

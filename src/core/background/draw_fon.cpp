@@ -1,12 +1,14 @@
 #include "core/background/draw_fon.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <utility>
 
 #include "core/background/gradient.h"
 #include "core/background/texture_tiles.h"
-#include "core/imageio/picture_reader.h"
+#include "core/imageio/bounded_picture.h"
 #include "core/raster/resample.h"
 #include "core/settings/collage_settings.h"
 #include "core/support/win_color.h"
@@ -18,13 +20,18 @@ namespace {
 constexpr Color32 kWhite = 0xFFFFFFFF;
 
 // A picture file for the background; empty when it is missing or unreadable.
-Bitmap32 ReadBackgroundPicture(const QString& path) {
+Bitmap32 ReadBackgroundPicture(const QString& path, int64_t maxPixels) {
   if (path.isEmpty() || !QFileInfo(path).isFile()) return Bitmap32();
-  Result<Picture> r = LoadPicture(path);
+  Result<Picture> r = LoadBoundedPicture(path, maxPixels);
   if (!r.ok() || r->bitmap.Empty()) return Bitmap32();
   r->bitmap.drawMode = DrawMode::Blend;
   r->bitmap.resampler = Resampler::Draft;
   return std::move(r->bitmap);
+}
+
+// A picture stretched over the canvas never needs more pixels than the canvas has.
+int64_t BackgroundBound(const CollageSettings& s) {
+  return std::max(kBoundedPicturePixels, int64_t(s.W) * s.H);
 }
 
 }  // namespace
@@ -76,12 +83,13 @@ void DrawFon(Bitmap32& canvas, const CollageSettings& s, BackgroundKind kind) {
       break;
     }
     case BackgroundKind::Texture: {
-      const Bitmap32 texture = ReadBackgroundPicture(s.BackgroundTexture);
+      // A tile is never larger than the canvas.
+      const Bitmap32 texture = ReadBackgroundPicture(s.BackgroundTexture, BackgroundBound(s));
       DrawTextureTiles(canvas, texture, s.BackgroundTextureSize);
       break;
     }
     case BackgroundKind::Picture: {
-      const Bitmap32 picture = ReadBackgroundPicture(s.BackgroundImage);
+      const Bitmap32 picture = ReadBackgroundPicture(s.BackgroundImage, BackgroundBound(s));
       if (!picture.Empty()) StretchDraw(canvas, QRectF(0, 0, s.W, s.H), picture);
       break;
     }

@@ -131,6 +131,14 @@ Status CollageDocument::BuildCollage() {
 }
 
 Status CollageDocument::DoCollage(bool NewProject) {
+  // The files the layout takes come first: a shape that cannot be used is asked about while the
+  // present collage is still whole, and a collage without its shape is built only when the
+  // person says so (the command line says so, but counts it as the error it is).
+  LayoutFiles files = ReadLayoutFiles(settings);
+  if (!files.maskRead.ok() &&
+      ui_->ShowMessageBox(MaskNotLoadedText(settings.maskname, files.maskRead),
+                          mb::YesNo | mb::IconError) != MsgResult::Yes)
+    return Fail(ErrorKind::Cancelled, files.maskRead.text());
   const StopToken stop;
   Flating = false;
   ClearLayers(NewProject);
@@ -142,8 +150,8 @@ Status CollageDocument::DoCollage(bool NewProject) {
 
   Status error;
   try {
-    const Result<Plan> plan = GeneratorForType(settings.collageType)(
-        settings, settings.photoCount, ProgramRandom(), ReadLayoutFiles(settings));
+    const Result<Plan> plan = GeneratorForType(settings.collageType)(settings, settings.photoCount,
+                                                                     ProgramRandom(), files);
     if (buildObserver && plan.ok()) buildObserver->PlanReady(*plan);
     error = plan.ok() ? RunPlan(*plan, stop) : plan.status();
     if (Flating) FlatLayers();

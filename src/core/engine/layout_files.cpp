@@ -11,6 +11,8 @@ LayoutFiles ReadLayoutFiles(const CollageSettings& settings) {
   LayoutFiles files;
   if (GeneratorForType(settings.collageType) == &HaosCollage)
     files.maskRead = LoadCollageMask(settings.maskname, files.mask);
+  else
+    files.maskRead = Status();
   return files;
 }
 

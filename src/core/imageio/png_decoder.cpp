@@ -52,6 +52,11 @@ bool ReadHeader(png_structp png, png_infop info, PngJob& job) {
   if (setjmp(png_jmpbuf(png))) return false;
   // Ancillary chunks (text, profiles) are not worth more than this much memory.
   png_set_chunk_malloc_max(png, 16u << 20);
+  // Text says nothing the picture shows: its chunks are passed over unread, so a file packed with
+  // compressed text costs no inflating.
+  static constexpr png_byte kTextChunks[] = {'t', 'E',  'X', 't', '\0', 'z', 'T', 'X',
+                                             't', '\0', 'i', 'T', 'X',  't', '\0'};
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kTextChunks, 3);
   png_set_user_limits(png, 0x7fffffffu, 0x7fffffffu);
   png_read_info(png, info);
   int depth, colorType, interlace;

@@ -146,6 +146,11 @@ bool ParseIniInteger(const QString& text, int* value) {
 
 Status IniFile::Load(const QString& path) {
   Clear();
+  // A FIFO would block the open and a device never ends: only a regular file (or a link to one)
+  // is read.
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile())
+    return Fail(ErrorKind::Unsupported, QStringLiteral("%1: not a regular file").arg(path));
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
     const ErrorKind kind = !QFileInfo::exists(path)                     ? ErrorKind::NotFound
@@ -153,12 +158,16 @@ Status IniFile::Load(const QString& path) {
                                                                         : ErrorKind::IoError;
     return Fail(kind, QStringLiteral("%1: %2").arg(path, f.errorString()));
   }
-  if (f.size() > kMaxIniFileSize)
-    return Fail(ErrorKind::TooLarge, QStringLiteral("%1: file too large").arg(path));
-  const QByteArray bytes = f.readAll();
+  // The size is read, not believed: a file that grows meanwhile still stops at the limit.
+  const QByteArray bytes = f.read(kMaxIniFileSize + 1);
   if (f.error() != QFileDevice::NoError)
     return Fail(ErrorKind::IoError, QStringLiteral("%1: %2").arg(path, f.errorString()));
-  LoadFromBytes(bytes);
+  if (bytes.size() > kMaxIniFileSize)
+    return Fail(ErrorKind::TooLarge, QStringLiteral("%1: file too large").arg(path));
+  const QString text = DecodeIniText(bytes);
+  if (!LooksLikeText(text))
+    return Fail(ErrorKind::UnknownFormat, QStringLiteral("%1: not a text file").arg(path));
+  LoadFromText(text);
   return {};
 }
 

@@ -20,6 +20,16 @@ constexpr char16_t kCp1251High[128] = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F};
 }  // namespace
 
+bool LooksLikeText(const QString& text) {
+  qsizetype controls = 0;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u == 0) return false;
+    if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r' && u != u'\f' && u != 0x1A) ++controls;
+  }
+  return controls <= text.size() / 1000;
+}
+
 bool IsValidUtf8(const QByteArray& bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
   const qsizetype n = bytes.size();

@@ -14,6 +14,11 @@ QString DecodeIniText(const QByteArray& bytes);
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(const QByteArray& bytes);
 
+// Whether decoded file content reads as text: no NUL, and control characters other than tab, line
+// and page breaks and the old end-of-file mark at most one in a thousand. Binary content decoded
+// as Windows-1251 never passes (about one byte in nine is a control character).
+bool LooksLikeText(const QString& text);
+
 // Windows-1251 to text, byte by byte (an unassigned byte gives U+FFFD).
 QString DecodeCp1251(const QByteArray& bytes);
 

@@ -5,6 +5,7 @@
 
 #include "core/locale/messages.h"
 #include "core/support/settings_store.h"
+#include "core/support/startup_notices.h"
 
 namespace tessello {
 
@@ -87,11 +88,32 @@ int g_languageId = 0;
 
 int CurrentLanguageId() { return g_languageId; }
 
+namespace {
+
+// A language file is a few hundred texts; one far beyond that is not one, and would only cost
+// the start its memory and time.
+constexpr qint64 kMaxLanguageFileSize = 2 << 20;
+
+// The language file at path, or null, with the refusal told once the window shows: the built-in
+// texts are used instead.
+std::unique_ptr<IniFile> ReadLanguageFile(const QString& path) {
+  auto file = std::make_unique<IniFile>(IniDialect::Language);
+  Status read;
+  if (QFileInfo(path).isFile() && QFileInfo(path).size() > kMaxLanguageFileSize)
+    read = Fail(ErrorKind::TooLarge, QStringLiteral("%1: file too large").arg(path));
+  else
+    read = file->Load(path);
+  if (read.ok()) return file;
+  AddStartupNotice({"MSG_LANGUAGE_REFUSED", read.text()});
+  return nullptr;
+}
+
+}  // namespace
+
 int StartLanguage(const QString& programFolder, const SettingsStore* settings) {
   const QString setting = qEnvironmentVariable("TESSELLO_LANG");
-  if (!setting.isEmpty() && !LanguageIdOfSetting(setting) && QFileInfo(setting).isFile()) {
-    auto file = std::make_unique<IniFile>(IniDialect::Language);
-    if (file->Load(setting).ok()) {
+  if (!setting.isEmpty() && !LanguageIdOfSetting(setting) && QFileInfo::exists(setting)) {
+    if (auto file = ReadLanguageFile(setting)) {
       SetLanguageFile(std::move(file));
       g_languageId = LanguageIdOfSetting(QFileInfo(setting).fileName()).value_or(0);
       return g_languageId;
@@ -125,10 +147,8 @@ QString LanguageFileName(int id) {
 
 std::unique_ptr<IniFile> OpenLanguageFile(int id, const QString& programFolder) {
   const QString path = QDir(programFolder).filePath(LanguageFileName(id));
-  if (!QFileInfo(path).isFile()) return nullptr;
-  auto file = std::make_unique<IniFile>(IniDialect::Language);
-  if (!file->Load(path).ok()) return nullptr;
-  return file;
+  if (!QFileInfo::exists(path)) return nullptr;
+  return ReadLanguageFile(path);
 }
 
 const IniFile* LanguageFile() { return CurrentLanguageFile().get(); }

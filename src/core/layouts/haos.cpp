@@ -29,9 +29,6 @@ Result<Plan> HaosCollage(const CollageSettings& s, int photoCount, Random& rando
   random.Randomize();
   const std::vector<int> order = ShuffledPhotoOrder(nC * nR + 1, n, random);
 
-  if (!files.maskRead) {
-    plan.messages.push_back(PlanMessage{MaskNotLoadedText(s.maskname), mb::IconWarning});
-  }
   const CollageMask& mask = files.mask;
 
   const int cellW = RoundHalfEven(pw), cellH = RoundHalfEven(ph);

@@ -152,10 +152,10 @@ struct Plan {
 // What a layout takes from files. Layouts read no files: the engine reads these before the
 // layout runs and hands them over as data.
 struct LayoutFiles {
-  // The chaos collage's mask; the all-inside fallback when its file could not be read, which
-  // maskRead tells the layout so that it can warn.
+  // The chaos collage's mask; the all-inside fallback when its file could not be used, which
+  // maskRead says (the engine asks before building without the shape).
   CollageMask mask;
-  bool maskRead = false;
+  Status maskRead;
 };
 
 // What a layout generator is: the settings, the photo count (at least 1), the program-wide

@@ -79,6 +79,15 @@ const std::vector<MessageKey>& MessageKeys() {
       {"MESSAGES", "MSG_LANGUAGE_NEXT_START", "Язык программы изменится при следующем запуске."},
       {"MESSAGES", "MSG_RESTORE_AUTOSAVE",
        "Программа была закрыта, не сохранив изменения проекта. Восстановить их?"},
+      {"MESSAGES", "MSG_PROJECT_DAMAGED",
+       "Файл проекта повреждён. Открыть то, что удалось прочитать? Файл не будет перезаписан без "
+       "вопроса"},
+      {"MESSAGES", "MSG_SETTINGS_SET_ASIDE",
+       "Файл настроек не удалось прочитать; он сохранён под другим именем, а программа запущена с "
+       "настройками по умолчанию"},
+      {"MESSAGES", "MSG_LANGUAGE_REFUSED",
+       "Файл языка не может быть использован; показаны встроенные тексты"},
+      {"MESSAGES", "MSG_MASK_BUILD_WITHOUT", "Построить коллаж без формы?"},
 
       // The command line's own words.
       {"MESSAGES", "MSG_CLI_OPTION_TWICE", "%1 указан больше одного раза"},

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/imageio/picture_reader.h"
+#include "core/imageio/bounded_picture.h"
 #include "core/locale/messages.h"
 #include "core/support/rounding.h"
 
@@ -34,19 +34,31 @@ bool CollageMask::IsInMask(double x, double y, int canvasW, int canvasH) const {
   return inside_[size_t(row) * width_ + column] != 0;
 }
 
-bool LoadCollageMask(const QString& path, CollageMask& mask) {
-  mask = CollageMask();
-  if (path.isEmpty()) return false;
-  // Masks go through the same reader as photos, so any picture a user can add as a photo can
-  // shape a collage, and a damaged file fails cleanly instead of half-reading.
-  Result<Picture> picture = LoadPicture(path);
-  if (!picture.ok() || picture->bitmap.Empty()) return false;
-  mask = CollageMask(picture->bitmap);
-  return true;
+bool CollageMask::HasFreeArea() const {
+  return std::find(inside_.begin(), inside_.end(), uint8_t(1)) != inside_.end();
 }
 
-QString MaskNotLoadedText(const QString& path) {
-  return MessageText("MSG_MASK_NOT_LOAD") + ": " + path;
+Status LoadCollageMask(const QString& path, CollageMask& mask) {
+  mask = CollageMask();
+  if (path.isEmpty()) return Fail(ErrorKind::Invalid, QStringLiteral("no mask file is named"));
+  // Masks go through the same reader as photos, so any picture a user can add as a photo can
+  // shape a collage, and a damaged file fails cleanly instead of half-reading.
+  Result<Picture> picture = LoadBoundedPicture(path, kBoundedPicturePixels);
+  if (!picture.ok()) return picture.status();
+  if (picture->bitmap.Empty())
+    return Fail(ErrorKind::ZeroSize, QStringLiteral("%1: the picture is empty").arg(path));
+  CollageMask read(picture->bitmap);
+  // An all-light picture would build a blank page that looks like a failure nobody reported.
+  if (!read.HasFreeArea())
+    return Fail(ErrorKind::Invalid,
+                QStringLiteral("%1: the mask has no free area (no pixel is dark)").arg(path));
+  mask = std::move(read);
+  return {};
+}
+
+QString MaskNotLoadedText(const QString& path, const Status& why) {
+  return MessageText("MSG_MASK_NOT_LOAD") + ": " + path + "\n" + why.text() + "\n\n" +
+         MessageText("MSG_MASK_BUILD_WITHOUT");
 }
 
 }  // namespace tessello

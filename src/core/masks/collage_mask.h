@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/raster/bitmap32.h"
+#include "core/support/status.h"
 
 namespace tessello {
 
@@ -29,16 +30,21 @@ class CollageMask {
   // and row round(y / H × mH), halves to even, each clamped to the mask.
   bool IsInMask(double x, double y, int canvasW, int canvasH) const;
 
+  // Whether any pixel is inside: a mask without one has no room for a photo.
+  bool HasFreeArea() const;
+
  private:
   int width_ = 0, height_ = 0;
   std::vector<uint8_t> inside_;
 };
 
-// Reads a mask picture into `mask`. False when the file cannot be read as a picture (an empty
-// path among them); `mask` is then the all-inside fallback.
-bool LoadCollageMask(const QString& path, CollageMask& mask);
+// Reads a mask picture into `mask`, reduced as it decodes when it is far larger than any canvas
+// needs. Fails, naming the file and the reason, when there is no path, when the file cannot be
+// read as a picture, or when no pixel of it is inside; `mask` is then the all-inside fallback.
+Status LoadCollageMask(const QString& path, CollageMask& mask);
 
-// The warning shown when a chaos build cannot read its mask: the message text, ": " and the path.
-QString MaskNotLoadedText(const QString& path);
+// The question asked when a chaos build cannot use its mask: the message text, ": ", the path,
+// the reason, and whether to build without the shape.
+QString MaskNotLoadedText(const QString& path, const Status& why);
 
 }  // namespace tessello

@@ -1,12 +1,15 @@
 #include "core/project/file_settings_store.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cstdio>
 
 #include "core/ini/ini_file.h"
 #include "core/support/atomic_file.h"
+#include "core/support/startup_notices.h"
 
 namespace tessello {
 
@@ -50,8 +53,22 @@ QString Unescape(const QString& text) {
 }  // namespace
 
 FileSettingsStore::FileSettingsStore(const QString& path) : path_(path) {
-  // An unreadable settings file leaves the defaults; the window still opens.
-  (void)Reload();
+  // An unreadable settings file leaves the defaults; the window still opens. One that can never
+  // be read (a device, a FIFO, binary or oversized content) is moved out of the way, or every
+  // start would fail the same way and the next sync would throw it away unseen.
+  const Status read = Reload();
+  if (read.ok()) return;
+  const ErrorKind kind = read.kind();
+  if (kind != ErrorKind::Unsupported && kind != ErrorKind::TooLarge &&
+      kind != ErrorKind::UnknownFormat)
+    return;
+  const QString aside = path + QStringLiteral(".broken-") +
+                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  // The entry itself is renamed, never copied: a link to a device is moved as a link.
+  const bool moved =
+      std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0;
+  AddStartupNotice({"MSG_SETTINGS_SET_ASIDE",
+                    moved ? QStringLiteral("%1\n→ %2").arg(read.text(), aside) : read.text()});
 }
 
 FileSettingsStore::~FileSettingsStore() {
@@ -65,7 +82,13 @@ QString FileSettingsStore::DefaultPath() {
 
 Status FileSettingsStore::ReadFile(const QString& path, QHash<QString, Named>* out) {
   out->clear();
-  if (!QFileInfo::exists(path)) return {};
+  const QFileInfo info(path);
+  if (!info.exists()) return {};
+  // The editor writes far less; a file past this is not its own, and reading it would hold up
+  // the start.
+  constexpr qint64 kMaxSettingsFileSize = 1 << 20;
+  if (info.isFile() && info.size() > kMaxSettingsFileSize)
+    return Fail(ErrorKind::TooLarge, QStringLiteral("%1: file too large").arg(path));
   IniFile ini(IniDialect::Language);  // values as written: the quotes tell texts from numbers
   if (Status read = ini.Load(path); !read.ok()) return read;
   for (const QString& key : ini.Keys(QString::fromLatin1(kSection))) {

@@ -10,6 +10,7 @@
 #include "core/locale/messages.h"
 #include "core/project/collage_file.h"
 #include "core/project/layers_file.h"
+#include "core/project/project_check.h"
 #include "core/support/app_folders.h"
 
 namespace tessello {
@@ -45,13 +46,21 @@ ProjectSave SaveCollageProject(CollageDocument& doc, const QString& path,
 }
 
 Result<OpenFailures> LoadCollageProject(CollageDocument& doc, const QString& path,
-                                        const QString& programFolder) {
+                                        const QString& programFolder, ProjectOpen mode) {
   if (path.isEmpty() || !QFileInfo(path).isFile())
     return Fail(ErrorKind::NotFound, QStringLiteral("no such project file: %1").arg(path));
-  // The whole text is read before the document is touched, so an unreadable file changes nothing.
+  // The whole text is read and checked before the document is touched, so an unreadable, foreign
+  // or damaged file changes nothing.
   Result<LoadedCollage> read = LoadCollageFile(path, doc.settings, programFolder);
+  // A photo or any other binary file offered as a project is told as what it is not.
+  if (read.kind() == ErrorKind::UnknownFormat)
+    return Fail(ErrorKind::UnknownFormat,
+                QStringLiteral("%1: not a Tessello project (not a text file)").arg(path));
   if (!read.ok()) return read.status();
   LoadedCollage& loaded = *read;
+  if (Status is = CheckIsProject(loaded.file, path); !is.ok()) return is;
+  const Status whole = CheckProjectComplete(loaded.file, path);
+  if (!whole.ok() && mode == ProjectOpen::Whole) return whole;
   if (!loaded.warnings.isEmpty())
     doc.ui()->ShowMessageBox(path + QStringLiteral(":\n") + loaded.warnings.join(u'\n'),
                              mb::Ok | mb::IconInformation);
@@ -67,7 +76,12 @@ Result<OpenFailures> LoadCollageProject(CollageDocument& doc, const QString& pat
     for (int i = 0; i < doc.layers.Count(); ++i)
       if (doc.layers.At(i)->Kind() == LayerKind::Text) doc.layers.At(i)->visible = true;
   }
-  if (IsInFolder(path, programFolder)) {
+  if (!whole.ok()) {
+    // What could be read of a damaged file is a new state of the project, not the file: it must
+    // be saved, and saving asks where.
+    doc.CurrentProjectFile.clear();
+    doc.ProjectName = ProjectNameOf(path, MessageText("CAPTION_DEFAULT_TSLO"));
+  } else if (IsInFolder(path, programFolder)) {
     // A shipped template or sample is a starting point: saving must ask for a place of the
     // user's own instead of rewriting the shipped file.
     doc.CurrentProjectFile.clear();
@@ -76,7 +90,7 @@ Result<OpenFailures> LoadCollageProject(CollageDocument& doc, const QString& pat
     doc.CurrentProjectFile = path;
     doc.ProjectName = ProjectNameOf(path, MessageText("CAPTION_DEFAULT_TSLO"));
   }
-  doc.SetModified(false);
+  doc.SetModified(!whole.ok());
   doc.Loading = false;
   AnnounceProject(doc);
   return failures;

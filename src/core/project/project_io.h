@@ -41,8 +41,15 @@ ProjectSave SaveCollageProject(CollageDocument& doc, const QString& path,
 // be read. Once open, the failures met on the way (the layers, the rebuilds) come with it, for
 // the caller to tell; the values changed to read the file are shown here, as a notice, before
 // the layers are read.
+//
+// A file that is not a project is refused (UnknownFormat), and so is one whose declared parts are
+// missing or cut (Truncated, naming the first). Salvage opens such a file all the same, as far as
+// it can be read: the project is then modified and names no file, so a save asks where to go
+// rather than writing the damage over the original.
+enum class ProjectOpen { Whole, Salvage };
 Result<OpenFailures> LoadCollageProject(CollageDocument& doc, const QString& path,
-                                        const QString& programFolder);
+                                        const QString& programFolder,
+                                        ProjectOpen mode = ProjectOpen::Whole);
 
 // A new project from the wizard's settings and photos: both taken over, the project untitled
 // (the default name, no file), every layer gone and the canvas painted by the new background.

@@ -32,7 +32,7 @@ TexturePickerDialog::TexturePickerDialog(const QString& textureFolder, QWidget* 
     list_->AddFile(path);
   connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 
-  scalingLabel_ = new QLabel("Размер:", this);
+  scalingLabel_ = new PlainLabel("Размер:", this);
   scalingLabel_->setObjectName("ScalingLabel");
   scaling_ = new QComboBox(this);
   scaling_->setObjectName("ScalingBox");

@@ -1,4 +1,5 @@
 #include "gui/controls/thumbnail_list.h"
+#include "gui/support/texts.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -101,7 +102,7 @@ QListWidgetItem* ThumbnailList::AddFile(const QString& path) {
   auto* item = new QListWidgetItem(QIcon(blank), QString(), this);
   item->setData(kPathRole, path);
   item->setData(kIdRole, QVariant::fromValue(quint64(thumbnails_.Request(path))));
-  item->setToolTip(QFileInfo(path).fileName());
+  item->setToolTip(PlainToolTip(QFileInfo(path).fileName()));
   ++pending_;
   UpdateGap();
   return item;

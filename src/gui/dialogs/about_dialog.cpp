@@ -18,7 +18,7 @@ namespace tessello {
 
 namespace {
 QLabel* MakeLink(QWidget* parent, const char* name, const QString& text, const char* urlKey) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new PlainLabel(text, parent);
   label->setObjectName(name);
   QFont f = label->font();
   f.setBold(true);
@@ -50,14 +50,14 @@ AboutDialog::AboutDialog(QWidget* owner)
   setWindowTitle("О программе...");
   setFixedSize(550, 390);
 
-  auto* icon = new QLabel(this);
+  auto* icon = new PlainLabel(this);
   icon->setObjectName("IconImage");
   QIcon appIcon = QApplication::windowIcon();
   if (appIcon.isNull()) appIcon = style()->standardIcon(QStyle::SP_DesktopIcon);
   icon->setPixmap(appIcon.pixmap(48, 48));
   icon->setGeometry(24, 24, 48, 48);
 
-  auto* program = new QLabel(Msg("CAPTION_MAIN"), this);
+  auto* program = new PlainLabel(Msg("CAPTION_MAIN"), this);
   program->setObjectName("ProgrammLabel");
   QFont bold = program->font();
   bold.setBold(true);
@@ -65,15 +65,15 @@ AboutDialog::AboutDialog(QWidget* owner)
   program->setFont(bold);
   program->setGeometry(88, 24, 430, 32);
 
-  version_ = new QLabel(Msg("CAPTION_VERSION") + ": " + kProgramVersion, this);
+  version_ = new PlainLabel(Msg("CAPTION_VERSION") + ": " + kProgramVersion, this);
   version_->setObjectName("VersionLabel");
   version_->setGeometry(88, 60, 430, 20);
 
-  auto* author = new QLabel(Msg("CAPTION_AUTHOR") + ": © 2026 Varnholt Labs", this);
+  auto* author = new PlainLabel(Msg("CAPTION_AUTHOR") + ": © 2026 Varnholt Labs", this);
   author->setObjectName("AuthorLabel");
   author->setGeometry(88, 82, 430, 20);
 
-  auto* desc = new QLabel(
+  auto* desc = new PlainLabel(
       "ТЕССЕЛЛО - удобная программа для автоматического создания фигурных коллажей. С её помощью "
       "можно подготовить композиции из множества фотографий в различных формах, создавать "
       "трёхмерные коллажи и просто красиво расположить снимки для распечатки.",

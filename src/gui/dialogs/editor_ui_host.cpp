@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "gui/dialogs/progress_dialog.h"
+#include "gui/support/texts.h"
 
 namespace tessello {
 
@@ -24,6 +25,7 @@ MsgResult EditorUiHost::ShowMessageBox(const QString& text, int flags) {
     box.setParent(main_, Qt::Dialog);
   }
   box.setWindowTitle(title_ ? title_() : QString());
+  box.setTextFormat(Qt::PlainText);
   box.setText(text);
   switch (flags & 0xF0) {
     case mb::IconError:

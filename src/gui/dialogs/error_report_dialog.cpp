@@ -17,15 +17,15 @@ ErrorReportDialog::ErrorReportDialog(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName("ExceptionForm");
   setWindowTitle(Msg("CAPTION_MAIN"));
-  auto* icon = new QLabel(this);
+  auto* icon = new PlainLabel(this);
   icon->setObjectName("Image1");
   icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
-  auto* l1 = new QLabel(
+  auto* l1 = new PlainLabel(
       "В процессе работы программы обнаружена ошибка. Просьба сообщить о ней в службу поддержки.",
       this);
   l1->setObjectName("Label1");
   l1->setWordWrap(true);
-  auto* l2 = new QLabel("Пожалуйста, скопируйте и отправьте сообщение:", this);
+  auto* l2 = new PlainLabel("Пожалуйста, скопируйте и отправьте сообщение:", this);
   l2->setObjectName("Label2");
   memo_ = new QPlainTextEdit(this);
   memo_->setObjectName("MessageMemo");

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QSpinBox>
 
+#include "gui/support/texts.h"
 #include "gui/support/translation.h"
 
 namespace tessello {
@@ -63,9 +64,9 @@ PrintPlacementPanel::PrintPlacementPanel(const PrintPlacement& placement) : plac
     if (r.align == placement.align) align_->setCurrentIndex(align_->count() - 1);
   }
 
-  auto* scaleLabel = new QLabel("Размер:", this);
+  auto* scaleLabel = new PlainLabel("Размер:", this);
   scaleLabel->setObjectName("PrintScaleLabel");
-  auto* alignLabel = new QLabel("Положение:", this);
+  auto* alignLabel = new PlainLabel("Положение:", this);
   alignLabel->setObjectName("PrintAlignLabel");
   row->addWidget(scaleLabel);
   row->addWidget(scale_);

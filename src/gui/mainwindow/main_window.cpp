@@ -196,7 +196,7 @@ void MainWindow::CreateStatusBar() {
   bar->setObjectName("StatusBar");
   const int widths[3] = {220, 240, 0};
   for (int i = 0; i < 3; ++i) {
-    statusPanels_[i] = new QLabel(bar);
+    statusPanels_[i] = new PlainLabel(bar);
     statusPanels_[i]->setObjectName(QString("StatusPanel%1").arg(i));
     if (widths[i] > 0) {
       statusPanels_[i]->setMinimumWidth(widths[i]);

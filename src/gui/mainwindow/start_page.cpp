@@ -41,8 +41,8 @@ void SetUnderlined(QLabel* label, bool underline) {
 
 StartPage::StartPage(CommandTable& commands, QWidget* parent)
     : QFrame(parent),
-      captionShadow_(new QLabel("Автоматический коллаж", this)),
-      caption_(new QLabel("Автоматический коллаж", this)) {
+      captionShadow_(new PlainLabel("Автоматический коллаж", this)),
+      caption_(new PlainLabel("Автоматический коллаж", this)) {
   setObjectName("ActionPanel");
   setFrameShape(QFrame::StyledPanel);
   setAutoFillBackground(true);
@@ -68,17 +68,17 @@ StartPage::StartPage(CommandTable& commands, QWidget* parent)
 
   AddCommandButtons(commands);
 
-  auto* recent = new QLabel("Недавние проекты:", this);
+  auto* recent = new PlainLabel("Недавние проекты:", this);
   recent->setObjectName("RecentLabel");
   QFont bold = recent->font();
   bold.setBold(true);
   recent->setFont(bold);
   recent->setGeometry(24, 228, 300, 22);
   for (int i = 1; i <= 4; ++i) {
-    auto* icon = new QLabel(this);
+    auto* icon = new PlainLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16));
     icon->setGeometry(30, 232 + i * 26, 16, 16);
-    auto* l = new QLabel(Msg("CAPTION_EMPTY"), this);
+    auto* l = new PlainLabel(Msg("CAPTION_EMPTY"), this);
     l->setObjectName(QString("OldProjectLabel%1").arg(i));
     l->setEnabled(false);
     l->setGeometry(52, 230 + i * 26, 400, 20);

@@ -26,7 +26,7 @@ MaskBrowserDialog::MaskBrowserDialog(const QString& programFolder, const QString
   setWindowTitle("Список форм");
   setFixedSize(644, 459);
 
-  auto* label = new QLabel("Выберите форму:", this);
+  auto* label = new PlainLabel("Выберите форму:", this);
   label->setObjectName("Label10");
   list_ = new ThumbnailList(kThumb, Qt::red, this);
   list_->setObjectName("MaskBrowser");

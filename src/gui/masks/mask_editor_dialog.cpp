@@ -167,16 +167,16 @@ QWidget* MaskEditorDialog::CreateSidePanel() {
 
   penSettingsBox_ = new QGroupBox("Параметры:", panel);
   penSettingsBox_->setObjectName("SettingsBox1");
-  widthLabel_ = new QLabel("Размер:", penSettingsBox_);
+  widthLabel_ = new PlainLabel("Размер:", penSettingsBox_);
   widthLabel_->setObjectName("PenWidthLabel");
   penWidthBar_ = new SlimTrackBar(1, 100, penWidth_, penSettingsBox_);
   penWidthBar_->setObjectName("PenWidthBar");
-  widthValue_ = new QLabel(QString::number(penWidth_), penSettingsBox_);
+  widthValue_ = new PlainLabel(QString::number(penWidth_), penSettingsBox_);
   // Shows a number, not a text to translate.
   widthValue_->setObjectName("outPenWidth");
   widthValue_->setMinimumWidth(28);
   connect(penWidthBar_, &QSlider::valueChanged, this, &MaskEditorDialog::onPenWidthChanged);
-  auto* colorLabel = new QLabel("Цвет:", penSettingsBox_);
+  auto* colorLabel = new PlainLabel("Цвет:", penSettingsBox_);
   colorLabel->setObjectName("ColorLabel");
   colorShape_ = new ShapeSwatch(penSettingsBox_);
   colorShape_->setObjectName("ColorShape");

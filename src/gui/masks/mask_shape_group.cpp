@@ -12,6 +12,7 @@
 #include "core/support/app_folders.h"
 #include "gui/masks/mask_browser_dialog.h"
 #include "gui/masks/mask_editor_dialog.h"
+#include "gui/support/texts.h"
 
 namespace tessello {
 
@@ -52,7 +53,7 @@ MaskShapeGroup::MaskShapeGroup(CollageDocument& doc, const QString& programFolde
   edit_ = new QLineEdit(this);
   edit_->setObjectName("HaosEdit1");
   edit_->setVisible(false);
-  preview_ = new QLabel(this);
+  preview_ = new PlainLabel(this);
   preview_->setObjectName("MaskPreview");
   preview_->setFixedSize(kPreviewW + 2, kPreviewH + 2);
   preview_->setAlignment(Qt::AlignCenter);
@@ -102,7 +103,7 @@ void MaskShapeGroup::ShowMask() {
   if (mask == previewOf_ && box == previewBox_) return;
   previewOf_ = mask;
   previewBox_ = box;
-  preview_->setToolTip(mask);
+  preview_->setToolTip(PlainToolTip(mask));
   thumbnails_.Cancel(previewTicket_);
   previewTicket_ = 0;
   preview_->setPixmap(PlaceholderPreview(box, false));

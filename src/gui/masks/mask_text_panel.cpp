@@ -16,6 +16,7 @@
 #include "gui/controls/shape_swatch.h"
 #include "gui/controls/slim_track_bar.h"
 #include "gui/controls/spin_edit.h"
+#include "gui/support/texts.h"
 
 namespace tessello {
 
@@ -26,7 +27,7 @@ constexpr int kMinSize = 6, kMaxSize = 2500;
 MaskTextPanel::MaskTextPanel(QWidget* parent) : QGroupBox("Параметры текста:", parent) {
   setObjectName("SettingsBox2");
   auto label = [this](const char* name, const char* caption) {
-    auto* l = new QLabel(QString::fromUtf8(caption), this);
+    auto* l = new PlainLabel(QString::fromUtf8(caption), this);
     l->setObjectName(name);
     return l;
   };

@@ -39,7 +39,7 @@ QToolButton* StripButton(QWidget* parent, const char* name, const QString& hint,
                          QStyle::StandardPixmap icon) {
   auto* b = new QToolButton(parent);
   b->setObjectName(name);
-  b->setToolTip(hint);
+  b->setToolTip(PlainToolTip(hint));
   b->setIcon(parent->style()->standardIcon(icon));
   b->setIconSize(QSize(24, 24));
   b->setAutoRaise(true);
@@ -65,7 +65,7 @@ PhotoPickerDialog::PhotoPickerDialog(SettingsStore* store, QWidget* parent)
   splitter->addWidget(CreateChosenPane());
   splitter->setSizes({220, 380, 286});
 
-  countLabel_ = new QLabel(this);
+  countLabel_ = new PlainLabel(this);
   countLabel_->setObjectName("CountLabel");
   okButton_ = new QPushButton("OK", this);
   okButton_->setObjectName("BitBtn2");
@@ -131,7 +131,7 @@ void PhotoPickerDialog::FillPlaces() {
     if (path.isEmpty() || !QFileInfo(path).isDir()) return;
     auto* item = new QListWidgetItem(style()->standardIcon(icon), caption, places_);
     item->setData(Qt::UserRole, path);
-    item->setToolTip(path);
+    item->setToolTip(PlainToolTip(path));
   };
   add(QFileInfo(QDir::homePath()).fileName(), QDir::homePath(), QStyle::SP_DirHomeIcon);
   const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "gui/photos/thumb_item_model.h"
+#include "gui/support/texts.h"
 
 namespace tessello {
 
@@ -186,7 +187,7 @@ void ThumbnailView::SelectRow(int row) {
 void ThumbnailView::AcceptDropsFrom(QWidget* source) { dropSources_ << source; }
 
 QLabel* ThumbnailView::AddHint(const QString& text, const char* name) {
-  hint_ = new QLabel(text, this);
+  hint_ = new PlainLabel(text, this);
   hint_->setObjectName(name);
   hint_->setAlignment(Qt::AlignCenter);
   hint_->setWordWrap(true);

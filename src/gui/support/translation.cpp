@@ -16,6 +16,8 @@
 #include <functional>
 
 #include "gui/controls/two_line_button.h"
+#include "gui/support/action_text.h"
+#include "gui/support/texts.h"
 
 namespace tessello {
 
@@ -65,12 +67,22 @@ std::optional<QString> CaptionOf(QObject* o) {
 }
 
 void SetCaption(QObject* o, const QString& text) {
-  if (auto* a = qobject_cast<QAction*>(o)) return a->setText(text);
-  if (auto* m = qobject_cast<QMenu*>(o)) return m->setTitle(text);
+  if (auto* a = qobject_cast<QAction*>(o)) return SetActionText(a, text);
+  if (auto* m = qobject_cast<QMenu*>(o)) {
+    m->setTitle(text);
+    return SetActionText(m->menuAction(), text);  // the menu's own entry in its parent
+  }
   if (auto* b = qobject_cast<QAbstractButton*>(o)) return b->setText(text);
-  if (auto* l = qobject_cast<QLabel*>(o)) return l->setText(text);
+  if (auto* l = qobject_cast<QLabel*>(o)) {
+    // Labels a layout made for itself (form rows) are not plain by birth.
+    l->setTextFormat(Qt::PlainText);
+    return l->setText(text);
+  }
   if (auto* g = qobject_cast<QGroupBox*>(o)) return g->setTitle(text);
-  if (auto* t = qobject_cast<QToolBar*>(o)) return t->setWindowTitle(text);
+  if (auto* t = qobject_cast<QToolBar*>(o)) {
+    t->setWindowTitle(text);
+    return SetActionText(t->toggleViewAction(), text);  // its entry in the window's menus
+  }
   if (QTabWidget* tabs = TabOf(o)) tabs->setTabText(tabs->indexOf(static_cast<QWidget*>(o)), text);
 }
 
@@ -82,8 +94,8 @@ std::optional<QString> HintOf(QObject* o) {
 }
 
 void SetHint(QObject* o, const QString& text) {
-  if (auto* a = qobject_cast<QAction*>(o)) return a->setToolTip(text);
-  if (auto* w = qobject_cast<QWidget*>(o)) w->setToolTip(text);
+  if (auto* a = qobject_cast<QAction*>(o)) return a->setToolTip(PlainToolTip(text));
+  if (auto* w = qobject_cast<QWidget*>(o)) w->setToolTip(PlainToolTip(text));
 }
 
 const std::vector<TextCarrier>& Carriers() {

@@ -53,10 +53,10 @@ WizardDialog::WizardDialog(Services services, QWidget* parent)
   QPalette pal = header->palette();
   pal.setColor(QPalette::Window, Qt::white);
   header->setPalette(pal);
-  auto* icon = new QLabel(header);
+  auto* icon = new PlainLabel(header);
   icon->setObjectName("HeaderImage");
   icon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(40, 40));
-  info_ = new QLabel(header);
+  info_ = new PlainLabel(header);
   info_->setObjectName("InfoLabel");
   info_->setWordWrap(true);
   auto* hl = new QHBoxLayout(header);

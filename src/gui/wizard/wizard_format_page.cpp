@@ -14,6 +14,7 @@
 #include "core/support/text_helpers.h"
 #include "gui/controls/shape_swatch.h"
 #include "gui/controls/spin_edit.h"
+#include "gui/support/texts.h"
 #include "gui/support/translation.h"
 
 namespace tessello {
@@ -37,7 +38,7 @@ constexpr int kMaxWidthField = 10500, kMaxHeightField = 7000;
 constexpr QSize kPreviewFrame(180, 140);
 
 QLabel* NamedLabel(const char* text, const char* name, QWidget* parent) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  auto* label = new PlainLabel(QString::fromUtf8(text), parent);
   label->setObjectName(name);
   return label;
 }
@@ -63,7 +64,7 @@ WizardFormatPage::WizardFormatPage(std::vector<Tformats> presets, CollageSetting
 
   width_ = SideEdit(this, "UpDown1", kMaxWidthField);
   height_ = SideEdit(this, "UpDown2", kMaxHeightField);
-  unitLabel_ = new QLabel(this);
+  unitLabel_ = new PlainLabel(this);
   // It echoes the units list, so it is no text of its own: "out" keeps it out of the template.
   unitLabel_->setObjectName("outUnitLabel");
   units_ = new QComboBox(this);

@@ -7,6 +7,7 @@
 
 #include "core/imageio/picture_reader.h"
 #include "core/project/templates.h"
+#include "gui/support/texts.h"
 
 namespace tessello {
 
@@ -42,14 +43,14 @@ WizardKindPage::WizardKindPage(const QString& programFolder, QWidget* parent) : 
   auto* grid = new QGridLayout(this);
   grid->setSpacing(16);
   for (int kind = 0; kind < 4; ++kind) {
-    auto* picture = new QLabel(this);
+    auto* picture = new PlainLabel(this);
     picture->setObjectName(QString("KindImage%1").arg(kind));
     picture->setFixedSize(kPicture);
     picture->setPixmap(KindPicture(kind, programFolder));
     picture->setCursor(Qt::PointingHandCursor);
     picture->installEventFilter(this);
     pictures_[kind] = picture;
-    auto* caption = new QLabel(QString::fromUtf8(kCaptions[kind]), this);
+    auto* caption = new PlainLabel(QString::fromUtf8(kCaptions[kind]), this);
     caption->setObjectName(QString("KindLabel%1").arg(kind));
     QFont bold = caption->font();
     bold.setBold(true);

@@ -7,6 +7,7 @@
 #include "core/project/templates.h"
 #include "gui/photos/thumb_item_model.h"
 #include "gui/photos/thumbnail_view.h"
+#include "gui/support/texts.h"
 
 namespace tessello {
 
@@ -41,7 +42,7 @@ void WizardTemplatePage::Fill(int kind) {
         picture->bitmap.ToImage().scaled(kPreview, Qt::KeepAspectRatio, Qt::SmoothTransformation),
         Qt::DecorationRole);
     item->setData(path, ThumbItemModel::PathRole);
-    item->setToolTip(path);
+    item->setToolTip(PlainToolTip(path));
     item->setEditable(false);
     model_->appendRow(item);
   }

@@ -312,6 +312,46 @@ TEST_F(Cli, RenderFailsWhenTheBuildOrTheFileFails) {
   }
 }
 
+// What is not a project, a project cut short and a shape with no room for a photo each fail the
+// command, naming the file, and write nothing: above all not the damage back over the project.
+TEST_F(Cli, ForeignCutAndShapelessInputFailAndWriteNothing) {
+  ProcessResult r = Make({"--style", "index", "--seed", "3"}, File("whole.tslo"));
+  ASSERT_EQ(r.exitCode, 0) << Explain(r);
+  const QByteArray whole = ReadAll(File("whole.tslo"));
+  QFile cut(File("cut.tslo"));
+  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+  cut.write(whole.left(whole.size() / 2));
+  cut.close();
+  const QByteArray cutBytes = ReadAll(File("cut.tslo"));
+  const QString photo = QDir(Photos()).filePath("p0.jpg");
+  const QString out = File("refused.png");
+  for (const QStringList& args :
+       {QStringList{"render", photo, "-o", out}, QStringList{"render", File("cut.tslo"), "-o", out},
+        QStringList{"render", File("cut.tslo"), "-o", File("cut.tslo")}}) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    QFile::remove(out);
+    r = Tessello(args);
+    EXPECT_EQ(r.exitCode, 1) << Explain(r);
+    EXPECT_TRUE(QString::fromUtf8(r.err).contains(args[1])) << Explain(r);
+    EXPECT_FALSE(QFile::exists(out));
+  }
+  EXPECT_EQ(ReadAll(File("cut.tslo")), cutBytes);
+
+  Solid("white.png", 40, 40, 0xFFFFFFFF);
+  r = Make({"--style", "haos", "--mask", File("white.png")}, out);
+  EXPECT_EQ(r.exitCode, 1) << Explain(r);
+  EXPECT_TRUE(QString::fromUtf8(r.err).contains(File("white.png")) &&
+              r.err.contains("no free area"))
+      << Explain(r);
+  EXPECT_FALSE(QFile::exists(out));
+  // A chaos template that names no shape is the file at fault.
+  r = Tessello({"make", "--template", File("chaos.blank"), "--photos", Photos(), "--size",
+                "160x120", "-o", out});
+  EXPECT_EQ(r.exitCode, 1) << Explain(r);
+  EXPECT_TRUE(QString::fromUtf8(r.err).contains(File("chaos.blank"))) << Explain(r);
+  EXPECT_FALSE(QFile::exists(out));
+}
+
 // Each kind of output onto a full disk and into a read-only one: a non-zero exit, the file and the
 // system's reason on stderr, the old file as it was and nothing beside it.
 TEST_F(Cli, AFullOrReadOnlyDiskKeepsTheOldFileAndSaysWhy) {

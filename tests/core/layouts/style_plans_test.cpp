@@ -582,31 +582,33 @@ TEST(HaosPlan, WithoutScatterPhotosSitOnTheCellCentres) {
 
 TEST(HaosPlan, TheMaskDecidesWhichCellsGetAPhoto) {
   QTemporaryDir dir;
+  // A mask that cannot be used is reported with its reason before the layout runs; built
+  // anyway, the layout fills every cell.
   struct Case {
     QString mask;
     size_t placed;
-    bool warned;
+    const char* failure;  // part of the reason, or null when the mask is used
   };
   const Case cases[] = {
-      {WriteMask(dir, "white.bmp", qRgb(255, 255, 255)), 0, false},
-      {WriteMask(dir, "red.bmp", qRgb(255, 0, 0)), 16, false},
-      {QString(), 16, true},
-      {dir.filePath("missing.bmp"), 16, true},
+      {WriteMask(dir, "red.bmp", qRgb(255, 0, 0)), 16, nullptr},
+      {WriteMask(dir, "white.bmp", qRgb(255, 255, 255)), 16, "no free area"},
+      {QString(), 16, "no mask file"},
+      {dir.filePath("missing.bmp"), 16, "missing.bmp"},
   };
   for (const Case& c : cases) {
     CollageSettings s = ChaosSettings();
     s.maskname = c.mask;
     Random random;
     random.Pin(5);
-    const Plan plan = Made(HaosCollage(s, 3, random, ReadLayoutFiles(s)));
+    const LayoutFiles files = ReadLayoutFiles(s);
+    EXPECT_EQ(files.maskRead.ok(), c.failure == nullptr) << c.mask.toStdString();
+    if (c.failure) {
+      EXPECT_TRUE(files.maskRead.text().contains(c.failure)) << files.maskRead.text().toStdString();
+    }
+    const Plan plan = Made(HaosCollage(s, 3, random, files));
     EXPECT_EQ(Placed(plan).size(), c.placed) << c.mask.toStdString();
     EXPECT_EQ(plan.items.size(), 16u);
-    ASSERT_EQ(plan.messages.size(), c.warned ? 1u : 0u) << c.mask.toStdString();
-    if (c.warned) {
-      EXPECT_EQ(plan.messages[0].text,
-                QString::fromUtf8("Не удалось загрузить файл формы коллажа: ") + c.mask);
-      EXPECT_EQ(plan.messages[0].flags, mb::IconWarning);
-    }
+    EXPECT_TRUE(plan.messages.empty());
   }
 }
 
@@ -615,12 +617,12 @@ TEST(HaosPlan, OnlyTheChaosCollageHasItsMaskRead) {
   CollageSettings s = ChaosSettings();
   s.maskname = WriteMask(dir, "black.bmp", qRgb(0, 0, 0));
   const LayoutFiles chaos = ReadLayoutFiles(s);
-  EXPECT_TRUE(chaos.maskRead);
+  EXPECT_TRUE(chaos.maskRead.ok());
   EXPECT_EQ(chaos.mask.Width(), 40);
   for (int type : {collage_type::Ellipse, collage_type::Index, collage_type::Snake}) {
     s.collageType = type;
     const LayoutFiles other = ReadLayoutFiles(s);
-    EXPECT_FALSE(other.maskRead) << type;
+    EXPECT_TRUE(other.maskRead.ok()) << type;   // nothing to read, nothing failed
     EXPECT_EQ(other.mask.Width(), 10) << type;  // the fallback, never the file
   }
 }

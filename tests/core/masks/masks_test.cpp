@@ -58,13 +58,20 @@ TEST(CollageMask, UnreadableMaskFallsBackToAllInside) {
   f.close();
   for (const QString& path : {QString(), dir.filePath("missing.png"), notAPicture}) {
     CollageMask mask(Bitmap32(4, 4, 0xFFFFFFFF));
-    EXPECT_FALSE(LoadCollageMask(path, mask)) << path.toStdString();
+    const Status read = LoadCollageMask(path, mask);
+    EXPECT_FALSE(read.ok()) << path.toStdString();
+    // The reason names the file, so a message can say which shape failed.
+    if (!path.isEmpty()) {
+      EXPECT_TRUE(read.text().contains(path)) << read.text().toStdString();
+    }
     EXPECT_EQ(mask.Width(), 10);
     EXPECT_EQ(mask.Height(), 10);
     EXPECT_TRUE(mask.IsInMask(0, 0, 100, 100));
     EXPECT_TRUE(mask.IsInMask(99, 99, 100, 100));
   }
-  EXPECT_EQ(MaskNotLoadedText(""), QString::fromUtf8("Не удалось загрузить файл формы коллажа: "));
+  EXPECT_TRUE(MaskNotLoadedText("/m/cut.bmp", Fail(ErrorKind::Truncated, "the file ends early"))
+                  .startsWith(QString::fromUtf8(
+                      "Не удалось загрузить файл формы коллажа: /m/cut.bmp\nthe file ends early")));
 }
 
 TEST(CollageMask, ShippedMasksReadAsShapes) {
@@ -73,7 +80,7 @@ TEST(CollageMask, ShippedMasksReadAsShapes) {
   ASSERT_GE(files.size(), 12);
   for (const QString& name : files) {
     CollageMask mask;
-    ASSERT_TRUE(LoadCollageMask(masks.filePath(name), mask)) << name.toStdString();
+    ASSERT_TRUE(LoadCollageMask(masks.filePath(name), mask).ok()) << name.toStdString();
     // Each shape leaves the corners outside and holds some of the canvas.
     EXPECT_FALSE(mask.IsInMask(0, 0, 800, 600)) << name.toStdString();
     int inside = 0;

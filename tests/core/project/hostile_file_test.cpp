@@ -107,7 +107,11 @@ TEST(HostileFile, LayerSectionsCannotAskForTimeOrMemory) {
           QFile::encodeName(dir.filePath("none.png")) + "\r\n");
   ScriptedUi host{MsgResult::Ok};
   CollageDocument doc(&host);
-  const Result<OpenFailures> opened = LoadCollageProject(doc, path, ProgramFolder());
+  // The declared layers are not all there, so only a salvage opens it: what it reads must still
+  // be safe.
+  EXPECT_EQ(LoadCollageProject(doc, path, ProgramFolder()).kind(), ErrorKind::Truncated);
+  const Result<OpenFailures> opened =
+      LoadCollageProject(doc, path, ProgramFolder(), ProjectOpen::Salvage);
   ASSERT_TRUE(Succeeded(opened));
   ASSERT_GE(doc.layers.Count(), 2);
   const auto* caption = static_cast<const TextLayer*>(doc.layers.At(0));

@@ -2,18 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "core/ini/small_disk.h"
 #include "core/project/recent_projects.h"
+#include "core/support/startup_notices.h"
 #include "support/files.h"
 
 namespace tessello {
 namespace {
 
 using testing::ReadAll;
+using testing::WriteAll;
 
 TEST(RecentProjects, OrderCaseAndLimit) {
   RecentProjects r;
@@ -189,6 +194,54 @@ TEST(FileSettingsStore, FullDiskKeepsTheGoodFile) {
   EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Tessello.conf"});
   ASSERT_TRUE(store.Reload().ok());  // nothing of the failed write is kept behind the scenes
   EXPECT_FALSE(store.Contains("Big0"));
+}
+
+// A settings file that can never be read (a link to a device, a FIFO, a huge or binary file) is
+// set aside under a dated name and the run starts from the defaults, saying so once; the start
+// never blocks or reads without end.
+TEST(FileSettingsStore, ABrokenFileIsSetAsideAndToldOnce) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("Tessello.conf");
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"link to /dev/zero", [&] { ASSERT_TRUE(QFile::link("/dev/zero", path)); }},
+      {"FIFO", [&] { ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0); }},
+      {"2 MB of keys",
+       [&] {
+         QByteArray text = "[Tessello]\n";
+         for (int i = 0; text.size() < (2 << 20); ++i) text += "K" + QByteArray::number(i) + "=1\n";
+         ASSERT_TRUE(WriteAll(path, text));
+       }},
+      {"binary",
+       [&] {
+         ASSERT_TRUE(WriteAll(path, QByteArray("[Tessello]\nA=1\n") + QByteArray(64, '\0')));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    (void)TakeStartupNotices();
+    for (const QString& f : QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden))
+      QFile::remove(dir.filePath(f));
+    c.make();
+    FileSettingsStore store(path);
+    EXPECT_FALSE(store.Contains("A"));
+    EXPECT_FALSE(QFileInfo::exists(path) || QFileInfo(path).isSymLink());
+    const QStringList aside =
+        QDir(dir.path()).entryList({"Tessello.conf.broken-*"}, QDir::Files | QDir::System);
+    EXPECT_EQ(aside.size(), 1);
+    const std::vector<StartupNotice> told = TakeStartupNotices();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_STREQ(told[0].messageKey, "MSG_SETTINGS_SET_ASIDE");
+    EXPECT_TRUE(told[0].detail.contains(path)) << told[0].detail.toStdString();
+    // The next start finds no file and says nothing; the run's values go to a new one.
+    FileSettingsStore next(path);
+    EXPECT_TRUE(TakeStartupNotices().empty());
+    next.WriteInt("A", 1);
+    ASSERT_TRUE(next.Sync().ok());
+    EXPECT_TRUE(QFileInfo(path).isFile());
+  }
 }
 
 }  // namespace

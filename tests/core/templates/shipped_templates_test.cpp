@@ -38,7 +38,7 @@ TEST(ShippedTemplates, EveryKindOffersWorkingTemplatesAndAllStylesAreCovered) {
       styles.insert(s.collageType);
       if (s.collageType == collage_type::Haos) {
         CollageMask mask;
-        EXPECT_TRUE(LoadCollageMask(s.maskname, mask)) << s.maskname.toStdString();
+        EXPECT_TRUE(LoadCollageMask(s.maskname, mask).ok()) << s.maskname.toStdString();
       }
     }
   }

@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTranslator>
 #include <QWidget>
@@ -26,6 +27,7 @@
 
 #include "core/language/language.h"
 #include "core/locale/messages.h"
+#include "core/support/startup_notices.h"
 #include "gui/controls/two_line_button.h"
 #include "gui/dialogs/about_dialog.h"
 #include "gui/dialogs/error_report_dialog.h"
@@ -242,6 +244,75 @@ TEST(EnglishLanguageFile, TranslatesTheMainWindowAndTheMessageTable) {
       EXPECT_EQ(w->findChild<QLabel*>("outUnitLabel")->text(), "Pixels");
     }
   }
+  SetLanguageFile(nullptr);
+}
+
+// A language file is data: every text of it, and every message-table text, shows as written. A
+// label that took markup would load the file an image tag names (a device never ends).
+TEST(TranslateForm, LanguageTextsAreNeverMarkup) {
+  QFile english(QDir(TESSELLO_DATA_DIR).filePath("English.ini"));
+  ASSERT_TRUE(english.open(QIODevice::ReadOnly));
+  QByteArray marked;
+  for (const QByteArray& line : english.readAll().split('\n')) {
+    const qsizetype eq = line.indexOf('=');
+    marked += eq < 0 || line.startsWith('[')
+                  ? line
+                  : line.left(eq + 1) + "<img src=\"/nonexistent/x.png\"><b>" + line.mid(eq + 1);
+    marked += '\n';
+  }
+  SetLanguageFile(Lang(marked));
+  ASSERT_TRUE(Qt::mightBeRichText(MessageText("CAPTION_EMPTY")));
+  const auto windows = MakeTranslatedWindows();
+  for (QWidget* w : windows->List()) {
+    for (QLabel* l : w->findChildren<QLabel*>()) {
+      if (Qt::mightBeRichText(l->text())) {
+        EXPECT_EQ(l->textFormat(), Qt::PlainText)
+            << w->objectName().toStdString() << " " << l->objectName().toStdString();
+      }
+    }
+    for (QWidget* c : w->findChildren<QWidget*>())
+      EXPECT_FALSE(c->toolTip().contains("<img")) << c->objectName().toStdString();
+    for (QAction* a : w->findChildren<QAction*>())
+      EXPECT_FALSE(a->toolTip().contains("<img"))
+          << a->objectName().toStdString() << " " << a->text().toStdString() << " in "
+          << (a->parent() ? a->parent()->objectName().toStdString() : std::string());
+  }
+  SetLanguageFile(nullptr);
+}
+
+// A language file that is not text, or far too large to be one, is refused: the built-in texts
+// stay, and the window is told once it shows.
+TEST(StartLanguage, AFileThatIsNoLanguageFileIsRefusedAndTold) {
+  const QByteArray saved = qgetenv("TESSELLO_LANG");
+  QTemporaryDir dir;
+  QByteArray huge = "[MESSAGES]\n";
+  while (huge.size() < (3 << 20)) huge += "MSG_CLEAR_IMG_LIST=" + QByteArray(1000, 'x') + "\n";
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"binary.ini", QByteArray("[MESSAGES]\nCAPTION_EMPTY=x\n") + QByteArray(200, '\0')},
+      {"huge.ini", huge},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(c.name);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.bytes);
+    f.close();
+    (void)TakeStartupNotices();
+    qputenv("TESSELLO_LANG", path.toUtf8());
+    StartLanguage(dir.path());
+    EXPECT_EQ(LanguageFile(), nullptr);
+    EXPECT_EQ(MessageText("CAPTION_EMPTY"), QString::fromUtf8("Пусто"));
+    const std::vector<StartupNotice> told = TakeStartupNotices();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_STREQ(told[0].messageKey, "MSG_LANGUAGE_REFUSED");
+    EXPECT_TRUE(told[0].detail.contains(path)) << told[0].detail.toStdString();
+  }
+  qputenv("TESSELLO_LANG", saved);
+  if (saved.isNull()) qunsetenv("TESSELLO_LANG");
   SetLanguageFile(nullptr);
 }
 

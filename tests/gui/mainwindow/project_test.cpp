@@ -28,6 +28,7 @@
 #include "gui/photos/photo_list_view.h"
 #include "gui/photos/photo_picker_dialog.h"
 #include "gui/photos/thumbnail_view.h"
+#include "support/files.h"
 
 namespace tessello {
 namespace {
@@ -410,6 +411,42 @@ TEST_F(ProjectTest, AnUnreadablePhotoIsToldOnceWhenTheProjectShows) {
   EXPECT_EQ(ui.flags[0], mb::Ok | mb::IconError);
   EXPECT_EQ(other.Document().CurrentProjectFile, Path("grid.tslo"));
   EXPECT_LT(other.Layers().Count(), 4);
+}
+
+// A foreign file is refused naming it; a damaged project is offered as far as it reads, opens
+// modified and untitled, so saving asks where; neither enters the recent list.
+TEST_F(ProjectTest, ForeignAndDamagedFilesStayOutOfTheRecentList) {
+  SaveGridProject();
+  const QByteArray whole = testing::ReadAll(Path("grid.tslo"));
+  ASSERT_TRUE(testing::WriteAll(Path("random.tslo"), QByteArray(3000, '\x01')));
+  ASSERT_TRUE(testing::WriteAll(Path("cut.tslo"), whole.left(whole.size() / 2)));
+  MainWindow other(ScriptedServices(&ui, &dialogs, &store));
+  const QStringList recent = other.Project().Recent().Items();
+
+  ui.asked.clear();
+  EXPECT_FALSE(other.Project().LoadCollage(Path("random.tslo")));
+  ASSERT_EQ(ui.asked.size(), 1);
+  EXPECT_TRUE(ui.asked[0].contains(Path("random.tslo"))) << ui.asked[0].toStdString();
+
+  ui.asked.clear();
+  ui.answers = {MsgResult::No};
+  EXPECT_FALSE(other.Project().LoadCollage(Path("cut.tslo")));
+  ASSERT_EQ(ui.asked.size(), 1);  // the question is the whole story when the answer is no
+  EXPECT_TRUE(ui.asked[0].contains(Path("cut.tslo")) && ui.asked[0].contains("missing"))
+      << ui.asked[0].toStdString();
+  EXPECT_FALSE(other.HasCanvas());
+
+  ui.answers = {MsgResult::Yes};
+  ASSERT_TRUE(other.Project().LoadCollage(Path("cut.tslo")));
+  EXPECT_TRUE(other.Document().Modified);
+  EXPECT_TRUE(other.Document().CurrentProjectFile.isEmpty());
+  EXPECT_EQ(other.Project().Recent().Items(), recent);
+  // Save is Save As: the damaged file is never written without a name chosen.
+  dialogs.saveAnswers = {std::nullopt};
+  const int asks = dialogs.saved;
+  EXPECT_FALSE(other.Project().SaveCollage(other.Document().CurrentProjectFile));
+  EXPECT_EQ(dialogs.saved, asks + 1);
+  EXPECT_EQ(testing::ReadAll(Path("cut.tslo")), whole.left(whole.size() / 2));
 }
 
 TEST_F(ProjectTest, MissingRecentEntryIsDroppedWhenChosen) {

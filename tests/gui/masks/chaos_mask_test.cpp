@@ -65,7 +65,7 @@ class ChaosMask : public ::testing::Test {
   // Every photo's centre lies inside the mask; returns how many photos there are.
   int PhotosInside(const QString& maskFile) {
     CollageMask mask;
-    EXPECT_TRUE(LoadCollageMask(maskFile, mask));
+    EXPECT_TRUE(LoadCollageMask(maskFile, mask).ok());
     for (int i = 0; i < form.Layers().Count(); ++i) {
       const FloatRect r = form.Layers().At(i)->location;
       EXPECT_TRUE(mask.IsInMask((r.left + r.right) / 2, (r.top + r.bottom) / 2, 400, 300))

@@ -50,7 +50,9 @@ void CollageCommands::RunDoCollage(bool newProject) {
   // The progress window comes up through the UiHost, which disables this window meanwhile.
   Status built;
   window_.WhileBusy([&] { built = newProject ? doc_.DoCollage(true) : doc_.BuildCollage(); });
-  if (!built.ok()) ShowNotice(*doc_.ui(), BuildFailureNotice(built));
+  // A build the user declined (a shape that cannot be used) has been told already.
+  if (!built.ok() && built.kind() != ErrorKind::Cancelled)
+    ShowNotice(*doc_.ui(), BuildFailureNotice(built));
   if (newProject)
     history_.Clear();
   else

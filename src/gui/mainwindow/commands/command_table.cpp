@@ -1,4 +1,6 @@
 #include "gui/mainwindow/commands/command_table.h"
+#include "gui/support/action_text.h"
+#include "gui/support/texts.h"
 
 #include <QAction>
 #include <QWidget>
@@ -12,13 +14,14 @@ CommandTable::~CommandTable() = default;
 QAction* CommandTable::Add(Command command) {
   if (!command.run) qFatal("command %s has no handler", qPrintable(command.name));
   if (Find(command.name)) qFatal("command %s is added twice", qPrintable(command.name));
-  auto* action = new QAction(command.caption, window_);
+  auto* action = new QAction(window_);
+  SetActionText(action, command.caption);
   action->setObjectName(command.name);
   if (!command.shortcut.isEmpty()) {
     action->setShortcut(command.shortcut);
     action->setShortcutContext(command.shortcutContext);
   }
-  if (!command.hint.isEmpty()) action->setToolTip(command.hint);
+  if (!command.hint.isEmpty()) action->setToolTip(PlainToolTip(command.hint));
   if (!command.icon.isNull()) action->setIcon(command.icon);
   action->setCheckable(bool(command.checked));
   action->setVisible(command.visible);

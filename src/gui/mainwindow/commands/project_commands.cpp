@@ -20,6 +20,7 @@
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/window_host.h"
 #include "gui/photos/thumb_item_model.h"
+#include "gui/support/action_text.h"
 #include "gui/support/texts.h"
 #include "gui/wizard/wizard_dialog.h"
 
@@ -165,10 +166,22 @@ bool ProjectCommands::LoadCollage(const QString& fileName) {
   }
   if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
 
-  if (!OpenInWindow([&] { return LoadCollageProject(doc_, path, services_.programFolder); }))
-    return false;
-  // Showing the opened project in the pages stores nothing that makes it modified.
-  doc_.SetModified(false);
+  // The file is checked whole first: a damaged project is offered as far as it can be read,
+  // and never enters the recent list, which holds projects that open.
+  bool salvaged = false;
+  const auto open = [&] {
+    Result<OpenFailures> whole = LoadCollageProject(doc_, path, services_.programFolder);
+    if (whole.ok() || whole.status().kind() != ErrorKind::Truncated) return whole;
+    if (services_.ui.ShowMessageBox(Msg("MSG_PROJECT_DAMAGED") + "\n\n" + whole.text(),
+                                    mb::YesNo | mb::IconWarning) != MsgResult::Yes)
+      return Result<OpenFailures>(Fail(ErrorKind::Cancelled, whole.text()));
+    salvaged = true;
+    return LoadCollageProject(doc_, path, services_.programFolder, ProjectOpen::Salvage);
+  };
+  if (!OpenInWindow(open, /*quietWhenCancelled=*/true)) return false;
+  // Showing the opened project in the pages stores nothing that makes it modified; a salvaged one
+  // is modified, since it is not what its file holds.
+  doc_.SetModified(salvaged);
   // A shipped template opens untitled and stays out of the recent list.
   if (!doc_.CurrentProjectFile.isEmpty()) recent_.Add(path);
   ShowRecentProjects();
@@ -183,7 +196,8 @@ bool ProjectCommands::RestoreAutosave(const QString& file) {
   return true;
 }
 
-bool ProjectCommands::OpenInWindow(const std::function<Result<OpenFailures>()>& open) {
+bool ProjectCommands::OpenInWindow(const std::function<Result<OpenFailures>()>& open,
+                                   bool quietWhenCancelled) {
   // Opening replaces every layer: the frame must not stay around one that is gone.
   window_.PickLayer(nullptr);
   Result<OpenFailures> loaded = Status();
@@ -191,6 +205,8 @@ bool ProjectCommands::OpenInWindow(const std::function<Result<OpenFailures>()>& 
   doc_.SetSelection(nullptr);
   // The layers the history held are gone with the old project.
   history_.Clear();
+  if (!loaded.ok() && quietWhenCancelled && loaded.status().kind() == ErrorKind::Cancelled)
+    return false;
   if (!loaded.ok()) {
     // The file is read whole before the document changes, so the open project stays as it was;
     // a file chosen and then silently not opened would leave the user guessing why.
@@ -221,7 +237,7 @@ void ProjectCommands::ShowRecentProjects() {
     QAction* a = oldProjectItems_[j - 1];
     if (j <= int(menu.menuItems.size())) {
       const RecentMenuItem& item = menu.menuItems[size_t(j - 1)];
-      a->setText(item.caption);
+      SetActionText(a, item.caption);
       a->setData(item.listIndex);
       a->setVisible(true);
     } else {

@@ -71,7 +71,9 @@ class ProjectCommands {
   // Runs open (a load into the document, or why it could not be opened) behind the busy window;
   // the document announces the project it opened, the window shows it fitted on the collage page,
   // then the failures the opening went past.
-  bool OpenInWindow(const std::function<Result<OpenFailures>()>& open);
+  // quietWhenCancelled: a refusal the user chose (Cancelled) is not told again.
+  bool OpenInWindow(const std::function<Result<OpenFailures>()>& open,
+                    bool quietWhenCancelled = false);
 
   CollageDocument& doc_;
   UndoHistory& history_;

@@ -40,7 +40,7 @@ PhotoPage::PhotoPage(CollageDocument& doc, UiHost& ui, FileDialogs& dialogs,
                     void (PhotoPage::*handler)()) {
     auto* b = new QToolButton(this);
     b->setObjectName(name);
-    b->setToolTip(hint);
+    b->setToolTip(PlainToolTip(hint));
     b->setIcon(style()->standardIcon(icon));
     b->setIconSize(QSize(24, 24));
     buttons->addWidget(b);

@@ -25,6 +25,7 @@
 #include "gui/controls/shape_swatch.h"
 #include "gui/controls/slim_track_bar.h"
 #include "gui/mainwindow/pages/page_controls.h"
+#include "gui/support/texts.h"
 
 namespace tessello {
 
@@ -37,7 +38,7 @@ QColor SwatchColor(Color32 c) { return QColor::fromRgb(QRgb(c & 0x00FFFFFFu)); }
 Color32 LayerColor(const QColor& c) { return Color32(c.rgb()) | 0xFF000000u; }
 
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption) {
-  auto* label = new QLabel(caption, parent);
+  auto* label = new PlainLabel(caption, parent);
   label->setObjectName(name);
   return label;
 }
