@@ -15,6 +15,9 @@ if [ "$kind" = test ]; then
   # desktop's own file-type query and URL handler) and what builds and checks the Debian package.
   pkgs+=(desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev
          fakeroot)
+  # Debian's package checker, which ./test runs on the package built from the release build, and
+  # the shell's completion framework our completion script is written for.
+  pkgs+=(lintian bash-completion)
   # The codec libraries' own tools make the HEIF, AVIF and JPEG XL fixtures and decode them for
   # comparison; transicc converts colours for the colour-management checks; libraw-bin decodes RAW.
   pkgs+=(libheif-examples libavif-bin libjxl-tools liblcms2-utils libraw-bin)

@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSet>
+#include <QTemporaryDir>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -22,12 +25,16 @@
 #include "core/imageio/picture_format.h"
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_writer.h"
+#include "core/language/language.h"
+#include "core/layouts/plan.h"
+#include "core/locale/messages.h"
 #include "core/locale/out_of_memory.h"
 #include "core/output/image_export.h"
 #include "core/output/pdf_export.h"
 #include "core/output/psd_export.h"
 #include "core/output/streamed_picture.h"
 #include "core/project/collage_file.h"
+#include "core/project/file_association.h"
 #include "core/project/project_io.h"
 #include "core/project/templates.h"
 #include "core/settings/random.h"
@@ -36,18 +43,17 @@
 
 namespace tessello {
 
-bool IsCliCommand(const char* arg) {
-  if (std::strcmp(arg, "make") == 0 || std::strcmp(arg, "render") == 0 ||
-      std::strcmp(arg, "-h") == 0)
-    return true;
-  // Long options are ours (Qt's own take one dash); a word that names no file and no project is
-  // a mistyped command, which must fail rather than open the editor.
-  if (std::strncmp(arg, "--", 2) == 0) return true;
+bool IsCliCommand(int argc, char** argv) {
+  if (argc < 2) return false;
   // The translator's template needs the window classes, so the editor's side writes it.
-  if (std::strcmp(arg, "language-template") == 0) return false;
-  const QString path = QString::fromLocal8Bit(arg);
-  return !path.startsWith(QLatin1Char('-')) && !QFileInfo::exists(path) &&
-         !path.endsWith(QLatin1String(".tslo"), Qt::CaseInsensitive);
+  if (std::strcmp(argv[1], "language-template") == 0) return false;
+  // The editor takes one project and no option at all: anything else, an option of either
+  // form included, is a command line that must be answered without a display.
+  const QString path = QString::fromLocal8Bit(argv[1]);
+  if (argc > 2 || path.startsWith(QLatin1Char('-'))) return true;
+  if (path == QLatin1String("make") || path == QLatin1String("render")) return true;
+  // A word that names no file and no project is a mistyped command.
+  return !QFileInfo::exists(path) && !path.endsWith(QLatin1String(".tslo"), Qt::CaseInsensitive);
 }
 
 namespace {
@@ -128,7 +134,8 @@ QString UsageText() {
       "       tessello make --template N.blank --photos FILE_OR_DIR... --size WxH [OPTIONS] -o "
       "OUT\n"
       "       tessello render PROJECT.tslo [--seed N] [--threads N] -o OUT\n"
-      "       tessello --help | --version\n");
+      "       tessello --unregister\n"
+      "       tessello -h | --help | -v | --version\n");
 }
 
 void PrintUsage(FILE* f) { Print(f, UsageText()); }
@@ -154,25 +161,30 @@ void PrintHelp() {
           ".tslo\n"
           "the project itself (settings, photo list and every layer).\n"
           "Photos are used in the order given; a folder gives its pictures in name order.\n"
+          "Every option is given at most once, its value after a space or an equals sign.\n"
           "\n"
           "  --style STYLE          ");
-  text += cli::StyleNames() + QStringLiteral("\n");
+  text += cli::StyleNames() + QStringLiteral(";\n");
   text += QStringLiteral(
       "                         without --template it takes its layout from the style's first\n"
       "                         shipped template, as a new project in the editor does; the frame,\n"
-      "                         shadow and background keep the defaults given below\n");
+      "                         shadow and background keep the defaults given below; way, room\n"
+      "                         and index without --rows and --cols fit the grid to the photos\n");
   text +=
       QStringLiteral(
           "  --photos FILE_OR_DIR...  photo files and folders (at least one picture)\n"
           "  --size WxH             canvas size in pixels, %1 a side\n"
-          "  -o, --output OUT       the file to write; its extension chooses what it is\n"
+          "  -o, --output OUT       the file to write; its extension chooses what it is; - writes\n"
+          "                         the picture to standard output\n"
+          "  --format KIND          with -o -: png, jpg, gif, tif, bmp, pdf or psd\n"
           "  --template FILE        start from a template's (or project's) settings: style, "
           "fields,\n"
           "                         contour, shadow, mask and background; the canvas size stays "
           "that "
           "of\n"
           "                         --size, and options given here override the template\n"
-          "  --save-template FOLDER also save the collage as the next numbered template of FOLDER\n"
+          "  --save-template FOLDER\n"
+          "                         also save the collage as the next numbered template of FOLDER\n"
           "                         (N.blank and its 320x240 preview N.bmp); -o is then optional\n"
           "  --contour W[:RRGGBB]   frame of W percent of each photo's width (%2), colour "
           "(white);\n"
@@ -190,8 +202,10 @@ void PrintHelp() {
           "  --mask FILE            haos: the shape picture (dark pixels are inside)\n"
           "  --seed N               fixed seed for the styles that draw random numbers\n"
           "  --threads N            worker threads that load photos (default: one per core)\n"
-          "  --help                 this text\n"
-          "  --version              the program's version\n"
+          "  -h, --help             this text\n"
+          "  -v, --version          the program's version\n"
+          "  --unregister           remove the project file type the editor registered for this\n"
+          "                         user (a copy run from a build or a home folder registers it)\n"
           "\nSettings of the styles (unset fields take the defaults of a project file):\n")
           .arg(RangeText("W"), RangeText("ConturW"), RangeText("ShadowW"));
   text += cli::FieldOptionsHelp();
@@ -370,17 +384,20 @@ Status ParseBackground(const QString& v, CollageSettings& s) {
 
 enum class OutputKind { Flat, Pdf, Psd, Project };
 
+// What a file is by its extension; nothing when we cannot write it.
+std::optional<OutputKind> KindOfExtension(const QString& out) {
+  const QString suffix = QFileInfo(out).suffix().toLower();
+  if (suffix == QLatin1String("tslo")) return OutputKind::Project;
+  if (suffix == QLatin1String("psd")) return OutputKind::Psd;
+  if (suffix == QLatin1String("pdf")) return OutputKind::Pdf;
+  if (CanWriteFormat(FormatFromExtension(out))) return OutputKind::Flat;
+  return std::nullopt;
+}
+
 // What OUT is by its extension, after checking that it can be written at all.
 Result<OutputKind> CheckOutput(const QString& out) {
-  OutputKind kind = OutputKind::Flat;
-  const QString suffix = QFileInfo(out).suffix().toLower();
-  if (suffix == QLatin1String("tslo")) {
-    kind = OutputKind::Project;
-  } else if (suffix == QLatin1String("psd")) {
-    kind = OutputKind::Psd;
-  } else if (suffix == QLatin1String("pdf")) {
-    kind = OutputKind::Pdf;
-  } else if (!CanWriteFormat(FormatFromExtension(out))) {
+  const std::optional<OutputKind> kind = KindOfExtension(out);
+  if (!kind) {
     return BadUsage(
         QStringLiteral(
             "cannot write this kind of file (use .jpg .png .gif .tif .bmp, .pdf, .psd or .tslo): "
@@ -401,7 +418,172 @@ Result<OutputKind> CheckOutput(const QString& out) {
     if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
       return FailFromErrno(errno, path).Prefixed(QStringLiteral("cannot write %1: ").arg(out));
   }
-  return kind;
+  return *kind;
+}
+
+// Where the writers put the picture: OUT itself, or for "-o -" a temporary file of the --format's
+// kind that is then copied to standard output (the writers seek, so they cannot write to a pipe).
+struct Output {
+  QString path;
+  bool toStdout = false;
+  std::shared_ptr<QTemporaryDir> scratch;
+};
+
+Result<Output> ResolveOutput(const QString& out, const QString& format) {
+  if (out != QLatin1String("-")) {
+    if (!format.isEmpty()) return BadUsage(MessageText("MSG_CLI_FORMAT_ONLY_STDOUT"));
+    Output output;
+    output.path = out;
+    return output;
+  }
+  const QString kinds = QStringLiteral("png, jpg, gif, tif, bmp, pdf, psd");
+  if (format.isEmpty()) return BadUsage(MessageText("MSG_CLI_STDOUT_FORMAT").arg(kinds));
+  const QString name = QStringLiteral("picture.") + format.toLower();
+  const std::optional<OutputKind> kind = KindOfExtension(name);
+  // A project writes its layers beside it, which standard output has no room for.
+  if (!kind || *kind == OutputKind::Project || format.contains(QLatin1Char('/')) ||
+      QFileInfo(name).completeBaseName() != QLatin1String("picture"))
+    return BadUsage(MessageText("MSG_CLI_BAD_FORMAT").arg(format, kinds));
+  Output output;
+  output.toStdout = true;
+  output.scratch = std::make_shared<QTemporaryDir>();
+  if (!output.scratch->isValid())
+    return Fail(
+        ErrorKind::IoError,
+        QStringLiteral("cannot make a temporary folder: %1").arg(output.scratch->errorString()));
+  output.path = output.scratch->filePath(name);
+  return output;
+}
+
+// Copies the finished picture to standard output; the exit status.
+int CopyToStdout(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    Print(stderr, QStringLiteral("tessello: %1: %2\n").arg(path, f.errorString()));
+    return 1;
+  }
+  std::vector<char> buffer(1 << 20);
+  for (;;) {
+    const qint64 n = f.read(buffer.data(), qint64(buffer.size()));
+    if (n < 0) {
+      Print(stderr, QStringLiteral("tessello: %1: %2\n").arg(path, f.errorString()));
+      return 1;
+    }
+    if (n == 0) break;
+    if (std::fwrite(buffer.data(), 1, size_t(n), stdout) != size_t(n)) break;
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    Print(stderr, QStringLiteral("tessello: cannot write the standard output: %1\n")
+                      .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    return 1;
+  }
+  return 0;
+}
+
+// Each option once: of two, one would silently win. -o and --output are one option.
+class OptionsSeen {
+ public:
+  Status Add(const QString& option) {
+    QString key = option.toLower();
+    if (option == QLatin1String("-o")) key = QStringLiteral("--output");
+    if (option == QLatin1String("-h")) key = QStringLiteral("--help");
+    if (seen_.contains(key)) return BadUsage(MessageText("MSG_CLI_OPTION_TWICE").arg(option));
+    seen_.insert(key);
+    return {};
+  }
+
+ private:
+  QSet<QString> seen_;
+};
+
+// "--name=value" is "--name value" for every long option.
+QStringList SplitInlineValues(const QStringList& args) {
+  QStringList split;
+  for (const QString& a : args) {
+    const qsizetype eq = a.indexOf(QLatin1Char('='));
+    if (a.startsWith(QLatin1String("--")) && eq > 2) {
+      split << a.left(eq) << a.mid(eq + 1);
+    } else {
+      split << a;
+    }
+  }
+  return split;
+}
+
+// Which photos a build's plan places. A layout with fewer places than photos leaves the rest out,
+// which the picture alone does not tell.
+class PlacedPhotos : public BuildObserver {
+ public:
+  PlacedPhotos(int photoCount, BuildObserver* next) : count_(photoCount), next_(next) {}
+  void PlanReady(const Plan& plan) override {
+    for (const PlanItem& item : plan.items) {
+      if (item.kind == PlanItem::Kind::Photo) Add(item.cell.photo);
+      if (item.kind == PlanItem::Kind::Composite)
+        for (const SubCell& sub : item.composite.cells) Add(sub.cell.photo);
+    }
+    if (next_) next_->PlanReady(plan);
+  }
+  void LayerAdded(Layer& layer) override {
+    if (next_) next_->LayerAdded(layer);
+  }
+  int Placed() const { return int(used_.size()); }
+
+ private:
+  void Add(int photo) {
+    if (count_ > 0) used_.insert(((photo % count_) + count_) % count_);
+  }
+  int count_;
+  BuildObserver* next_;
+  QSet<int> used_;
+};
+
+// The options that set how many places a style's layout has.
+QString PlaceOptionsOf(int style) {
+  switch (style) {
+    case collage_type::Way:
+    case collage_type::Room:
+      return QStringLiteral("--rows, --cols");
+    case collage_type::Index:
+      return QStringLiteral("--rows, --cols, --centerphoto");
+    case collage_type::Sun:
+      return QStringLiteral("--raycnt, --ringcnt, --doubled");
+    case collage_type::Spiral:
+      return QStringLiteral("--optimal, --drad, --picw, --pich");
+    default:
+      return QStringLiteral("--picw, --pich");
+  }
+}
+
+// The width / height of a grid cell of the way, the room and the index grid: "rows" counts the
+// photos across and "cols" those down.
+double CellAspect(const CollageSettings& s, int rows, int cols) {
+  return double(s.W) * cols / (double(s.H) * rows);
+}
+
+// Rows and columns of a grid style for the photos, those the options left open: the fewest
+// places beyond what every photo needs (they repeat photos), then cells closest to the shape the
+// style's template gave.
+void FitGrid(CollageSettings& s, int photoCount, double cellAspect, bool rowsGiven,
+             bool colsGiven) {
+  const int walls = s.collageType == collage_type::Room ? 5 : 1;
+  // The way shuffles its photos into one place more than it has and drops the last: with two
+  // places a photo, none is lost.
+  const int n = s.collageType == collage_type::Way ? 2 * photoCount : photoCount;
+  const ValueRange range = RangeOfField("rows");
+  const int most = static_cast<int>(std::min<double>(range.Bounded() ? range.max : n, n));
+  double best = HUGE_VAL;
+  int bestRows = s.rows, bestCols = s.cols;
+  for (int rows = 1; rows <= std::max(most, 1); ++rows) {
+    if (rowsGiven && rows != s.rows) continue;
+    const int cols = colsGiven ? s.cols : std::max(1, (n + walls * rows - 1) / (walls * rows));
+    const int places = rows * cols * walls;
+    if (places < n) continue;
+    const double cost = std::abs(places - n) / double(n) +
+                        std::abs(std::log(CellAspect(s, rows, cols) / cellAspect));
+    if (cost < best) best = cost, bestRows = rows, bestCols = cols;
+  }
+  s.rows = bestRows;
+  s.cols = bestCols;
 }
 
 // Writes the document as OUT says; a flat picture uses up the canvas, and one that followed the
@@ -508,7 +690,11 @@ Result<int> Make(const QStringList& args) {
   if (!fromTemplate) {
     if (const Status started = StartFromShippedTemplate(args, s); !started.ok()) return started;
   }
-  QString saveTemplate;
+  // The shape of the grid cells the template was made with, for a grid fitted to the photos.
+  const double templateCell =
+      s.W > 0 && s.H > 0 && s.rows > 0 && s.cols > 0 ? CellAspect(s, s.rows, s.cols) : 4.0 / 3.0;
+  OptionsSeen seen;
+  QString saveTemplate, format;
   std::optional<int> style;
   QStringList photoArgs;
   QString out;
@@ -518,6 +704,9 @@ Result<int> Make(const QStringList& args) {
 
   for (int i = 0; i < args.size(); ++i) {
     const QString a = args[i];
+    if (a.startsWith(QLatin1Char('-'))) {
+      if (Status once = seen.Add(a); !once.ok()) return once;
+    }
     Status set;
     if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
       PrintHelp();
@@ -551,6 +740,10 @@ Result<int> Make(const QStringList& args) {
       const Result<QString> v = OptionValue(args, i);
       if (!v.ok()) return v.status();
       out = *v;
+    } else if (a == QLatin1String("--format")) {
+      const Result<QString> v = OptionValue(args, i);
+      if (!v.ok()) return v.status();
+      format = *v;
     } else if (a == QLatin1String("--template")) {
       // Read before the other options; only its value is passed over here.
       set = OptionValue(args, i).status();
@@ -588,6 +781,8 @@ Result<int> Make(const QStringList& args) {
       const Result<QString> v = OptionValue(args, i);
       if (!v.ok()) return v.status();
       fields.emplace_back(row, *v);
+    } else if (a.startsWith(QLatin1Char('-'))) {
+      return BadUsage(QStringLiteral("unknown option: %1 (see tessello make --help)").arg(a));
     } else {
       return BadUsage(QStringLiteral("unexpected argument: %1 (see tessello make --help)").arg(a));
     }
@@ -617,15 +812,30 @@ Result<int> Make(const QStringList& args) {
       return BadUsage(QStringLiteral("--%1 %2: %3").arg(option, text, set.text()));
   }
   OutputKind outKind = OutputKind::Flat;
+  Output output;
   if (!out.isEmpty()) {
-    const Result<OutputKind> checked = CheckOutput(out);
+    const Result<Output> resolved = ResolveOutput(out, format);
+    if (!resolved.ok()) return resolved.status();
+    output = *resolved;
+    const Result<OutputKind> checked = CheckOutput(output.path);
     if (!checked.ok()) return checked.status();
     outKind = *checked;
+  } else if (!format.isEmpty()) {
+    return BadUsage(MessageText("MSG_CLI_FORMAT_ONLY_STDOUT"));
   }
   if (!saveTemplate.isEmpty() && !QDir().mkpath(saveTemplate))
     return BadUsage(QStringLiteral("cannot make the template folder %1").arg(saveTemplate));
   const Result<QStringList> photos = ExpandPhotos(photoArgs);
   if (!photos.ok()) return photos.status();
+  const auto given = [&](const char* option) {
+    return std::any_of(fields.begin(), fields.end(), [&](const auto& field) {
+      return std::strcmp(field.first->option, option) == 0;
+    });
+  };
+  const bool grid =
+      *style == collage_type::Way || *style == collage_type::Room || *style == collage_type::Index;
+  if (grid && !fromTemplate && !(given("rows") && given("cols")))
+    FitGrid(s, int(photos->size()), templateCell, given("rows"), given("cols"));
 
   TerminalHost host;
   CollageDocument doc(&host);
@@ -641,16 +851,25 @@ Result<int> Make(const QStringList& args) {
   if (seed) ProgramRandom().Pin(*seed);
   // A flat picture and nothing else: made as the layers arrive, so the encode overlaps the build.
   std::optional<StreamedPicture> streamed;
-  if (outKind == OutputKind::Flat && saveTemplate.isEmpty() && !out.isEmpty()) {
-    streamed.emplace(doc, out, PrintDpi(s));
-    doc.buildObserver = &*streamed;
-  }
+  if (outKind == OutputKind::Flat && saveTemplate.isEmpty() && !out.isEmpty())
+    streamed.emplace(doc, output.path, PrintDpi(s));
+  PlacedPhotos placed(int(photos->size()), streamed ? &*streamed : nullptr);
+  doc.buildObserver = &placed;
   if (const Status built = doc.DoCollage(true); !built.ok()) {
     PrintNotice(BuildFailureNotice(built));
     return 1;
   }
   // A failure the build went past (a photo) has been printed.
   if (host.errors > 0) return 1;
+  doc.buildObserver = nullptr;
+  if (placed.Placed() < photos->size())
+    Print(stderr, QStringLiteral("tessello: %1\n")
+                      .arg(MessageText("MSG_CLI_LEFT_OUT")
+                               .arg(photos->size() - placed.Placed())
+                               .arg(photos->size())
+                               .arg(QString::fromLatin1(kCollageStyles[*style - 1].name))
+                               .arg(placed.Placed())
+                               .arg(PlaceOptionsOf(*style))));
 
   if (!saveTemplate.isEmpty()) {
     const Result<QString> written = SaveTemplateInFolder(doc, QDir(saveTemplate).absolutePath());
@@ -659,17 +878,24 @@ Result<int> Make(const QStringList& args) {
                         .arg(saveTemplate, written.text()));
       return 1;
     }
-    Print(stdout, *written + QLatin1Char('\n'));
+    // Standard output may be carrying the picture.
+    Print(output.toStdout ? stderr : stdout, *written + QLatin1Char('\n'));
   }
-  return out.isEmpty() ? 0 : WriteOutput(doc, out, outKind, streamed ? &*streamed : nullptr);
+  if (out.isEmpty()) return 0;
+  const int written = WriteOutput(doc, output.path, outKind, streamed ? &*streamed : nullptr);
+  return written == 0 && output.toStdout ? CopyToStdout(output.path) : written;
 }
 
 Result<int> Render(const QStringList& args) {
-  QString project, out;
+  QString project, out, format;
   int threads = 0;
   std::optional<uint64_t> seed;
+  OptionsSeen seen;
   for (int i = 0; i < args.size(); ++i) {
     const QString a = args[i];
+    if (a.startsWith(QLatin1Char('-'))) {
+      if (Status once = seen.Add(a); !once.ok()) return once;
+    }
     if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
       PrintHelp();
       return 0;
@@ -677,6 +903,10 @@ Result<int> Render(const QStringList& args) {
       const Result<QString> v = OptionValue(args, i);
       if (!v.ok()) return v.status();
       out = *v;
+    } else if (a == QLatin1String("--format")) {
+      const Result<QString> v = OptionValue(args, i);
+      if (!v.ok()) return v.status();
+      format = *v;
     } else if (a == QLatin1String("--seed")) {
       const Result<quint64> n = ParseSeed(OptionValue(args, i));
       if (!n.ok()) return n.status();
@@ -697,7 +927,9 @@ Result<int> Render(const QStringList& args) {
   if (out.isEmpty()) return BadUsage(QStringLiteral("-o OUT is missing"));
   if (!QFileInfo(project).isFile())
     return BadUsage(QStringLiteral("project not found: %1").arg(project));
-  const Result<OutputKind> outKind = CheckOutput(out);
+  const Result<Output> output = ResolveOutput(out, format);
+  if (!output.ok()) return output.status();
+  const Result<OutputKind> outKind = CheckOutput(output->path);
   if (!outKind.ok()) return outKind.status();
 
   TerminalHost host;
@@ -714,12 +946,52 @@ Result<int> Render(const QStringList& args) {
   // A photo or layer that could not be read, or a wave or room that could not be built again: a
   // picture without it would look finished.
   if (host.errors > 0 || !opened->layers.ok() || !opened->rebuilt.ok()) return 1;
-  return WriteOutput(doc, out, *outKind);
+  const int written = WriteOutput(doc, output->path, *outKind);
+  return written == 0 && output->toStdout ? CopyToStdout(output->path) : written;
+}
+
+// --unregister: removes the association a copy run from a build or a home folder wrote for this
+// user; an installation's own files are the package's to remove.
+int Unregister() {
+  const QString root = UserDataRoot();
+  const Result<QStringList> removed =
+      root.isEmpty() ? Result<QStringList>(QStringList()) : RemoveFileAssociation(root);
+  if (!removed.ok()) {
+    Print(stderr, QStringLiteral("tessello: %1\n").arg(removed.text()));
+    return 1;
+  }
+  if (removed->isEmpty())
+    Print(stdout, MessageText("MSG_CLI_NOT_REGISTERED").arg(root) + QLatin1Char('\n'));
+  for (const QString& path : *removed)
+    Print(stdout, MessageText("MSG_CLI_UNREGISTERED").arg(path) + QLatin1Char('\n'));
+  return 0;
 }
 
 Result<int> RunCommand(const QStringList& args) {
-  if (args[0] == QLatin1String("make")) return Make(args.mid(1));
-  if (args[0] == QLatin1String("render")) return Render(args.mid(1));
+  const QString& first = args[0];
+  const bool help = first == QLatin1String("--help") || first == QLatin1String("-h");
+  const bool version = first == QLatin1String("--version") || first == QLatin1String("-v");
+  if (help || version || first == QLatin1String("--unregister")) {
+    // These stand alone: anything after them is a mistake that must not pass unnoticed.
+    if (args.size() > 1) {
+      const QString& extra = args[1];
+      OptionsSeen seen;
+      (void)seen.Add(first);
+      if (extra.startsWith(QLatin1Char('-')) && !seen.Add(extra).ok())
+        return BadUsage(MessageText("MSG_CLI_OPTION_TWICE").arg(extra));
+      return BadUsage(QStringLiteral("unexpected argument: %1 (see tessello --help)").arg(extra));
+    }
+    if (help) {
+      PrintHelp();
+    } else if (version) {
+      Print(stdout, QStringLiteral("tessello %1\n").arg(QLatin1String(TESSELLO_VERSION)));
+    } else {
+      return Unregister();
+    }
+    return 0;
+  }
+  if (first == QLatin1String("make")) return Make(args.mid(1));
+  if (first == QLatin1String("render")) return Render(args.mid(1));
   if (args[0].startsWith(QLatin1Char('-')))
     return BadUsage(QStringLiteral("unknown option: %1").arg(args[0]));
   return BadUsage(QStringLiteral("unknown command: %1").arg(args[0]));
@@ -738,12 +1010,11 @@ int RunCli(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   int qtArgc = 1;
   QGuiApplication app(qtArgc, argv);
-  if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")) {
+  // The command line speaks the language of the user's locale.
+  StartLanguage(ProgramFolder());
+  args = SplitInlineValues(args);
+  if (args.isEmpty()) {
     PrintHelp();
-    return 0;
-  }
-  if (args[0] == QLatin1String("--version")) {
-    Print(stdout, QStringLiteral("tessello %1\n").arg(QLatin1String(TESSELLO_VERSION)));
     return 0;
   }
   try {

@@ -15,7 +15,7 @@
 #include "gui/support/texts.h"
 
 int main(int argc, char** argv) {
-  if (argc > 1 && tessello::IsCliCommand(argv[1])) {
+  if (tessello::IsCliCommand(argc, argv)) {
     // The command line never needs a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     return tessello::RunCli(argc, argv);
@@ -38,8 +38,11 @@ int main(int argc, char** argv) {
   // A project named as the first argument opens once the window shows.
   services.args = QApplication::arguments().mid(1);
   tessello::MainWindow form(services);
-  // Project files open with this program from now on; a failure here is not worth a word.
-  (void)tessello::RegisterFileAssociation(tessello::ProgramAssociation());
+  // A copy run from a build or a home folder makes project files open with it for this user; an
+  // installed one finds the installation's files and writes nothing. A failure here is not worth
+  // a word.
+  (void)tessello::RegisterFileAssociation(tessello::ProgramAssociation(),
+                                          tessello::InstalledSystemWide());
   form.show();
   // What the start-up put right before there was a window (a settings or language file it could
   // not use) is told once the window shows.

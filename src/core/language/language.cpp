@@ -27,11 +27,20 @@ bool Has(const ComponentTexts& c, const std::optional<QString>& text) {
 }
 }  // namespace
 
+namespace {
+const struct {
+  const char* code;
+  int id;
+} kLanguages[] = {{"en", 0}, {"fr", 1}, {"de", 2}, {"it", 3}, {"pl", 4}, {"ru", 5}, {"es", 6}};
+}  // namespace
+
+QString LanguageCode(int id) {
+  for (const auto& l : kLanguages)
+    if (l.id == id) return QLatin1String(l.code);
+  return QString();
+}
+
 int LanguageIdOfLocale(const QString& locale) {
-  static const struct {
-    const char* code;
-    int id;
-  } kLanguages[] = {{"fr", 1}, {"de", 2}, {"it", 3}, {"pl", 4}, {"ru", 5}, {"es", 6}};
   const QString code = locale.left(2).toLower();
   const bool whole = locale.size() == 2 || (locale.size() > 2 && !locale[2].isLetter());
   for (const auto& l : kLanguages) {

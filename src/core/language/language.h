@@ -40,6 +40,10 @@ bool LanguageAvailable(int id, const QString& programFolder);
 // 2, Italian 3, Polish 4, Spanish 6, anything else 0 (English).
 int LanguageIdOfLocale(const QString& locale);
 
+// The two-letter code of a language identifier ("de"); empty for Custom and unknown ones. The
+// identifiers with a code are 0 up to the first one without.
+QString LanguageCode(int id);
+
 // The locale the user's messages are in: the first of LANGUAGE (its first entry), LC_ALL,
 // LC_MESSAGES and LANG that is set.
 QString MessagesLocale();

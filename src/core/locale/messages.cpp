@@ -95,6 +95,25 @@ const std::vector<MessageKey>& MessageKeys() {
       {"MESSAGES", "MSG_NO_MEMORY_PHOTO", "Недостаточно памяти для чтения фотографии: %1"},
       {"MESSAGES", "MSG_NO_MEMORY_FILE",
        "Недостаточно памяти для записи изображения %1 × %2 пикселей (%3 МБ): %4"},
+
+      // The command line's own words.
+      {"MESSAGES", "MSG_CLI_OPTION_TWICE", "%1 указан больше одного раза"},
+      {"MESSAGES", "MSG_CLI_STDOUT_FORMAT",
+       "-o - выводит картинку в стандартный вывод, и её вид задаёт --format (%1)"},
+      {"MESSAGES", "MSG_CLI_FORMAT_ONLY_STDOUT",
+       "--format нужен только с -o -: вид файла задаёт его расширение"},
+      {"MESSAGES", "MSG_CLI_BAD_FORMAT", "--format %1: такой вид не пишется (%2)"},
+      {"MESSAGES", "MSG_CLI_LEFT_OUT",
+       "не вошли %1 из %2 фотографий: раскладка «%3» уложила %4 из них (её размер задают "
+       "%5)"},
+      {"MESSAGES", "MSG_CLI_UNREGISTERED", "Удалено: %1"},
+      {"MESSAGES", "MSG_CLI_NOT_REGISTERED", "Тип файлов проекта не был зарегистрирован в %1"},
+
+      // The desktop's launcher and file type; the launcher's name is the main window's title.
+      {"Desktop", "Desktop.GenericName", "Редактор фотоколлажей"},
+      {"Desktop", "Desktop.Comment", "Коллажи из множества фотографий"},
+      {"Desktop", "Desktop.Keywords", "коллаж;фото;фотография;макет;монтаж;"},
+      {"Desktop", "Desktop.MimeComment", "Файл проекта ТЕССЕЛЛО"},
   };
   return keys;
 }

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "core/language/language.h"
@@ -68,8 +69,9 @@ Status WriteIfChanged(const QString& path, const QByteArray& bytes, bool* change
   return {};
 }
 
-// Starts a tool on its own, its output dropped; a tool that is not installed is skipped.
-void RunTool(const QString& tool, const QStringList& args) {
+// Starts a tool on its own, its output dropped; a tool that is not installed is skipped. With
+// wait, the caller goes on only after it has finished (or after half a minute).
+void RunTool(const QString& tool, const QStringList& args, bool wait = false) {
   const QString exe = QStandardPaths::findExecutable(tool);
   if (exe.isEmpty()) return;
   QProcess process;
@@ -77,7 +79,12 @@ void RunTool(const QString& tool, const QStringList& args) {
   process.setArguments(args);
   process.setStandardOutputFile(QProcess::nullDevice());
   process.setStandardErrorFile(QProcess::nullDevice());
-  process.startDetached();
+  if (!wait) {
+    process.startDetached();
+    return;
+  }
+  process.start();
+  if (process.waitForStarted()) process.waitForFinished(30000);
 }
 
 // One file of the association: where it goes and what it holds (nothing: leave it alone).
@@ -87,59 +94,105 @@ struct AssociationFile {
   bool changed = false;
 };
 
-// The installation's own data root when the program runs from a system-wide installation: one of
-// the data folders the desktop reads for every user. Empty otherwise.
-QString SystemDataRoot(const QString& userRoot) {
-  const QString installed = InstallationDataRoot();
-  if (installed.isEmpty()) return QString();
-  const QString root = QDir::cleanPath(installed);
-  if (root == QDir::cleanPath(userRoot)) return QString();
-  const QStringList shared = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
-  const bool systemWide = std::any_of(shared.begin(), shared.end(), [&](const QString& dir) {
-    return QDir::cleanPath(dir) == root;
-  });
-  return systemWide ? root : QString();
+// The launcher texts of one language file (null: the built-in Russian), each empty when the file
+// does not have it; with fallback, the built-in texts fill the gaps.
+DesktopTexts TextsOf(const IniFile* file, bool fallback) {
+  MessageTable table;
+  table.Load(nullptr);
+  const auto read = [&](const char* key) {
+    const QString builtIn = fallback || !file ? table.Text(QLatin1String(key)) : QString();
+    return ReadLangString(file, QStringLiteral("Desktop"), QLatin1String(key), builtIn);
+  };
+  DesktopTexts t;
+  const QString builtInName =
+      fallback || !file ? table.Text(QStringLiteral("CAPTION_MAIN")) : QString();
+  t.name = TranslatedText(file, QStringLiteral("MainForm"), QString(), QStringLiteral("Caption"))
+               .value_or(builtInName)
+               .trimmed();
+  t.genericName = read("Desktop.GenericName");
+  t.comment = read("Desktop.Comment");
+  t.keywords = read("Desktop.Keywords");
+  t.mimeComment = read("Desktop.MimeComment");
+  return t;
 }
+
+// "a; b;;c" as a desktop-file list: "a;b;c;".
+QString KeywordList(const QString& text) {
+  QStringList words;
+  for (const QString& w : text.split(u';')) {
+    if (!w.trimmed().isEmpty()) words << w.trimmed();
+  }
+  return words.isEmpty() ? QString() : words.join(u';') + u';';
+}
+
+QString Xml(const QString& text) { return text.toHtmlEscaped(); }
 
 }  // namespace
 
-AssociationInfo ProgramAssociation() {
-  // The table of the run may not have been loaded yet; the texts come from the language file.
-  MessageTable texts;
-  LoadMessageTable(texts, LanguageFile());
+AssociationInfo ShippedAssociation(const QString& programPath, const QString& programFolder) {
   AssociationInfo info;
-  info.programPath = QCoreApplication::applicationFilePath();
-  info.programFolder = ProgramFolder();
-  info.appName = texts.Text(QStringLiteral("CAPTION_MAIN"));
-  info.typeText = texts.Text(QStringLiteral("CAPTION_TSLO"));
+  info.programPath = programPath;
+  info.programFolder = programFolder;
+  const std::unique_ptr<IniFile> english = OpenLanguageFile(kEnglishLanguageId, programFolder);
+  info.texts = TextsOf(english.get(), true);
+  for (int id = kEnglishLanguageId + 1; !LanguageCode(id).isEmpty(); ++id) {
+    const std::unique_ptr<IniFile> file = OpenLanguageFile(id, programFolder);
+    if (!file && id != kRussianLanguageId) continue;
+    info.translations.emplace_back(LanguageCode(id), TextsOf(file.get(), false));
+  }
+  std::sort(info.translations.begin(), info.translations.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
   return info;
 }
 
+AssociationInfo ProgramAssociation() {
+  return ShippedAssociation(QCoreApplication::applicationFilePath(), ProgramFolder());
+}
+
 QString DesktopEntryText(const AssociationInfo& info) {
+  // One key: its untranslated value, then the value of every language that has one.
   QString t;
+  const auto key = [&](const char* name, QString DesktopTexts::*field, bool list = false) {
+    const auto value = [&](const DesktopTexts& texts) {
+      return DesktopValue(list ? KeywordList(texts.*field) : (texts.*field).trimmed());
+    };
+    if (value(info.texts).isEmpty()) return;
+    t += QLatin1String(name) + u'=' + value(info.texts) + u'\n';
+    for (const auto& [code, texts] : info.translations) {
+      if (!value(texts).isEmpty())
+        t += QLatin1String(name) + u'[' + code + QLatin1String("]=") + value(texts) + u'\n';
+    }
+  };
   t += QLatin1String("[Desktop Entry]\n");
   t += QLatin1String("Type=Application\n");
   t += QLatin1String("Version=1.4\n");
-  t += QLatin1String("Name=") + DesktopValue(info.appName) + u'\n';
+  key("Name", &DesktopTexts::name);
+  key("GenericName", &DesktopTexts::genericName);
+  key("Comment", &DesktopTexts::comment);
   t += QLatin1String("TryExec=") + DesktopValue(info.programPath) + u'\n';
   t += QLatin1String("Exec=") + ExecArgument(info.programPath) + QLatin1String(" %f\n");
   t += QLatin1String("Icon=tessello\n");
   t += QLatin1String("MimeType=") + QLatin1String(kProjectMimeType) + QLatin1String(";\n");
   t += QLatin1String("Terminal=false\n");
   t += QLatin1String("Categories=Graphics;2DGraphics;RasterGraphics;Photography;\n");
-  t += QLatin1String("Keywords=collage;photo;picture;layout;\n");
-  t += QString::fromUtf8("Keywords[ru]=коллаж;фото;фотография;макет;\n");
+  key("Keywords", &DesktopTexts::keywords, true);
   return t;
 }
 
 QString MimePackageText(const AssociationInfo& info) {
+  QString comments = QStringLiteral("    <comment>%1</comment>\n").arg(Xml(info.texts.mimeComment));
+  for (const auto& [code, texts] : info.translations) {
+    if (!texts.mimeComment.isEmpty())
+      comments += QStringLiteral("    <comment xml:lang=\"%1\">%2</comment>\n")
+                      .arg(code, Xml(texts.mimeComment));
+  }
   // A project is INI text that begins with its "[Collage]" section (perhaps after a byte-order
   // mark), so a renamed project is still known; as text, an editor may open it too.
   return QStringLiteral(
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
              "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
              "  <mime-type type=\"%1\">\n"
-             "    <comment>%2</comment>\n"
+             "%2"
              "    <sub-class-of type=\"text/plain\"/>\n"
              "    <icon name=\"application-x-tessello-project\"/>\n"
              "    <glob pattern=\"*.tslo\"/>\n"
@@ -148,7 +201,37 @@ QString MimePackageText(const AssociationInfo& info) {
              "    </magic>\n"
              "  </mime-type>\n"
              "</mime-info>\n")
-      .arg(QLatin1String(kProjectMimeType), info.typeText.toHtmlEscaped());
+      .arg(QLatin1String(kProjectMimeType), comments);
+}
+
+QString MetainfoText(const AssociationInfo& info, const QString& metainfoTemplate) {
+  const auto elements = [&](const char* tag, QString DesktopTexts::*field, const char* indent) {
+    const auto one = [&](const QString& lang, const QString& text) {
+      const QString attr =
+          lang.isEmpty() ? QString() : QStringLiteral(" xml:lang=\"%1\"").arg(lang);
+      return QStringLiteral("%1<%2%3>%4</%2>\n")
+          .arg(QLatin1String(indent), QLatin1String(tag), attr, Xml(text));
+    };
+    const bool list = field == &DesktopTexts::keywords;
+    const auto values = [&](const DesktopTexts& texts) {
+      return list ? KeywordList(texts.*field).split(u';', Qt::SkipEmptyParts)
+                  : QStringList{(texts.*field).trimmed()};
+    };
+    QString out;
+    for (const QString& v : values(info.texts)) out += one(QString(), v);
+    for (const auto& [code, texts] : info.translations) {
+      for (const QString& v : values(texts)) {
+        if (!v.isEmpty()) out += one(code, v);
+      }
+    }
+    return out;
+  };
+  QString t = metainfoTemplate;
+  t.replace(QStringLiteral("  @NAMES@\n"), elements("name", &DesktopTexts::name, "  "));
+  t.replace(QStringLiteral("  @SUMMARIES@\n"), elements("summary", &DesktopTexts::comment, "  "));
+  t.replace(QStringLiteral("    @KEYWORDS@\n"),
+            elements("keyword", &DesktopTexts::keywords, "    "));
+  return t;
 }
 
 Status WriteFileAssociation(const QString& dataRoot, const AssociationInfo& info, bool runTools,
@@ -180,18 +263,51 @@ Status WriteFileAssociation(const QString& dataRoot, const AssociationInfo& info
   return written;
 }
 
-Status RegisterFileAssociation(const AssociationInfo& info) {
-  const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  Status result = user.isEmpty() ? Fail(ErrorKind::NotFound, QStringLiteral("No user data folder"))
-                                 : WriteFileAssociation(user, info, true);
-  // The installation wrote the same files with the same code, so a program started with the
-  // rights to write there finds them as they should be and leaves them alone.
-  const QString system = SystemDataRoot(user);
-  if (!system.isEmpty() && QFileInfo(system).isWritable()) {
-    Status atSystem = WriteFileAssociation(system, info, true);
-    if (result.ok()) result = std::move(atSystem);
+bool InstalledSystemWide() {
+  const QString installed = InstallationDataRoot();
+  if (installed.isEmpty()) return false;
+  const QString root = QDir::cleanPath(installed);
+  if (root == QDir::cleanPath(UserDataRoot())) return false;
+  const QStringList shared = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+  return std::any_of(shared.begin(), shared.end(),
+                     [&](const QString& dir) { return QDir::cleanPath(dir) == root; });
+}
+
+QString UserDataRoot() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+Status RegisterFileAssociation(const AssociationInfo& info, bool installedSystemWide) {
+  if (installedSystemWide) return {};
+  const QString user = UserDataRoot();
+  if (user.isEmpty()) return Fail(ErrorKind::NotFound, QStringLiteral("No user data folder"));
+  return WriteFileAssociation(user, info, true);
+}
+
+Result<QStringList> RemoveFileAssociation(const QString& dataRoot) {
+  const QDir root(dataRoot);
+  QStringList removed;
+  bool desktop = false, mime = false;
+  for (const char* f : {kDesktopEntryFile, kMimePackageFile, kAppIconFile, kDocIconFile}) {
+    const QString path = root.filePath(QLatin1String(f));
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) continue;
+    if (!QFile::remove(path))
+      return Fail(ErrorKind::IoError, QStringLiteral("%1: cannot remove the file").arg(path));
+    removed << path;
+    desktop = desktop || f == kDesktopEntryFile;
+    mime = mime || f == kMimePackageFile;
+    // The icon folders were made for our icons alone; a folder still holding anything stays.
+    if (f == kAppIconFile || f == kDocIconFile) {
+      QDir dir = info.dir();
+      while (dir.absolutePath() != root.filePath("icons") && root.rmdir(dir.absolutePath()))
+        dir.cdUp();
+    }
   }
-  return result;
+  if (desktop)
+    RunTool(QStringLiteral("update-desktop-database"), {root.filePath("applications")}, true);
+  if (mime) RunTool(QStringLiteral("update-mime-database"), {root.filePath("mime")}, true);
+  return removed;
 }
 
 }  // namespace tessello

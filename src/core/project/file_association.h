@@ -2,10 +2,14 @@
 // Makes project files (".tslo") open with the editor, the desktop's way: a desktop entry naming
 // the program, a shared-mime-info package that knows the type by its extension and by the
 // "[Collage]" line a project starts with, and the two icons in the hicolor theme, all below a
-// data root (the user's ~/.local/share, and the installation's own share/ when the program is
-// installed system-wide and may write there).
+// data root. An installation writes them into its own share/ folder once (tools/desktop_files);
+// a program run from a build or a user's own prefix writes them into the user's ~/.local/share,
+// and nothing else ever writes them.
 
 #include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
 
 #include "core/support/status.h"
 
@@ -13,20 +17,38 @@ namespace tessello {
 
 inline constexpr const char* kProjectMimeType = "application/x-tessello-project";
 
+// What the launcher and the file type say, in one language.
+struct DesktopTexts {
+  QString name;         // the main window's title
+  QString genericName;  // "Photo Collage Editor"
+  QString comment;      // the launcher's tooltip, and the AppStream summary
+  QString keywords;     // semicolon-separated search words
+  QString mimeComment;  // the file type's description
+};
+
 struct AssociationInfo {
   QString programPath;    // the executable the desktop starts
   QString programFolder;  // with a trailing "/": where the icons "tessello.svg" and "doc.svg" lie
-  QString appName;        // CAPTION_MAIN
-  QString typeText;       // the composed CAPTION_TSLO ("Файл проекта ТЕССЕЛЛО")
+  DesktopTexts texts;     // the untranslated texts (English)
+  // By language code ("de", "ru"), in code order: a text left empty there is not written, so a
+  // desktop in that language falls back to the untranslated one.
+  std::vector<std::pair<QString, DesktopTexts>> translations;
 };
 
-// The running program's association: its path and program folder, and the texts of the message
-// table read with the language file of the run.
+// The association of the program at programPath whose shipped content lies in programFolder:
+// English from its English.ini, a translation from every other language file there and from the
+// built-in Russian texts. A language file added to the folder is taken in with no other change.
+AssociationInfo ShippedAssociation(const QString& programPath, const QString& programFolder);
+
+// The running program's association.
 AssociationInfo ProgramAssociation();
 
-// The texts of the desktop entry and of the MIME package.
+// The texts of the desktop entry, of the MIME package and of the AppStream description (the
+// template's "@NAMES@", "@SUMMARIES@" and "@KEYWORDS@" lines replaced by their elements in
+// every language).
 QString DesktopEntryText(const AssociationInfo& info);
 QString MimePackageText(const AssociationInfo& info);
+QString MetainfoText(const AssociationInfo& info, const QString& metainfoTemplate);
 
 // Where each file of the association lies below a data root.
 inline constexpr const char* kDesktopEntryFile = "applications/tessello.desktop";
@@ -44,9 +66,21 @@ inline constexpr const char* kDocIconFile =
 Status WriteFileAssociation(const QString& dataRoot, const AssociationInfo& info, bool runTools,
                             bool* changed = nullptr);
 
-// The association at start: under the user's data root first, then under the installation's
-// data root when the program runs from a system-wide installation and may write there. A
-// failure under one root does not stop the other; the first failure is returned. Shows nothing.
-Status RegisterFileAssociation(const AssociationInfo& info);
+// Whether the program runs from an installation whose data folder the desktop reads for every
+// user (/usr, /usr/local): the installation wrote the association there, so the program writes
+// none of its own.
+bool InstalledSystemWide();
+
+// The association at start: under the user's data root, unless installedSystemWide. Never
+// writes anywhere else. Shows nothing.
+Status RegisterFileAssociation(const AssociationInfo& info, bool installedSystemWide);
+
+// Removes the association's files below dataRoot (and the folders that held only them), then
+// refreshes the desktop and MIME caches there, waiting for the tools. The paths removed; fails
+// naming the first file that could not be removed.
+Result<QStringList> RemoveFileAssociation(const QString& dataRoot);
+
+// The user's data root (~/.local/share), or empty when there is none.
+QString UserDataRoot();
 
 }  // namespace tessello

@@ -262,8 +262,14 @@ TEST_F(Cli, ContourAndShadowZeroTurnThemOff) {
           .exitCode,
       0);
   EXPECT_EQ(QImage(File("explicit.png")), QImage(File("plain.png")));
-  const ProcessResult r = Make(index + QStringList{"--contour", "5:FF0000", "--shadow", "4",
-                                                   "--contour", "0", "--shadow", "0"},
+  // A template's frame and shadow are turned off by 0.
+  const ProcessResult framed = Make(index + QStringList{"--contour", "5:FF0000", "--shadow", "4",
+                                                        "--save-template", File("framed")},
+                                    File("framed.png"));
+  ASSERT_EQ(framed.exitCode, 0) << Explain(framed);
+  const QString blank = QString::fromUtf8(framed.out).trimmed();
+  const ProcessResult r = Make({"--template", blank, "--seed", "1", "--contour", "0", "--shadow",
+                                "0", "--background", "colour:FFFFFF"},
                                File("off.png"));
   ASSERT_EQ(r.exitCode, 0) << Explain(r);
   EXPECT_EQ(QImage(File("off.png")), QImage(File("plain.png")));
@@ -518,7 +524,8 @@ TEST_F(Cli, TemplatesSaveAndStartAMake) {
 
 // A style alone takes its layout from its first shipped template, as a new project in the editor
 // does: a spiral turns round its middle rather than putting one photo in a corner. The frame,
-// shadow and background are the command line's own defaults, not the template's.
+// shadow and background are the command line's own defaults, not the template's; a grid's rows
+// and columns are fitted to the photos.
 TEST_F(Cli, AStyleAloneStartsFromItsFirstShippedTemplate) {
   const QMap<QString, QString> own = {
       {"ConturEnabled", "0"},
@@ -553,7 +560,7 @@ TEST_F(Cli, AStyleAloneStartsFromItsFirstShippedTemplate) {
       SCOPED_TRACE(key.toStdString());
       if (own.contains(key)) {
         EXPECT_EQ(made.ReadString(section, key, "?"), own[key]);
-      } else if (key != "w" && key != "h" && key != "picn" &&
+      } else if (key != "w" && key != "h" && key != "picn" && key != "rows" && key != "cols" &&
                  !key.startsWith("background", Qt::CaseInsensitive)) {
         EXPECT_EQ(made.ReadString(section, key, "?"), blank.ReadString(section, key, ""));
       }

@@ -22,10 +22,10 @@ IniFile Lang(const QByteArray& text) {
 
 TEST(MessageTable, BuiltInTexts) {
   const auto& keys = MessageKeys();
-  ASSERT_EQ(keys.size(), 71u);
+  ASSERT_EQ(keys.size(), 82u);
   QSet<QString> names;
   for (const MessageKey& k : keys) names.insert(k.key);
-  EXPECT_EQ(names.size(), 71);
+  EXPECT_EQ(names.size(), 82);
   EXPECT_STREQ(keys.front().key, "WWW_MAIN");
   EXPECT_STREQ(keys[8].key, "CAPTION_MAIN");
   EXPECT_STREQ(keys[28].key, "CAPTION_PRINT");
@@ -35,11 +35,11 @@ TEST(MessageTable, BuiltInTexts) {
   EXPECT_STREQ(keys[44].key, "MSG_CLEAR_IMG_LIST");
   EXPECT_STREQ(keys[60].key, "MSG_NOT_SAVE_IMAGE");
   EXPECT_STREQ(keys[61].key, "MSG_LANGUAGE_NEXT_START");
-  EXPECT_STREQ(keys.back().key, "MSG_RESTORE_AUTOSAVE");
-  EXPECT_STREQ(keys.back().section, "MESSAGES");
+  EXPECT_STREQ(keys[62].key, "MSG_RESTORE_AUTOSAVE");
+  EXPECT_STREQ(keys[62].section, "MESSAGES");
 
   MessageTable t;
-  EXPECT_EQ(t.Count(), 63);
+  EXPECT_EQ(t.Count(), 78);
   EXPECT_EQ(t.Text("CAPTION_MAIN"), QString::fromUtf8("ТЕССЕЛЛО"));
   EXPECT_EQ(t.Text("CAPTION_TSLO"), QString::fromUtf8("Файл проекта"));
   EXPECT_EQ(t.Text("MSG_NOT_DRAG_2"),

@@ -54,8 +54,11 @@ class FileAssociation : public ::testing::Test {
   FileAssociation() {
     info.programPath = "/opt/my apps/tessello";
     info.programFolder = dir.filePath("program") + "/";
-    info.appName = QString::fromUtf8("ТЕССЕЛЛО");
-    info.typeText = QString::fromUtf8("Файл проекта ТЕССЕЛЛО");
+    info.texts = {"Tessello", "Photo Collage Editor", "Make collages", "collage; photo",
+                  "Tessello project"};
+    info.translations = {{"ru",
+                          {QString::fromUtf8("ТЕССЕЛЛО"), QString::fromUtf8("Редактор"), "",
+                           QString::fromUtf8("коллаж;"), ""}}};
     WriteText(info.programFolder + "tessello.svg", "<svg>app</svg>\n");
     WriteText(info.programFolder + "doc.svg", "<svg>doc</svg>\n");
   }
@@ -103,17 +106,23 @@ TEST_F(FileAssociation, DesktopEntryPassesTheValidator) {
   for (const char* line : {"[Desktop Entry]", "Type=Application", "Icon=tessello",
                            "MimeType=application/x-tessello-project;", "Terminal=false"})
     EXPECT_TRUE(lines.contains(line)) << line;
-  EXPECT_TRUE(lines.contains(QString::fromUtf8("Name=ТЕССЕЛЛО")));
+  // English first, a translation only where the language has the text.
+  for (const char* line : {"Name=Tessello", "GenericName=Photo Collage Editor",
+                           "Comment=Make collages", "Keywords=collage;photo;", "Name[ru]=ТЕССЕЛЛО",
+                           "GenericName[ru]=Редактор", "Keywords[ru]=коллаж;"})
+    EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
+  EXPECT_FALSE(ReadText(entry).contains("Comment[ru]"));
   const Tool check = RunProgram("desktop-file-validate", {entry}, Root());
   EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
   EXPECT_TRUE(check.output.trimmed().isEmpty()) << check.output.toStdString();
 }
 
 TEST_F(FileAssociation, MimePackageIsWellFormedAndKnowsTheTypeByNameAndContent) {
-  info.typeText = QString::fromUtf8("Файл <проекта> & \"Co\"");
+  info.texts.mimeComment = QString::fromUtf8("Project <file> & \"Co\"");
+  info.translations[0].second.mimeComment = QString::fromUtf8("Файл проекта");
   ASSERT_TRUE(Succeeded(WriteFileAssociation(Root(), info, false)));
   QXmlStreamReader xml(ReadText(File(kMimePackageFile)));
-  QString type, comment, glob, magic, icon;
+  QString type, comment, ruComment, glob, magic, icon;
   while (!xml.atEnd()) {
     if (xml.readNext() != QXmlStreamReader::StartElement) continue;
     const auto a = xml.attributes();
@@ -121,14 +130,16 @@ TEST_F(FileAssociation, MimePackageIsWellFormedAndKnowsTheTypeByNameAndContent) 
     if (xml.name() == u"glob") glob = a.value("pattern").toString();
     if (xml.name() == u"icon") icon = a.value("name").toString();
     if (xml.name() == u"match") magic = a.value("value").toString();
-    if (xml.name() == u"comment") comment = xml.readElementText();
+    if (xml.name() == u"comment" && a.value("xml:lang").isEmpty()) comment = xml.readElementText();
+    if (xml.name() == u"comment" && a.value("xml:lang") == u"ru") ruComment = xml.readElementText();
   }
   ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
   EXPECT_EQ(type, "application/x-tessello-project");
   EXPECT_EQ(glob, "*.tslo");
   EXPECT_EQ(magic, "[Collage]");
   EXPECT_EQ(icon, "application-x-tessello-project");
-  EXPECT_EQ(comment, info.typeText);
+  EXPECT_EQ(comment, info.texts.mimeComment);
+  EXPECT_EQ(ruComment, QString::fromUtf8("Файл проекта"));
 
   // The desktop's own tool accepts the package and compiles both rules into its database.
   const Tool update = RunProgram("update-mime-database", {File("mime")}, Root());
@@ -185,12 +196,13 @@ TEST_F(FileAssociation, EveryStartRegistersOnceUnderTheUsersDataFolder) {
   qputenv("XDG_DATA_HOME", Root().toUtf8());
   // No cache tools: none may still be writing below the folder when the test removes it.
   qputenv("PATH", dir.path().toUtf8());
-  EXPECT_TRUE(Succeeded(RegisterFileAssociation(info)));
+  EXPECT_TRUE(Succeeded(RegisterFileAssociation(info, false)));
   const ino_t entry = Inode(File(kDesktopEntryFile));
   const ino_t mime = Inode(File(kMimePackageFile));
   ASSERT_NE(entry, 0u);
   ASSERT_NE(mime, 0u);
-  for (int start = 0; start < 3; ++start) EXPECT_TRUE(Succeeded(RegisterFileAssociation(info)));
+  for (int start = 0; start < 3; ++start)
+    EXPECT_TRUE(Succeeded(RegisterFileAssociation(info, false)));
   EXPECT_EQ(Inode(File(kDesktopEntryFile)), entry);
   EXPECT_EQ(Inode(File(kMimePackageFile)), mime);
   // One entry and one package, whatever the number of starts.
@@ -199,6 +211,72 @@ TEST_F(FileAssociation, EveryStartRegistersOnceUnderTheUsersDataFolder) {
   EXPECT_EQ(QDir(File("mime/packages")).entryList(QDir::Files).size(), 1);
   qputenv("XDG_DATA_HOME", oldHome);
   qputenv("PATH", oldPath);
+}
+
+// An installed program leaves the association to its installation; --unregister takes back what
+// a start wrote, and nothing else that lies beside it.
+TEST_F(FileAssociation, AnInstalledProgramWritesNothingAndRemovalTakesBackOnlyOurs) {
+  const QByteArray oldHome = qgetenv("XDG_DATA_HOME"), oldPath = qgetenv("PATH");
+  qputenv("XDG_DATA_HOME", Root().toUtf8());
+  qputenv("PATH", dir.path().toUtf8());
+  EXPECT_TRUE(Succeeded(RegisterFileAssociation(info, true)));
+  EXPECT_FALSE(QFileInfo::exists(Root()));
+
+  ASSERT_TRUE(Succeeded(RegisterFileAssociation(info, false)));
+  WriteText(File("applications/other.desktop"), "[Desktop Entry]\n");
+  WriteText(File("icons/hicolor/scalable/apps/other.svg"), "<svg/>\n");
+  const Result<QStringList> removed = RemoveFileAssociation(Root());
+  ASSERT_TRUE(removed.ok()) << removed.text().toStdString();
+  EXPECT_EQ(removed->size(), 4);
+  for (const char* f : {kDesktopEntryFile, kMimePackageFile, kAppIconFile, kDocIconFile})
+    EXPECT_FALSE(QFileInfo::exists(File(f))) << f;
+  EXPECT_TRUE(QFileInfo::exists(File("applications/other.desktop")));
+  EXPECT_TRUE(QFileInfo::exists(File("icons/hicolor/scalable/apps/other.svg")));
+  EXPECT_FALSE(QFileInfo::exists(File("icons/hicolor/scalable/mimetypes")));
+  // Twice: nothing left to remove is no failure.
+  const Result<QStringList> again = RemoveFileAssociation(Root());
+  ASSERT_TRUE(again.ok());
+  EXPECT_TRUE(again->isEmpty());
+  qputenv("XDG_DATA_HOME", oldHome);
+  qputenv("PATH", oldPath);
+}
+
+// The texts come from the language files the program folder holds: English untranslated, any
+// other file as it is added, Russian built in; a key a file lacks is not written for it.
+TEST_F(FileAssociation, ShippedTextsFollowTheLanguageFilesPresent) {
+  const QString folder = info.programFolder;
+  WriteText(folder + "English.ini",
+            "[MainForm]\nMainForm.Caption=Tessello\n[Desktop]\nDesktop.GenericName=Photo "
+            "Collage Editor\nDesktop.Comment=Make collages\nDesktop.Keywords=collage;photo\n"
+            "Desktop.MimeComment=Tessello project\n");
+  AssociationInfo shipped = ShippedAssociation("/usr/bin/tessello", folder);
+  EXPECT_EQ(shipped.texts.name, "Tessello");
+  EXPECT_EQ(shipped.texts.genericName, "Photo Collage Editor");
+  ASSERT_EQ(shipped.translations.size(), 1u);
+  EXPECT_EQ(shipped.translations[0].first, "ru");
+  EXPECT_EQ(shipped.translations[0].second.name, QString::fromUtf8("ТЕССЕЛЛО"));
+  EXPECT_FALSE(shipped.translations[0].second.genericName.isEmpty());
+
+  WriteText(folder + "German.ini",
+            "[MainForm]\nMainForm.Caption=Tessello\n[Desktop]\nDesktop.GenericName="
+            "Fotocollagen-Editor\n");
+  shipped = ShippedAssociation("/usr/bin/tessello", folder);
+  ASSERT_EQ(shipped.translations.size(), 2u);
+  EXPECT_EQ(shipped.translations[0].first, "de");
+  const QStringList lines = DesktopEntryText(shipped).split('\n');
+  EXPECT_TRUE(lines.contains("GenericName[de]=Fotocollagen-Editor"));
+  EXPECT_TRUE(lines.contains("Name[de]=Tessello"));
+  EXPECT_FALSE(DesktopEntryText(shipped).contains("Comment[de]"));
+
+  const QString metainfo =
+      MetainfoText(shipped,
+                   "<component>\n  @NAMES@\n  @SUMMARIES@\n  <keywords>\n    @KEYWORDS@\n"
+                   "  </keywords>\n</component>\n");
+  EXPECT_TRUE(metainfo.contains("  <name>Tessello</name>\n"));
+  EXPECT_TRUE(metainfo.contains("  <summary>Make collages</summary>\n"));
+  EXPECT_TRUE(metainfo.contains("    <keyword>photo</keyword>\n"));
+  EXPECT_TRUE(metainfo.contains(QString::fromUtf8("<name xml:lang=\"ru\">ТЕССЕЛЛО</name>")));
+  EXPECT_FALSE(metainfo.contains("@"));
 }
 
 }  // namespace
