@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/layercache/layer_cache.h"
+#include "core/support/settings_store.h"
 
 namespace tessello {
 
@@ -101,6 +102,16 @@ Result<Bitmap32> CachedPhotoLayer(const QString& file, const QByteArray& recipe,
   Result<Bitmap32> made = make();
   if (made.ok()) cache.StoreLater(key, CachedLayer{*made, {}});
   return made;
+}
+
+int LayerCacheMegabytes(const SettingsStore& store) {
+  const std::optional<int> mb = store.ReadInt(QString::fromLatin1(kLayerCacheLimitSetting));
+  if (!mb || *mb < 0 || *mb > kMaxLayerCacheMegabytes) return kDefaultLayerCacheMegabytes;
+  return *mb;
+}
+
+void ApplyLayerCacheSetting(const SettingsStore& store) {
+  LayerCache::Instance().SetLimit(qint64(LayerCacheMegabytes(store)) << 20);
 }
 
 }  // namespace tessello

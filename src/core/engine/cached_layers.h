@@ -24,4 +24,15 @@ Result<PreparedPhoto> PrepareCachedPhotoCell(const PhotoCell& cell, const QStrin
 Result<Bitmap32> CachedPhotoLayer(const QString& file, const QByteArray& recipe,
                                   const std::function<Result<Bitmap32>()>& make);
 
+class SettingsStore;
+
+// The setting that limits the cache, in megabytes (0: no cache), and its default.
+inline constexpr char kLayerCacheLimitSetting[] = "LayerCacheMB";
+constexpr int kDefaultLayerCacheMegabytes = 2048;
+constexpr int kMaxLayerCacheMegabytes = 1024 * 1024;
+// The limit the user chose, in megabytes; the default when none is stored or it is out of range.
+int LayerCacheMegabytes(const SettingsStore& store);
+// Gives the process's cache the limit the user chose.
+void ApplyLayerCacheSetting(const SettingsStore& store);
+
 }  // namespace tessello

@@ -180,8 +180,9 @@ QString LayerCacheFolder() {
 }
 
 LayerCache& LayerCache::Instance() {
-  static LayerCache cache(LayerCacheFolder(), kDefaultLimitBytes);
-  return cache;
+  // Never destroyed: the pool's last writes may still run while statics go at exit.
+  static LayerCache* cache = new LayerCache(LayerCacheFolder(), kDefaultLimitBytes);
+  return *cache;
 }
 
 LayerCache::LayerCache(const QString& folder, qint64 limitBytes)

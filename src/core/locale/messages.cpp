@@ -77,6 +77,11 @@ const std::vector<MessageKey>& MessageKeys() {
        "Количество слоев слишком большое, необходимо соединить их. Продолжить?"},
       {"MESSAGES", "MSG_NOT_SAVE_IMAGE", "Сохранение изображения невозможно."},
       {"MESSAGES", "MSG_LANGUAGE_NEXT_START", "Язык программы изменится при следующем запуске."},
+      {"MESSAGES", "CAPTION_LAYER_CACHE", "Кэш слоёв"},
+      {"MESSAGES", "CAPTION_LAYER_CACHE_LIMIT", "Наибольший размер кэша, МБ (0 — не хранить):"},
+      {"MESSAGES", "CAPTION_LAYER_CACHE_USED", "Сейчас занято: %1 МБ"},
+      {"MESSAGES", "CAPTION_LAYER_CACHE_CLEAR", "Очистить кэш"},
+      {"MESSAGES", "MSG_LAYER_CACHE_NOT_CLEARED", "Не удалось очистить кэш слоёв."},
       {"MESSAGES", "MSG_RESTORE_AUTOSAVE",
        "Программа была закрыта, не сохранив изменения проекта. Восстановить их?"},
   };
