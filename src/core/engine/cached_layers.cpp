@@ -44,6 +44,11 @@ class Recipe {
   QDataStream stream_;
 };
 
+// Every field of a cell but its photo index goes into its recipe: a field added there and not
+// here would let two different cells share an entry. These catch the addition.
+static_assert(sizeof(PhotoCell) == 56 && sizeof(Decoration) == 32 && sizeof(Rotation) == 32,
+              "a field of PhotoCell, Decoration or Rotation is missing from CellRecipe");
+
 QByteArray CellRecipe(const PhotoCell& c, const Rotation* rotation) {
   Recipe r("cell");
   const Decoration& d = c.decoration;

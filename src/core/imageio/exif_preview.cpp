@@ -12,9 +12,6 @@ namespace tessello {
 namespace {
 
 using imageio::Be16;
-using imageio::Be32;
-using imageio::Le16;
-using imageio::Le32;
 
 // The EXIF block lies in the first segments and cannot exceed one segment (64 KB); the frame
 // header follows the tables right after. Reading this much is enough for nearly every camera.
@@ -68,16 +65,10 @@ std::optional<JpegHead> ReadHead(const QByteArray& bytes) {
 
 // The offset and length of the IFD1 JPEG inside the TIFF block, checked against its bounds.
 std::optional<std::pair<size_t, size_t>> PreviewSpan(const uint8_t* t, size_t n) {
-  if (n < 8) return std::nullopt;
-  bool le;
-  if (t[0] == 'I' && t[1] == 'I' && t[2] == 42 && t[3] == 0)
-    le = true;
-  else if (t[0] == 'M' && t[1] == 'M' && t[2] == 0 && t[3] == 42)
-    le = false;
-  else
-    return std::nullopt;
-  auto u16 = [&](size_t at) { return le ? Le16(t + at) : Be16(t + at); };
-  auto u32 = [&](size_t at) { return le ? Le32(t + at) : Be32(t + at); };
+  const std::optional<imageio::TiffBlock> block = imageio::OpenTiffBlock(t, n);
+  if (!block) return std::nullopt;
+  auto u16 = [&](size_t at) { return block->U16(at); };
+  auto u32 = [&](size_t at) { return block->U32(at); };
   const size_t ifd0 = u32(4);
   if (ifd0 > n || n - ifd0 < 2) return std::nullopt;
   const size_t count0 = u16(ifd0);

@@ -200,7 +200,7 @@ QByteArray LayerCache::Key(const QString& file, const QByteArray& recipe) const 
   struct stat st;
   if (path.isEmpty() || stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
     return {};
-  QByteArray id = path.toUtf8();
+  QByteArray id = QByteArrayLiteral(TESSELLO_VERSION "\0") + path.toUtf8();
   id += '\0';
   id += QByteArray::number(qint64(st.st_size)) + ' ' +
         QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
