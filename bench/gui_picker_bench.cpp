@@ -28,6 +28,7 @@ namespace {
 struct Figures {
   double listingMs = 0;  // choosing the folder: listing it and filling the browser
   double firstScreenMs = 0;
+  double firstTileMs = -1;  // the first thumbnail of the folder on screen
   double longestGapMs = 0;
   // The most CPU time the UI thread spent in one turn: the gap without the time the machine gave
   // to other threads (on a busy machine a gap is mostly waiting for a core).
@@ -82,8 +83,11 @@ Figures OpenFolder(const QString& folder) {
   QSet<QString> waiting;
   bool listed = false;
   // Disconnected before the figures' variables go.
-  const QMetaObject::Connection arrivals = QObject::connect(
-      &source, &ThumbnailSource::Ready, [&](const QString& path) { waiting.remove(path); });
+  const QMetaObject::Connection arrivals =
+      QObject::connect(&source, &ThumbnailSource::Ready, [&](const QString& path) {
+        if (f.firstTileMs < 0 && waiting.contains(path)) f.firstTileMs = clock.nsecsElapsed() / 1e6;
+        waiting.remove(path);
+      });
   clock.start();
   turn.start();
   idle.start();
@@ -143,11 +147,11 @@ int main(int argc, char** argv) {
               qPrintable(cache.path()));
   auto report = [](const char* what, const Figures& f) {
     std::printf(
-        "%-6s listing %6.1f ms, first screen (%d thumbnails) %8.1f ms, last screen %8.1f ms, "
-        "longest UI-thread gap %6.1f ms (its longest turn %5.1f ms of CPU), thumbnails in the "
-        "disk cache %d\n",
-        what, f.listingMs, f.visible, f.firstScreenMs, f.lastScreenMs, f.longestGapMs,
-        f.longestTurnCpuMs, f.cached);
+        "%-6s listing %6.1f ms, first tile %8.1f ms, first screen (%d thumbnails) %8.1f ms, last "
+        "screen %8.1f ms, longest UI-thread gap %6.1f ms (its longest turn %5.1f ms of CPU), "
+        "thumbnails in the disk cache %d\n",
+        what, f.listingMs, f.firstTileMs, f.visible, f.firstScreenMs, f.lastScreenMs,
+        f.longestGapMs, f.longestTurnCpuMs, f.cached);
   };
   // The first window a process paints loads its fonts and icons; the editor has done that long
   // before the picker opens, so it is kept out of the figures.

@@ -20,6 +20,8 @@ class BenchHome {
     qputenv("HOME", home_.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", home_.filePath("config").toUtf8());
     qputenv("XDG_STATE_HOME", home_.filePath("state").toUtf8());
+    // The layer and thumbnail caches too: a benchmark says for itself how warm they are.
+    qputenv("XDG_CACHE_HOME", home_.filePath("cache").toUtf8());
   }
 
  private:

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/cli.h"
+#include "core/engine/cached_layers.h"
 #include "core/language/language.h"
 #include "core/project/file_association.h"
 #include "core/project/file_settings_store.h"
@@ -15,6 +16,9 @@
 #include "gui/support/texts.h"
 
 int main(int argc, char** argv) {
+  // The editor and the command line keep photo layers under the same limit.
+  tessello::ApplyLayerCacheSetting(
+      tessello::FileSettingsStore(tessello::FileSettingsStore::DefaultPath()));
   if (tessello::IsCliCommand(argc, argv)) {
     // The command line never needs a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <new>
 
+#include "core/engine/cached_layers.h"
 #include "core/imageio/decode_cost.h"
 #include "core/locale/out_of_memory.h"
 #include "core/support/thread_pool.h"
@@ -54,7 +55,8 @@ PhotoPipeline::PhotoPipeline(std::vector<Job> jobs, int threads, int window, Sto
           [jobs](size_t i) -> Result<PreparedPhoto> {
             const Job& job = jobs[i];
             try {
-              return PreparePhotoCell(job.cell, job.file, job.rotation ? &*job.rotation : nullptr);
+              return PrepareCachedPhotoCell(job.cell, job.file,
+                                            job.rotation ? &*job.rotation : nullptr);
             } catch (const std::bad_alloc&) {
               return NotEnoughMemoryFor(job.file);
             }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "core/imageio/byte_source.h"
 #include "core/imageio/picture_reader.h"
@@ -73,6 +74,19 @@ QByteArray RiffIccProfile(Bytes in);
 inline uint8_t To8Bits(uint32_t v, uint32_t maxValue) {
   return uint8_t((std::min(v, maxValue) * 255u + maxValue / 2) / maxValue);
 }
+
+// A TIFF-structured block ("II*" or "MM*" first), as EXIF stores one: its bytes and their order.
+// The reads leave the bounds to the caller.
+struct TiffBlock {
+  const uint8_t* data;
+  size_t size;
+  bool littleEndian;
+  uint16_t U16(size_t at) const { return littleEndian ? Le16(data + at) : Be16(data + at); }
+  uint32_t U32(size_t at) const { return littleEndian ? Le32(data + at) : Be32(data + at); }
+};
+// The block, when it starts with one of the two byte-order headers and holds its first IFD's
+// offset.
+std::optional<TiffBlock> OpenTiffBlock(const uint8_t* data, size_t size);
 
 // EXIF: the orientation (1..8) in a TIFF-structured block ("II*" or "MM*" first), 1 when absent.
 int ExifOrientation(const uint8_t* tiff, size_t size);

@@ -6,17 +6,18 @@
 
 namespace tessello::imageio {
 
+std::optional<TiffBlock> OpenTiffBlock(const uint8_t* t, size_t n) {
+  if (!t || n < 8) return std::nullopt;
+  if (t[0] == 'I' && t[1] == 'I' && t[2] == 42 && t[3] == 0) return TiffBlock{t, n, true};
+  if (t[0] == 'M' && t[1] == 'M' && t[2] == 0 && t[3] == 42) return TiffBlock{t, n, false};
+  return std::nullopt;
+}
+
 int ExifOrientation(const uint8_t* t, size_t n) {
-  if (!t || n < 8) return 1;
-  bool le;
-  if (t[0] == 'I' && t[1] == 'I' && t[2] == 42 && t[3] == 0)
-    le = true;
-  else if (t[0] == 'M' && t[1] == 'M' && t[2] == 0 && t[3] == 42)
-    le = false;
-  else
-    return 1;
-  auto u16 = [&](size_t at) { return le ? Le16(t + at) : Be16(t + at); };
-  auto u32 = [&](size_t at) { return le ? Le32(t + at) : Be32(t + at); };
+  const std::optional<TiffBlock> block = OpenTiffBlock(t, n);
+  if (!block) return 1;
+  auto u16 = [&](size_t at) { return block->U16(at); };
+  auto u32 = [&](size_t at) { return block->U32(at); };
   const size_t ifd = u32(4);
   if (ifd > n || n - ifd < 2) return 1;
   const size_t count = u16(ifd);

@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "core/imageio/exif_preview.h"
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_writer.h"
 #include "core/raster/resample.h"
@@ -190,11 +191,16 @@ Result<Bitmap32> NormalThumbnail(const QString& path, bool* fromCache) {
     if (fromCache) *fromCache = true;
     return cached;
   }
-  Result<Picture> decoded = LoadPicture(path, kNormalThumbnailSize);
-  if (!decoded.ok()) return decoded.status();
-  if (decoded->bitmap.Empty())
-    return Fail(ErrorKind::ZeroSize, QStringLiteral("The picture has no pixels: %1").arg(path));
-  Bitmap32 thumbnail = FitThumbnail(std::move(decoded->bitmap));
+  // A camera's own preview first: it decodes in a fraction of the time of even a reduced photo.
+  Bitmap32 picture = ExifPreview(path, kNormalThumbnailSize);
+  if (picture.Empty()) {
+    Result<Picture> decoded = LoadPicture(path, kNormalThumbnailSize);
+    if (!decoded.ok()) return decoded.status();
+    if (decoded->bitmap.Empty())
+      return Fail(ErrorKind::ZeroSize, QStringLiteral("The picture has no pixels: %1").arg(path));
+    picture = std::move(decoded->bitmap);
+  }
+  Bitmap32 thumbnail = FitThumbnail(std::move(picture));
   // A cache that cannot be written costs only the time of decoding again.
   (void)StoreCachedThumbnail(path, thumbnail);
   return thumbnail;

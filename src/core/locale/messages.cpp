@@ -96,6 +96,12 @@ const std::vector<MessageKey>& MessageKeys() {
       {"MESSAGES", "MSG_NO_MEMORY_FILE",
        "Недостаточно памяти для записи изображения %1 × %2 пикселей (%3 МБ): %4"},
 
+      {"MESSAGES", "CAPTION_LAYER_CACHE", "Кэш слоёв"},
+      {"MESSAGES", "CAPTION_LAYER_CACHE_LIMIT", "Наибольший размер кэша, МБ (0 — не хранить):"},
+      {"MESSAGES", "CAPTION_LAYER_CACHE_USED", "Сейчас занято: %1 МБ"},
+      {"MESSAGES", "CAPTION_LAYER_CACHE_CLEAR", "Очистить кэш"},
+      {"MESSAGES", "MSG_LAYER_CACHE_NOT_CLEARED", "Не удалось очистить кэш слоёв."},
+
       // The command line's own words.
       {"MESSAGES", "MSG_CLI_OPTION_TWICE", "%1 указан больше одного раза"},
       {"MESSAGES", "MSG_CLI_STDOUT_FORMAT",

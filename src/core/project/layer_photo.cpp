@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "core/engine/cached_layers.h"
 #include "core/engine/collage_document.h"
 #include "core/engine/photo_decoration.h"
 #include "core/engine/photo_pipeline.h"
@@ -37,19 +38,27 @@ Status LoadPhotoIntoLayer(const CollageSettings& s, const QString& FileName, Ima
   if (width <= 0 || height <= 0)
     return Fail(ErrorKind::Invalid, QStringLiteral("The photo layer has no size"));
 
-  Result<Bitmap32> photo = LoadPhotoToView(FileName, std::max(width, height), width, height);
-  if (!photo.ok()) return photo.status();
-  // Scaled as a build scales its photos (edges repeated, not faded), so a reopened project shows
-  // the photo as it was built; a turned photo still gets its soft edge from the turn.
-  Bitmap32 cell = Scaled(*photo, width, height, Resampler::Draft);
-  if (s.ConturEnabled) DrawContour(cell, s.ConturW, WinColorToArgb(s.ConturColor), 0, 0);
-  if (s.ShadowEnabled) DrawSoftShadow(cell, s.ShadowW, WinColorToArgb(s.ShadowColor));
-  // An unturned photo is kept as drawn: turning by zero would only fade its outermost pixels
-  // (the contour's outer ring), and a reopened project would no longer match its build.
-  if (Layer.tag == 0)
-    Layer.bitmap = std::move(cell);
-  else
-    Layer.bitmap = RotatePhoto(std::move(cell), Layer.tag, false);
+  // Every input of the drawing below besides the photo itself.
+  QByteArray recipe;
+  for (const qint64 v : {qint64(width), qint64(height), qint64(s.ConturEnabled), qint64(s.ConturW),
+                         qint64(s.ConturColor), qint64(s.ShadowEnabled), qint64(s.ShadowW),
+                         qint64(s.ShadowColor), qint64(Layer.tag)})
+    recipe += QByteArray::number(v) + ' ';
+  Result<Bitmap32> drawn = CachedPhotoLayer(FileName, recipe, [&]() -> Result<Bitmap32> {
+    Result<Bitmap32> photo = LoadPhotoToView(FileName, std::max(width, height), width, height);
+    if (!photo.ok()) return photo.status();
+    // Scaled as a build scales its photos (edges repeated, not faded), so a reopened project
+    // shows the photo as it was built; a turned photo still gets its soft edge from the turn.
+    Bitmap32 cell = Scaled(*photo, width, height, Resampler::Draft);
+    if (s.ConturEnabled) DrawContour(cell, s.ConturW, WinColorToArgb(s.ConturColor), 0, 0);
+    if (s.ShadowEnabled) DrawSoftShadow(cell, s.ShadowW, WinColorToArgb(s.ShadowColor));
+    // An unturned photo is kept as drawn: turning by zero would only fade its outermost pixels
+    // (the contour's outer ring), and a reopened project would no longer match its build.
+    if (Layer.tag == 0) return cell;
+    return RotatePhoto(std::move(cell), Layer.tag, false);
+  });
+  if (!drawn.ok()) return drawn.status();
+  Layer.bitmap = std::move(*drawn);
   Layer.bitmap.drawMode = DrawMode::Blend;
   Layer.placement.reset();
   return {};
@@ -63,7 +72,7 @@ Status RestorePhotoIntoLayer(const CollageSettings& settings, ImageLayer& Layer)
   if (!Layer.placement) return LoadPhotoIntoLayer(settings, Layer.FileName, Layer);
   const PhotoPlacement& p = *Layer.placement;
   const Rotation* turn = p.rotation ? &*p.rotation : nullptr;
-  Result<PreparedPhoto> photo = PreparePhotoCell(p.cell, Layer.FileName, turn);
+  Result<PreparedPhoto> photo = PrepareCachedPhotoCell(p.cell, Layer.FileName, turn);
   if (!photo.ok()) return photo.status();
   Layer.bitmap = std::move(photo->bitmap);
   Layer.bitmap.drawMode = DrawMode::Blend;

@@ -176,7 +176,7 @@ void MainWindow::CreateCommands() {
       ProjectCommands::Services{*ui_, *dialogs_, *store_, *wizard_, [this] { return RunWizard(); },
                                 *collage_, ExePath});
   edit_ = std::make_unique<EditCommands>(table, doc_, *undo_, *this, *ui_, *dialogs_, *photoPage_);
-  view_ = std::make_unique<ViewCommands>(table, doc_, *this);
+  view_ = std::make_unique<ViewCommands>(table, doc_, *this, *store_, *ui_);
   output_ = std::make_unique<OutputCommands>(table, doc_, *this, *ui_, *dialogs_);
   help_ = std::make_unique<HelpCommands>(table, *this, *ui_, *store_);
 }

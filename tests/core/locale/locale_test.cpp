@@ -22,10 +22,10 @@ IniFile Lang(const QByteArray& text) {
 
 TEST(MessageTable, BuiltInTexts) {
   const auto& keys = MessageKeys();
-  ASSERT_EQ(keys.size(), 82u);
+  ASSERT_EQ(keys.size(), 87u);
   QSet<QString> names;
   for (const MessageKey& k : keys) names.insert(k.key);
-  EXPECT_EQ(names.size(), 82);
+  EXPECT_EQ(names.size(), 87);
   EXPECT_STREQ(keys.front().key, "WWW_MAIN");
   EXPECT_STREQ(keys[8].key, "CAPTION_MAIN");
   EXPECT_STREQ(keys[28].key, "CAPTION_PRINT");
@@ -39,7 +39,7 @@ TEST(MessageTable, BuiltInTexts) {
   EXPECT_STREQ(keys[62].section, "MESSAGES");
 
   MessageTable t;
-  EXPECT_EQ(t.Count(), 78);
+  EXPECT_EQ(t.Count(), static_cast<int>(keys.size()));
   EXPECT_EQ(t.Text("CAPTION_MAIN"), QString::fromUtf8("ТЕССЕЛЛО"));
   EXPECT_EQ(t.Text("CAPTION_TSLO"), QString::fromUtf8("Файл проекта"));
   EXPECT_EQ(t.Text("MSG_NOT_DRAG_2"),

@@ -5,14 +5,17 @@
 #include <QToolBar>
 
 #include "core/engine/collage_document.h"
+#include "core/layercache/layer_cache.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
+#include "gui/dialogs/layer_cache_dialog.h"
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/window_host.h"
 
 namespace tessello {
 
-ViewCommands::ViewCommands(CommandTable& table, const CollageDocument& doc, WindowHost& window) {
+ViewCommands::ViewCommands(CommandTable& table, const CollageDocument& doc, WindowHost& window,
+                           SettingsStore& store, UiHost& ui) {
   auto canvas = [&doc] { return doc.HasCanvas(); };
   table.Add(
       {.name = "FitItem",
@@ -38,6 +41,10 @@ ViewCommands::ViewCommands(CommandTable& table, const CollageDocument& doc, Wind
                    bar->setVisible(!bar->isVisible());
                  },
              .checked = [&window] { return window.Window().statusBar()->isVisible(); }});
+  table.Add({.name = "LayerCacheItem", .caption = "Кэш слоёв...", .run = [&window, &store, &ui] {
+               LayerCacheDialog dialog(LayerCache::Instance(), store, ui, &window.Window());
+               dialog.exec();
+             }});
   const char* const pages[] = {"Панель фотографий", "Панель выбора фона",
                                "Панель параметров коллажа", "Панель текста"};
   for (int i = 0; i < 4; ++i) {
