@@ -2,11 +2,14 @@
 // The "Справка" menu and the tool bar's help buttons: the help guide, the program's web pages,
 // the maker's other programs, and the about window.
 
+#include <QPointer>
+
 class QAction;
 
 namespace tessello {
 
 class CommandTable;
+class HelpWindow;
 class SettingsStore;
 class UiHost;
 class WindowHost;
@@ -15,7 +18,10 @@ class HelpCommands {
  public:
   HelpCommands(CommandTable& table, WindowHost& window, UiHost& ui, SettingsStore& store);
 
+  // Shows the user guide in the program's help window.
   void ShowHelp();
+  // The help window, once help was asked for.
+  HelpWindow* Help() const { return helpWindow_; }
   // Opens the web address kept under a message-table key.
   void OpenInShellKey(const char* key);
   void ShowAbout();
@@ -31,6 +37,7 @@ class HelpCommands {
   UiHost& ui_;
   SettingsStore& store_;
   QAction* softButton_ = nullptr;
+  QPointer<HelpWindow> helpWindow_;
 };
 
 }  // namespace tessello
