@@ -148,7 +148,7 @@ Status CollageDocument::DoCollage(bool NewProject) {
     error = plan.ok() ? RunPlan(*plan, stop) : plan.status();
     if (Flating) FlatLayers();
   } catch (const std::bad_alloc&) {
-    error = Fail(ErrorKind::TooLarge, QStringLiteral("Out of memory"));
+    error = Fail(ErrorKind::TooLarge, MessageText("ERR_OUT_OF_MEMORY"));
   } catch (const std::exception& e) {
     error = Fail(ErrorKind::IoError, QString::fromLocal8Bit(e.what()));
   }

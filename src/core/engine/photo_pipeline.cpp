@@ -6,12 +6,13 @@
 #include <new>
 
 #include "core/imageio/decode_cost.h"
+#include "core/locale/messages.h"
 #include "core/support/thread_pool.h"
 
 namespace tessello {
 
 Status NotEnoughMemoryFor(const QString& file) {
-  return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory for %1").arg(file));
+  return Fail(ErrorKind::TooLarge, MessageText("ERR_NO_MEMORY_FOR").arg(file));
 }
 
 int DefaultBuildThreads() { return ThreadPool::Instance().Size(); }

@@ -72,9 +72,8 @@ class PdfBuilder {
 }  // namespace
 
 Status EncodePicturePdf(const Bitmap32& picture, int dpi, const QString& title, QByteArray* out) {
-  if (picture.Empty()) return Fail(ErrorKind::Invalid, QStringLiteral("The collage is empty"));
-  if (dpi <= 0)
-    return Fail(ErrorKind::Invalid, QStringLiteral("%1 dpi is no resolution to print at").arg(dpi));
+  if (picture.Empty()) return Fail(ErrorKind::Invalid, MessageText("ERR_COLLAGE_EMPTY"));
+  if (dpi <= 0) return Fail(ErrorKind::Invalid, MessageText("ERR_BAD_DPI").arg(dpi));
   QByteArray jpeg;
   const Status encoded = imageio::EncodeJpeg(picture, kPdfJpegQuality, &jpeg, true);
   if (!encoded.ok()) return encoded;
@@ -96,7 +95,7 @@ Status EncodePicturePdf(const Bitmap32& picture, int dpi, const QString& title, 
     pdf.Object("<< /Producer (Tessello) /Title " + PdfText(title) + " >>");
     *out = pdf.Finish(1, 6);
   } catch (const std::bad_alloc&) {
-    return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory for the PDF"));
+    return Fail(ErrorKind::TooLarge, MessageText("ERR_NO_MEMORY_PDF"));
   }
   return {};
 }
@@ -113,8 +112,7 @@ Status SaveCollagePdf(const CollageDocument& doc, const QString& path) {
   try {
     picture = CollagePicture(doc);
   } catch (const std::bad_alloc&) {
-    return Fail(ErrorKind::TooLarge,
-                QStringLiteral("Cannot write %1: not enough memory for the picture").arg(path));
+    return Fail(ErrorKind::TooLarge, MessageText("ERR_CANNOT_WRITE_NO_MEMORY").arg(path));
   }
   return SavePicturePdf(picture, PrintDpi(doc.settings), doc.ProjectName, path);
 }

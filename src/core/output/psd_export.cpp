@@ -90,7 +90,7 @@ class DocumentLayers : public PsdLayerSource {
     ui->PumpMessages();
     if (stop_ && stop_->StopRequested()) {
       stoppedAt_ = i;
-      *why = Fail(ErrorKind::Cancelled, QStringLiteral("Stopped"));
+      *why = Fail(ErrorKind::Cancelled, MessageText("ERR_STOPPED"));
       return nullptr;
     }
     try {
@@ -162,7 +162,7 @@ void CopyLayers(const CollageDocument& doc, LayeredImage& image, const StopToken
 }
 
 Status SaveCollagePsd(CollageDocument& doc, const QString& path) {
-  if (doc.canvas.Empty()) return Fail(ErrorKind::Invalid, QStringLiteral("The collage is empty"));
+  if (doc.canvas.Empty()) return Fail(ErrorKind::Invalid, MessageText("ERR_COLLAGE_EMPTY"));
   try {
     const StopToken stop;
     ProgressScope progress(doc.ui(), QString(), stop);

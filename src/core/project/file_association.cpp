@@ -62,7 +62,7 @@ Status WriteIfChanged(const QString& path, const QByteArray& bytes, bool* change
   if (ReadSmallFile(path) == bytes) return {};
   const QString folder = QFileInfo(path).absolutePath();
   if (!QDir().mkpath(folder))
-    return Fail(ErrorKind::IoError, QStringLiteral("%1: cannot create the folder").arg(folder));
+    return Fail(ErrorKind::IoError, MessageText("ERR_CANNOT_CREATE_FOLDER").arg(folder));
   if (Status written = WriteFileAtomically(path, bytes); !written.ok()) return written;
   *changed = true;
   return {};
@@ -182,7 +182,7 @@ Status WriteFileAssociation(const QString& dataRoot, const AssociationInfo& info
 
 Status RegisterFileAssociation(const AssociationInfo& info) {
   const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  Status result = user.isEmpty() ? Fail(ErrorKind::NotFound, QStringLiteral("No user data folder"))
+  Status result = user.isEmpty() ? Fail(ErrorKind::NotFound, MessageText("ERR_NO_USER_DATA_FOLDER"))
                                  : WriteFileAssociation(user, info, true);
   // The installation wrote the same files with the same code, so a program started with the
   // rights to write there finds them as they should be and leaves them alone.
