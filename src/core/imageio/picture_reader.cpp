@@ -23,8 +23,7 @@ namespace imageio {
 
 Status CheckDimensions(int64_t width, int64_t height) {
   if (width <= 0 || height <= 0)
-    return Fail(ErrorKind::ZeroSize,
-                QStringLiteral("The picture has no pixels (%1 × %2)").arg(width).arg(height));
+    return Fail(ErrorKind::ZeroSize, MessageText("ERR_PICTURE_ZERO_SIZE").arg(width).arg(height));
   // Both factors fit in 32 bits here, so the product cannot overflow 64 bits.
   if (width > INT32_MAX || height > INT32_MAX || width * height > kMaxPicturePixels)
     return Fail(

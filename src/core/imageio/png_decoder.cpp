@@ -151,11 +151,10 @@ Result<Picture> DecodePng(Bytes in, const DecodeOptions& o) {
   auto failed = [&]() {
     png_destroy_read_struct(&png, &info, nullptr);
     const bool truncated = src.pos >= in.size;
-    return Fail(
-        truncated ? ErrorKind::Truncated : ErrorKind::Corrupt,
-        truncated
-            ? MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("PNG"))
-            : QStringLiteral("Cannot read the PNG file: %1").arg(QString::fromUtf8(src.message)));
+    return Fail(truncated ? ErrorKind::Truncated : ErrorKind::Corrupt,
+                truncated ? MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("PNG"))
+                          : MessageText("ERR_CANNOT_READ_FORMAT")
+                                .arg(QLatin1String("PNG"), QString::fromUtf8(src.message)));
   };
   if (!ReadHeader(png, info, job)) return failed();
   const DecodeSize& size = job.size;

@@ -133,6 +133,7 @@ const std::vector<MessageKey>& MessageKeys() {
       {"ERRORS", "ERR_NOT_REGULAR_FILE", "Это не обычный файл: %1"},
       {"ERRORS", "ERR_FILE_TOO_LARGE_BYTES", "Файл слишком велик: %1 байт: %2"},
       {"ERRORS", "ERR_NO_PIXELS", "В изображении нет пикселей: %1"},
+      {"ERRORS", "ERR_PICTURE_ZERO_SIZE", "В изображении нет пикселей (%1 × %2)"},
       {"ERRORS", "ERR_NO_MEMORY_FOR", "Недостаточно памяти для %1"},
       {"ERRORS", "ERR_THUMBNAIL_EMPTY", "Миниатюра пуста"},
       {"ERRORS", "ERR_PICTURE_EMPTY", "Изображение пусто"},

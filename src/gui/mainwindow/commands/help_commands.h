@@ -20,8 +20,6 @@ class HelpCommands {
 
   // Shows the user guide in the program's help window.
   void ShowHelp();
-  // The help window, once help was asked for.
-  HelpWindow* Help() const { return helpWindow_; }
   // Opens the web address kept under a message-table key.
   void OpenInShellKey(const char* key);
   void ShowAbout();
