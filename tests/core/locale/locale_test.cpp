@@ -41,11 +41,14 @@ TEST(MessageTable, BuiltInTexts) {
   EXPECT_STREQ(keys[44].key, "MSG_CLEAR_IMG_LIST");
   EXPECT_STREQ(keys[60].key, "MSG_NOT_SAVE_IMAGE");
   EXPECT_STREQ(keys[61].key, "MSG_LANGUAGE_NEXT_START");
-  EXPECT_STREQ(keys.back().key, "MSG_RESTORE_AUTOSAVE");
-  EXPECT_STREQ(keys.back().section, "MESSAGES");
+  EXPECT_STREQ(keys[62].key, "MSG_RESTORE_AUTOSAVE");
+  EXPECT_STREQ(keys[62].section, "MESSAGES");
+  // The failure reasons follow, the message boxes' sentences stay where they were.
+  EXPECT_STREQ(keys[63].section, "ERRORS");
+  EXPECT_STREQ(keys.back().section, "ERRORS");
 
   MessageTable t;
-  EXPECT_EQ(t.Count(), 63);
+  EXPECT_EQ(t.Count(), 161);
   EXPECT_EQ(t.Text("CAPTION_MAIN"), QString::fromUtf8("ТЕССЕЛЛО"));
   EXPECT_EQ(t.Text("CAPTION_TSLO"), QString::fromUtf8("Файл проекта"));
   EXPECT_EQ(t.Text("MSG_NOT_DRAG_2"),
