@@ -276,8 +276,9 @@ TEST_F(Cli, AFailureIsToldInOneLanguage) {
     EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
     ASSERT_TRUE(err.contains("bad.jpg")) << err.toStdString();
     EXPECT_EQ(err.contains(cyrillic), c.russian) << err.toStdString();
-    if (!c.russian)
+    if (!c.russian) {
       EXPECT_TRUE(err.contains("The file is not a JPEG picture")) << err.toStdString();
+    }
   }
 }
 
