@@ -46,6 +46,8 @@ TEST_F(HelpTest, HelpShowsTheGuideOfTheWindowsLanguageInItsOwnWindow) {
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->shortcut(), QKeySequence(Qt::Key_F1));
   form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   QTest::keyClick(&form, Qt::Key_F1);
   auto* help = form.findChild<HelpWindow*>("HelpWindow");
   ASSERT_NE(help, nullptr);
