@@ -28,7 +28,6 @@
 #include "core/language/language.h"
 #include "core/layouts/plan.h"
 #include "core/locale/messages.h"
-#include "core/locale/out_of_memory.h"
 #include "core/output/image_export.h"
 #include "core/output/pdf_export.h"
 #include "core/output/psd_export.h"
@@ -40,6 +39,7 @@
 #include "core/settings/random.h"
 #include "core/support/app_folders.h"
 #include "core/support/atomic_file.h"
+#include "core/support/out_of_memory.h"
 
 namespace tessello {
 

@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
   if (tessello::IsCliCommand(argc, argv)) {
     // The command line never needs a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // It speaks the language the window would: its reasons come from the same message table.
+    const tessello::FileSettingsStore settings(tessello::FileSettingsStore::DefaultPath());
+    tessello::StartLanguage(tessello::ProgramFolder(), &settings);
     return tessello::RunCli(argc, argv);
   }
   const bool languageTemplate = argc > 1 && std::strcmp(argv[1], "language-template") == 0;

@@ -12,11 +12,11 @@
 #include "core/layouts/layouts.h"
 #include "core/layouts/plan.h"
 #include "core/locale/messages.h"
-#include "core/locale/out_of_memory.h"
 #include "core/raster/resample.h"
 #include "core/raster/transform.h"
 #include "core/settings/random.h"
 #include "core/support/app_folders.h"
+#include "core/support/out_of_memory.h"
 #include "core/support/rounding.h"
 
 namespace tessello {

@@ -6,11 +6,11 @@
 #include <new>
 
 #include "core/imageio/picture_reader.h"
-#include "core/locale/out_of_memory.h"
 #include "core/raster/blend.h"
 #include "core/raster/blur.h"
 #include "core/raster/resample.h"
 #include "core/raster/transform.h"
+#include "core/support/out_of_memory.h"
 #include "core/support/rounding.h"
 
 namespace tessello {

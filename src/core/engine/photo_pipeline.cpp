@@ -7,7 +7,8 @@
 
 #include "core/engine/cached_layers.h"
 #include "core/imageio/decode_cost.h"
-#include "core/locale/out_of_memory.h"
+#include "core/locale/messages.h"
+#include "core/support/out_of_memory.h"
 #include "core/support/thread_pool.h"
 
 namespace tessello {

@@ -7,6 +7,7 @@
 
 #include "core/imageio/decoders.h"
 #include "core/imageio/row_sink.h"
+#include "core/locale/messages.h"
 
 namespace tessello::imageio {
 namespace {
@@ -104,15 +105,16 @@ Result<Picture> DecodeBmp(ByteSource& in, const DecodeOptions& o) {
   const size_t n = size_t(std::min<uint64_t>(fileSize, kHeadBytes));
   std::vector<uint8_t> head;
   if (!in.CopyTo(0, n, head) || n < 18)
-    return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
+    return Fail(ErrorKind::Truncated, MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("BMP")));
   const uint8_t* d = head.data();
   const uint32_t pixelOffset = Le32(d + 10);
   const uint32_t headerSize = Le32(d + 14);
   const bool core = headerSize == 12;
   if (!core && (headerSize < 16 || headerSize > 4096))
-    return Fail(ErrorKind::Corrupt, QStringLiteral("Unknown BMP header size %1").arg(headerSize));
+    return Fail(ErrorKind::Corrupt,
+                MessageText("ERR_UNKNOWN_HEADER_SIZE").arg(QLatin1String("BMP")).arg(headerSize));
   if (n < 14 + size_t(headerSize))
-    return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
+    return Fail(ErrorKind::Truncated, MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("BMP")));
   const uint8_t* h = d + 14;
   int64_t width, height;
   int bpp;
@@ -139,7 +141,9 @@ Result<Picture> DecodeBmp(ByteSource& in, const DecodeOptions& o) {
   if (compression == kJpeg || compression == kPng) {
     const size_t length = size_t(fileSize - std::min<uint64_t>(pixelOffset, fileSize));
     const uint8_t* payload = length ? in.At(pixelOffset, length) : nullptr;
-    if (!payload) return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
+    if (!payload)
+      return Fail(ErrorKind::Truncated,
+                  MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("BMP")));
     return compression == kJpeg ? DecodeJpeg(Bytes{payload, length}, o)
                                 : DecodePng(Bytes{payload, length}, o);
   }
@@ -147,14 +151,11 @@ Result<Picture> DecodeBmp(ByteSource& in, const DecodeOptions& o) {
   const bool fields = compression == kBitFields || compression == kAlphaBitFields;
   if (!(compression == kRgb || (compression == kRle8 && bpp == 8) ||
         (compression == kRle4 && bpp == 4) || (fields && (bpp == 16 || bpp == 32))))
-    return Fail(ErrorKind::Unsupported,
-                QStringLiteral("Unsupported BMP variant: %1 bits, compression %2")
-                    .arg(bpp)
-                    .arg(compression));
+    return Fail(ErrorKind::Unsupported, MessageText("ERR_BMP_VARIANT").arg(bpp).arg(compression));
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
-    return Fail(ErrorKind::Unsupported, QStringLiteral("Unsupported BMP depth: %1 bits").arg(bpp));
-  if (rle && topDown)
-    return Fail(ErrorKind::Corrupt, QStringLiteral("A compressed BMP cannot be top-down"));
+    return Fail(ErrorKind::Unsupported,
+                MessageText("ERR_UNSUPPORTED_DEPTH").arg(QLatin1String("BMP")).arg(bpp));
+  if (rle && topDown) return Fail(ErrorKind::Corrupt, MessageText("ERR_BMP_RLE_TOP_DOWN"));
 
   // Bit masks: in the header from version 3 on, else right after a 40-byte header.
   size_t tableAt = 14 + headerSize;
@@ -173,7 +174,8 @@ Result<Picture> DecodeBmp(ByteSource& in, const DecodeOptions& o) {
       m = h + 40;
     } else {
       if (n < tableAt + maskCount * 4)
-        return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
+        return Fail(ErrorKind::Truncated,
+                    MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("BMP")));
       m = d + tableAt;
       tableAt += maskCount * 4;
     }
@@ -201,7 +203,7 @@ Result<Picture> DecodeBmp(ByteSource& in, const DecodeOptions& o) {
   r.hasAlpha = (bpp == 32 && (compression == kRgb || alpha.mask)) || (bpp == 16 && alpha.mask);
   if (o.headerOnly) return r;
   if (pixelOffset >= fileSize)
-    return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file has no pixels"));
+    return Fail(ErrorKind::Truncated, MessageText("ERR_FILE_NO_PIXELS").arg(QLatin1String("BMP")));
 
   const int w = int(width), ht = int(height);
   const DecodeSize size = DecodeSizeFor(o, w, ht);
@@ -209,7 +211,8 @@ Result<Picture> DecodeBmp(ByteSource& in, const DecodeOptions& o) {
   if (rle) {
     if (Status s = sink.Start(r.bitmap, w, ht, size, palette[0], true); !s.ok()) return s;
     if (!DecodeRle(in, pixelOffset, compression == kRle4, palette, w, ht, sink))
-      return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
+      return Fail(ErrorKind::Truncated,
+                  MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("BMP")));
     r.hasAlpha = false;
     NoteDecodeSize(r, size);
     return r;
@@ -217,7 +220,7 @@ Result<Picture> DecodeBmp(ByteSource& in, const DecodeOptions& o) {
 
   const uint64_t stride = ((uint64_t(width) * uint64_t(bpp) + 31) / 32) * 4;
   if (fileSize - pixelOffset < stride * uint64_t(height))
-    return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
+    return Fail(ErrorKind::Truncated, MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("BMP")));
   const auto rowAt = [&](int row) { return in.At(pixelOffset + stride * uint64_t(row), stride); };
   // Many writers leave the fourth byte 0; an all-zero alpha means "no transparency". It is
   // looked at first, so a reduced picture is averaged with the alpha that counts.
@@ -225,7 +228,9 @@ Result<Picture> DecodeBmp(ByteSource& in, const DecodeOptions& o) {
   if ((bpp == 16 || bpp == 32) && alpha.mask) {
     for (int row = 0; row < ht && !useAlpha; ++row) {
       const uint8_t* s = rowAt(row);
-      if (!s) return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
+      if (!s)
+        return Fail(ErrorKind::Truncated,
+                    MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("BMP")));
       for (int x = 0; x < w && !useAlpha; ++x)
         useAlpha = (bpp == 16 ? Le16(s + 2 * size_t(x)) : Le32(s + 4 * size_t(x))) & alpha.mask;
     }
@@ -233,7 +238,9 @@ Result<Picture> DecodeBmp(ByteSource& in, const DecodeOptions& o) {
   if (Status s = sink.Start(r.bitmap, w, ht, size, 0xFF000000u, !topDown); !s.ok()) return s;
   for (int row = 0; row < ht; ++row) {
     const uint8_t* s = rowAt(row);
-    if (!s) return Fail(ErrorKind::Truncated, QStringLiteral("The BMP file is truncated"));
+    if (!s)
+      return Fail(ErrorKind::Truncated,
+                  MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("BMP")));
     Color32* out = sink.Row();
     switch (bpp) {
       case 1:

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "core/imageio/decoders.h"
+#include "core/locale/messages.h"
+#include "core/support/status.h"
 
 namespace tessello::imageio {
 
@@ -54,14 +56,14 @@ bool ByteSource::Fill(Window& w, uint64_t offset, size_t n) {
     const ssize_t r = ::pread(fd_, w.bytes.data() + got, want - got, off_t(offset + got));
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) {
-      broken_ = QString::fromLocal8Bit(std::strerror(errno));
+      broken_ = ErrnoText(errno);
       return false;
     }
     if (r == 0) break;
     got += size_t(r);
   }
   if (got < n) {
-    broken_ = QStringLiteral("the file became shorter while it was read");
+    broken_ = MessageText("ERR_FILE_SHRANK");
     return false;
   }
   w.at = offset;

@@ -7,6 +7,7 @@
 
 #include "core/imageio/decoders.h"
 #include "core/imageio/row_sink.h"
+#include "core/locale/messages.h"
 
 namespace tessello::imageio {
 namespace {
@@ -29,9 +30,10 @@ int ReadGif(GifFileType* g, GifByteType* out, int length) {
 
 Status GifFailure(int code, const GifSource& src) {
   if (src.ranOut || code == D_GIF_ERR_READ_FAILED || code == D_GIF_ERR_EOF_TOO_SOON)
-    return Fail(ErrorKind::Truncated, QStringLiteral("The GIF file is truncated"));
+    return Fail(ErrorKind::Truncated, MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("GIF")));
   const char* text = GifErrorString(code);
-  return Fail(ErrorKind::Corrupt, QStringLiteral("Cannot read the GIF file: %1")
+  return Fail(ErrorKind::Corrupt, MessageText("ERR_CANNOT_READ_FORMAT")
+                                      .arg(QLatin1String("GIF"))
                                       .arg(QLatin1String(text ? text : "unknown error")));
 }
 
@@ -58,7 +60,8 @@ Result<Picture> DecodeGif(Bytes in, const DecodeOptions& o) {
     GifRecordType type;
     if (DGifGetRecordType(g, &type) == GIF_ERROR) return GifFailure(g->Error, src);
     if (type == TERMINATE_RECORD_TYPE)
-      return Fail(ErrorKind::ZeroSize, QStringLiteral("The GIF file holds no picture"));
+      return Fail(ErrorKind::ZeroSize,
+                  MessageText("ERR_FILE_NO_PICTURE").arg(QLatin1String("GIF")));
     if (type == EXTENSION_RECORD_TYPE) {
       int code;
       GifByteType* ext;
@@ -89,7 +92,7 @@ Result<Picture> DecodeGif(Bytes in, const DecodeOptions& o) {
 
   const ColorMapObject* map = f.ColorMap ? f.ColorMap : g->SColorMap;
   if (!map || !map->Colors || map->ColorCount <= 0)
-    return Fail(ErrorKind::Corrupt, QStringLiteral("The GIF file has no colour table"));
+    return Fail(ErrorKind::Corrupt, MessageText("ERR_GIF_NO_COLOURS"));
   Color32 colours[256];
   for (int i = 0; i < 256; ++i) {
     if (i < map->ColorCount) {

@@ -10,6 +10,7 @@
 
 #include "core/imageio/color_quantizer.h"
 #include "core/imageio/encoders.h"
+#include "core/locale/messages.h"
 
 namespace tessello::imageio {
 namespace {
@@ -26,7 +27,8 @@ int WriteGifBytes(GifFileType* g, const GifByteType* data, int length) {
 
 Status GifError(int code) {
   const char* text = GifErrorString(code);
-  return Fail(ErrorKind::IoError, QStringLiteral("Cannot write the GIF file: %1")
+  return Fail(ErrorKind::IoError, MessageText("ERR_CANNOT_WRITE_FORMAT")
+                                      .arg(QLatin1String("GIF"))
                                       .arg(QLatin1String(text ? text : "unknown error")));
 }
 
@@ -83,7 +85,8 @@ int SinkOnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 Status EncodeGif(const Bitmap32& b, bool alpha, bool dither, QByteArray* out) {
   if (b.Width() > 65535 || b.Height() > 65535)
-    return Fail(ErrorKind::TooLarge, QStringLiteral("The picture is too large for a GIF file"));
+    return Fail(ErrorKind::TooLarge,
+                MessageText("ERR_TOO_LARGE_FOR_FORMAT").arg(QLatin1String("GIF")));
   const IndexedPicture q = QuantizeColours(b, alpha, dither);
   // A GIF colour table has a power-of-two size.
   int tableSize = 2;
@@ -92,8 +95,7 @@ Status EncodeGif(const Bitmap32& b, bool alpha, bool dither, QByteArray* out) {
   for (size_t i = 0; i < q.palette.size(); ++i)
     colours[i] = GifColorType{RedOf(q.palette[i]), GreenOf(q.palette[i]), BlueOf(q.palette[i])};
   ColorMapObject* map = GifMakeMapObject(tableSize, colours.data());
-  if (!map)
-    return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory to encode the picture"));
+  if (!map) return Fail(ErrorKind::TooLarge, MessageText("ERR_NO_MEMORY_TO_ENCODE"));
   int error = 0;
   GifFileType* g = EGifOpen(out, WriteGifBytes, &error);
   if (!g) {
@@ -123,7 +125,9 @@ Status EncodeGif(const Bitmap32& b, bool alpha, bool dither, QByteArray* out) {
 Status EncodeTiff(const Bitmap32& b, bool alpha, QByteArray* out, int dpi, const QByteArray& icc) {
   TiffSink sink{out, 0, {}};
   TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
-  if (!opts) return Fail(ErrorKind::TooLarge, QStringLiteral("Cannot start the TIFF writer"));
+  if (!opts)
+    return Fail(ErrorKind::TooLarge,
+                MessageText("ERR_CANNOT_START_WRITER").arg(QLatin1String("TIFF")));
   TIFFOpenOptionsSetErrorHandlerExtR(opts, SinkOnError, &sink);
   TIFFOpenOptionsSetWarningHandlerExtR(opts, SinkOnWarning, &sink);
   TIFF* t = TIFFClientOpenExt("memory", "w", &sink, SinkRead, SinkWrite, SinkSeek, SinkClose,
@@ -131,7 +135,8 @@ Status EncodeTiff(const Bitmap32& b, bool alpha, QByteArray* out, int dpi, const
   TIFFOpenOptionsFree(opts);
   auto failure = [&]() {
     return Fail(ErrorKind::IoError,
-                QStringLiteral("Cannot write the TIFF file: %1")
+                MessageText("ERR_CANNOT_WRITE_FORMAT")
+                    .arg(QLatin1String("TIFF"))
                     .arg(QString::fromLocal8Bit(sink.message[0] ? sink.message : "unknown error")));
   };
   if (!t) return failure();

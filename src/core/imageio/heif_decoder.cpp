@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/imageio/decoders.h"
+#include "core/locale/messages.h"
 
 namespace tessello::imageio {
 namespace {
@@ -32,14 +33,16 @@ using Image = std::unique_ptr<heif_image, ImageRelease>;
 Status HeifFailure(const heif_error& e) {
   const QString text = QString::fromUtf8(e.message ? e.message : "unknown error");
   if (e.subcode == heif_suberror_End_of_data)
-    return Fail(ErrorKind::Truncated, QStringLiteral("The HEIF file is truncated"));
+    return Fail(ErrorKind::Truncated, MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("HEIF")));
   if (e.code == heif_error_Unsupported_feature || e.code == heif_error_Unsupported_filetype)
     return Fail(ErrorKind::Unsupported,
-                QStringLiteral("Unsupported HEIF or AVIF variant: %1").arg(text));
+                MessageText("ERR_UNSUPPORTED_VARIANT").arg(QLatin1String("HEIF/AVIF")).arg(text));
   if (e.code == heif_error_Memory_allocation_error ||
       e.subcode == heif_suberror_Security_limit_exceeded)
-    return Fail(ErrorKind::TooLarge, QStringLiteral("The HEIF picture is too large: %1").arg(text));
-  return Fail(ErrorKind::Corrupt, QStringLiteral("Cannot read the HEIF file: %1").arg(text));
+    return Fail(ErrorKind::TooLarge,
+                MessageText("ERR_FORMAT_PICTURE_TOO_LARGE").arg(QLatin1String("HEIF")).arg(text));
+  return Fail(ErrorKind::Corrupt,
+              MessageText("ERR_CANNOT_READ_FORMAT").arg(QLatin1String("HEIF")).arg(text));
 }
 
 // The stored thumbnail, when there is one that still satisfies the size hint: a phone's photo
@@ -137,8 +140,7 @@ Result<Picture> DecodeHandle(heif_image_handle* handle, bool alpha, const Pictur
   const int bits = heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved);
   const int bytesPerPixel = (alpha ? 4 : 3) * (deep ? 2 : 1);
   if (!plane || bits < 1 || bits > 16 || (bits > 8) != deep || stride < int64_t(w) * bytesPerPixel)
-    return Fail(ErrorKind::Corrupt,
-                QStringLiteral("Cannot read the HEIF file: the decoder gave no usable pixels"));
+    return Fail(ErrorKind::Corrupt, MessageText("ERR_NO_USABLE_PIXELS").arg(QLatin1String("HEIF")));
   Picture out = r;
   if (Status s = CheckDimensions(w, h); !s.ok()) return s;
   if (Status s = AllocateBitmap(out.bitmap, w, h); !s.ok()) return s;
@@ -153,7 +155,9 @@ constexpr int kCodedPadding = 128;
 
 Result<Picture> DecodeHeif(Bytes in, const DecodeOptions& o) {
   Context ctx(heif_context_alloc());
-  if (!ctx) return Fail(ErrorKind::Corrupt, QStringLiteral("Cannot start the HEIF reader"));
+  if (!ctx)
+    return Fail(ErrorKind::Corrupt,
+                MessageText("ERR_CANNOT_START_READER").arg(QLatin1String("HEIF")));
   // Single sides up to this; the picture as a whole is held to our own pixel limit below.
   heif_context_set_maximum_image_size_limit(ctx.get(), 1 << 20);
   heif_error e = heif_context_read_from_memory_without_copy(ctx.get(), in.data, in.size, nullptr);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/imageio/decoders.h"
+#include "core/locale/messages.h"
 
 namespace tessello::imageio {
 namespace {
@@ -91,7 +92,8 @@ Result<Picture> DecodeJpeg2000(Bytes in, bool codestream, const DecodeOptions& o
   res.stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE);
   res.codec = opj_create_decompress(codestream ? OPJ_CODEC_J2K : OPJ_CODEC_JP2);
   if (!res.stream || !res.codec)
-    return Fail(ErrorKind::Corrupt, QStringLiteral("Cannot start the JPEG 2000 reader"));
+    return Fail(ErrorKind::Corrupt,
+                MessageText("ERR_CANNOT_START_READER").arg(QLatin1String("JPEG 2000")));
   opj_stream_set_user_data(res.stream, &src, nullptr);
   opj_stream_set_user_data_length(res.stream, in.size);
   opj_stream_set_read_function(res.stream, J2kRead);
@@ -104,9 +106,11 @@ Result<Picture> DecodeJpeg2000(Bytes in, bool codestream, const DecodeOptions& o
   opj_set_default_decoder_parameters(&params);
   auto failed = [&]() {
     if (src.truncated || src.pos >= in.size)
-      return Fail(ErrorKind::Truncated, QStringLiteral("The JPEG 2000 file is truncated"));
+      return Fail(ErrorKind::Truncated,
+                  MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("JPEG 2000")));
     return Fail(ErrorKind::Corrupt,
-                QStringLiteral("Cannot read the JPEG 2000 file: %1")
+                MessageText("ERR_CANNOT_READ_FORMAT")
+                    .arg(QLatin1String("JPEG 2000"))
                     .arg(QString::fromLocal8Bit(src.message[0] ? src.message : "unknown error")));
   };
   if (!opj_setup_decoder(res.codec, &params) ||
@@ -119,8 +123,7 @@ Result<Picture> DecodeJpeg2000(Bytes in, bool codestream, const DecodeOptions& o
   r.width = int(std::clamp<int64_t>(w, 0, INT32_MAX));
   r.height = int(std::clamp<int64_t>(h, 0, INT32_MAX));
   if (Status s = CheckDimensions(w, h); !s.ok()) return s;
-  if (img.numcomps < 1)
-    return Fail(ErrorKind::Corrupt, QStringLiteral("The JPEG 2000 file has no colour components"));
+  if (img.numcomps < 1) return Fail(ErrorKind::Corrupt, MessageText("ERR_J2K_NO_COMPONENTS"));
   const bool colour = img.numcomps >= 3 && img.color_space != OPJ_CLRSPC_GRAY;
   const unsigned alphaIndex = colour ? 3 : 1;
   r.hasAlpha = img.numcomps > alphaIndex;
@@ -133,7 +136,7 @@ Result<Picture> DecodeJpeg2000(Bytes in, bool codestream, const DecodeOptions& o
   for (unsigned i = 0; i < used; ++i) {
     const opj_image_comp_t& c = img.comps[i];
     if (!c.data || c.w == 0 || c.h == 0 || c.dx == 0 || c.dy == 0 || c.prec < 1 || c.prec > 31)
-      return Fail(ErrorKind::Corrupt, QStringLiteral("The JPEG 2000 file has a broken component"));
+      return Fail(ErrorKind::Corrupt, MessageText("ERR_J2K_BROKEN_COMPONENT"));
   }
   if (Status s = AllocateBitmap(r.bitmap, int(w), int(h)); !s.ok()) return s;
 

@@ -24,6 +24,7 @@
 
 #include "core/imageio/color_profile.h"
 #include "core/imageio/decoders.h"
+#include "core/locale/messages.h"
 
 namespace tessello::imageio {
 namespace {
@@ -302,9 +303,9 @@ Result<Picture> DecodeJpeg(Bytes in, const DecodeOptions& o) {
 
   auto failWithLibraryText = [&]() {
     jpeg_destroy_decompress(&d);
-    return Fail(
-        ErrorKind::Corrupt,
-        QStringLiteral("Cannot read the JPEG file: %1").arg(QString::fromLocal8Bit(err.message)));
+    return Fail(ErrorKind::Corrupt, MessageText("ERR_CANNOT_READ_FORMAT")
+                                        .arg(QLatin1String("JPEG"))
+                                        .arg(QString::fromLocal8Bit(err.message)));
   };
   const bool headerRead = ReadJpeg(job, d, err, progress);
   icc.reset(job.icc);
@@ -336,7 +337,8 @@ Result<Picture> DecodeJpeg(Bytes in, const DecodeOptions& o) {
   if (cmykColour.Active()) job.cmykColour = &cmykColour;
   if (!ReadJpegPixels(job, d, err)) return failWithLibraryText();
   jpeg_destroy_decompress(&d);
-  if (err.sawEof) return Fail(ErrorKind::Truncated, QStringLiteral("The JPEG file is truncated"));
+  if (err.sawEof)
+    return Fail(ErrorKind::Truncated, MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("JPEG")));
   r.convertedToSrgb = colour.Active() || cmykColour.Active();
   if (o.applyOrientation) ApplyOrientation(r.bitmap, job.orientation);
   return r;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/imageio/encoders.h"
+#include "core/locale/messages.h"
 
 namespace tessello::imageio {
 namespace {
@@ -213,9 +214,9 @@ class JpegRowEncoder : public RowEncoder {
  private:
   Status Failure() const {
     if (ok_) return {};
-    return Fail(
-        ErrorKind::IoError,
-        QStringLiteral("Cannot write the JPEG file: %1").arg(QString::fromLocal8Bit(err_.message)));
+    return Fail(ErrorKind::IoError, MessageText("ERR_CANNOT_WRITE_FORMAT")
+                                        .arg(QLatin1String("JPEG"))
+                                        .arg(QString::fromLocal8Bit(err_.message)));
   }
   jpeg_compress_struct c_{};
   JpegWriteError err_{};
@@ -260,9 +261,9 @@ class PngRowEncoder : public RowEncoder {
  private:
   Status Failure() const {
     if (ok_) return {};
-    return Fail(
-        ErrorKind::IoError,
-        QStringLiteral("Cannot write the PNG file: %1").arg(QString::fromUtf8(sink_.message)));
+    return Fail(ErrorKind::IoError, MessageText("ERR_CANNOT_WRITE_FORMAT")
+                                        .arg(QLatin1String("PNG"))
+                                        .arg(QString::fromUtf8(sink_.message)));
   }
   QByteArray bytes_;
   PngSink sink_{&bytes_, {}};

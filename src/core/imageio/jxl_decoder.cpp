@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/imageio/decoders.h"
+#include "core/locale/messages.h"
 
 namespace tessello::imageio {
 namespace {
@@ -19,9 +20,10 @@ struct DecoderDestroy {
 
 Status JxlFailure(bool inputEnded) {
   if (inputEnded)
-    return Fail(ErrorKind::Truncated, QStringLiteral("The JPEG XL file is truncated"));
+    return Fail(ErrorKind::Truncated,
+                MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("JPEG XL")));
   return Fail(ErrorKind::Corrupt,
-              QStringLiteral("Cannot read the JPEG XL file: the data is damaged or unsupported"));
+              MessageText("ERR_DAMAGED_OR_UNSUPPORTED").arg(QLatin1String("JPEG XL")));
 }
 
 // The profile of the pixels the decoder hands out; for lossy files first asks for sRGB.
@@ -58,7 +60,9 @@ void SwapRedBlue(Bitmap32& b) {
 
 Result<Picture> DecodeJxl(Bytes in, const DecodeOptions& o) {
   std::unique_ptr<JxlDecoder, DecoderDestroy> dec(JxlDecoderCreate(nullptr));
-  if (!dec) return Fail(ErrorKind::Corrupt, QStringLiteral("Cannot start the JPEG XL reader"));
+  if (!dec)
+    return Fail(ErrorKind::Corrupt,
+                MessageText("ERR_CANNOT_START_READER").arg(QLatin1String("JPEG XL")));
   const int events =
       JXL_DEC_BASIC_INFO | (o.headerOnly ? 0 : JXL_DEC_COLOR_ENCODING | JXL_DEC_FULL_IMAGE);
   if (JxlDecoderSubscribeEvents(dec.get(), events) != JXL_DEC_SUCCESS ||

@@ -5,6 +5,7 @@
 
 #include "core/imageio/decoders.h"
 #include "core/imageio/row_sink.h"
+#include "core/locale/messages.h"
 
 namespace tessello::imageio {
 
@@ -12,10 +13,10 @@ Result<Picture> DecodePcx(ByteSource& in, const DecodeOptions& o, uint64_t start
   const uint64_t n = in.Size() - std::min(in.Size(), start);
   std::vector<uint8_t> header;
   if (!in.CopyTo(start, 128, header))
-    return Fail(ErrorKind::Truncated, QStringLiteral("The PCX file is truncated"));
+    return Fail(ErrorKind::Truncated, MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("PCX")));
   const uint8_t* d = header.data();
   if (d[0] != 0x0A || d[2] > 1)
-    return Fail(ErrorKind::Corrupt, QStringLiteral("Not a valid PCX file"));
+    return Fail(ErrorKind::Corrupt, MessageText("ERR_FILE_NOT_VALID").arg(QLatin1String("PCX")));
   const int bpp = d[3], planes = d[65];
   const int64_t w = int64_t(Le16(d + 8)) - Le16(d + 4) + 1,
                 h = int64_t(Le16(d + 10)) - Le16(d + 6) + 1;
@@ -28,10 +29,9 @@ Result<Picture> DecodePcx(ByteSource& in, const DecodeOptions& o, uint64_t start
              ega = (bpp == 1 && planes == 4) || (bpp == 4 && planes == 1),
              indexed = bpp == 8 && planes == 1, rgb = bpp == 8 && (planes == 3 || planes == 4);
   if (!mono && !ega && !indexed && !rgb)
-    return Fail(ErrorKind::Unsupported,
-                QStringLiteral("Unsupported PCX layout: %1 bits × %2 planes").arg(bpp).arg(planes));
+    return Fail(ErrorKind::Unsupported, MessageText("ERR_PCX_LAYOUT").arg(bpp).arg(planes));
   if (bytesPerLine == 0 || uint64_t(bytesPerLine) * 8 < uint64_t(w) * uint64_t(bpp))
-    return Fail(ErrorKind::Corrupt, QStringLiteral("The PCX file has a bad line length"));
+    return Fail(ErrorKind::Corrupt, MessageText("ERR_BAD_LINE_LENGTH").arg(QLatin1String("PCX")));
   r.hasAlpha = rgb && planes == 4;
   if (o.headerOnly) return r;
 
@@ -70,11 +70,14 @@ Result<Picture> DecodePcx(ByteSource& in, const DecodeOptions& o, uint64_t start
         continue;
       }
       const int c = stored.Next();
-      if (c < 0) return Fail(ErrorKind::Truncated, QStringLiteral("The PCX file is truncated"));
+      if (c < 0)
+        return Fail(ErrorKind::Truncated,
+                    MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("PCX")));
       if (rle && (c & 0xC0) == 0xC0) {
         const int value = stored.Next();
         if (value < 0)
-          return Fail(ErrorKind::Truncated, QStringLiteral("The PCX file is truncated"));
+          return Fail(ErrorKind::Truncated,
+                      MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("PCX")));
         runValue = uint8_t(value);
         runLeft = size_t(c & 0x3F);
       } else {
@@ -107,11 +110,13 @@ Result<Picture> DecodePcx(ByteSource& in, const DecodeOptions& o, uint64_t start
 
 Result<Picture> DecodeDcx(ByteSource& in, const DecodeOptions& o) {
   const uint8_t* header = in.At(0, 8);
-  if (!header) return Fail(ErrorKind::Truncated, QStringLiteral("The DCX file is truncated"));
+  if (!header)
+    return Fail(ErrorKind::Truncated, MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("DCX")));
   const uint32_t first = Le32(header + 4);
-  if (first == 0) return Fail(ErrorKind::ZeroSize, QStringLiteral("The DCX file holds no page"));
+  if (first == 0)
+    return Fail(ErrorKind::ZeroSize, MessageText("ERR_FILE_NO_PICTURE").arg(QLatin1String("DCX")));
   if (first >= in.Size())
-    return Fail(ErrorKind::Truncated, QStringLiteral("The DCX file is truncated"));
+    return Fail(ErrorKind::Truncated, MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("DCX")));
   return DecodePcx(in, o, first);
 }
 

@@ -16,21 +16,19 @@
 
 #include "core/imageio/color_profile.h"
 #include "core/imageio/decoders.h"
+#include "core/locale/messages.h"
 
 namespace tessello {
 namespace imageio {
 
 Status CheckDimensions(int64_t width, int64_t height) {
   if (width <= 0 || height <= 0)
-    return Fail(ErrorKind::ZeroSize,
-                QStringLiteral("The picture has no pixels (%1 × %2)").arg(width).arg(height));
+    return Fail(ErrorKind::ZeroSize, MessageText("ERR_PICTURE_ZERO_SIZE").arg(width).arg(height));
   // Both factors fit in 32 bits here, so the product cannot overflow 64 bits.
   if (width > INT32_MAX || height > INT32_MAX || width * height > kMaxPicturePixels)
-    return Fail(ErrorKind::TooLarge,
-                QStringLiteral("The picture is too large: %1 × %2 pixels (the limit is %3 pixels)")
-                    .arg(width)
-                    .arg(height)
-                    .arg(kMaxPicturePixels));
+    return Fail(
+        ErrorKind::TooLarge,
+        MessageText("ERR_PICTURE_OVER_LIMIT").arg(width).arg(height).arg(kMaxPicturePixels));
   return {};
 }
 
@@ -46,9 +44,8 @@ Status Allocate(Bitmap32& bitmap, int width, int height, const std::function<voi
     size();
   } catch (const std::bad_alloc&) {
     bitmap = Bitmap32();
-    return Fail(
-        ErrorKind::TooLarge,
-        QStringLiteral("Not enough memory for a picture of %1 × %2 pixels").arg(width).arg(height));
+    return Fail(ErrorKind::TooLarge,
+                MessageText("ERR_NO_MEMORY_FOR_PICTURE").arg(width).arg(height));
   }
   return {};
 }
@@ -89,19 +86,18 @@ Result<Picture> DecodeAs(PictureFormat f, ByteSource& source, PictureFormat byEx
     case PictureFormat::Psd:
       return DecodePsd(source, options);
     case PictureFormat::Unsupported:
-      return Fail(ErrorKind::Unsupported, QStringLiteral("This picture format is not supported"));
+      return Fail(ErrorKind::Unsupported, MessageText("ERR_FORMAT_NOT_SUPPORTED"));
     case PictureFormat::Unknown:
       if (byExtension == PictureFormat::Unknown)
-        return Fail(ErrorKind::UnknownFormat, QStringLiteral("Unknown picture format"));
+        return Fail(ErrorKind::UnknownFormat, MessageText("ERR_UNKNOWN_FORMAT"));
       return Fail(
           ErrorKind::UnknownFormat,
-          QStringLiteral("The file is not a %1 picture (its content matches no known format)")
-              .arg(QLatin1String(PictureFormatName(byExtension))));
+          MessageText("ERR_CONTENT_NOT_FORMAT").arg(QLatin1String(PictureFormatName(byExtension))));
     default:
       break;
   }
   const uint8_t* data = source.At(0, size_t(source.Size()));
-  if (!data) return Fail(ErrorKind::IoError, QStringLiteral("The file cannot be read"));
+  if (!data) return Fail(ErrorKind::IoError, MessageText("ERR_FILE_UNREADABLE"));
   const Bytes in{data, size_t(source.Size())};
   switch (f) {
     case PictureFormat::Jpeg:
@@ -128,11 +124,11 @@ Result<Picture> DecodeAs(PictureFormat f, ByteSource& source, PictureFormat byEx
 
 Result<Picture> DecodeSource(ByteSource& source, PictureFormat byExtension,
                              const DecodeOptions& options) {
-  if (source.Size() == 0) return Fail(ErrorKind::Empty, QStringLiteral("The file is empty"));
+  if (source.Size() == 0) return Fail(ErrorKind::Empty, MessageText("ERR_FILE_EMPTY"));
   const size_t headSize =
       size_t(source.InMemory() ? source.Size() : std::min<uint64_t>(source.Size(), kHeadBytes));
   const uint8_t* head = source.At(0, headSize);
-  if (!head) return Fail(ErrorKind::IoError, QStringLiteral("The file cannot be read"));
+  if (!head) return Fail(ErrorKind::IoError, MessageText("ERR_FILE_UNREADABLE"));
   const PictureFormat f = ChooseDecoder(head, headSize, byExtension);
   Result<Picture> r = DecodeAs(f, source, byExtension, options);
   if (!r.ok()) return r;
@@ -147,7 +143,7 @@ Result<Picture> DecodeSource(ByteSource& source, PictureFormat byExtension,
 
 Result<Picture> DecodePicture(const uint8_t* data, size_t size, PictureFormat byExtension,
                               const DecodeOptions& options) {
-  if (!data || size == 0) return Fail(ErrorKind::Empty, QStringLiteral("The file is empty"));
+  if (!data || size == 0) return Fail(ErrorKind::Empty, MessageText("ERR_FILE_EMPTY"));
   ByteSource source(Bytes{data, size});
   return DecodeSource(source, byExtension, options);
 }
@@ -164,8 +160,7 @@ Result<Picture> DecodeFileSource(ByteSource& source, const QString& path,
                                  const DecodeOptions& options) {
   const uint64_t size = source.Size();
   const auto broken = [&] {
-    return Fail(ErrorKind::IoError,
-                QStringLiteral("Cannot read %1: %2").arg(path, source.Broken()));
+    return Fail(ErrorKind::IoError, MessageText("ERR_CANNOT_READ_FILE").arg(path, source.Broken()));
   };
   // A file whose first bytes match no decoder is refused before the rest is read: a sparse or
   // zero-filled gigabyte would otherwise be read whole only to be found to be no picture.
@@ -183,7 +178,7 @@ Result<Picture> DecodeFileSource(ByteSource& source, const QString& path,
     try {
       return DecodeSource(source, byName, options);
     } catch (const std::bad_alloc&) {
-      return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory to read the file"));
+      return Fail(ErrorKind::TooLarge, MessageText("ERR_NO_MEMORY_TO_READ"));
     }
   }();
   if (!source.Broken().isEmpty()) return broken();
@@ -199,26 +194,24 @@ Result<Picture> LoadPicture(const QString& path, const DecodeOptions& options) {
   // was swapped in between.
   struct stat st {};
   if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-    return Fail(ErrorKind::NotFound, QStringLiteral("File not found: %1").arg(path));
+    return Fail(ErrorKind::NotFound, MessageText("ERR_FILE_NOT_FOUND").arg(path));
   if (!S_ISREG(st.st_mode))
-    return Fail(ErrorKind::Invalid, QStringLiteral("Not a regular file: %1").arg(path));
+    return Fail(ErrorKind::Invalid, MessageText("ERR_NOT_REGULAR_FILE").arg(path));
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0)
     return Fail(errno == EACCES ? ErrorKind::NoPermission : ErrorKind::IoError,
-                QStringLiteral("Cannot read %1: %2")
-                    .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+                MessageText("ERR_CANNOT_READ_FILE").arg(path, ErrnoText(errno)));
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-    return Fail(ErrorKind::Invalid, QStringLiteral("Not a regular file: %1").arg(path));
+    return Fail(ErrorKind::Invalid, MessageText("ERR_NOT_REGULAR_FILE").arg(path));
   // No compressed picture within the pixel limit needs more than a raw 32-bit one would.
   constexpr uint64_t kMaxFileBytes = uint64_t(kMaxPicturePixels) * 4 + (uint64_t(1) << 26);
   const uint64_t size = uint64_t(st.st_size);
   if (size > kMaxFileBytes)
-    return Fail(ErrorKind::TooLarge,
-                QStringLiteral("The file is too large: %1 bytes: %2").arg(size).arg(path));
+    return Fail(ErrorKind::TooLarge, MessageText("ERR_FILE_TOO_LARGE_BYTES").arg(size).arg(path));
   // Read as the decoder asks, so an uncompressed picture is never held whole; the size is the
   // one seen now, and a file cut short meanwhile is named as such rather than read past.
   ByteSource source(fd, size);

@@ -7,8 +7,9 @@
 
 #include "core/imageio/color_profile.h"
 #include "core/imageio/encoders.h"
-#include "core/locale/out_of_memory.h"
+#include "core/locale/messages.h"
 #include "core/support/atomic_file.h"
+#include "core/support/out_of_memory.h"
 
 namespace tessello {
 namespace imageio {
@@ -47,7 +48,8 @@ void PutBmpHeaders(char* p, int width, int height, int bpp, uint32_t pixelBytes,
 bool FitsBmp(uint64_t pixelBytes) { return pixelBytes <= 0xFFFFFFFFull - 54; }
 
 Status TooLargeForBmp() {
-  return Fail(ErrorKind::TooLarge, QStringLiteral("The picture is too large for a BMP file"));
+  return Fail(ErrorKind::TooLarge,
+              MessageText("ERR_TOO_LARGE_FOR_FORMAT").arg(QLatin1String("BMP")));
 }
 
 // name: the file, or the format when the bytes are kept in memory.
@@ -55,7 +57,7 @@ Status NoMemoryToEncode(int width, int height, const QString& name) {
   return OutOfMemoryFor(MemoryUse::File, width, height, name);
 }
 
-Status EmptyPicture() { return Fail(ErrorKind::Invalid, QStringLiteral("The picture is empty")); }
+Status EmptyPicture() { return Fail(ErrorKind::Invalid, MessageText("ERR_PICTURE_EMPTY")); }
 
 }  // namespace
 
@@ -117,7 +119,7 @@ Status EncodePicture(const Bitmap32& bitmap, PictureFormat format, QByteArray* o
       default:
         error = Fail(
             ErrorKind::Unsupported,
-            QStringLiteral("Cannot write %1 files").arg(QLatin1String(PictureFormatName(format))));
+            MessageText("ERR_CANNOT_WRITE_FILES").arg(QLatin1String(PictureFormatName(format))));
     }
   } catch (const std::bad_alloc&) {
     error =
@@ -130,9 +132,8 @@ Status EncodePicture(const Bitmap32& bitmap, PictureFormat format, QByteArray* o
 Status SavePicture(const Bitmap32& bitmap, const QString& path, const SaveOptions& options) {
   const PictureFormat f = FormatFromExtension(path);
   if (!CanWriteFormat(f))
-    return Fail(
-        ErrorKind::Unsupported,
-        QStringLiteral("Unknown file type for saving: \"%1\"").arg(QFileInfo(path).suffix()));
+    return Fail(ErrorKind::Unsupported,
+                MessageText("ERR_UNKNOWN_SAVE_TYPE").arg(QFileInfo(path).suffix()));
   QByteArray bytes;
   if (Status encoded = EncodePicture(bitmap, f, &bytes, options); !encoded.ok()) return encoded;
   return WriteFileAtomically(path, bytes);
@@ -157,9 +158,8 @@ PictureRowWriter::PictureRowWriter(const QString& path, int width, int height,
     else if (FormatFromExtension(path) == PictureFormat::Png)
       encoder_ = StartPngRows(width, height, options.keepAlpha, options.dpi, icc);
     else
-      failure_ =
-          Fail(ErrorKind::Unsupported,
-               QStringLiteral("Cannot write %1 files row by row").arg(QFileInfo(path).suffix()));
+      failure_ = Fail(ErrorKind::Unsupported,
+                      MessageText("ERR_CANNOT_WRITE_ROWS").arg(QFileInfo(path).suffix()));
   } catch (const std::bad_alloc&) {
     failure_ = NoMemoryToEncode(width, height, path);
   }

@@ -10,6 +10,7 @@
 
 #include "core/imageio/decoders.h"
 #include "core/imageio/row_sink.h"
+#include "core/locale/messages.h"
 
 namespace tessello::imageio {
 namespace {
@@ -138,11 +139,14 @@ Result<Picture> DecodePng(Bytes in, const DecodeOptions& o) {
   }
   PngSource src{in, 0, {}};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &src, OnPngError, OnPngWarning);
-  if (!png) return Fail(ErrorKind::Corrupt, QStringLiteral("Cannot start the PNG reader"));
+  if (!png)
+    return Fail(ErrorKind::Corrupt,
+                MessageText("ERR_CANNOT_START_READER").arg(QLatin1String("PNG")));
   png_infop info = png_create_info_struct(png);
   if (!info) {
     png_destroy_read_struct(&png, nullptr, nullptr);
-    return Fail(ErrorKind::Corrupt, QStringLiteral("Cannot start the PNG reader"));
+    return Fail(ErrorKind::Corrupt,
+                MessageText("ERR_CANNOT_START_READER").arg(QLatin1String("PNG")));
   }
   png_set_read_fn(png, &src, ReadFromMemory);
 
@@ -152,11 +156,10 @@ Result<Picture> DecodePng(Bytes in, const DecodeOptions& o) {
   auto failed = [&]() {
     png_destroy_read_struct(&png, &info, nullptr);
     const bool truncated = src.pos >= in.size;
-    return Fail(
-        truncated ? ErrorKind::Truncated : ErrorKind::Corrupt,
-        truncated
-            ? QStringLiteral("The PNG file is truncated")
-            : QStringLiteral("Cannot read the PNG file: %1").arg(QString::fromUtf8(src.message)));
+    return Fail(truncated ? ErrorKind::Truncated : ErrorKind::Corrupt,
+                truncated ? MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("PNG"))
+                          : MessageText("ERR_CANNOT_READ_FORMAT")
+                                .arg(QLatin1String("PNG"), QString::fromUtf8(src.message)));
   };
   if (!ReadHeader(png, info, job)) return failed();
   const DecodeSize& size = job.size;

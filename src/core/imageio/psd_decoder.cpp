@@ -8,6 +8,7 @@
 
 #include "core/imageio/decoders.h"
 #include "core/imageio/row_sink.h"
+#include "core/locale/messages.h"
 
 namespace tessello::imageio {
 namespace {
@@ -71,14 +72,14 @@ bool UnpackBits(const uint8_t* s, size_t n, std::vector<uint8_t>& out) {
 Result<Picture> DecodePsd(ByteSource& in, const DecodeOptions& o) {
   std::vector<uint8_t> header;
   if (!in.CopyTo(0, 26, header))
-    return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
+    return Fail(ErrorKind::Truncated, MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("PSD")));
   const uint8_t* d = header.data();
   const int version = Be16(d + 4);
   const int channels = Be16(d + 12);
   const int64_t h = Be32(d + 14), w = Be32(d + 18);
   const int depth = Be16(d + 22), mode = Be16(d + 24);
   if ((version != 1 && version != 2) || channels < 1 || channels > 56)
-    return Fail(ErrorKind::Corrupt, QStringLiteral("Not a valid PSD file"));
+    return Fail(ErrorKind::Corrupt, MessageText("ERR_FILE_NOT_VALID").arg(QLatin1String("PSD")));
   const bool psb = version == 2;
   Picture r;
   r.width = int(std::min<int64_t>(w, INT32_MAX));
@@ -87,16 +88,16 @@ Result<Picture> DecodePsd(ByteSource& in, const DecodeOptions& o) {
   if (!(depth == 1 || depth == 8 || depth == 16 || depth == 32) ||
       (depth == 1) != (mode == kBitmap))
     return Fail(ErrorKind::Unsupported,
-                QStringLiteral("Unsupported PSD depth: %1 bits").arg(depth));
+                MessageText("ERR_UNSUPPORTED_DEPTH").arg(QLatin1String("PSD")).arg(depth));
   if (mode != kBitmap && mode != kGrey && mode != kIndexed && mode != kRgb && mode != kCmyk &&
       mode != kMultichannel && mode != kDuotone)
-    return Fail(ErrorKind::Unsupported, QStringLiteral("Unsupported PSD colour mode %1").arg(mode));
+    return Fail(ErrorKind::Unsupported, MessageText("ERR_PSD_COLOUR_MODE").arg(mode));
   const int colourChannels = mode == kRgb ? 3 : mode == kCmyk ? 4 : 1;
   if (channels < colourChannels)
-    return Fail(ErrorKind::Corrupt, QStringLiteral("The PSD file lacks colour channels"));
+    return Fail(ErrorKind::Corrupt, MessageText("ERR_PSD_NO_CHANNELS"));
 
   const auto truncated = [] {
-    return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
+    return Fail(ErrorKind::Truncated, MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("PSD")));
   };
   Reader rd{in, 26};
   std::vector<uint8_t> paletteData;
@@ -126,10 +127,9 @@ Result<Picture> DecodePsd(ByteSource& in, const DecodeOptions& o) {
   if (o.headerOnly) return r;
   uint64_t compression = 0;
   if (!rd.Number(2, compression))
-    return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file has no merged picture"));
+    return Fail(ErrorKind::Truncated, MessageText("ERR_PSD_NO_MERGED"));
   if (compression != 0 && compression != 1)
-    return Fail(ErrorKind::Unsupported,
-                QStringLiteral("Unsupported PSD compression %1").arg(compression));
+    return Fail(ErrorKind::Unsupported, MessageText("ERR_PSD_COMPRESSION").arg(compression));
 
   const uint64_t rowBytes = (uint64_t(w) * uint64_t(depth) + 7) / 8;
   const int used = colourChannels + (alpha ? 1 : 0);
@@ -143,7 +143,8 @@ Result<Picture> DecodePsd(ByteSource& in, const DecodeOptions& o) {
     rowAt.resize(size_t(uint64_t(h) * uint64_t(used)));
     rowLength.resize(rowAt.size());
   } catch (const std::bad_alloc&) {
-    return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory for the PSD file's rows"));
+    return Fail(ErrorKind::TooLarge,
+                MessageText("ERR_NO_MEMORY_FOR_ROWS").arg(QLatin1String("PSD")));
   }
   if (compression == 1) {
     // The counts of the rows used lead the table, channel after channel.
@@ -160,7 +161,8 @@ Result<Picture> DecodePsd(ByteSource& in, const DecodeOptions& o) {
     }
   } else {
     if (!rd.Has(rowBytes * uint64_t(h) * uint64_t(used)))
-      return Fail(ErrorKind::Truncated, QStringLiteral("The PSD file is truncated"));
+      return Fail(ErrorKind::Truncated,
+                  MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("PSD")));
     for (uint64_t index = 0; index < rowAt.size(); ++index) {
       rowAt[index] = dataStart + index * rowBytes;
       rowLength[index] = rowBytes;
@@ -185,8 +187,7 @@ Result<Picture> DecodePsd(ByteSource& in, const DecodeOptions& o) {
       if (!stored) return truncated();
       if (compression == 1) {
         if (!UnpackBits(stored, size_t(rowLength[index]), row))
-          return Fail(ErrorKind::Corrupt,
-                      QStringLiteral("The PSD file has a broken compressed row"));
+          return Fail(ErrorKind::Corrupt, MessageText("ERR_PSD_BROKEN_ROW"));
       } else {
         std::memcpy(row.data(), stored, size_t(rowBytes));
       }

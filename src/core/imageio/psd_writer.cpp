@@ -4,8 +4,9 @@
 #include <new>
 
 #include "core/imageio/color_profile.h"
-#include "core/locale/out_of_memory.h"
+#include "core/locale/messages.h"
 #include "core/support/atomic_file.h"
+#include "core/support/out_of_memory.h"
 
 namespace tessello {
 namespace {
@@ -153,7 +154,7 @@ bool FitsPsb(const Bitmap32& layer) {
 }
 
 Status LayerTooLargeForPsd() {
-  return Fail(ErrorKind::TooLarge, QStringLiteral("A layer is too large for a Photoshop file"));
+  return Fail(ErrorKind::TooLarge, MessageText("ERR_LAYER_TOO_LARGE_PSD"));
 }
 
 Status NoMemoryForPsd(const Bitmap32& canvas) {
@@ -260,14 +261,14 @@ void WriteResources(Out& o, int dpi) {
 
 Status WriteLayeredPsd(Sink* sink, const Bitmap32& base, PsdLayerSource& layers,
                        const Bitmap32& composite, const QString& baseName, int dpi) {
-  if (base.Empty()) return Fail(ErrorKind::Invalid, QStringLiteral("The picture is empty"));
+  if (base.Empty()) return Fail(ErrorKind::Invalid, MessageText("ERR_PICTURE_EMPTY"));
   const Bitmap32& merged = composite.Empty() ? base : composite;
   if (merged.Width() != base.Width() || merged.Height() != base.Height())
     return Fail(ErrorKind::Invalid, QStringLiteral("The merged picture must have the canvas size"));
   const int w = base.Width(), h = base.Height();
   if (w > kPsbMaxSide || h > kPsbMaxSide)
     return Fail(ErrorKind::TooLarge,
-                QStringLiteral("The picture is too large for a Photoshop file"));
+                MessageText("ERR_TOO_LARGE_FOR_FORMAT").arg(QLatin1String("Photoshop")));
   const bool psb = w > kPsdMaxSide || h > kPsdMaxSide;
   const int n = layers.Count();
   for (int i = 0; i < n; ++i) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/imageio/decoders.h"
+#include "core/locale/messages.h"
 
 namespace tessello::imageio {
 namespace {
@@ -42,8 +43,7 @@ Result<Picture> DecodeWithQt(Bytes in, PictureFormat f, const DecodeOptions& o) 
   const QByteArray format = QtFormatName(f, in);
   const QString name = QLatin1String(PictureFormatName(f));
   if (format.isEmpty() || !QImageReader::supportedImageFormats().contains(format))
-    return Fail(ErrorKind::Unsupported,
-                QStringLiteral("No reader for %1 files is installed").arg(name));
+    return Fail(ErrorKind::Unsupported, MessageText("ERR_NO_READER").arg(name));
   const QByteArray bytes =
       QByteArray::fromRawData(reinterpret_cast<const char*>(in.data), qsizetype(in.size));
   QBuffer buffer;
@@ -56,7 +56,7 @@ Result<Picture> DecodeWithQt(Bytes in, PictureFormat f, const DecodeOptions& o) 
 
   Picture r;
   if (!reader.canRead())
-    return Fail(ErrorKind::Corrupt, QStringLiteral("Not a valid %1 file").arg(name));
+    return Fail(ErrorKind::Corrupt, MessageText("ERR_FILE_NOT_VALID").arg(name));
   const QSize size = reader.size();
   if (size.isValid()) {
     r.width = size.width();
@@ -69,8 +69,7 @@ Result<Picture> DecodeWithQt(Bytes in, PictureFormat f, const DecodeOptions& o) 
     const ErrorKind kind = reader.error() == QImageReader::UnsupportedFormatError
                                ? ErrorKind::Unsupported
                                : ErrorKind::Corrupt;
-    return Fail(kind,
-                QStringLiteral("Cannot read the %1 file: %2").arg(name, reader.errorString()));
+    return Fail(kind, MessageText("ERR_CANNOT_READ_FORMAT").arg(name, reader.errorString()));
   }
   r.width = image.width();
   r.height = image.height();

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/imageio/decoders.h"
+#include "core/locale/messages.h"
 
 namespace tessello::imageio {
 namespace {
@@ -28,11 +29,14 @@ Status RawFailure(int code) {
     case LIBRAW_UNSUFFICIENT_MEMORY:
     case LIBRAW_TOO_BIG:
     case LIBRAW_MEMPOOL_OVERFLOW:
-      return Fail(ErrorKind::TooLarge, QStringLiteral("The RAW picture is too large: %1").arg(why));
+      return Fail(ErrorKind::TooLarge,
+                  MessageText("ERR_FORMAT_PICTURE_TOO_LARGE").arg(QLatin1String("RAW")).arg(why));
     case LIBRAW_IO_ERROR:
-      return Fail(ErrorKind::Truncated, QStringLiteral("The RAW file is truncated"));
+      return Fail(ErrorKind::Truncated,
+                  MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("RAW")));
     default:
-      return Fail(ErrorKind::Corrupt, QStringLiteral("Cannot read the RAW file: %1").arg(why));
+      return Fail(ErrorKind::Corrupt,
+                  MessageText("ERR_CANNOT_READ_FORMAT").arg(QLatin1String("RAW")).arg(why));
   }
 }
 
@@ -40,9 +44,7 @@ Status RawFailure(int code) {
 // data that early is as likely a wrong file as a cut one).
 Status OpenFailure(int code) {
   if (code == LIBRAW_FILE_UNSUPPORTED || code == LIBRAW_IO_ERROR)
-    return Fail(
-        ErrorKind::Unsupported,
-        QStringLiteral("Not a camera RAW file, or one from a camera that is not supported"));
+    return Fail(ErrorKind::Unsupported, MessageText("ERR_NOT_RAW"));
   return RawFailure(code);
 }
 
@@ -146,7 +148,7 @@ Result<Picture> DecodeRaw(Bytes in, const DecodeOptions& o) {
   if (image->type != LIBRAW_IMAGE_BITMAP || image->bits != 8 || (colors != 1 && colors != 3) ||
       int64_t(w) * h * colors > int64_t(image->data_size))
     return Fail(ErrorKind::Unsupported,
-                QStringLiteral("Cannot read the RAW file: the decoder gave no usable pixels"));
+                MessageText("ERR_NO_USABLE_PIXELS").arg(QLatin1String("RAW")));
   Picture out = r;
   if (Status size = CheckDimensions(w, h); !size.ok()) return size;
   if (Status memory = AllocateBitmap(out.bitmap, w, h); !memory.ok()) return memory;

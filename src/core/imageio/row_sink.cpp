@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/imageio/decoders.h"
+#include "core/locale/messages.h"
 
 namespace tessello::imageio {
 namespace {
@@ -88,9 +89,8 @@ Status RowSink::Start(Bitmap32& bitmap, int width, int height, const DecodeSize&
     next_.assign(size_t(dstW_) * 4, 0);
   } catch (const std::bad_alloc&) {
     bitmap = Bitmap32();
-    return Fail(
-        ErrorKind::TooLarge,
-        QStringLiteral("Not enough memory for a picture of %1 × %2 pixels").arg(width).arg(height));
+    return Fail(ErrorKind::TooLarge,
+                MessageText("ERR_NO_MEMORY_FOR_PICTURE").arg(width).arg(height));
   }
   // Source pixel i covers [i·D, (i+1)·D) and target pixel d covers [d·S, (d+1)·S), in units of
   // 1/D of a source pixel, so every overlap is a whole number.
@@ -213,9 +213,8 @@ Status ScatteredRowSink::Start(int width, int height, const DecodeSize& size) {
     across_.assign(size_t(dstW_) * 4, 0);
     sums_.assign(size_t(dstW_) * size_t(dstH_) * 4, 0);
   } catch (const std::bad_alloc&) {
-    return Fail(
-        ErrorKind::TooLarge,
-        QStringLiteral("Not enough memory for a picture of %1 × %2 pixels").arg(width).arg(height));
+    return Fail(ErrorKind::TooLarge,
+                MessageText("ERR_NO_MEMORY_FOR_PICTURE").arg(width).arg(height));
   }
   return {};
 }

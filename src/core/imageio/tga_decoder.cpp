@@ -5,6 +5,7 @@
 
 #include "core/imageio/decoders.h"
 #include "core/imageio/row_sink.h"
+#include "core/locale/messages.h"
 
 namespace tessello::imageio {
 namespace {
@@ -20,7 +21,7 @@ Color32 Pixel16(uint16_t v, bool alphaBit) {
 Result<Picture> DecodeTga(ByteSource& in, const DecodeOptions& o) {
   std::vector<uint8_t> header;
   if (!in.CopyTo(0, 18, header))
-    return Fail(ErrorKind::Truncated, QStringLiteral("The TGA file is truncated"));
+    return Fail(ErrorKind::Truncated, MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("TGA")));
   const uint8_t* d = header.data();
   const int idLength = d[0], mapType = d[1], type = d[2];
   const int mapFirst = Le16(d + 3), mapLength = Le16(d + 5), mapEntryBits = d[7];
@@ -37,7 +38,7 @@ Result<Picture> DecodeTga(ByteSource& in, const DecodeOptions& o) {
       mapType == 0 || (mapType == 1 && (mapEntryBits == 15 || mapEntryBits == 16 ||
                                         mapEntryBits == 24 || mapEntryBits == 32));
   if (!validType || !validDepth || !validMap || (kind == 1 && mapType != 1) || (descriptor & 0xC0))
-    return Fail(ErrorKind::Corrupt, QStringLiteral("Not a valid TGA file"));
+    return Fail(ErrorKind::Corrupt, MessageText("ERR_FILE_NOT_VALID").arg(QLatin1String("TGA")));
 
   Picture r;
   r.width = int(w);
@@ -53,9 +54,12 @@ Result<Picture> DecodeTga(ByteSource& in, const DecodeOptions& o) {
   const int mapBytes = (mapEntryBits + 7) / 8;
   if (mapType == 1) {
     if (mapFirst + mapLength > int(std::size(map)))
-      return Fail(ErrorKind::Unsupported, QStringLiteral("The TGA colour map is too large"));
+      return Fail(ErrorKind::Unsupported,
+                  MessageText("ERR_COLOUR_MAP_TOO_LARGE").arg(QLatin1String("TGA")));
     const uint8_t* entries = in.At(p, size_t(mapLength) * size_t(mapBytes));
-    if (!entries) return Fail(ErrorKind::Truncated, QStringLiteral("The TGA file is truncated"));
+    if (!entries)
+      return Fail(ErrorKind::Truncated,
+                  MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("TGA")));
     std::fill(std::begin(map), std::end(map), 0xFF000000u);
     for (int i = 0; i < mapLength; ++i, p += size_t(mapBytes)) {
       const uint8_t* e = entries + size_t(i) * size_t(mapBytes);
@@ -120,7 +124,8 @@ Result<Picture> DecodeTga(ByteSource& in, const DecodeOptions& o) {
   if (r.hasAlpha) {
     bool any = false;
     if (!decode([&](uint64_t, Color32 c) { any = any || AlphaOf(c) != 0; }))
-      return Fail(ErrorKind::Truncated, QStringLiteral("The TGA file is truncated"));
+      return Fail(ErrorKind::Truncated,
+                  MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("TGA")));
     r.hasAlpha = any;
   }
   const Color32 opaque = r.hasAlpha ? 0u : 0xFF000000u;
@@ -137,7 +142,8 @@ Result<Picture> DecodeTga(ByteSource& in, const DecodeOptions& o) {
       row = sink.Row();
     }
   });
-  if (!placed) return Fail(ErrorKind::Truncated, QStringLiteral("The TGA file is truncated"));
+  if (!placed)
+    return Fail(ErrorKind::Truncated, MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("TGA")));
   NoteDecodeSize(r, size);
   return r;
 }

@@ -14,6 +14,7 @@
 #include "core/imageio/exif_preview.h"
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_writer.h"
+#include "core/locale/messages.h"
 #include "core/raster/resample.h"
 #include "core/support/app_folders.h"
 #include "core/support/atomic_file.h"
@@ -164,7 +165,7 @@ Bitmap32 ReadCachedThumbnail(const QString& path) {
 Status StoreCachedThumbnail(const QString& path, const Bitmap32& thumbnail) {
   const QString folder = ThumbnailCacheFolder();
   if (IsInFolder(path, folder)) return Status();
-  if (thumbnail.Empty()) return Fail(ErrorKind::Invalid, QStringLiteral("The thumbnail is empty"));
+  if (thumbnail.Empty()) return Fail(ErrorKind::Invalid, MessageText("ERR_THUMBNAIL_EMPTY"));
   const QFileInfo source(path);
   SaveOptions options;
   options.keepAlpha = true;
@@ -197,7 +198,7 @@ Result<Bitmap32> NormalThumbnail(const QString& path, bool* fromCache) {
     Result<Picture> decoded = LoadPicture(path, kNormalThumbnailSize);
     if (!decoded.ok()) return decoded.status();
     if (decoded->bitmap.Empty())
-      return Fail(ErrorKind::ZeroSize, QStringLiteral("The picture has no pixels: %1").arg(path));
+      return Fail(ErrorKind::ZeroSize, MessageText("ERR_NO_PIXELS").arg(path));
     picture = std::move(decoded->bitmap);
   }
   Bitmap32 thumbnail = FitThumbnail(std::move(picture));

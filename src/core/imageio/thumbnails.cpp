@@ -9,6 +9,7 @@
 
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/thumbnail_cache.h"
+#include "core/locale/messages.h"
 #include "core/support/thread_pool.h"
 
 namespace tessello {
@@ -23,7 +24,7 @@ Result<Bitmap32> ThumbnailBitmap(const QString& path, int size) {
   Result<Picture> picture = LoadPicture(path, size);
   if (!picture.ok()) return picture.status();
   if (picture->bitmap.Empty())
-    return Fail(ErrorKind::ZeroSize, QStringLiteral("The picture has no pixels: %1").arg(path));
+    return Fail(ErrorKind::ZeroSize, MessageText("ERR_NO_PIXELS").arg(path));
   return std::move(picture->bitmap);
 }
 
@@ -44,7 +45,7 @@ Result<QImage> MakeThumbnail(const QString& path, int size) try {
   return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 } catch (const std::bad_alloc&) {
   // It runs on a pool thread, which nothing may leave.
-  return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory for %1").arg(path));
+  return Fail(ErrorKind::TooLarge, MessageText("ERR_NO_MEMORY_FOR").arg(path));
 }
 
 // What the pool's tasks share with the service; it outlives the service while tasks hold it.

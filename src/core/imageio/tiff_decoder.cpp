@@ -11,6 +11,7 @@
 
 #include "core/imageio/decoders.h"
 #include "core/imageio/row_sink.h"
+#include "core/locale/messages.h"
 
 namespace tessello::imageio {
 namespace {
@@ -71,9 +72,11 @@ int TiffOnError(TIFF*, void* user, const char* module, const char* fmt, va_list 
 int TiffOnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 Status TiffFailure(const TiffSource& s, const char* fallback) {
-  if (s.ranOut) return Fail(ErrorKind::Truncated, QStringLiteral("The TIFF file is truncated"));
+  if (s.ranOut)
+    return Fail(ErrorKind::Truncated, MessageText("ERR_FILE_TRUNCATED").arg(QLatin1String("TIFF")));
   return Fail(ErrorKind::Corrupt,
-              QStringLiteral("Cannot read the TIFF file: %1")
+              MessageText("ERR_CANNOT_READ_FORMAT")
+                  .arg(QLatin1String("TIFF"))
                   .arg(QString::fromLocal8Bit(s.message[0] ? s.message : fallback)));
 }
 
@@ -82,7 +85,9 @@ Status TiffFailure(const TiffSource& s, const char* fallback) {
 Result<Picture> DecodeTiff(ByteSource& in, const DecodeOptions& o) {
   TiffSource src{in, 0, false, {}};
   TIFFOpenOptions* opts = TIFFOpenOptionsAlloc();
-  if (!opts) return Fail(ErrorKind::Corrupt, QStringLiteral("Cannot start the TIFF reader"));
+  if (!opts)
+    return Fail(ErrorKind::Corrupt,
+                MessageText("ERR_CANNOT_START_READER").arg(QLatin1String("TIFF")));
   TIFFOpenOptionsSetErrorHandlerExtR(opts, TiffOnError, &src);
   TIFFOpenOptionsSetWarningHandlerExtR(opts, TiffOnWarning, &src);
   TIFFOpenOptionsSetMaxSingleMemAlloc(opts, tmsize_t(kMaxPicturePixels) * 4);
@@ -114,8 +119,9 @@ Result<Picture> DecodeTiff(ByteSource& in, const DecodeOptions& o) {
   }
   if (!TIFFRGBAImageOK(t, why)) {
     TIFFClose(t);
-    return Fail(ErrorKind::Unsupported,
-                QStringLiteral("Unsupported TIFF variant: %1").arg(QString::fromLocal8Bit(why)));
+    return Fail(ErrorKind::Unsupported, MessageText("ERR_UNSUPPORTED_VARIANT")
+                                            .arg(QLatin1String("TIFF"))
+                                            .arg(QString::fromLocal8Bit(why)));
   }
   const DecodeSize size = DecodeSizeFor(o, int(w), int(h), quarterTurn);
   RowSink sink;
@@ -183,12 +189,14 @@ Result<Picture> DecodeTiff(ByteSource& in, const DecodeOptions& o) {
     raster.resize(size_t(w) * band);
   } catch (const std::bad_alloc&) {
     TIFFClose(t);
-    return Fail(ErrorKind::TooLarge, QStringLiteral("Not enough memory for the TIFF file's rows"));
+    return Fail(ErrorKind::TooLarge,
+                MessageText("ERR_NO_MEMORY_FOR_ROWS").arg(QLatin1String("TIFF")));
   }
   if (!TIFFRGBAImageBegin(&img, t, 1, why)) {
     TIFFClose(t);
-    return Fail(ErrorKind::Unsupported,
-                QStringLiteral("Unsupported TIFF variant: %1").arg(QString::fromLocal8Bit(why)));
+    return Fail(ErrorKind::Unsupported, MessageText("ERR_UNSUPPORTED_VARIANT")
+                                            .arg(QLatin1String("TIFF"))
+                                            .arg(QString::fromLocal8Bit(why)));
   }
   img.req_orientation = ORIENTATION_TOPLEFT;
   // Strips of other layouts are read row by row too, and turned into colour by libtiff's own
@@ -209,7 +217,7 @@ Result<Picture> DecodeTiff(ByteSource& in, const DecodeOptions& o) {
       TIFFRGBAImageEnd(&img);
       TIFFClose(t);
       return Fail(ErrorKind::TooLarge,
-                  QStringLiteral("Not enough memory for the TIFF file's rows"));
+                  MessageText("ERR_NO_MEMORY_FOR_ROWS").arg(QLatin1String("TIFF")));
     }
   }
   bool anyAlpha = false;

@@ -2,12 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 #include "core/ini/text_codec.h"
+#include "core/locale/messages.h"
 #include "core/support/atomic_file.h"
 
 namespace tessello {
@@ -156,14 +158,18 @@ Status IniFile::Load(const QString& path) {
     const ErrorKind kind = !QFileInfo::exists(path)                     ? ErrorKind::NotFound
                            : f.error() == QFileDevice::PermissionsError ? ErrorKind::NoPermission
                                                                         : ErrorKind::IoError;
-    return Fail(kind, QStringLiteral("%1: %2").arg(path, f.errorString()));
+    // Qt's own reason would be in the locale's language rather than the program's.
+    const QString reason = kind == ErrorKind::NotFound       ? ErrnoText(ENOENT)
+                           : kind == ErrorKind::NoPermission ? ErrnoText(EACCES)
+                                                             : f.errorString();
+    return Fail(kind, QStringLiteral("%1: %2").arg(path, reason));
   }
   // The size is read, not believed: a file that grows meanwhile still stops at the limit.
   const QByteArray bytes = f.read(kMaxIniFileSize + 1);
   if (f.error() != QFileDevice::NoError)
     return Fail(ErrorKind::IoError, QStringLiteral("%1: %2").arg(path, f.errorString()));
   if (bytes.size() > kMaxIniFileSize)
-    return Fail(ErrorKind::TooLarge, QStringLiteral("%1: file too large").arg(path));
+    return Fail(ErrorKind::TooLarge, MessageText("ERR_FILE_TOO_LARGE").arg(path));
   const QString text = DecodeIniText(bytes);
   if (!LooksLikeText(text))
     return Fail(ErrorKind::UnknownFormat, QStringLiteral("%1: not a text file").arg(path));

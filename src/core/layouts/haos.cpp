@@ -3,6 +3,7 @@
 
 #include "core/layouts/layout_helpers.h"
 #include "core/layouts/styles.h"
+#include "core/locale/messages.h"
 #include "core/masks/collage_mask.h"
 #include "core/settings/collage_settings.h"
 #include "core/settings/random.h"
@@ -22,7 +23,7 @@ Result<Plan> HaosCollage(const CollageSettings& s, int photoCount, Random& rando
   const double columns = std::max(double(RoundHalfEven64(1.0 / s.picW)), 0.0);
   const double rowsD = std::max(double(RoundHalfEven64(1.0 / s.picH)), 0.0);
   if (columns * rowsD > 1e7) {
-    return Fail(ErrorKind::Invalid, QStringLiteral("Invalid photo size for the chaos collage"));
+    return Fail(ErrorKind::Invalid, MessageText("ERR_CHAOS_PHOTO_SIZE"));
   }
   const int nC = int(columns), nR = int(rowsD);
 

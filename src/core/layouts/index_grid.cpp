@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/locale/messages.h"
 #include "core/settings/collage_settings.h"
 #include "core/support/rounding.h"
 
@@ -12,11 +13,7 @@ Result<Plan> IndexCollage(const CollageSettings& s, int photoCount, Random&, con
   const int R = s.rows, C = s.cols;
   if (R < 1 || C < 1) {
     // Only a damaged or hand-edited file gets here; the pitch would divide by zero.
-    return Fail(
-        ErrorKind::Invalid,
-        QStringLiteral("the index grid needs at least 1 row and 1 column (rows %1, cols %2)")
-            .arg(R)
-            .arg(C));
+    return Fail(ErrorKind::Invalid, MessageText("ERR_INDEX_GRID_COUNT").arg(R).arg(C));
   }
   const double W = s.W, H = s.H;
   const double mx = 2.0 * s.gapX * W / 1000, my = 2.0 * s.gapY * H / 1000;

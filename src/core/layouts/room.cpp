@@ -2,6 +2,7 @@
 
 #include "core/layouts/layout_helpers.h"
 #include "core/layouts/styles.h"
+#include "core/locale/messages.h"
 #include "core/settings/collage_settings.h"
 #include "core/support/rounding.h"
 
@@ -73,9 +74,7 @@ Result<Plan> RoomCollage(const CollageSettings& s, int photoCount, Random&, cons
   Plan plan;
   const int rows = s.rows, cols = s.cols;
   if (rows < 1 || cols < 1) {
-    return Fail(
-        ErrorKind::Invalid,
-        QStringLiteral("Invalid photo count for the room collage: %1 × %2").arg(rows).arg(cols));
+    return Fail(ErrorKind::Invalid, MessageText("ERR_ROOM_PHOTO_COUNT").arg(rows).arg(cols));
   }
   const double W = s.W, H = s.H;
   const double f = s.scale / 100.0;

@@ -4,6 +4,7 @@
 
 #include "core/layouts/layout_helpers.h"
 #include "core/layouts/styles.h"
+#include "core/locale/messages.h"
 #include "core/settings/collage_settings.h"
 #include "core/support/rounding.h"
 
@@ -21,7 +22,7 @@ Result<Plan> SpiralCollage(const CollageSettings& s, int photoCount, Random&, co
   const int cellW = RoundHalfEven(pw), cellH = RoundHalfEven(ph);
   const Decoration decoration = DecorationFromSettings(s);
   if (!std::isfinite(pw) || !std::isfinite(ph)) {
-    return Fail(ErrorKind::Invalid, QStringLiteral("Invalid photo size for the spiral collage"));
+    return Fail(ErrorKind::Invalid, MessageText("ERR_SPIRAL_PHOTO_SIZE"));
   }
   // Past this radius no photo can touch the canvas any more: its corners lie within rmax + 1 of
   // the centre and a turned photo reaches at most (pw + ph) / 2 from its own centre.

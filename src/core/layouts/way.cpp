@@ -2,6 +2,7 @@
 
 #include "core/layouts/layout_helpers.h"
 #include "core/layouts/styles.h"
+#include "core/locale/messages.h"
 #include "core/settings/collage_settings.h"
 #include "core/settings/random.h"
 #include "core/support/rounding.h"
@@ -14,9 +15,7 @@ Result<Plan> WayCollage(const CollageSettings& s, int photoCount, Random& random
   const int rows = s.rows, cols = s.cols;
   if (rows < 1 || cols < 1) {
     // Only a damaged file gives these; there is no cell size to lay photos in.
-    return Fail(
-        ErrorKind::Invalid,
-        QStringLiteral("Invalid photo count for the way collage: %1 × %2").arg(rows).arg(cols));
+    return Fail(ErrorKind::Invalid, MessageText("ERR_WAY_PHOTO_COUNT").arg(rows).arg(cols));
   }
   const int n = std::max(photoCount, 1);
   const double W = s.W, H = s.H;

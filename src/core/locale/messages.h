@@ -16,7 +16,7 @@ struct MessageKey {
   const char* builtIn;
 };
 
-// Every key in reading order: "URL", "CAPTIONS", "VERSION136", "MESSAGES".
+// Every key in reading order: "URL", "CAPTIONS", "VERSION136", "MESSAGES", "ERRORS".
 const std::vector<MessageKey>& MessageKeys();
 
 class MessageTable {

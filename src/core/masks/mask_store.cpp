@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "core/imageio/picture_writer.h"
+#include "core/locale/messages.h"
 #include "core/support/app_folders.h"
 
 namespace tessello {
@@ -18,9 +19,7 @@ QString NextUserMaskPath(const QString& folder) {
 Result<QString> SaveNewUserMask(const Bitmap32& drawing) {
   const Result<QString> masks = EnsureUserDataFolder(QStringLiteral("Masks"));
   QString folder = masks.ok() ? *masks : GetSpecialFolder(kCsidlAppData);
-  if (folder.isEmpty())
-    return Fail(ErrorKind::NotFound,
-                QStringLiteral("No application data folder to keep the mask in"));
+  if (folder.isEmpty()) return Fail(ErrorKind::NotFound, MessageText("ERR_NO_MASK_FOLDER"));
   const QString path = NextUserMaskPath(folder);
   const Status written = SaveMaskBitmap(drawing, path);
   if (!written.ok()) return written;

@@ -7,10 +7,10 @@
 #include "core/engine/ui_host.h"
 #include "core/imageio/encoders.h"
 #include "core/locale/messages.h"
-#include "core/locale/out_of_memory.h"
 #include "core/output/image_export.h"
 #include "core/settings/collage_settings.h"
 #include "core/support/atomic_file.h"
+#include "core/support/out_of_memory.h"
 
 namespace tessello {
 
@@ -73,9 +73,8 @@ class PdfBuilder {
 }  // namespace
 
 Status EncodePicturePdf(const Bitmap32& picture, int dpi, const QString& title, QByteArray* out) {
-  if (picture.Empty()) return Fail(ErrorKind::Invalid, QStringLiteral("The collage is empty"));
-  if (dpi <= 0)
-    return Fail(ErrorKind::Invalid, QStringLiteral("%1 dpi is no resolution to print at").arg(dpi));
+  if (picture.Empty()) return Fail(ErrorKind::Invalid, MessageText("ERR_COLLAGE_EMPTY"));
+  if (dpi <= 0) return Fail(ErrorKind::Invalid, MessageText("ERR_BAD_DPI").arg(dpi));
   QByteArray jpeg;
   const Status encoded = imageio::EncodeJpeg(picture, kPdfJpegQuality, &jpeg, true);
   if (!encoded.ok()) return encoded;

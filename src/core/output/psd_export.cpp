@@ -10,10 +10,10 @@
 #include "core/layers/image_layer.h"
 #include "core/layers/text_layer.h"
 #include "core/locale/messages.h"
-#include "core/locale/out_of_memory.h"
 #include "core/output/image_export.h"
 #include "core/output/print_layout.h"
 #include "core/raster/resample.h"
+#include "core/support/out_of_memory.h"
 #include "core/support/rounding.h"
 
 namespace tessello {
@@ -92,7 +92,7 @@ class DocumentLayers : public PsdLayerSource {
     ui->PumpMessages();
     if (stop_ && stop_->StopRequested()) {
       stoppedAt_ = i;
-      *why = Fail(ErrorKind::Cancelled, QStringLiteral("Stopped"));
+      *why = Fail(ErrorKind::Cancelled, MessageText("ERR_STOPPED"));
       return nullptr;
     }
     try {
@@ -165,7 +165,7 @@ void CopyLayers(const CollageDocument& doc, LayeredImage& image, const StopToken
 }
 
 Status SaveCollagePsd(CollageDocument& doc, const QString& path) {
-  if (doc.canvas.Empty()) return Fail(ErrorKind::Invalid, QStringLiteral("The collage is empty"));
+  if (doc.canvas.Empty()) return Fail(ErrorKind::Invalid, MessageText("ERR_COLLAGE_EMPTY"));
   try {
     const StopToken stop;
     ProgressScope progress(doc.ui(), QString(), stop);

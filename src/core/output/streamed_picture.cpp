@@ -5,6 +5,7 @@
 
 #include "core/engine/flatten.h"
 #include "core/layouts/plan.h"
+#include "core/locale/messages.h"
 #include "core/output/image_export.h"
 #include "core/raster/resample.h"
 
@@ -59,9 +60,7 @@ void StreamedPicture::LayerAdded(Layer& layer) {
   if (!writer_) return;
   // Each layer the plan announces comes once; one more could fall on rows already written.
   if (added_ + 1 >= finalBefore_.size()) {
-    broken_ = Fail(
-        ErrorKind::Invalid,
-        QStringLiteral("The build added a layer it had not planned; %1 is not written").arg(path_));
+    broken_ = Fail(ErrorKind::Invalid, MessageText("ERR_UNPLANNED_LAYER").arg(path_));
     return;
   }
   ++added_;

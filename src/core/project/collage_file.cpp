@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include "core/locale/messages.h"
 
 namespace tessello {
 
@@ -89,7 +90,7 @@ double CheckedNumber(const SettingField& f, bool read, const QString& text, std:
                      double def, QStringList* warnings) {
   if (!v) {
     if (warnings && read && !text.isEmpty())
-      warnings->append(QStringLiteral("%1=%2 is not a number; %3 used")
+      warnings->append(MessageText("ERR_VALUE_NOT_A_NUMBER")
                            .arg(QLatin1String(f.key), text, QString::number(def)));
     return def;
   }
@@ -98,7 +99,7 @@ double CheckedNumber(const SettingField& f, bool read, const QString& text, std:
   const double min = std::max(range.min, -floatMax), max = std::min(range.max, floatMax);
   const double clamped = std::clamp(*v, min, max);
   if (clamped != *v && warnings && read)
-    warnings->append(QStringLiteral("%1=%2 is outside %3..%4; %5 used")
+    warnings->append(MessageText("ERR_VALUE_CLAMPED")
                          .arg(QLatin1String(f.key), text, QString::number(f.range.min),
                               QString::number(f.range.max), QString::number(clamped)));
   return clamped;
@@ -232,7 +233,7 @@ Result<LoadedCollage> LoadCollageFile(const QString& path, const CollageSettings
     const std::optional<double> v = StoredNumber(result.file, f, section, key);
     if (v && !f.range.Contains(*v))
       return Fail(ErrorKind::Corrupt,
-                  QStringLiteral("%1: %2=%3 is outside %4..%5")
+                  MessageText("ERR_VALUE_OUT_OF_RANGE")
                       .arg(path, key, result.file.ReadString(section, key, QString()))
                       .arg(f.range.min)
                       .arg(f.range.max));

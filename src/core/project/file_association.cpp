@@ -63,7 +63,7 @@ Status WriteIfChanged(const QString& path, const QByteArray& bytes, bool* change
   if (ReadSmallFile(path) == bytes) return {};
   const QString folder = QFileInfo(path).absolutePath();
   if (!QDir().mkpath(folder))
-    return Fail(ErrorKind::IoError, QStringLiteral("%1: cannot create the folder").arg(folder));
+    return Fail(ErrorKind::IoError, MessageText("ERR_CANNOT_CREATE_FOLDER").arg(folder));
   if (Status written = WriteFileAtomically(path, bytes); !written.ok()) return written;
   *changed = true;
   return {};
@@ -280,7 +280,7 @@ QString UserDataRoot() {
 Status RegisterFileAssociation(const AssociationInfo& info, bool installedSystemWide) {
   if (installedSystemWide) return {};
   const QString user = UserDataRoot();
-  if (user.isEmpty()) return Fail(ErrorKind::NotFound, QStringLiteral("No user data folder"));
+  if (user.isEmpty()) return Fail(ErrorKind::NotFound, MessageText("ERR_NO_USER_DATA_FOLDER"));
   return WriteFileAssociation(user, info, true);
 }
 

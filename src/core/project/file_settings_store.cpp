@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/ini/ini_file.h"
+#include "core/locale/messages.h"
 #include "core/support/atomic_file.h"
 #include "core/support/startup_notices.h"
 
@@ -149,7 +150,7 @@ Status FileSettingsStore::Sync() {
   const QFileInfo info(path_);
   if (!QDir().mkpath(info.absolutePath()))
     return Fail(ErrorKind::IoError,
-                QStringLiteral("%1: cannot create the folder").arg(info.absolutePath()));
+                MessageText("ERR_CANNOT_CREATE_FOLDER").arg(info.absolutePath()));
   if (Status written = WriteFileAtomically(path_, text.toUtf8()); !written.ok()) return written;
   values_ = merged;
   changed_.clear();

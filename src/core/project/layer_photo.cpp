@@ -10,6 +10,7 @@
 #include "core/engine/photo_pipeline.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
+#include "core/locale/messages.h"
 #include "core/raster/resample.h"
 #include "core/support/rounding.h"
 #include "core/support/win_color.h"
@@ -25,18 +26,18 @@ Status LoadPhotoIntoLayer(const CollageSettings& s, const QString& FileName, Ima
   const double cellW = double(s.W) * double(s.picW);
   const double cellH = double(s.H) * double(s.picH);
   if (!(cellW > 0) || !(cellH > 0))
-    return Fail(ErrorKind::Invalid, QStringLiteral("The photo size of the collage is zero"));
+    return Fail(ErrorKind::Invalid, MessageText("ERR_PHOTO_SIZE_ZERO"));
   // The photo takes the cell's proportions at the layer's current width.
   const double k = double(Layer.location.Width()) / cellW;
   if (!BitmapFits(cellW * k, cellH * k, kMaxPhotoLayerSide, kMaxPhotoLayerPixels))
-    return Fail(ErrorKind::TooLarge, QStringLiteral("The photo layer is too large (%1 x %2): %3")
+    return Fail(ErrorKind::TooLarge, MessageText("ERR_PHOTO_LAYER_TOO_LARGE")
                                          .arg(cellW * k, 0, 'f', 0)
                                          .arg(cellH * k, 0, 'f', 0)
                                          .arg(FileName));
   const int width = RoundHalfEven(cellW * k);
   const int height = RoundHalfEven(cellH * k);
   if (width <= 0 || height <= 0)
-    return Fail(ErrorKind::Invalid, QStringLiteral("The photo layer has no size"));
+    return Fail(ErrorKind::Invalid, MessageText("ERR_PHOTO_LAYER_NO_SIZE"));
 
   // Every input of the drawing below besides the photo itself.
   QByteArray recipe;

@@ -48,7 +48,7 @@ ProjectSave SaveCollageProject(CollageDocument& doc, const QString& path,
 Result<OpenFailures> LoadCollageProject(CollageDocument& doc, const QString& path,
                                         const QString& programFolder, ProjectOpen mode) {
   if (path.isEmpty() || !QFileInfo(path).isFile())
-    return Fail(ErrorKind::NotFound, QStringLiteral("no such project file: %1").arg(path));
+    return Fail(ErrorKind::NotFound, MessageText("ERR_NO_PROJECT_FILE").arg(path));
   // The whole text is read and checked before the document is touched, so an unreadable, foreign
   // or damaged file changes nothing.
   Result<LoadedCollage> read = LoadCollageFile(path, doc.settings, programFolder);

@@ -11,6 +11,7 @@
 #include "core/imageio/picture_format.h"
 #include "core/imageio/picture_writer.h"
 #include "core/ini/ini_file.h"
+#include "core/locale/messages.h"
 #include "core/project/collage_file.h"
 #include "core/support/app_folders.h"
 
@@ -118,7 +119,7 @@ QString FirstShippedTemplateOf(int style, const QString& programFolder) {
 Status LoadCollageSettings(const QString& fileName, CollageSettings& s,
                            const QString& programFolder, QStringList* warnings) {
   if (!QFileInfo(fileName).isFile())
-    return Fail(ErrorKind::NotFound, QStringLiteral("File not found: %1").arg(fileName));
+    return Fail(ErrorKind::NotFound, MessageText("ERR_FILE_NOT_FOUND").arg(fileName));
   IniFile ini;
   if (Status read = ini.Load(fileName); !read.ok()) return read;
   QStringList changed;
@@ -151,7 +152,7 @@ Result<QString> SaveTemplateInFolder(const CollageDocument& doc, const QString& 
   // gone) is replaced, so it goes first, lest it be paired with these settings.
   if (QFile old(previewFile); old.exists() && !old.remove())
     return Fail(ErrorKind::IoError,
-                QStringLiteral("Cannot replace %1: %2").arg(previewFile, old.errorString()));
+                MessageText("ERR_CANNOT_REPLACE").arg(previewFile, old.errorString()));
   // Drawn before anything is written, so the gap between the two files is only the preview's
   // write.
   const Bitmap32 picture = RenderTemplatePreview(doc.canvas, doc.layers);

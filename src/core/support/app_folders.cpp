@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include "core/locale/messages.h"
 
 // Where an installation keeps the shipped content, seen from the folder of the executable; the
 // build sets it from its install folders.
@@ -107,12 +108,11 @@ Result<QString> CreateFolderLevels(const QString& base, const QString& sub) {
     const QFileInfo info(path);
     if (info.isDir()) continue;
     if (info.exists())
-      return Fail(ErrorKind::Invalid,
-                  QStringLiteral("%1: cannot create the folder, a file has its name").arg(path));
+      return Fail(ErrorKind::Invalid, MessageText("ERR_FOLDER_NAME_TAKEN").arg(path));
     if (!QDir().mkdir(path)) {
       const QFileInfo parent(info.absolutePath());
       return Fail(parent.isWritable() ? ErrorKind::IoError : ErrorKind::NoPermission,
-                  QStringLiteral("%1: cannot create the folder").arg(path));
+                  MessageText("ERR_CANNOT_CREATE_FOLDER").arg(path));
     }
   }
   return path;
@@ -120,8 +120,7 @@ Result<QString> CreateFolderLevels(const QString& base, const QString& sub) {
 
 Result<QString> EnsureUserDataFolder(const QString& sub) {
   const QString appData = GetSpecialFolder(kCsidlAppData);
-  if (appData.isEmpty())
-    return Fail(ErrorKind::NotFound, QStringLiteral("No application data folder"));
+  if (appData.isEmpty()) return Fail(ErrorKind::NotFound, MessageText("ERR_NO_APP_DATA_FOLDER"));
   return CreateFolderLevels(appData, QStringLiteral("Varnholt Labs/Tessello/") + sub);
 }
 

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/locale/messages.h"
 #include "core/support/app_folders.h"
 
 namespace tessello {
@@ -141,7 +142,7 @@ Status AtomicFile::Open(const QString& path) {
   size_ = flushed_ = 0;
   buffer_.clear();
   tempName_.clear();
-  if (path.isEmpty()) return Fail(ErrorKind::Invalid, QStringLiteral("No file name"));
+  if (path.isEmpty()) return Fail(ErrorKind::Invalid, MessageText("ERR_NO_FILE_NAME"));
   if (Status regular = RefuseSpecialFile(path); !regular.ok()) return regular;
   QString target = path;
   const QFileInfo info(path);
@@ -151,9 +152,7 @@ Status AtomicFile::Open(const QString& path) {
   }
   if (IsInProgramFolder(target))
     return Fail(ErrorKind::NoPermission,
-                QStringLiteral("%1: this is the program's own folder, which holds the shipped "
-                               "templates, masks and textures; choose another folder")
-                    .arg(QFileInfo(path).absoluteFilePath()));
+                MessageText("ERR_PROGRAM_FOLDER").arg(QFileInfo(path).absoluteFilePath()));
   const QFileInfo targetInfo(target);
   dir_ = targetInfo.absolutePath();
   shownName_ = targetInfo.absoluteFilePath();

@@ -29,6 +29,20 @@ bool OpenInShell(const QString& target) {
   return OpenWithDesktop(target);
 }
 
+bool IsRealAddress(const QString& address) {
+  const QUrl url = QUrl::fromUserInput(address.trimmed());
+  if (address.trimmed().isEmpty() || !url.isValid()) return false;
+  const QString host = url.host().toLower();
+  if (host.isEmpty()) return url.scheme() == QLatin1String("mailto") && url.path().contains('@');
+  static const char* const kReserved[] = {"example.org", "example.com", "example.net", "example",
+                                          "invalid",     "test",        "localhost"};
+  for (const char* reserved : kReserved) {
+    const QString name = QString::fromLatin1(reserved);
+    if (host == name || host.endsWith(u'.' + name)) return false;
+  }
+  return true;
+}
+
 void SetShellOpener(std::function<bool(const QString&)> opener) { Opener() = std::move(opener); }
 
 }  // namespace tessello

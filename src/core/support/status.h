@@ -51,6 +51,10 @@ Status Fail(ErrorKind kind, const QString& text);
 // A failure of the file system: the kind from errno, the text "<file>: <the system's reason>".
 Status FailFromErrno(int err, const QString& file);
 ErrorKind KindOfErrno(int err);
+// The system's reason for an errno value in the program's language: the message table's text for
+// the failures a user meets (a missing file, no permission, a full disk...), the C library's for
+// the rare rest.
+QString ErrnoText(int err);
 
 template <class T>
 class [[nodiscard]] Result {

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace tessello {
 
@@ -22,13 +23,29 @@ QString ToQtFilter(const QString& filter) {
   return out.join(";;");
 }
 
+QString DialogStartFolder(const QString& projectFile) {
+  if (!projectFile.isEmpty()) {
+    const QFileInfo project(projectFile);
+    if (project.absoluteDir().exists()) return project.absolutePath();
+  }
+  // Qt answers the home folder itself when the desktop names no Pictures folder.
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!pictures.isEmpty() && QDir(pictures).exists()) return pictures;
+  return QDir::homePath();
+}
+
+QString QtFileDialogs::StartFolder() const {
+  return DialogStartFolder(projectFile_ ? projectFile_() : QString());
+}
+
 std::optional<QStringList> QtFileDialogs::OpenFiles(const QString& title, const QString& filter,
                                                     bool multiple) {
   QStringList files;
   if (multiple) {
-    files = QFileDialog::getOpenFileNames(owner_, title, QString(), ToQtFilter(filter));
+    files = QFileDialog::getOpenFileNames(owner_, title, StartFolder(), ToQtFilter(filter));
   } else {
-    const QString f = QFileDialog::getOpenFileName(owner_, title, QString(), ToQtFilter(filter));
+    const QString f =
+        QFileDialog::getOpenFileName(owner_, title, StartFolder(), ToQtFilter(filter));
     if (!f.isEmpty()) files << f;
   }
   if (files.isEmpty()) return std::nullopt;
@@ -45,24 +62,24 @@ std::optional<QString> QtFileDialogs::SaveFile(const QString& title, const QStri
   QFileDialog dialog(owner_, title, QString(), ToQtFilter(filter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  // A bare name is offered in the folder saved to last, or at first in the home folder, rather
-  // than wherever the program happened to be started.
-  QString start = suggested;
-  if (!start.isEmpty() && QFileInfo(start).isRelative())
-    start = QDir(lastSaveFolder_.isEmpty() ? QDir::homePath() : lastSaveFolder_).filePath(start);
-  dialog.selectFile(start);
+  // A bare name is offered in the start folder rather than wherever the program happened to be
+  // started.
+  const QString folder = StartFolder();
+  dialog.setDirectory(folder);
+  if (!suggested.isEmpty())
+    dialog.selectFile(QFileInfo(suggested).isRelative() ? QDir(folder).filePath(suggested)
+                                                        : suggested);
   // A name typed without an extension gets the one of the file type chosen.
   dialog.setDefaultSuffix(DefaultSuffixOf(dialog.selectedNameFilter()));
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                    [&dialog](const QString& f) { dialog.setDefaultSuffix(DefaultSuffixOf(f)); });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  const QString chosen = dialog.selectedFiles().first();
-  lastSaveFolder_ = QFileInfo(chosen).absolutePath();
-  return chosen;
+  return dialog.selectedFiles().first();
 }
 
 std::optional<QString> QtFileDialogs::Folder(const QString& title, const QString& start) {
-  const QString f = QFileDialog::getExistingDirectory(owner_, title, start);
+  const QString f =
+      QFileDialog::getExistingDirectory(owner_, title, start.isEmpty() ? StartFolder() : start);
   if (f.isEmpty()) return std::nullopt;
   return f;
 }

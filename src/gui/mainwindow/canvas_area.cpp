@@ -1,5 +1,6 @@
 #include "gui/mainwindow/canvas_area.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -64,7 +65,9 @@ CanvasArea::CanvasArea(CollageDocument& doc, UndoHistory& history, QWidget* pare
 
 void CanvasArea::SetContextMenu(QMenu* menu) {
   contextMenu_ = menu;
-  view_->addActions(menu->actions());
+  // Only the keys the canvas owns act on it; the menu's other items merely show theirs.
+  for (QAction* action : menu->actions())
+    if (action->shortcutContext() == Qt::WidgetWithChildrenShortcut) view_->addAction(action);
 }
 
 void CanvasArea::CanvasChanged() { view_->SetBackground(&doc_.canvas); }

@@ -81,7 +81,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
   if (services.dialogs) {
     dialogs_ = services.dialogs;
   } else {
-    ownDialogs_ = std::make_unique<QtFileDialogs>(this);
+    ownDialogs_ = std::make_unique<QtFileDialogs>(this, [this] { return doc_.CurrentProjectFile; });
     dialogs_ = ownDialogs_.get();
   }
   setWindowTitle(Msg("CAPTION_MAIN"));

@@ -3,13 +3,12 @@
 #include "core/language/language.h"
 #include "core/language/user_guide.h"
 #include "core/support/app_folders.h"
-#include "core/support/shell.h"
 
 namespace tessello {
 
-void OpenUserGuide() {
+QString WindowUserGuide() {
   const int language = LanguageFile() ? CurrentLanguageId() : kNoLanguageId;
-  OpenInShell(UserGuidePath(ProgramFolder(), language));
+  return UserGuidePath(ProgramFolder(), language);
 }
 
 }  // namespace tessello

@@ -1,11 +1,12 @@
 #pragma once
-// The help command: the user guide in the window's language, opened by the desktop.
+// The help command's page: the user guide in the window's language.
+
+#include <QString>
 
 namespace tessello {
 
-// Hands the guide matching the window's language to the desktop's URL handler; reports nothing
-// when it cannot be opened. Until a language file is loaded the window speaks its built-in
-// Russian.
-void OpenUserGuide();
+// The start page of the guide matching the window's language. Until a language file is loaded
+// the window speaks its built-in Russian.
+QString WindowUserGuide();
 
 }  // namespace tessello

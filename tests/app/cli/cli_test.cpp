@@ -251,6 +251,38 @@ TEST_F(Cli, AFailedBuildIsToldOnce) {
   EXPECT_FALSE(QFile::exists(out));
 }
 
+// The command line speaks one language, chosen as the window's is: English under the C locale
+// (and any other without a language file), Russian under a Russian one.
+TEST_F(Cli, AFailureIsToldInOneLanguage) {
+  const QString photos = File("one-bad");
+  QDir().mkpath(photos);
+  QFile::copy(NotAPicture("bad-for-language.jpg"), QDir(photos).filePath("bad.jpg"));
+  const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+  const struct {
+    const char* locale;
+    bool russian;
+  } cases[] = {{"C", false}, {"C.UTF-8", false}, {"de_DE.UTF-8", false}, {"ru_RU.UTF-8", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"TESSELLO_LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+      env.remove(name);
+    env.insert("LANG", c.locale);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TESSELLO_BIN), {"make", "--style", "index", "--photos", photos, "--size",
+                                           "160x120", "-o", File("language.png")});
+    ASSERT_TRUE(p.waitForFinished(180000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+    ASSERT_TRUE(err.contains("bad.jpg")) << err.toStdString();
+    EXPECT_EQ(err.contains(cyrillic), c.russian) << err.toStdString();
+    if (!c.russian) {
+      EXPECT_TRUE(err.contains("The file is not a JPEG picture")) << err.toStdString();
+    }
+  }
+}
+
 // A size of 0 turns the frame and the shadow off again, as the window's check boxes do.
 TEST_F(Cli, ContourAndShadowZeroTurnThemOff) {
   const QStringList index = {"--style", "index", "--seed", "1"};

@@ -111,7 +111,8 @@ TEST(BuildDriver, GridWithoutRowsIsReportedNotBuilt) {
   Doc d(p.files, 0, 2);
   const Status error = d.doc.DoCollage(true);
   EXPECT_EQ(error.kind(), ErrorKind::Invalid);
-  EXPECT_TRUE(error.text().contains("row")) << error.text().toStdString();
+  EXPECT_TRUE(error.text().contains(MessageText("ERR_INDEX_GRID_COUNT").section('(', 0, 0)))
+      << error.text().toStdString();
   EXPECT_EQ(d.doc.layers.Count(), 0);
   EXPECT_TRUE(d.host.asked.isEmpty());
   EXPECT_EQ(d.doc.imagesStatus, MessageText("CAPTION_COUNT_IMAGES") + ": ...");

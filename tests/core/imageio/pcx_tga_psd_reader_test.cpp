@@ -13,6 +13,7 @@
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_test_util.h"
 #include "core/imageio/picture_writer.h"
+#include "core/locale/messages.h"
 #include "support/picture_compare.h"
 
 namespace tessello {
@@ -447,7 +448,8 @@ TEST(PictureFromFile, ReadAsItDecodesAndAFileCutShortIsNamed) {
     const Result<Picture> cut = imageio::DecodeFileSource(source, path, {});
     ::close(fd);
     EXPECT_EQ(int(cut.kind()), int(ErrorKind::IoError));
-    EXPECT_EQ(cut.text(), "Cannot read " + path + ": the file became shorter while it was read");
+    EXPECT_EQ(cut.text(),
+              MessageText("ERR_CANNOT_READ_FILE").arg(path, MessageText("ERR_FILE_SHRANK")));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/layouts/layouts.h"
+#include "core/locale/messages.h"
 #include "core/settings/collage_settings.h"
 #include "core/settings/random.h"
 
@@ -123,7 +124,7 @@ TEST(IndexGrid, NoRowsOrColumnsIsAClearError) {
     Random rnd;
     const Result<Plan> p = IndexCollage(Grid(100, 100, r, c), 1, rnd);
     EXPECT_EQ(p.kind(), ErrorKind::Invalid);
-    EXPECT_TRUE(p.text().contains(QStringLiteral("row")));
+    EXPECT_EQ(p.text(), MessageText("ERR_INDEX_GRID_COUNT").arg(r).arg(c));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "core/engine/ui_host.h"
 #include "core/layouts/layouts.h"
 #include "core/layouts/styles.h"
+#include "core/locale/messages.h"
 #include "core/settings/collage_settings.h"
 #include "core/settings/random.h"
 
@@ -240,7 +241,8 @@ TEST(WayPlan, NoGridNoPlan) {
   Random random;
   const Result<Plan> plan = WayCollage(s, 3, random);
   EXPECT_EQ(plan.kind(), ErrorKind::Invalid);
-  EXPECT_TRUE(plan.text().contains(QStringLiteral("way"))) << plan.text().toStdString();
+  EXPECT_TRUE(plan.text().startsWith(MessageText("ERR_WAY_PHOTO_COUNT").section('%', 0, 0)))
+      << plan.text().toStdString();
 }
 
 // ---- Room ----

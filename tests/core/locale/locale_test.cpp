@@ -2,13 +2,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include "core/imageio/picture_filters.h"
+#include "core/imageio/picture_reader.h"
 #include "core/ini/ini_file.h"
 #include "core/language/language.h"
 #include "core/locale/messages.h"
+#include "core/project/collage_file.h"
+#include "core/settings/collage_settings.h"
+#include "core/support/status.h"
 #include "support/status_check.h"
 
 namespace tessello {
@@ -22,10 +28,10 @@ IniFile Lang(const QByteArray& text) {
 
 TEST(MessageTable, BuiltInTexts) {
   const auto& keys = MessageKeys();
-  ASSERT_EQ(keys.size(), 87u);
+  ASSERT_EQ(keys.size(), 185u);
   QSet<QString> names;
   for (const MessageKey& k : keys) names.insert(k.key);
-  EXPECT_EQ(names.size(), 87);
+  EXPECT_EQ(names.size(), 185);
   EXPECT_STREQ(keys.front().key, "WWW_MAIN");
   EXPECT_STREQ(keys[8].key, "CAPTION_MAIN");
   EXPECT_STREQ(keys[28].key, "CAPTION_PRINT");
@@ -37,6 +43,9 @@ TEST(MessageTable, BuiltInTexts) {
   EXPECT_STREQ(keys[61].key, "MSG_LANGUAGE_NEXT_START");
   EXPECT_STREQ(keys[62].key, "MSG_RESTORE_AUTOSAVE");
   EXPECT_STREQ(keys[62].section, "MESSAGES");
+  // The failure reasons follow, the message boxes' sentences stay where they were.
+  EXPECT_STREQ(keys[87].section, "ERRORS");
+  EXPECT_STREQ(keys.back().section, "ERRORS");
 
   MessageTable t;
   EXPECT_EQ(t.Count(), static_cast<int>(keys.size()));
@@ -233,6 +242,55 @@ TEST(Language, MessageTextRules) {
   EXPECT_EQ(ReadLangString(&lang, "MESSAGES", "MSG_NOT_PRINT", "built-in"), "built-in");
   EXPECT_EQ(ReadLangString(&lang, "MESSAGES", "MSG_ABSENT", "built-in"), "built-in");
   EXPECT_EQ(ReadLangString(nullptr, "MESSAGES", "MSG_LIMIT_LAYERS", "built-in"), "built-in");
+}
+
+// A failure's reason speaks the program's language, not the locale's nor a mix of both: the
+// system's reasons, a decoder's and a range check's, built in and from the English file, whose
+// texts keep every placeholder of the built-in ones.
+TEST(MessageTable, FailureReasonsSpeakTheChosenLanguage) {
+  QTemporaryDir dir;
+  const auto write = [&dir](const char* name, const QByteArray& bytes) {
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+  };
+  const QString notAPicture = write("photo.jpg", "not a picture at all");
+  const QString project = write("p.tslo", "[Collage]\r\ntype=2\r\n[2]\r\nw=0\r\nh=120\r\n");
+  const auto reasons = [&] {
+    return QStringList{FailFromErrno(ENOENT, "x").text(), FailFromErrno(ENOSPC, "x").text(),
+                       LoadPicture(notAPicture).text(),
+                       LoadPicture(dir.filePath("gone.png")).text(),
+                       LoadCollageFile(project, CollageSettings(), dir.path()).text()};
+  };
+  const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+
+  SetLanguageFile(nullptr);
+  for (const QString& reason : reasons())
+    EXPECT_TRUE(reason.contains(cyrillic)) << reason.toStdString();
+
+  SetLanguage(kEnglishLanguageId, TESSELLO_DATA_DIR);
+  ASSERT_NE(LanguageFile(), nullptr);
+  const QStringList english = reasons();
+  EXPECT_EQ(english[0], "x: No such file or directory");
+  EXPECT_EQ(english[1], "x: No space left on device");
+  EXPECT_TRUE(english[2].startsWith("The file is not a JPEG picture")) << english[2].toStdString();
+  EXPECT_TRUE(english[4].endsWith("w=0 is outside 1..30000")) << english[4].toStdString();
+  for (const QString& reason : english)
+    EXPECT_FALSE(reason.contains(cyrillic)) << reason.toStdString();
+
+  const QRegularExpression placeholder(QStringLiteral("%\\d"));
+  const auto placeholders = [&placeholder](const QString& text) {
+    QStringList found;
+    for (const auto& m : placeholder.globalMatch(text)) found << m.captured();
+    found.sort();
+    return found;
+  };
+  for (const MessageKey& key : MessageKeys()) {
+    EXPECT_EQ(placeholders(MessageText(key.key)), placeholders(QString::fromUtf8(key.builtIn)))
+        << key.key;
+  }
+  SetLanguageFile(nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "core/project/collage_file.h"
+#include "core/locale/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,8 @@ TEST(CollageFile, EverySettingSurvivesSaveAndLoad) {
   expected.dpi = 300;
   expected.cols = 1;  // the index grid reads it, and its control starts at 1
   EXPECT_TRUE(loaded.settings == expected);
-  EXPECT_EQ(loaded.warnings, QStringList{"cols=-2 is outside 1..25; 1 used"});
+  EXPECT_EQ(loaded.warnings,
+            QStringList{MessageText("ERR_VALUE_CLAMPED").arg("cols", "-2", "1", "25", "1")});
   EXPECT_EQ(loaded.settings.cy, 1e20);
   EXPECT_EQ(loaded.settings.picW, 0.3f);
   EXPECT_EQ(loaded.settings.BackgroundImage, saved.BackgroundImage);

@@ -1,4 +1,5 @@
 #include "core/support/app_folders.h"
+#include "core/locale/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,8 @@ TEST(AppFolders, TheAtomicWriterRefusesTheProgramFolder) {
   const Status refused = WriteFileAtomically(target, "x");
   EXPECT_EQ(refused.kind(), ErrorKind::NoPermission);
   EXPECT_TRUE(refused.text().contains("refused-by-the-writer.txt")) << refused.text().toStdString();
-  EXPECT_TRUE(refused.text().contains("program")) << refused.text().toStdString();
+  EXPECT_EQ(refused.text(),
+            MessageText("ERR_PROGRAM_FOLDER").arg(QFileInfo(target).absoluteFilePath()));
   EXPECT_FALSE(QFileInfo::exists(target));
   // The picture writer goes the same way.
   EXPECT_FALSE(SavePicture(Bitmap32(4, 4, 0xFF000000u), ProgramFolder() + "refused.png").ok());

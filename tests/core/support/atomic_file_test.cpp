@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <cerrno>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "core/ini/small_disk.h"
+#include "core/support/status.h"
 #include "support/files.h"
 #include "support/special_files.h"
 
@@ -35,15 +38,14 @@ TEST(AtomicFile, FullOrReadOnlyDiskKeepsTheOldFileAndSaysWhy) {
   const Status full = WriteFileAtomically(path, QByteArray(200000, 'n'));
   EXPECT_EQ(full.kind(), ErrorKind::NoSpace);
   EXPECT_TRUE(full.text().contains(path)) << full.text().toStdString();
-  EXPECT_TRUE(full.text().contains(QLatin1String("No space left"))) << full.text().toStdString();
+  EXPECT_TRUE(full.text().endsWith(ErrnoText(ENOSPC))) << full.text().toStdString();
   EXPECT_EQ(ReadAll(path), old);
   EXPECT_EQ(Hidden(disk.Path()), QStringList{"picture.png"});
 
   ASSERT_TRUE(disk.MakeReadOnly());
   const Status readOnly = WriteFileAtomically(path, QByteArray(10, 'n'));
   EXPECT_EQ(readOnly.kind(), ErrorKind::ReadOnly);
-  EXPECT_TRUE(readOnly.text().contains(QLatin1String("Read-only")))
-      << readOnly.text().toStdString();
+  EXPECT_TRUE(readOnly.text().endsWith(ErrnoText(EROFS))) << readOnly.text().toStdString();
   EXPECT_EQ(ReadAll(path), old);
 }
 

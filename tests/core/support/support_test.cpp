@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/support/rounding.h"
+#include "core/support/shell.h"
 #include "core/support/text_helpers.h"
 #include "core/support/win_color.h"
 
@@ -58,6 +59,24 @@ TEST(WinColor, ConvertsToAndFromArgb) {
   // A system colour code resolves to a plain colour (button face).
   EXPECT_EQ(WinColorToArgb(SystemWinColor(15)), 0xFFF0F0F0u);
   EXPECT_LT(SystemWinColor(15), 0);
+}
+
+// Menu items open only addresses that lead somewhere: the names set aside for examples do not.
+TEST(RealAddress, PlaceholdersAreNotReal) {
+  const struct {
+    const char* address;
+    bool real;
+  } cases[] = {{"https://www.debian.org/", true},
+               {"http://tessello.debian.net/help/", true},
+               {"mailto:someone@debian.org", true},
+               {"https://tessello.example.org/", false},
+               {"https://example.com/x", false},
+               {"http://site.example/", false},
+               {"http://localhost:8080/", false},
+               {"http://a.test/", false},
+               {"", false},
+               {"   ", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsRealAddress(c.address), c.real) << c.address;
 }
 
 }  // namespace

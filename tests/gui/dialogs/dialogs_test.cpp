@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -109,7 +110,8 @@ TEST(FileDialogs, SaveDialogFollowsTheChosenFileType) {
 
   QTemporaryDir dir;
   QWidget owner;
-  QtFileDialogs dialogs(&owner);
+  const QString project = dir.filePath("holiday.tslo");
+  QtFileDialogs dialogs(&owner, [&] { return project; });
   QTimer::singleShot(0, [&] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
       auto* dialog = qobject_cast<QFileDialog*>(w);
@@ -130,7 +132,7 @@ TEST(FileDialogs, SaveDialogFollowsTheChosenFileType) {
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(chosen->toStdString(), dir.filePath("collage.png").toStdString());
 
-  // A bare suggested name is offered in the folder saved to last.
+  // A bare suggested name is offered in the project's folder.
   QString offered;
   QTimer::singleShot(0, [&] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -142,6 +144,26 @@ TEST(FileDialogs, SaveDialogFollowsTheChosenFileType) {
   });
   EXPECT_FALSE(dialogs.SaveFile("Сохранить", "Файлы PNG|*.png", "Проект1").has_value());
   EXPECT_EQ(offered, dir.filePath("Проект1"));
+}
+
+// The dialogs open where the user's files are: beside the project, else in Pictures, else at
+// home; a folder that went away is passed over.
+TEST(FileDialogs, OpenInTheProjectsFolderElsePicturesElseHome) {
+  QTemporaryDir dir;
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  ASSERT_FALSE(pictures.isEmpty());
+  QDir(pictures).removeRecursively();
+  EXPECT_EQ(DialogStartFolder(""), QDir::homePath());
+  EXPECT_EQ(DialogStartFolder(dir.filePath("gone/x.tslo")), QDir::homePath());
+  ASSERT_TRUE(QDir().mkpath(pictures));
+  const struct {
+    QString project, folder;
+  } cases[] = {{"", pictures},
+               {dir.filePath("gone/x.tslo"), pictures},
+               {dir.filePath("x.tslo"), dir.path()}};
+  for (const auto& c : cases)
+    EXPECT_EQ(DialogStartFolder(c.project), c.folder) << c.project.toStdString();
+  QDir(pictures).removeRecursively();
 }
 
 }  // namespace

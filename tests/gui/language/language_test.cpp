@@ -237,7 +237,7 @@ TEST(EnglishLanguageFile, TranslatesTheMainWindowAndTheMessageTable) {
   const auto windows = MakeTranslatedWindows();
   QWidget* main = windows->List().front();
   EXPECT_EQ(main->windowTitle(), "Tessello");
-  EXPECT_EQ(main->findChild<QAction*>("Add1PhotoItem")->text(), "Add Photo Folder...");
+  EXPECT_EQ(main->findChild<QAction*>("Add1PhotoItem")->text(), "Add Photo &Folder...");
   // The wizard's unit label repeats the translated unit of its first preset (pixels here).
   for (QWidget* w : windows->List()) {
     if (w->objectName() == "WizardForm") {

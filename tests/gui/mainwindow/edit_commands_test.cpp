@@ -324,5 +324,43 @@ TEST_F(EditCommandsTest, WaveRoomAndMergedLayersRefuseTheDropWithTheMessage) {
   EXPECT_FALSE(form.Document().Modified);
 }
 
+// The menu bar and the context menu teach the same keys, and a key pressed on the canvas runs its
+// command once: the twin that only shows a key never competes with the one that owns it.
+TEST_F(EditCommandsTest, BothMenusShowEachKeyAndAKeyRunsOnce) {
+  // In an order that keeps a photo to select: the cut one comes back with the paste.
+  const struct {
+    const char* base;
+    QKeySequence key;
+    ImageLayer** selected;
+  } cases[] = {{"CopyItem", QKeySequence("Ctrl+C"), &lower},
+               {"ReplaceItem", QKeySequence("Ctrl+Ins"), &lower},
+               {"TopAllItem", QKeySequence("Ctrl+PgUp"), &lower},
+               {"BottomAllItem", QKeySequence("Ctrl+PgDown"), &lower},
+               {"PasteItem", QKeySequence("Ctrl+V"), &lower},
+               {"CutItem", QKeySequence("Ctrl+X"), &lower},
+               {"DeleteItem", QKeySequence(Qt::Key_Delete), &upper}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.base);
+    QAction* popup = Item(qPrintable(QString(c.base) + "1"));
+    QAction* edit = Item(qPrintable(QString(c.base) + "2"));
+    ASSERT_TRUE(popup && edit);
+    EXPECT_EQ(popup->shortcut(), c.key);
+    EXPECT_EQ(edit->shortcut(), c.key);
+    EXPECT_TRUE(popup->isShortcutVisibleInContextMenu());
+
+    form.SetSelection(*c.selected);
+    FocusCanvas();
+    form.Commands().Refresh();
+    int runs = 0;
+    const auto counted = [&runs] { ++runs; };
+    const QMetaObject::Connection a = QObject::connect(popup, &QAction::triggered, counted);
+    const QMetaObject::Connection b = QObject::connect(edit, &QAction::triggered, counted);
+    QTest::keySequence(form.View(), c.key);
+    EXPECT_EQ(runs, 1);
+    QObject::disconnect(a);
+    QObject::disconnect(b);
+  }
+}
+
 }  // namespace
 }  // namespace tessello

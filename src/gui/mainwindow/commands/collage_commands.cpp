@@ -16,19 +16,19 @@ CollageCommands::CollageCommands(CommandTable& table, CollageDocument& doc, Undo
     : doc_(doc), history_(history), window_(window) {
   auto canvas = [&doc] { return doc.HasCanvas(); };
   table.Add({.name = "Add1PhotoItem",
-             .caption = "Добавить папку с фото",
+             .caption = "Добавить &папку с фото",
              .run = [&photos] { photos.AddPhotosAtFront(); },
              .enabled = canvas});
   table.Add({.name = "Add2PhotoItem",
-             .caption = "Добавить фотографии",
+             .caption = "&Добавить фотографии",
              .run = [&photos] { photos.AddPhotosAtEnd(); },
              .enabled = canvas});
   table.Add({.name = "ClearPhotoItem",
-             .caption = "Очистить список фотографий",
+             .caption = "&Очистить список фотографий",
              .run = [&photos] { photos.ClearPhotos(); },
              .enabled = canvas});
   table.Add({.name = "BuildCollageItem",
-             .caption = "Генерировать коллаж",
+             .caption = "&Генерировать коллаж",
              .run = [this] { BuildCollage(); },
              .shortcut = QKeySequence(Qt::Key_F9),
              .enabled = canvas});

@@ -20,6 +20,8 @@ QAction* CommandTable::Add(Command command) {
   if (!command.shortcut.isEmpty()) {
     action->setShortcut(command.shortcut);
     action->setShortcutContext(command.shortcutContext);
+    // The context menu teaches its keys as the menu bar does, whatever the desktop's habit.
+    action->setShortcutVisibleInContextMenu(true);
   }
   if (!command.hint.isEmpty()) action->setToolTip(PlainToolTip(command.hint));
   if (!command.icon.isNull()) action->setIcon(command.icon);

@@ -55,65 +55,67 @@ EditCommands::EditCommands(CommandTable& table, CollageDocument& doc, UndoHistor
     return i >= 0 && i < doc.layers.Count() - 1;
   };
   auto canLower = [&doc] { return SelectionIndex(doc) > 0; };
+  // Which twin a key acts through: the context menu's acts while the canvas has the focus (so a
+  // text field keeps its own Ctrl+C), the "Правка" item's anywhere in the window.
+  enum class KeyOwner { Canvas, Window };
   struct Twin {
     const char* base;
     const char* caption;
-    // The context menu's key acts while the canvas has the focus; a key of the "Правка" item
-    // acts anywhere in the window and then belongs to that item only.
-    QKeySequence popupKey, editKey;
+    QKeySequence key;
+    KeyOwner owner;
     bool visible;
     std::function<bool()> enabled;
     void (EditCommands::*handler)();
   };
   const Twin twins[] = {
-      {"CutItem", "Вырезать", QKeySequence("Ctrl+X"), {}, true, selected, &EditCommands::Cut},
-      {"CopyItem", "Копировать", QKeySequence("Ctrl+C"), {}, true, selected, &EditCommands::Copy},
-      {"PasteItem", "Вставить", QKeySequence("Ctrl+V"), {}, true, pasteable, &EditCommands::Paste},
-      {"DeleteItem",
-       "Удалить",
-       QKeySequence(Qt::Key_Delete),
-       {},
-       true,
-       selected,
+      {"CutItem", "&Вырезать", QKeySequence("Ctrl+X"), KeyOwner::Canvas, true, selected,
+       &EditCommands::Cut},
+      {"CopyItem", "&Копировать", QKeySequence("Ctrl+C"), KeyOwner::Canvas, true, selected,
+       &EditCommands::Copy},
+      {"PasteItem", "Вст&авить", QKeySequence("Ctrl+V"), KeyOwner::Canvas, true, pasteable,
+       &EditCommands::Paste},
+      {"DeleteItem", "&Удалить", QKeySequence(Qt::Key_Delete), KeyOwner::Canvas, true, selected,
        &EditCommands::DeleteSelected},
-      {"ReplaceItem",
-       "Заменить изображение...",
+      {"ReplaceItem", "&Заменить изображение...", QKeySequence("Ctrl+Ins"), KeyOwner::Window, true,
+       photo, &EditCommands::ReplacePhoto},
+      {"TopItem",
+       "Переместить в&ыше",
        {},
-       QKeySequence("Ctrl+Ins"),
-       true,
-       photo,
-       &EditCommands::ReplacePhoto},
-      {"TopItem", "Переместить выше", {}, {}, false, canRaise, &EditCommands::BringForward},
-      {"BottomItem", "Переместить ниже", {}, {}, false, canLower, &EditCommands::SendBackward},
-      {"TopAllItem",
-       "Поместить на передний план",
-       {},
-       QKeySequence("Ctrl+PgUp"),
-       true,
+       KeyOwner::Window,
+       false,
        canRaise,
-       &EditCommands::BringToFront},
-      {"BottomAllItem",
-       "Поместить на задний план",
+       &EditCommands::BringForward},
+      {"BottomItem",
+       "Переместить &ниже",
        {},
-       QKeySequence("Ctrl+PgDown"),
-       true,
+       KeyOwner::Window,
+       false,
        canLower,
-       &EditCommands::SendToBack},
+       &EditCommands::SendBackward},
+      {"TopAllItem", "Поместить на пе&редний план", QKeySequence("Ctrl+PgUp"), KeyOwner::Window,
+       true, canRaise, &EditCommands::BringToFront},
+      {"BottomAllItem", "Поместить на за&дний план", QKeySequence("Ctrl+PgDown"), KeyOwner::Window,
+       true, canLower, &EditCommands::SendToBack},
   };
+  // Both twins show the key, so the menu bar and the context menu teach the same keys. The twin
+  // that does not own it acts on it only inside its own open menu, where the owner's shortcut is
+  // out of reach, so a key never has two live actions.
   for (const Twin& t : twins) {
     auto run = [this, handler = t.handler] { (this->*handler)(); };
+    const bool canvasOwns = t.owner == KeyOwner::Canvas;
     table.Add({.name = QString(t.base) + "1",
                .caption = t.caption,
                .run = run,
-               .shortcut = t.editKey.isEmpty() ? t.popupKey : QKeySequence(),
+               .shortcut = t.key,
                .enabled = t.enabled,
-               .shortcutContext = Qt::WidgetWithChildrenShortcut,
+               .shortcutContext = canvasOwns ? Qt::WidgetWithChildrenShortcut : Qt::WidgetShortcut,
                .visible = t.visible});
     table.Add({.name = QString(t.base) + "2",
                .caption = t.caption,
                .run = run,
-               .shortcut = t.editKey,
+               .shortcut = t.key,
                .enabled = t.enabled,
+               .shortcutContext = canvasOwns ? Qt::WidgetShortcut : Qt::WindowShortcut,
                .visible = t.visible});
   }
 }

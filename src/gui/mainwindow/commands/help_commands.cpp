@@ -12,6 +12,7 @@
 #include "core/support/settings_store.h"
 #include "core/support/shell.h"
 #include "gui/dialogs/about_dialog.h"
+#include "gui/dialogs/help_window.h"
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/commands/menu_layout.h"
 #include "gui/mainwindow/window_host.h"
@@ -27,47 +28,56 @@ HelpCommands::HelpCommands(CommandTable& table, WindowHost& window, UiHost& ui,
   auto help = [this] { ShowHelp(); };
   auto site = [this] { OpenInShellKey("WWW_MAIN"); };
   table.Add({.name = "HelpItem",
-             .caption = "Справочная система",
+             .caption = "&Справочная система",
              .run = help,
              .shortcut = QKeySequence(Qt::Key_F1)});
   table.Add({.name = "HelpButton",
              .caption = "Справка",
              .run = help,
              .icon = style->standardIcon(QStyle::SP_DialogHelpButton)});
-  // The web pages, each under its message-table key.
-  const std::pair<const char*, const char*> urls[] = {{"Сайт программы", "WWW_MAIN"},
-                                                      {"Техническая поддержка", "WWW_SUPPORT"},
-                                                      {"Он-лайн учебник", "WWW_HELP"},
-                                                      {"Примеры коллажей", "WWW_SAMPLES"}};
+  // The web pages, each under its message-table key; one whose address leads nowhere (the
+  // placeholders of a build without a web site) is not offered.
+  auto real = [](const char* key) { return IsRealAddress(Msg(key)); };
+  const std::pair<const char*, const char*> urls[] = {{"Са&йт программы", "WWW_MAIN"},
+                                                      {"&Техническая поддержка", "WWW_SUPPORT"},
+                                                      {"Он-лайн &учебник", "WWW_HELP"},
+                                                      {"П&римеры коллажей", "WWW_SAMPLES"}};
   for (int i = 0; i < 4; ++i) {
     const char* key = urls[i].second;
     table.Add({.name = QString("UrlItem%1").arg(i + 1),
                .caption = urls[i].first,
-               .run = [this, key] { OpenInShellKey(key); }});
+               .run = [this, key] { OpenInShellKey(key); },
+               .visible = real(key)});
   }
   table.Add({.name = "SiteButton",
              .caption = "Сайт",
              .run = site,
              .hint = "Сайт программы",
-             .icon = style->standardIcon(QStyle::SP_DriveNetIcon)});
+             .icon = style->standardIcon(QStyle::SP_DriveNetIcon),
+             .visible = real("WWW_MAIN")});
+  bool anyProgram = false;
+  for (int i = 1; i <= 4; ++i)
+    anyProgram |= real(QString("WWW_PROGRAMM_%1").arg(i).toLatin1().constData());
   softButton_ = table.Add({.name = "SoftButton",
                            .caption = "Программы",
                            .run = [this] { ShowSoftMenu(); },
                            .hint = "Программы Varnholt Labs",
-                           .icon = style->standardIcon(QStyle::SP_ComputerIcon)});
+                           .icon = style->standardIcon(QStyle::SP_ComputerIcon),
+                           .visible = anyProgram});
   for (int i = 1; i <= 4; ++i) {
     const QByteArray key = QString("WWW_PROGRAMM_%1").arg(i).toLatin1();
     table.Add({.name = QString("SoftItem%1").arg(i),
-               .caption = QString("Программа %1").arg(i),
-               .run = [this, key] { OpenInShellKey(key.constData()); }});
+               .caption = QString("Программа &%1").arg(i),
+               .run = [this, key] { OpenInShellKey(key.constData()); },
+               .visible = real(key.constData())});
   }
   // Each language under its own name, so anyone finds theirs whatever the window speaks.
   table.Add({.name = "LanguageItem",
-             .caption = "Как в системе",
+             .caption = "&Как в системе",
              .run = [this] { ChooseLanguage(-1); },
              .checked = [this] { return ChosenLanguage() == -1; }});
-  const char* const names[] = {"English", "Français", "Deutsch", "Italiano",
-                               "Polski",  "Русский",  "Español"};
+  const char* const names[] = {"&English", "&Français", "&Deutsch", "&Italiano",
+                               "&Polski",  "&Русский",  "Esp&añol"};
   // Only languages the program can speak are offered: a missing file would mean Russian.
   for (int id = 0; id < 7; ++id) {
     table.Add({.name = QString("LanguageItem%1").arg(id),
@@ -76,10 +86,16 @@ HelpCommands::HelpCommands(CommandTable& table, WindowHost& window, UiHost& ui,
                .checked = [this, id] { return ChosenLanguage() == id; },
                .visible = LanguageAvailable(id, ProgramFolder())});
   }
-  table.Add({.name = "AboutItem", .caption = "О программе...", .run = [this] { ShowAbout(); }});
+  table.Add({.name = "AboutItem", .caption = "&О программе...", .run = [this] { ShowAbout(); }});
 }
 
-void HelpCommands::ShowHelp() { OpenUserGuide(); }
+void HelpCommands::ShowHelp() {
+  // Always our own window: a desktop's URL handler reports success as soon as it starts, so a
+  // missing browser could not be told from a working one, and the guide would silently not
+  // appear.
+  if (!helpWindow_) helpWindow_ = new HelpWindow(&window_.Window());
+  helpWindow_->ShowPage(WindowUserGuide());
+}
 
 void HelpCommands::OpenInShellKey(const char* key) { OpenInShell(Msg(key)); }
 

@@ -2,11 +2,14 @@
 // The "Справка" menu and the tool bar's help buttons: the help guide, the program's web pages,
 // the maker's other programs, and the about window.
 
+#include <QPointer>
+
 class QAction;
 
 namespace tessello {
 
 class CommandTable;
+class HelpWindow;
 class SettingsStore;
 class UiHost;
 class WindowHost;
@@ -15,6 +18,7 @@ class HelpCommands {
  public:
   HelpCommands(CommandTable& table, WindowHost& window, UiHost& ui, SettingsStore& store);
 
+  // Shows the user guide in the program's help window.
   void ShowHelp();
   // Opens the web address kept under a message-table key.
   void OpenInShellKey(const char* key);
@@ -31,6 +35,7 @@ class HelpCommands {
   UiHost& ui_;
   SettingsStore& store_;
   QAction* softButton_ = nullptr;
+  QPointer<HelpWindow> helpWindow_;
 };
 
 }  // namespace tessello

@@ -13,12 +13,12 @@ HistoryCommands::HistoryCommands(CommandTable& table, UndoHistory& history, Wind
     : table_(table), history_(history), window_(window) {
   QUndoStack& stack = history.Stack();
   table.Add({.name = "UndoItem",
-             .caption = "Отменить",
+             .caption = "&Отменить",
              .run = [this] { Undo(); },
              .shortcut = QKeySequence("Ctrl+Z"),
              .enabled = [&stack] { return stack.canUndo(); }});
   QAction* redo = table.Add({.name = "RedoItem",
-                             .caption = "Повторить",
+                             .caption = "&Повторить",
                              .run = [this] { Redo(); },
                              .shortcut = QKeySequence("Ctrl+Y"),
                              .enabled = [&stack] { return stack.canRedo(); }});

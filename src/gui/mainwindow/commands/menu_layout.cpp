@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 #include <cstring>
@@ -16,33 +17,33 @@ namespace {
 // Submenus come before the menus that nest them.
 const MenuDef kMenus[] = {
     {"OldProjectsItem",
-     "Недавние проекты",
+     "Н&едавние проекты",
      {"OldProjectItem1", "OldProjectItem2", "OldProjectItem3", "OldProjectItem4", "OldProjectItem5",
       "OldProjectItem6", "OldProjectItem7", "OldProjectItem8", "OldProjectItem9",
       "OldProjectItem10"}},
     {"FileMenu",
-     "Файл",
+     "&Файл",
      {"NewProjectItem", "OpenProjectItem", "OldProjectsItem", "-", "SaveItem", "SaveAsItem",
       "SaveAsTemplateItem", "-", "SaveImageItem", "SavePhotoshopItem", "SavePdfItem", "-",
       "SettingsPrinterItem", "PrintItem", "-", "ExitItem"}},
     {"EditMenu",
-     "Правка",
+     "&Правка",
      {"UndoItem", "RedoItem", "-", "CutItem2", "CopyItem2", "PasteItem2", "DeleteItem2", "-",
       "ReplaceItem2", "-", "TopItem2", "BottomItem2", "TopAllItem2", "BottomAllItem2"}},
     {"ViewItem",
-     "Вид",
+     "&Вид",
      {"FitItem", "Scale100Item", "FullscreenItem", "-", "PanelItem", "StatusBarItem", "-",
       "PanelPage1Item", "PanelPage2Item", "PanelPage3Item", "PanelPage4Item", "-",
       "LayerCacheItem"}},
     {"CollageMenu",
-     "Коллаж",
+     "&Коллаж",
      {"Add1PhotoItem", "Add2PhotoItem", "ClearPhotoItem", "-", "BuildCollageItem"}},
     {"LanguageMenu",
-     "Язык",
+     "&Язык",
      {"LanguageItem", "-", "LanguageItem0", "LanguageItem1", "LanguageItem2", "LanguageItem3",
       "LanguageItem4", "LanguageItem5", "LanguageItem6"}},
     {"HelpMenu",
-     "Справка",
+     "&Справка",
      {"HelpItem", "-", "UrlItem1", "UrlItem2", "-", "UrlItem3", "UrlItem4", "-", "LanguageMenu",
       "-", "AboutItem"}},
     // The canvas's context menu: the twins of the "Правка" items.
@@ -94,6 +95,14 @@ void Fill(const std::vector<const char*>& items, AddAction add) {
 BuiltMenus::BuiltMenus(CommandTable& table, QWidget* window, QMenuBar* menuBar, QToolBar* toolBar) {
   for (const MenuDef& def : kMenus) menus_[def.name] = Build(def, table, window);
   for (const char* name : kMenuBar) menuBar->addMenu(Menu(name));
+  // F10 opens the first menu, as on the other desktops' programs; Alt and the menus' mnemonics
+  // are the menu bar's own.
+  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
+  f10->setObjectName("MenuBarKey");
+  QObject::connect(f10, &QShortcut::activated, menuBar, [menuBar] {
+    const QList<QAction*> menus = menuBar->actions();
+    if (!menus.isEmpty()) menuBar->setActiveAction(menus.first());
+  });
 
   const std::vector<const char*> tools(std::begin(kToolBar), std::end(kToolBar));
   Fill(tools, [&](const char* name, bool separate) -> QAction* {

@@ -35,7 +35,7 @@ ProjectCommands::ProjectCommands(CommandTable& table, CollageDocument& doc, Undo
   auto save = [this] { SaveCollage(doc_.CurrentProjectFile); };
   QStyle* style = window.Window().style();
   table.Add({.name = "NewProjectItem",
-             .caption = "Новый проект",
+             .caption = "&Новый проект",
              .run = newProject,
              .shortcut = QKeySequence("Ctrl+N")});
   table.Add({.name = "NewButton",
@@ -44,7 +44,7 @@ ProjectCommands::ProjectCommands(CommandTable& table, CollageDocument& doc, Undo
              .hint = "Создать новый коллаж",
              .icon = style->standardIcon(QStyle::SP_FileIcon)});
   table.Add({.name = "OpenProjectItem",
-             .caption = "Открыть проект",
+             .caption = "&Открыть проект",
              .run = open,
              .shortcut = QKeySequence("Ctrl+O")});
   table.Add({.name = "OpenButton",
@@ -61,20 +61,20 @@ ProjectCommands::ProjectCommands(CommandTable& table, CollageDocument& doc, Undo
                    .visible = false});
   }
   table.Add({.name = "SaveItem",
-             .caption = "Сохранить проект",
+             .caption = "&Сохранить проект",
              .run = save,
              .shortcut = QKeySequence("Ctrl+S"),
              .enabled = canvas});
   table.Add({.name = "SaveAsItem",
-             .caption = "Сохранить проект как...",
+             .caption = "Сохранить проект &как...",
              .run = [this] { SaveCollage(QString()); },
              .enabled = canvas});
   table.Add({.name = "SaveAsTemplateItem",
-             .caption = "Сохранить коллаж как шаблон..",
+             .caption = "Сохранить коллаж как &шаблон..",
              .run = [this] { SaveAsTemplate(); },
              .enabled = canvas});
   table.Add(
-      {.name = "ExitItem", .caption = "Выход", .run = [&window] { window.Window().close(); }});
+      {.name = "ExitItem", .caption = "&Выход", .run = [&window] { window.Window().close(); }});
 }
 
 bool ProjectCommands::AskSaveChanges() {

@@ -19,34 +19,34 @@ ViewCommands::ViewCommands(CommandTable& table, const CollageDocument& doc, Wind
   auto canvas = [&doc] { return doc.HasCanvas(); };
   table.Add(
       {.name = "FitItem",
-       .caption = "Уместить в окне",
+       .caption = "&Уместить в окне",
        .run = [&window] { window.ZoomControls().FitToWindow(); },
        .enabled = canvas,
        .checked = [&doc, &window] { return doc.HasCanvas() && window.ZoomControls().FitMode(); }});
   table.Add({.name = "Scale100Item",
-             .caption = "Масштаб 100%",
+             .caption = "&Масштаб 100%",
              .run = [&window] { window.ZoomControls().ZoomToActualSize(); },
              .enabled = canvas,
              .checked =
                  [&doc, &window] { return doc.HasCanvas() && window.ShownView().Zoom() == 1.0f; }});
   table.Add({.name = "PanelItem",
-             .caption = "Панель инструментов",
+             .caption = "Панель &инструментов",
              .run = [&window] { window.ToolBar().setVisible(!window.ToolBar().isVisible()); },
              .checked = [&window] { return window.ToolBar().isVisible(); }});
   table.Add({.name = "StatusBarItem",
-             .caption = "Строка состояния",
+             .caption = "&Строка состояния",
              .run =
                  [&window] {
                    QStatusBar* bar = window.Window().statusBar();
                    bar->setVisible(!bar->isVisible());
                  },
              .checked = [&window] { return window.Window().statusBar()->isVisible(); }});
-  table.Add({.name = "LayerCacheItem", .caption = "Кэш слоёв...", .run = [&window, &store, &ui] {
+  table.Add({.name = "LayerCacheItem", .caption = "Кэш с&лоёв...", .run = [&window, &store, &ui] {
                LayerCacheDialog dialog(LayerCache::Instance(), store, ui, &window.Window());
                dialog.exec();
              }});
-  const char* const pages[] = {"Панель фотографий", "Панель выбора фона",
-                               "Панель параметров коллажа", "Панель текста"};
+  const char* const pages[] = {"Панель &фотографий", "Панель вы&бора фона",
+                               "Панель параметров &коллажа", "Панель &текста"};
   for (int i = 0; i < 4; ++i) {
     table.Add(
         {.name = QString("PanelPage%1Item").arg(i + 1),

@@ -1,4 +1,4 @@
-#include "core/locale/out_of_memory.h"
+#include "core/support/out_of_memory.h"
 
 #include "core/locale/messages.h"
 
