@@ -27,16 +27,13 @@ bool Has(const ComponentTexts& c, const std::optional<QString>& text) {
 }  // namespace
 
 int LanguageIdOfLocale(const QString& locale) {
-  static const struct {
-    const char* code;
-    int id;
-  } kLanguages[] = {{"fr", 1}, {"de", 2}, {"it", 3}, {"pl", 4}, {"ru", 5}, {"es", 6}};
   const QString code = locale.left(2).toLower();
   const bool whole = locale.size() == 2 || (locale.size() > 2 && !locale[2].isLetter());
-  for (const auto& l : kLanguages) {
-    if (whole && code == QLatin1String(l.code)) return l.id;
+  if (!whole) return kEnglishLanguageId;
+  for (int id = 1; id <= 6; ++id) {
+    if (code == LanguageCode(id)) return id;
   }
-  return 0;
+  return kEnglishLanguageId;
 }
 
 QString MessagesLocale() {
@@ -111,6 +108,27 @@ QString LanguageFileName(int id) {
       return QStringLiteral("Custom.ini");
     default:
       return QStringLiteral("English.ini");
+  }
+}
+
+QString LanguageCode(int id) {
+  switch (id) {
+    case 1:
+      return QStringLiteral("fr");
+    case 2:
+      return QStringLiteral("de");
+    case 3:
+      return QStringLiteral("it");
+    case 4:
+      return QStringLiteral("pl");
+    case 5:
+      return QStringLiteral("ru");
+    case 6:
+      return QStringLiteral("es");
+    case 999:
+      return QString();
+    default:
+      return QStringLiteral("en");
   }
 }
 
