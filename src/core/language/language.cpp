@@ -20,6 +20,28 @@ QString KeyOf(const QString& window, const QString& component, const QString& pr
                              : window + u'.' + component + u'.' + property;
 }
 
+// The languages by identifier: the file that holds each one's texts, and its two-letter code. Any
+// identifier not listed is English.
+struct Language {
+  int id;
+  const char* file;
+  const char* code;  // empty for the custom file, which may be in any language
+};
+constexpr Language kLanguages[] = {{kEnglishLanguageId, "English.ini", "en"},
+                                   {1, "French.ini", "fr"},
+                                   {2, "German.ini", "de"},
+                                   {3, "Italian.ini", "it"},
+                                   {4, "Polish.ini", "pl"},
+                                   {kRussianLanguageId, "Russian.ini", "ru"},
+                                   {6, "Spanish.ini", "es"},
+                                   {999, "Custom.ini", ""}};
+
+const Language& LanguageOf(int id) {
+  for (const Language& l : kLanguages)
+    if (l.id == id) return l;
+  return kLanguages[0];
+}
+
 // A component counts as having a text only with a non-empty name.
 bool Has(const ComponentTexts& c, const std::optional<QString>& text) {
   return text.has_value() && !c.name.isEmpty();
@@ -29,10 +51,9 @@ bool Has(const ComponentTexts& c, const std::optional<QString>& text) {
 int LanguageIdOfLocale(const QString& locale) {
   const QString code = locale.left(2).toLower();
   const bool whole = locale.size() == 2 || (locale.size() > 2 && !locale[2].isLetter());
-  if (!whole) return kEnglishLanguageId;
-  for (int id = 1; id <= 6; ++id) {
-    if (code == LanguageCode(id)) return id;
-  }
+  if (!whole || code.isEmpty()) return kEnglishLanguageId;
+  for (const Language& l : kLanguages)
+    if (code == QLatin1String(l.code)) return l.id;
   return kEnglishLanguageId;
 }
 
@@ -48,9 +69,8 @@ std::optional<int> LanguageIdOfSetting(const QString& value) {
   bool number = false;
   const int id = value.trimmed().toInt(&number);
   if (number) return id;
-  for (int known : {0, 1, 2, 3, 4, 5, 6, 999}) {
-    if (value.trimmed().compare(LanguageFileName(known), Qt::CaseInsensitive) == 0) return known;
-  }
+  for (const Language& l : kLanguages)
+    if (value.trimmed().compare(QLatin1String(l.file), Qt::CaseInsensitive) == 0) return l.id;
   return std::nullopt;
 }
 
@@ -90,47 +110,9 @@ int StartLanguage(const QString& programFolder, const SettingsStore* settings) {
   return g_languageId;
 }
 
-QString LanguageFileName(int id) {
-  switch (id) {
-    case 1:
-      return QStringLiteral("French.ini");
-    case 2:
-      return QStringLiteral("German.ini");
-    case 3:
-      return QStringLiteral("Italian.ini");
-    case 4:
-      return QStringLiteral("Polish.ini");
-    case 5:
-      return QStringLiteral("Russian.ini");
-    case 6:
-      return QStringLiteral("Spanish.ini");
-    case 999:
-      return QStringLiteral("Custom.ini");
-    default:
-      return QStringLiteral("English.ini");
-  }
-}
+QString LanguageFileName(int id) { return QLatin1String(LanguageOf(id).file); }
 
-QString LanguageCode(int id) {
-  switch (id) {
-    case 1:
-      return QStringLiteral("fr");
-    case 2:
-      return QStringLiteral("de");
-    case 3:
-      return QStringLiteral("it");
-    case 4:
-      return QStringLiteral("pl");
-    case 5:
-      return QStringLiteral("ru");
-    case 6:
-      return QStringLiteral("es");
-    case 999:
-      return QString();
-    default:
-      return QStringLiteral("en");
-  }
-}
+QString LanguageCode(int id) { return QLatin1String(LanguageOf(id).code); }
 
 std::unique_ptr<IniFile> OpenLanguageFile(int id, const QString& programFolder) {
   const QString path = QDir(programFolder).filePath(LanguageFileName(id));
