@@ -21,6 +21,28 @@ QString KeyOf(const QString& window, const QString& component, const QString& pr
                              : window + u'.' + component + u'.' + property;
 }
 
+// The languages by identifier: the file that holds each one's texts, and its two-letter code. Any
+// identifier not listed is English.
+struct Language {
+  int id;
+  const char* file;
+  const char* code;  // empty for the custom file, which may be in any language
+};
+constexpr Language kLanguages[] = {{kEnglishLanguageId, "English.ini", "en"},
+                                   {1, "French.ini", "fr"},
+                                   {2, "German.ini", "de"},
+                                   {3, "Italian.ini", "it"},
+                                   {4, "Polish.ini", "pl"},
+                                   {kRussianLanguageId, "Russian.ini", "ru"},
+                                   {6, "Spanish.ini", "es"},
+                                   {999, "Custom.ini", ""}};
+
+const Language& LanguageOf(int id) {
+  for (const Language& l : kLanguages)
+    if (l.id == id) return l;
+  return kLanguages[0];
+}
+
 // A component counts as having a text only with a non-empty name.
 bool Has(const ComponentTexts& c, const std::optional<QString>& text) {
   return text.has_value() && !c.name.isEmpty();
@@ -43,10 +65,10 @@ QString LanguageCode(int id) {
 int LanguageIdOfLocale(const QString& locale) {
   const QString code = locale.left(2).toLower();
   const bool whole = locale.size() == 2 || (locale.size() > 2 && !locale[2].isLetter());
-  for (const auto& l : kLanguages) {
-    if (whole && code == QLatin1String(l.code)) return l.id;
-  }
-  return 0;
+  if (!whole || code.isEmpty()) return kEnglishLanguageId;
+  for (const Language& l : kLanguages)
+    if (code == QLatin1String(l.code)) return l.id;
+  return kEnglishLanguageId;
 }
 
 QString MessagesLocale() {
@@ -61,9 +83,8 @@ std::optional<int> LanguageIdOfSetting(const QString& value) {
   bool number = false;
   const int id = value.trimmed().toInt(&number);
   if (number) return id;
-  for (int known : {0, 1, 2, 3, 4, 5, 6, 999}) {
-    if (value.trimmed().compare(LanguageFileName(known), Qt::CaseInsensitive) == 0) return known;
-  }
+  for (const Language& l : kLanguages)
+    if (value.trimmed().compare(QLatin1String(l.file), Qt::CaseInsensitive) == 0) return l.id;
   return std::nullopt;
 }
 
@@ -124,26 +145,9 @@ int StartLanguage(const QString& programFolder, const SettingsStore* settings) {
   return g_languageId;
 }
 
-QString LanguageFileName(int id) {
-  switch (id) {
-    case 1:
-      return QStringLiteral("French.ini");
-    case 2:
-      return QStringLiteral("German.ini");
-    case 3:
-      return QStringLiteral("Italian.ini");
-    case 4:
-      return QStringLiteral("Polish.ini");
-    case 5:
-      return QStringLiteral("Russian.ini");
-    case 6:
-      return QStringLiteral("Spanish.ini");
-    case 999:
-      return QStringLiteral("Custom.ini");
-    default:
-      return QStringLiteral("English.ini");
-  }
-}
+QString LanguageFileName(int id) { return QLatin1String(LanguageOf(id).file); }
+
+QString LanguageCode(int id) { return QLatin1String(LanguageOf(id).code); }
 
 std::unique_ptr<IniFile> OpenLanguageFile(int id, const QString& programFolder) {
   const QString path = QDir(programFolder).filePath(LanguageFileName(id));

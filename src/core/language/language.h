@@ -62,6 +62,11 @@ int StartLanguage(const QString& programFolder, const SettingsStore* settings = 
 // The file name of a language identifier.
 QString LanguageFileName(int id);
 
+// The two-letter code of a language identifier ("de" for German), as locales, Qt's translation
+// catalogues and the user guide's folders name it; empty for the custom file, which may be in any
+// language.
+QString LanguageCode(int id);
+
 // The language file of the identifier in the program folder, or none when it does not exist
 // (or cannot be read).
 std::unique_ptr<IniFile> OpenLanguageFile(int id, const QString& programFolder);

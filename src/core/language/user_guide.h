@@ -9,8 +9,9 @@
 namespace tessello {
 
 // The guide's start page for a window in the given language: the Russian guide for Russian and
-// for no known language, the English one for every other language. The path is built whether
-// or not the file exists.
+// for no known language; for any other language its own guide (Help/<code>/index.html) when one
+// ships, else the English one. The Russian and English paths are built whether or not the file
+// exists.
 QString UserGuidePath(const QString& programFolder, int languageId);
 
 }  // namespace tessello

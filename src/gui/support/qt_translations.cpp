@@ -8,31 +8,21 @@
 
 namespace tessello {
 
-const char* QtLocaleOfLanguage(int id) {
-  switch (id) {
-    case 1:
-      return "fr";
-    case 2:
-      return "de";
-    case 3:
-      return "it";
-    case 4:
-      return "pl";
-    case 5:
-      return "ru";
-    case 6:
-      return "es";
-    default:
-      return nullptr;
-  }
+QLocale QtLocaleOfLanguage(int id) {
+  const QString code = LanguageCode(id);
+  const QLocale system = QLocale::system();
+  if (code.isEmpty() || QLocale(code).language() == system.language()) return system;
+  return QLocale(code);
 }
 
 bool LoadQtTranslations(QApplication& app) {
-  const char* locale = QtLocaleOfLanguage(CurrentLanguageId());
-  if (!locale) return false;
+  const QLocale locale = QtLocaleOfLanguage(CurrentLanguageId());
+  QLocale::setDefault(locale);
+  const QString code = LanguageCode(CurrentLanguageId());
+  if (!code.isEmpty()) qputenv("LANGUAGE", code.toLatin1());
   auto* translator = new QTranslator(&app);
   // "qt_xx" gathers qtbase and the other modules' catalogues.
-  if (!translator->load(QStringLiteral("qt_") + QLatin1String(locale),
+  if (!translator->load(locale, QStringLiteral("qt"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     delete translator;
     return false;

@@ -219,6 +219,16 @@ TEST(Language, IdentifierFromTheLocaleAndTheSetting) {
   QFile(folder.filePath("French.ini")).open(QIODevice::WriteOnly);
   EXPECT_EQ(GetLanguageId(nullptr, folder.path()), 1);
   EXPECT_TRUE(LanguageAvailable(0, folder.path()) && LanguageAvailable(5, folder.path()));
+  // Each shipped language is chosen from its locale.
+  for (const auto& [locale, id] : {std::pair{"de_AT.UTF-8", 2},
+                                   {"fr_CA", 1},
+                                   {"es_MX.UTF-8", 6},
+                                   {"it_IT", 3},
+                                   {"pl_PL.UTF-8", 4},
+                                   {"pt_BR", 0}}) {
+    qputenv("LANGUAGE", locale);
+    EXPECT_EQ(GetLanguageId(nullptr, TESSELLO_DATA_DIR), id) << locale;
+  }
   // An explicit choice is kept as made.
   qputenv("TESSELLO_LANG", "3");
   EXPECT_EQ(GetLanguageId(nullptr, folder.path()), 3);

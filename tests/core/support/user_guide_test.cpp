@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include "support/files.h"
 
@@ -16,17 +17,26 @@ namespace {
 using testing::ReadText;
 
 TEST(UserGuide, FollowsTheWindowsLanguage) {
+  // A folder where German has a guide of its own and French has none.
+  QTemporaryDir dir;
+  const QString folder = dir.path() + u'/';
+  ASSERT_TRUE(QDir(folder).mkpath("Help/de"));
+  QFile german(folder + "Help/de/index.html");
+  ASSERT_TRUE(german.open(QIODevice::WriteOnly));
+  german.close();
   struct Case {
     int language;
     const char* guide;
   } cases[] = {
-      {kRussianLanguageId, "/p/Help/ru/index.html"},
-      {kNoLanguageId, "/p/Help/ru/index.html"},  // the built-in texts are Russian
-      {kEnglishLanguageId, "/p/Help/en/index.html"},
-      {1, "/p/Help/en/index.html"},  // French, German ...: English is the nearer
-      {999, "/p/Help/en/index.html"},
+      {kRussianLanguageId, "Help/ru/index.html"},
+      {kNoLanguageId, "Help/ru/index.html"},  // the built-in texts are Russian
+      {kEnglishLanguageId, "Help/en/index.html"},
+      {2, "Help/de/index.html"},
+      {1, "Help/en/index.html"},  // no French guide: English is the nearer
+      {999, "Help/en/index.html"},
   };
-  for (const Case& c : cases) EXPECT_EQ(UserGuidePath("/p/", c.language), c.guide) << c.language;
+  for (const Case& c : cases)
+    EXPECT_EQ(UserGuidePath(folder, c.language), folder + c.guide) << c.language;
 }
 
 // Every page a guide links to, every picture it shows and every section it points at is there,

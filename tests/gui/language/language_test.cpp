@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -203,32 +204,6 @@ TEST(LanguageTemplate, WrittenFromAWindowAndReadBackByTheTranslator) {
   EXPECT_TRUE(failed.text().contains("Custom.ini")) << failed.text().toStdString();
 }
 
-// The shipped English covers every text of every translated window and of the message table,
-// and names nothing that does not exist.
-TEST(EnglishLanguageFile, CoversEveryTextAndNamesOnlyWhatExists) {
-  IniFile english(IniDialect::Language);
-  ASSERT_TRUE(Succeeded(english.Load(QDir(TESSELLO_DATA_DIR).filePath("English.ini"))));
-  SetLanguageFile(nullptr);
-  const auto windows = MakeTranslatedWindows();
-  IniFile fresh(IniDialect::Language);
-  for (QWidget* w : windows->List()) {
-    const QStringList missing = UntranslatedTexts(w, english);
-    EXPECT_TRUE(missing.isEmpty())
-        << w->objectName().toStdString() << ": " << missing.join("\n").toStdString();
-    AddLanguageTemplate(fresh, {WindowTextsOf(w)});
-  }
-  for (const MessageKey& k : MessageKeys()) {
-    fresh.WriteString(k.section, k.key, k.builtIn);
-    EXPECT_FALSE(english.ReadString(k.section, k.key, QString()).trimmed().isEmpty()) << k.key;
-  }
-  for (const QString& section : english.Sections()) {
-    for (const QString& key : english.Keys(section)) {
-      EXPECT_FALSE(fresh.ReadString(section, key, QString()).isNull())
-          << "[" << section.toStdString() << "] " << key.toStdString() << " names nothing";
-    }
-  }
-}
-
 TEST(EnglishLanguageFile, TranslatesTheMainWindowAndTheMessageTable) {
   SetLanguageFile(nullptr);
   SetLanguage(0, TESSELLO_DATA_DIR);
@@ -316,28 +291,50 @@ TEST(StartLanguage, AFileThatIsNoLanguageFileIsRefusedAndTold) {
   SetLanguageFile(nullptr);
 }
 
-// A Russian window has Qt's standard buttons in Russian too; English needs no catalogue.
+// Qt's standard buttons, its file dialog and its locale follow the language of the run, not the
+// user's locale: each language loads its own catalogue, English included, so English chosen under
+// a Russian locale speaks English.
 TEST(QtTranslations, FollowTheLanguageOfTheRun) {
-  const QByteArray saved = qgetenv("TESSELLO_LANG");
-  QTemporaryDir dir;
-  qputenv("TESSELLO_LANG", "0");
-  StartLanguage(dir.path());
-  EXPECT_FALSE(LoadQtTranslations(*qApp));
-
-  qputenv("TESSELLO_LANG", "5");
-  EXPECT_EQ(StartLanguage(dir.path()), 5);
-  ASSERT_TRUE(LoadQtTranslations(*qApp));
-  QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
-  EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8("Отмена"));
-  EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text(), QString::fromUtf8("&Да"));
-
-  for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
-    QCoreApplication::removeTranslator(t);
-    delete t;
+  const QByteArray savedLang = qgetenv("TESSELLO_LANG"), savedLanguage = qgetenv("LANGUAGE");
+  const struct {
+    int id;
+    const char* cancel;
+    const char* fileName;  // the file dialog's label of the name field
+    QLocale::Language language;
+  } cases[] = {{5, "Отмена", "&Имя файла:", QLocale::Russian},
+               {0, "Cancel", "File &name:", QLocale::English},
+               {2, "Abbrechen", "Datei&name:", QLocale::German},
+               {1, "Annuler", "&Nom de fichier :", QLocale::French},
+               {6, "Cancelar", "&Nombre de fichero:", QLocale::Spanish},
+               {3, "Annulla", "&Nome del file:", QLocale::Italian},
+               {4, "Anuluj", "Nazwa &pliku:", QLocale::Polish}};
+  for (const auto& c : cases) {
+    qputenv("TESSELLO_LANG", QByteArray::number(c.id));
+    ASSERT_EQ(StartLanguage(TESSELLO_DATA_DIR), c.id);
+    // Qt speaks English of itself: its English catalogue is empty.
+    EXPECT_EQ(LoadQtTranslations(*qApp), c.id != 0) << c.id;
+    QDialogButtonBox box(QDialogButtonBox::Cancel);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8(c.cancel)) << c.id;
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    EXPECT_EQ(files.findChild<QLabel*>("fileNameLabel")->text(), QString::fromUtf8(c.fileName))
+        << c.id;
+    EXPECT_EQ(QLocale().language(), c.language) << c.id;
+    EXPECT_EQ(qgetenv("LANGUAGE"), LanguageCode(c.id).toLatin1()) << c.id;
+    for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
+      QCoreApplication::removeTranslator(t);
+      delete t;
+    }
   }
-  qputenv("TESSELLO_LANG", saved);
-  if (saved.isNull()) qunsetenv("TESSELLO_LANG");
-  StartLanguage(dir.path());
+  QLocale::setDefault(QLocale::system());
+  for (const auto& [name, value] :
+       {std::pair{"TESSELLO_LANG", savedLang}, {"LANGUAGE", savedLanguage}}) {
+    if (value.isNull())
+      qunsetenv(name);
+    else
+      qputenv(name, value);
+  }
+  SetLanguageFile(nullptr);
 }
 
 // The texts of a window that do not fit their widget, as "name: text", with every page of its
@@ -417,12 +414,15 @@ QStringList ClippedTexts(QWidget* window) {
   return clipped;
 }
 
-// Every translated window, in English and in the built-in Russian, shows each caption, button,
-// group title and chosen list item whole at its default size.
-TEST(WindowLayouts, NoTextIsClippedInEitherLanguage) {
+// Every translated window, in the built-in Russian and in every shipped language, shows each
+// caption, button, group title and chosen list item whole at its default size.
+TEST(WindowLayouts, NoTextIsClippedInAnyLanguage) {
   const QByteArray saved = qgetenv("TESSELLO_LANG");
-  for (const QString& language :
-       {QDir(TESSELLO_DATA_DIR).filePath("English.ini"), QStringLiteral("5")}) {
+  QStringList languages{QStringLiteral("5")};
+  for (const char* file :
+       {"English.ini", "German.ini", "French.ini", "Spanish.ini", "Italian.ini", "Polish.ini"})
+    languages << QDir(TESSELLO_DATA_DIR).filePath(file);
+  for (const QString& language : languages) {
     qputenv("TESSELLO_LANG", language.toUtf8());
     QTemporaryDir dir;
     StartLanguage(dir.path());

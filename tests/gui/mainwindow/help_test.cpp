@@ -132,10 +132,12 @@ TEST(HelpLanguage, TheChoiceIsKeptForTheNextStart) {
   auto* system = form.findChild<QAction*>("LanguageItem");
   auto* english = form.findChild<QAction*>("LanguageItem0");
   ASSERT_TRUE(system && english);
-  // Offered are the shipped English, the built-in Russian, and no language without its file.
-  EXPECT_TRUE(english->isVisible());
-  EXPECT_TRUE(form.findChild<QAction*>("LanguageItem5")->isVisible());
-  EXPECT_FALSE(form.findChild<QAction*>("LanguageItem1")->isVisible());
+  // Every language ships (Russian built in), so every one is offered; one without its file is
+  // not (LanguageAvailable).
+  for (int id = 0; id <= 6; ++id) {
+    EXPECT_TRUE(form.findChild<QAction*>(QStringLiteral("LanguageItem%1").arg(id))->isVisible())
+        << id;
+  }
   form.Commands().Refresh();
   EXPECT_TRUE(system->isChecked());
 

@@ -110,9 +110,9 @@ TEST_P(KeyboardTest, AltWithTheLetterAndF10OpenTheMenus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLanguages, KeyboardTest,
-                         ::testing::Values(kRussianLanguageId, kEnglishLanguageId),
+                         ::testing::Values(kRussianLanguageId, kEnglishLanguageId, 1, 2, 3, 4, 6),
                          [](const auto& info) {
-                           return info.param == kRussianLanguageId ? "Russian" : "English";
+                           return LanguageFileName(info.param).chopped(4).toStdString();
                          });
 
 }  // namespace
