@@ -49,19 +49,6 @@ bool Has(const ComponentTexts& c, const std::optional<QString>& text) {
 }
 }  // namespace
 
-namespace {
-const struct {
-  const char* code;
-  int id;
-} kLanguages[] = {{"en", 0}, {"fr", 1}, {"de", 2}, {"it", 3}, {"pl", 4}, {"ru", 5}, {"es", 6}};
-}  // namespace
-
-QString LanguageCode(int id) {
-  for (const auto& l : kLanguages)
-    if (l.id == id) return QLatin1String(l.code);
-  return QString();
-}
-
 int LanguageIdOfLocale(const QString& locale) {
   const QString code = locale.left(2).toLower();
   const bool whole = locale.size() == 2 || (locale.size() > 2 && !locale[2].isLetter());
@@ -148,6 +135,13 @@ int StartLanguage(const QString& programFolder, const SettingsStore* settings) {
 QString LanguageFileName(int id) { return QLatin1String(LanguageOf(id).file); }
 
 QString LanguageCode(int id) { return QLatin1String(LanguageOf(id).code); }
+
+std::vector<int> NamedLanguageIds() {
+  std::vector<int> ids;
+  for (const Language& l : kLanguages)
+    if (*l.code) ids.push_back(l.id);
+  return ids;
+}
 
 std::unique_ptr<IniFile> OpenLanguageFile(int id, const QString& programFolder) {
   const QString path = QDir(programFolder).filePath(LanguageFileName(id));

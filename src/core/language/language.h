@@ -40,10 +40,6 @@ bool LanguageAvailable(int id, const QString& programFolder);
 // 2, Italian 3, Polish 4, Spanish 6, anything else 0 (English).
 int LanguageIdOfLocale(const QString& locale);
 
-// The two-letter code of a language identifier ("de"); empty for Custom and unknown ones. The
-// identifiers with a code are 0 up to the first one without.
-QString LanguageCode(int id);
-
 // The locale the user's messages are in: the first of LANGUAGE (its first entry), LC_ALL,
 // LC_MESSAGES and LANG that is set.
 QString MessagesLocale();
@@ -66,6 +62,10 @@ QString LanguageFileName(int id);
 // catalogues and the user guide's folders name it; empty for the custom file, which may be in any
 // language.
 QString LanguageCode(int id);
+
+// The identifiers of the languages the program knows by name (the custom file excluded), in
+// identifier order.
+std::vector<int> NamedLanguageIds();
 
 // The language file of the identifier in the program folder, or none when it does not exist
 // (or cannot be read).

@@ -135,7 +135,8 @@ AssociationInfo ShippedAssociation(const QString& programPath, const QString& pr
   info.programFolder = programFolder;
   const std::unique_ptr<IniFile> english = OpenLanguageFile(kEnglishLanguageId, programFolder);
   info.texts = TextsOf(english.get(), true);
-  for (int id = kEnglishLanguageId + 1; !LanguageCode(id).isEmpty(); ++id) {
+  for (int id : NamedLanguageIds()) {
+    if (id == kEnglishLanguageId) continue;
     const std::unique_ptr<IniFile> file = OpenLanguageFile(id, programFolder);
     if (!file && id != kRussianLanguageId) continue;
     info.translations.emplace_back(LanguageCode(id), TextsOf(file.get(), false));
