@@ -308,12 +308,12 @@ Result<QStringList> ExpandPhotos(const QStringList& args) {
         if (IsPictureFile(f.fileName())) names << f.absoluteFilePath();
       std::sort(names.begin(), names.end(),
                 [&](const QString& x, const QString& y) { return collator.compare(x, y) < 0; });
-      if (names.isEmpty()) return BadUsage(QStringLiteral("no pictures in the folder %1").arg(a));
+      if (names.isEmpty()) return BadUsage(MessageText("MSG_CLI_NO_PICTURES").arg(a));
       photos += names;
     } else if (info.isFile()) {
       photos << info.absoluteFilePath();
     } else {
-      return BadUsage(QStringLiteral("photo not found: %1").arg(a));
+      return BadUsage(MessageText("MSG_CLI_PHOTO_NOT_FOUND").arg(a));
     }
   }
   return photos;
@@ -408,15 +408,15 @@ Result<OutputKind> CheckOutput(const QString& out) {
   // read-only or not the user's.
   const QFileInfo outInfo(out);
   if (!outInfo.absoluteDir().exists())
-    return BadUsage(QStringLiteral("cannot write %1: the folder %2 does not exist")
-                        .arg(out, outInfo.absolutePath()));
+    return BadUsage(MessageText("MSG_CLI_FOLDER_MISSING").arg(out, outInfo.absolutePath()));
   // A FIFO, device or folder named as the output is never replaced by the picture.
   if (Status regular = RefuseSpecialFile(out); !regular.ok())
-    return regular.Prefixed(QStringLiteral("cannot write %1: ").arg(out));
+    return regular.Prefixed(MessageText("MSG_CLI_CANNOT_WRITE").arg(out, QString()));
   for (const QString& path : {outInfo.absolutePath(), outInfo.absoluteFilePath()}) {
     if (path == outInfo.absoluteFilePath() && !outInfo.exists()) continue;
     if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
-      return FailFromErrno(errno, path).Prefixed(QStringLiteral("cannot write %1: ").arg(out));
+      return FailFromErrno(errno, path)
+          .Prefixed(MessageText("MSG_CLI_CANNOT_WRITE").arg(out, QString()));
   }
   return *kind;
 }
@@ -448,9 +448,8 @@ Result<Output> ResolveOutput(const QString& out, const QString& format) {
   output.toStdout = true;
   output.scratch = std::make_shared<QTemporaryDir>();
   if (!output.scratch->isValid())
-    return Fail(
-        ErrorKind::IoError,
-        QStringLiteral("cannot make a temporary folder: %1").arg(output.scratch->errorString()));
+    return Fail(ErrorKind::IoError,
+                MessageText("MSG_CLI_NO_TEMP_FOLDER").arg(output.scratch->errorString()));
   output.path = output.scratch->filePath(name);
   return output;
 }
@@ -473,7 +472,7 @@ int CopyToStdout(const QString& path) {
     if (std::fwrite(buffer.data(), 1, size_t(n), stdout) != size_t(n)) break;
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    Print(stderr, QStringLiteral("tessello: cannot write the standard output: %1\n")
+    Print(stderr, QString(QStringLiteral("tessello: ") + MessageText("MSG_CLI_NO_STDOUT") + u'\n')
                       .arg(QString::fromLocal8Bit(std::strerror(errno))));
     return 1;
   }
@@ -619,7 +618,9 @@ int WriteOutput(CollageDocument& doc, const QString& out, OutputKind kind,
     // The writers' reasons mostly name the file already.
     const bool named = error.contains(out) || error.contains(QFileInfo(out).absoluteFilePath());
     Print(stderr, named ? QStringLiteral("tessello: %1\n").arg(error)
-                        : QStringLiteral("tessello: cannot write %1: %2\n").arg(out, error));
+                        : QString(QStringLiteral("tessello: ") +
+                                  MessageText("MSG_CLI_CANNOT_WRITE") + u'\n')
+                              .arg(out, error));
     return 1;
   }
   return 0;
@@ -659,7 +660,7 @@ Status StartFromShippedTemplate(const QStringList& args, CollageSettings& s) {
   const CollageSettings own = s;
   QStringList changed;
   if (const Status read = LoadCollageSettings(file, s, ProgramFolder(), &changed); !read.ok())
-    return BadUsage(QStringLiteral("cannot read the template %1: %2").arg(file, read.text()));
+    return BadUsage(MessageText("MSG_CLI_CANNOT_READ_TEMPLATE").arg(file, read.text()));
   for (const QString& line : changed) Print(stderr, QStringLiteral("tessello: %1\n").arg(line));
   KeepOwnDecorationDefaults(own, s);
   return {};
@@ -680,10 +681,10 @@ Result<int> Make(const QStringList& args) {
     const QString file = args[i + 1];
     templateFile = file;
     if (!QFileInfo(file).isFile())
-      return BadUsage(QStringLiteral("template not found: %1").arg(file));
+      return BadUsage(MessageText("MSG_CLI_TEMPLATE_NOT_FOUND").arg(file));
     QStringList changed;
     if (const Status read = LoadCollageSettings(file, s, ProgramFolder(), &changed); !read.ok())
-      return BadUsage(QStringLiteral("cannot read the template %1: %2").arg(file, read.text()));
+      return BadUsage(MessageText("MSG_CLI_CANNOT_READ_TEMPLATE").arg(file, read.text()));
     for (const QString& line : changed) Print(stderr, QStringLiteral("tessello: %1\n").arg(line));
     fromTemplate = true;
   }
@@ -715,7 +716,7 @@ Result<int> Make(const QStringList& args) {
       const Result<QString> name = OptionValue(args, i);
       if (!name.ok()) return name.status();
       if (const int type = cli::StyleOfName(*name)) style = type;
-      if (!style) return BadUsage(QStringLiteral("unknown style: %1").arg(*name));
+      if (!style) return BadUsage(MessageText("MSG_CLI_UNKNOWN_STYLE").arg(*name));
     } else if (a == QLatin1String("--photos")) {
       while (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("-")))
         photoArgs << args[++i];
@@ -777,25 +778,31 @@ Result<int> Make(const QStringList& args) {
     } else if (a.startsWith(QLatin1String("--"))) {
       const SettingField* row = FindSettingOption(a.mid(2).toLower());
       if (!row)
-        return BadUsage(QStringLiteral("unknown option: %1 (see tessello make --help)").arg(a));
+        return BadUsage(MessageText("MSG_CLI_SEE_HELP")
+                            .arg(MessageText("MSG_CLI_UNKNOWN_OPTION").arg(a),
+                                 QStringLiteral("tessello make --help")));
       const Result<QString> v = OptionValue(args, i);
       if (!v.ok()) return v.status();
       fields.emplace_back(row, *v);
     } else if (a.startsWith(QLatin1Char('-'))) {
-      return BadUsage(QStringLiteral("unknown option: %1 (see tessello make --help)").arg(a));
+      return BadUsage(MessageText("MSG_CLI_SEE_HELP")
+                          .arg(MessageText("MSG_CLI_UNKNOWN_OPTION").arg(a),
+                               QStringLiteral("tessello make --help")));
     } else {
-      return BadUsage(QStringLiteral("unexpected argument: %1 (see tessello make --help)").arg(a));
+      return BadUsage(MessageText("MSG_CLI_SEE_HELP")
+                          .arg(MessageText("MSG_CLI_UNEXPECTED_ARGUMENT").arg(a),
+                               QStringLiteral("tessello make --help")));
     }
     if (!set.ok()) return set;
   }
   if (!style && fromTemplate) style = collage_type::BuiltAs(s.collageType);
-  if (!style) return BadUsage(QStringLiteral("--style is missing (%1)").arg(cli::StyleNames()));
+  if (!style) return BadUsage(MessageText("MSG_CLI_STYLE_MISSING").arg(cli::StyleNames()));
   // A chaos collage takes its shape from a file; a template that names none (cut short, or
   // written by hand) cannot be used for one.
   if (*style == collage_type::Haos && s.maskname.isEmpty() && fromTemplate) {
-    Print(stderr, QStringLiteral("tessello: the template %1 names no mask (maskname); give --mask "
-                                 "FILE\n")
-                      .arg(templateFile));
+    Print(stderr,
+          QString(QStringLiteral("tessello: ") + MessageText("MSG_CLI_TEMPLATE_NO_MASK") + u'\n')
+              .arg(templateFile));
     return 1;
   }
   if (width == 0) return BadUsage(QStringLiteral("--size is missing"));
@@ -824,7 +831,7 @@ Result<int> Make(const QStringList& args) {
     return BadUsage(MessageText("MSG_CLI_FORMAT_ONLY_STDOUT"));
   }
   if (!saveTemplate.isEmpty() && !QDir().mkpath(saveTemplate))
-    return BadUsage(QStringLiteral("cannot make the template folder %1").arg(saveTemplate));
+    return BadUsage(MessageText("MSG_CLI_NO_TEMPLATE_FOLDER").arg(saveTemplate));
   const Result<QStringList> photos = ExpandPhotos(photoArgs);
   if (!photos.ok()) return photos.status();
   const auto given = [&](const char* option) {
@@ -874,7 +881,8 @@ Result<int> Make(const QStringList& args) {
   if (!saveTemplate.isEmpty()) {
     const Result<QString> written = SaveTemplateInFolder(doc, QDir(saveTemplate).absolutePath());
     if (!written.ok()) {
-      Print(stderr, QStringLiteral("tessello: cannot save the template in %1: %2\n")
+      Print(stderr, QString(QStringLiteral("tessello: ") +
+                            MessageText("MSG_CLI_CANNOT_SAVE_TEMPLATE") + u'\n')
                         .arg(saveTemplate, written.text()));
       return 1;
     }
@@ -916,17 +924,21 @@ Result<int> Render(const QStringList& args) {
       if (!n.ok()) return n.status();
       threads = *n;
     } else if (a.startsWith(QLatin1String("-"))) {
-      return BadUsage(QStringLiteral("unknown option: %1 (see tessello --help)").arg(a));
+      return BadUsage(MessageText("MSG_CLI_SEE_HELP")
+                          .arg(MessageText("MSG_CLI_UNKNOWN_OPTION").arg(a),
+                               QStringLiteral("tessello --help")));
     } else if (project.isEmpty()) {
       project = a;
     } else {
-      return BadUsage(QStringLiteral("unexpected argument: %1 (see tessello --help)").arg(a));
+      return BadUsage(MessageText("MSG_CLI_SEE_HELP")
+                          .arg(MessageText("MSG_CLI_UNEXPECTED_ARGUMENT").arg(a),
+                               QStringLiteral("tessello --help")));
     }
   }
-  if (project.isEmpty()) return BadUsage(QStringLiteral("the project to render is missing"));
+  if (project.isEmpty()) return BadUsage(MessageText("MSG_CLI_PROJECT_MISSING"));
   if (out.isEmpty()) return BadUsage(QStringLiteral("-o OUT is missing"));
   if (!QFileInfo(project).isFile())
-    return BadUsage(QStringLiteral("project not found: %1").arg(project));
+    return BadUsage(MessageText("MSG_CLI_PROJECT_NOT_FOUND").arg(project));
   const Result<Output> output = ResolveOutput(out, format);
   if (!output.ok()) return output.status();
   const Result<OutputKind> outKind = CheckOutput(output->path);
@@ -939,7 +951,8 @@ Result<int> Render(const QStringList& args) {
   const Result<OpenFailures> opened =
       LoadCollageProject(doc, QFileInfo(project).absoluteFilePath(), ProgramFolder());
   if (!opened.ok()) {
-    Print(stderr, QStringLiteral("tessello: cannot open %1: %2\n").arg(project, opened.text()));
+    Print(stderr, QString(QStringLiteral("tessello: ") + MessageText("MSG_CLI_CANNOT_OPEN") + u'\n')
+                      .arg(project, opened.text()));
     return 1;
   }
   for (const FailureNotice& notice : opened->Notices()) PrintNotice(notice);
@@ -979,7 +992,9 @@ Result<int> RunCommand(const QStringList& args) {
       (void)seen.Add(first);
       if (extra.startsWith(QLatin1Char('-')) && !seen.Add(extra).ok())
         return BadUsage(MessageText("MSG_CLI_OPTION_TWICE").arg(extra));
-      return BadUsage(QStringLiteral("unexpected argument: %1 (see tessello --help)").arg(extra));
+      return BadUsage(MessageText("MSG_CLI_SEE_HELP")
+                          .arg(MessageText("MSG_CLI_UNEXPECTED_ARGUMENT").arg(extra),
+                               QStringLiteral("tessello --help")));
     }
     if (help) {
       PrintHelp();
@@ -993,8 +1008,8 @@ Result<int> RunCommand(const QStringList& args) {
   if (first == QLatin1String("make")) return Make(args.mid(1));
   if (first == QLatin1String("render")) return Render(args.mid(1));
   if (args[0].startsWith(QLatin1Char('-')))
-    return BadUsage(QStringLiteral("unknown option: %1").arg(args[0]));
-  return BadUsage(QStringLiteral("unknown command: %1").arg(args[0]));
+    return BadUsage(MessageText("MSG_CLI_UNKNOWN_OPTION").arg(args[0]));
+  return BadUsage(MessageText("MSG_CLI_UNKNOWN_COMMAND").arg(args[0]));
 }
 
 }  // namespace
@@ -1027,7 +1042,7 @@ int RunCli(int argc, char** argv) {
       PrintUsage(stderr);
     return 2;
   } catch (const std::bad_alloc&) {
-    Print(stderr, QStringLiteral("tessello: not enough memory\n"));
+    Print(stderr, QString(QStringLiteral("tessello: ") + MessageText("MSG_CLI_NO_MEMORY") + u'\n'));
     return 1;
   }
 }

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include "core/locale/messages.h"
+
 namespace tessello::cli {
 
 namespace {
@@ -39,7 +41,7 @@ Status SetFieldOption(const SettingField& f, CollageSettings& s, const QString& 
   switch (f.type) {
     case FieldType::Bool:
       if (t != QLatin1String("0") && t != QLatin1String("1"))
-        return Fail(ErrorKind::Invalid, QStringLiteral("expects 0 or 1"));
+        return Fail(ErrorKind::Invalid, MessageText("MSG_CLI_EXPECTS_BOOL"));
       f.SetBool(s, t == QLatin1String("1"));
       return {};
     case FieldType::Float:
@@ -50,9 +52,8 @@ Status SetFieldOption(const SettingField& f, CollageSettings& s, const QString& 
       const double v = whole ? t.toInt(&ok) : t.toDouble(&ok);
       if (!ok || !std::isfinite(v) || !f.range.Contains(v))
         return Fail(ErrorKind::Invalid,
-                    QStringLiteral("expects %1 from %2 to %3")
-                        .arg(whole ? QStringLiteral("a whole number") : QStringLiteral("a number"),
-                             QString::number(f.range.min), QString::number(f.range.max)));
+                    MessageText(whole ? "MSG_CLI_EXPECTS_WHOLE" : "MSG_CLI_EXPECTS_NUMBER")
+                        .arg(QString::number(f.range.min), QString::number(f.range.max)));
       if (whole) {
         f.SetInt(s, static_cast<int>(v));
       } else {

@@ -252,7 +252,8 @@ TEST_F(Cli, AFailedBuildIsToldOnce) {
 }
 
 // The command line speaks one language, chosen as the window's is: English under the C locale
-// (and any other without a language file), Russian under a Russian one.
+// (and any other without a language file), the language of a shipped file under its locale, its
+// own phrases and the core's reasons alike.
 TEST_F(Cli, AFailureIsToldInOneLanguage) {
   const QString photos = File("one-bad");
   QDir().mkpath(photos);
@@ -261,25 +262,37 @@ TEST_F(Cli, AFailureIsToldInOneLanguage) {
   const struct {
     const char* locale;
     bool russian;
-  } cases[] = {{"C", false}, {"C.UTF-8", false}, {"de_DE.UTF-8", false}, {"ru_RU.UTF-8", true}};
+    const char* reason;   // the decoder's reason for the broken photo
+    const char* missing;  // the command line's own words for a missing project
+  } cases[] = {
+      {"C", false, "The file is not a JPEG picture", "project not found"},
+      {"C.UTF-8", false, "The file is not a JPEG picture", "project not found"},
+      {"de_DE.UTF-8", false, "Die Datei ist kein JPEG-Bild", "Projekt nicht gefunden"},
+      {"ru_RU.UTF-8", true, nullptr, nullptr},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.locale);
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"TESSELLO_LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
       env.remove(name);
     env.insert("LANG", c.locale);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TESSELLO_BIN), {"make", "--style", "index", "--photos", photos, "--size",
-                                           "160x120", "-o", File("language.png")});
-    ASSERT_TRUE(p.waitForFinished(180000));
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+    const auto run = [&](const QStringList& args) {
+      QProcess p;
+      p.setProcessEnvironment(env);
+      p.start(QStringLiteral(TESSELLO_BIN), args);
+      EXPECT_TRUE(p.waitForFinished(180000));
+      return std::pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
+    };
+    const auto [built, err] = run({"make", "--style", "index", "--photos", photos, "--size",
+                                   "160x120", "-o", File("language.png")});
+    EXPECT_EQ(built, 1) << err.toStdString();
     ASSERT_TRUE(err.contains("bad.jpg")) << err.toStdString();
     EXPECT_EQ(err.contains(cyrillic), c.russian) << err.toStdString();
-    if (!c.russian) {
-      EXPECT_TRUE(err.contains("The file is not a JPEG picture")) << err.toStdString();
-    }
+    if (c.reason) EXPECT_TRUE(err.contains(c.reason)) << err.toStdString();
+    const auto [rendered, told] = run({"render", File("no-such.tslo"), "-o", File("x.png")});
+    EXPECT_NE(rendered, 0);
+    EXPECT_EQ(told.contains(cyrillic), c.russian) << told.toStdString();
+    if (c.missing) EXPECT_TRUE(told.contains(c.missing)) << told.toStdString();
   }
 }
 
