@@ -288,11 +288,15 @@ TEST_F(Cli, AFailureIsToldInOneLanguage) {
     EXPECT_EQ(built, 1) << err.toStdString();
     ASSERT_TRUE(err.contains("bad.jpg")) << err.toStdString();
     EXPECT_EQ(err.contains(cyrillic), c.russian) << err.toStdString();
-    if (c.reason) EXPECT_TRUE(err.contains(c.reason)) << err.toStdString();
+    if (c.reason) {
+      EXPECT_TRUE(err.contains(c.reason)) << err.toStdString();
+    }
     const auto [rendered, told] = run({"render", File("no-such.tslo"), "-o", File("x.png")});
     EXPECT_NE(rendered, 0);
     EXPECT_EQ(told.contains(cyrillic), c.russian) << told.toStdString();
-    if (c.missing) EXPECT_TRUE(told.contains(c.missing)) << told.toStdString();
+    if (c.missing) {
+      EXPECT_TRUE(told.contains(c.missing)) << told.toStdString();
+    }
   }
 }
 
