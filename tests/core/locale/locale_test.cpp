@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -43,9 +46,16 @@ TEST(MessageTable, BuiltInTexts) {
   EXPECT_STREQ(keys[61].key, "MSG_LANGUAGE_NEXT_START");
   EXPECT_STREQ(keys[62].key, "MSG_RESTORE_AUTOSAVE");
   EXPECT_STREQ(keys[62].section, "MESSAGES");
-  // The failure reasons follow, the message boxes' sentences stay where they were.
-  EXPECT_STREQ(keys[87].section, "ERRORS");
-  EXPECT_STREQ(keys.back().section, "ERRORS");
+  // The failure reasons come last, in one block; the message boxes' sentences stay where they
+  // were.
+  const auto errors = std::find_if(keys.begin(), keys.end(), [](const MessageKey& k) {
+    return std::string_view(k.section) == "ERRORS";
+  });
+  ASSERT_NE(errors, keys.end());
+  EXPECT_GT(errors - keys.begin(), 62);
+  EXPECT_TRUE(std::all_of(errors, keys.end(), [](const MessageKey& k) {
+    return std::string_view(k.section) == "ERRORS";
+  }));
 
   MessageTable t;
   EXPECT_EQ(t.Count(), static_cast<int>(keys.size()));
