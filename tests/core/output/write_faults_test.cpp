@@ -14,6 +14,7 @@
 #include "core/ini/ini_file.h"
 #include "core/output/pdf_export.h"
 #include "core/support/atomic_file.h"
+#include "core/support/status.h"
 #include "support/files.h"
 
 namespace tessello {
@@ -75,7 +76,8 @@ TEST(WriteFaults, EveryWriterStopsAtTheFailedCallKeepsTheOldFileAndSaysWhy) {
          return ini.Save(p);
        }},
   };
-  const QString noSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+  // The reason in the program's language, as every message gives it.
+  const QString noSpace = ErrnoText(ENOSPC);
   for (const Writer& w : writers) {
     SCOPED_TRACE(w.file);
     QTemporaryDir dir;
