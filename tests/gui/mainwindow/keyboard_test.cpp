@@ -89,16 +89,21 @@ TEST_P(KeyboardTest, AltWithTheLetterAndF10OpenTheMenus) {
   QMenuBar* bar = form->menuBar();
   QMenu* file = form->Menu("FileMenu");
   QMenu* edit = form->Menu("EditMenu");
-  // Alt with the title's letter.
-  const auto altWith = [](QMenu* menu) { return QKeySequence::mnemonic(menu->title()); };
+  // Alt with the title's letter, sent with its text: QTest's key sequences know only ASCII keys,
+  // and a Cyrillic letter is as much a mnemonic as a Latin one.
+  const auto altWith = [this](QMenu* menu) {
+    const QKeyCombination key = QKeySequence::mnemonic(menu->title())[0];
+    QTest::sendKeyEvent(QTest::Click, form.get(), key.key(), QString(QChar(key.key())).toLower(),
+                        key.keyboardModifiers());
+  };
 
-  QTest::keySequence(form.get(), altWith(file));
+  altWith(file);
   EXPECT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }));
   EXPECT_EQ(bar->activeAction(), file->menuAction());
   file->close();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !file->isVisible(); }));
 
-  QTest::keySequence(form.get(), altWith(edit));
+  altWith(edit);
   EXPECT_TRUE(QTest::qWaitFor([&] { return edit->isVisible(); }));
   edit->close();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !edit->isVisible(); }));

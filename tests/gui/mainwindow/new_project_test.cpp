@@ -13,6 +13,7 @@
 
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_writer.h"
+#include "core/locale/messages.h"
 #include "core/support/app_folders.h"
 #include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
@@ -259,7 +260,8 @@ TEST_F(NewProjectTest, ShippedContentIsNeverWrittenOver) {
   dialogs.saveAnswers = {sample};
   EXPECT_FALSE(form->Project().SaveCollage(form->Document().CurrentProjectFile));
   ASSERT_EQ(ui.asked.size(), 1);
-  EXPECT_TRUE(ui.asked[0].contains("program's own folder")) << ui.asked[0].toStdString();
+  EXPECT_TRUE(ui.asked[0].contains(MessageText("ERR_PROGRAM_FOLDER").arg(sample)))
+      << ui.asked[0].toStdString();
   QFile f(sample);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), original);

@@ -63,7 +63,7 @@ TEST_F(OutputTest, CtrlPPrintsTheCollageWithoutFrameOrHiddenLayers) {
   const QImage flat = CollagePicture(form.Document()).ToImage();
   QAction* print = Command("PrintItem");
   ASSERT_NE(print, nullptr);
-  EXPECT_EQ(print->text(), "Печать коллажа");
+  EXPECT_EQ(print->text(), "&Печать коллажа");
   EXPECT_EQ(print->shortcut(), QKeySequence("Ctrl+P"));
   const QString path = dir.filePath("collage.pdf");
   int previews = 0;
@@ -103,9 +103,9 @@ TEST_F(OutputTest, ToolButtonsAndMenuItemsFollowTheCanvas) {
   EXPECT_EQ(Command("PrintButton")->text(), "Печать");
   EXPECT_EQ(Command("PreviewButton")->text(), "Просмотр");
   EXPECT_EQ(Command("PreviewButton")->toolTip(), "Полноэкранный просмотр");
-  EXPECT_EQ(Command("SettingsPrinterItem")->text(), "Настройка печати");
-  EXPECT_EQ(Command("FullscreenItem")->text(), "Полноэкранный просмотр");
-  EXPECT_EQ(Command("SavePdfItem")->text(), "Сохранить как PDF...");
+  EXPECT_EQ(Command("SettingsPrinterItem")->text(), "Н&астройка печати");
+  EXPECT_EQ(Command("FullscreenItem")->text(), "П&олноэкранный просмотр");
+  EXPECT_EQ(Command("SavePdfItem")->text(), "Сохранить как &PDF...");
   const char* const names[] = {"PrintItem",      "PrintButton",   "SettingsPrinterItem",
                                "FullscreenItem", "PreviewButton", "SavePdfItem"};
   for (const char* name : names) EXPECT_TRUE(Command(name)->isEnabled()) << name;
