@@ -243,6 +243,14 @@ Result<QString> OptionValue(const QStringList& args, int& i) {
   return args[++i];
 }
 
+// An option's value, read and checked, into the field it sets; the reason when it has none or a
+// wrong one.
+template <typename T, typename Field>
+Status ValueInto(const Result<T>& value, Field& field) {
+  if (value.ok()) field = *value;
+  return value.status();
+}
+
 // The options make and render share.
 Result<quint64> ParseSeed(const Result<QString>& v) {
   if (!v.ok()) return v.status();
@@ -738,20 +746,14 @@ Result<int> Make(const QStringList& args) {
                             .arg(side.min)
                             .arg(side.max));
     } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
-      const Result<QString> v = OptionValue(args, i);
-      if (!v.ok()) return v.status();
-      out = *v;
+      set = ValueInto(OptionValue(args, i), out);
     } else if (a == QLatin1String("--format")) {
-      const Result<QString> v = OptionValue(args, i);
-      if (!v.ok()) return v.status();
-      format = *v;
+      set = ValueInto(OptionValue(args, i), format);
     } else if (a == QLatin1String("--template")) {
       // Read before the other options; only its value is passed over here.
       set = OptionValue(args, i).status();
     } else if (a == QLatin1String("--save-template")) {
-      const Result<QString> v = OptionValue(args, i);
-      if (!v.ok()) return v.status();
-      saveTemplate = *v;
+      set = ValueInto(OptionValue(args, i), saveTemplate);
     } else if (a == QLatin1String("--contour") || a == QLatin1String("--shadow")) {
       const Result<QString> v = OptionValue(args, i);
       if (!v.ok()) return v.status();
@@ -768,13 +770,9 @@ Result<int> Make(const QStringList& args) {
       set = RequireReadablePicture(a, *mask);
       s.maskname = QFileInfo(*mask).absoluteFilePath();
     } else if (a == QLatin1String("--seed")) {
-      const Result<quint64> n = ParseSeed(OptionValue(args, i));
-      if (!n.ok()) return n.status();
-      seed = *n;
+      set = ValueInto(ParseSeed(OptionValue(args, i)), seed);
     } else if (a == QLatin1String("--threads")) {
-      const Result<int> n = ParseThreads(OptionValue(args, i));
-      if (!n.ok()) return n.status();
-      threads = *n;
+      set = ValueInto(ParseThreads(OptionValue(args, i)), threads);
     } else if (a.startsWith(QLatin1String("--"))) {
       const SettingField* row = FindSettingOption(a.mid(2).toLower());
       if (!row)
@@ -904,25 +902,18 @@ Result<int> Render(const QStringList& args) {
     if (a.startsWith(QLatin1Char('-'))) {
       if (Status once = seen.Add(a); !once.ok()) return once;
     }
+    Status set;
     if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
       PrintHelp();
       return 0;
     } else if (a == QLatin1String("-o") || a == QLatin1String("--output")) {
-      const Result<QString> v = OptionValue(args, i);
-      if (!v.ok()) return v.status();
-      out = *v;
+      set = ValueInto(OptionValue(args, i), out);
     } else if (a == QLatin1String("--format")) {
-      const Result<QString> v = OptionValue(args, i);
-      if (!v.ok()) return v.status();
-      format = *v;
+      set = ValueInto(OptionValue(args, i), format);
     } else if (a == QLatin1String("--seed")) {
-      const Result<quint64> n = ParseSeed(OptionValue(args, i));
-      if (!n.ok()) return n.status();
-      seed = *n;
+      set = ValueInto(ParseSeed(OptionValue(args, i)), seed);
     } else if (a == QLatin1String("--threads")) {
-      const Result<int> n = ParseThreads(OptionValue(args, i));
-      if (!n.ok()) return n.status();
-      threads = *n;
+      set = ValueInto(ParseThreads(OptionValue(args, i)), threads);
     } else if (a.startsWith(QLatin1String("-"))) {
       return BadUsage(MessageText("MSG_CLI_SEE_HELP")
                           .arg(MessageText("MSG_CLI_UNKNOWN_OPTION").arg(a),
@@ -934,6 +925,7 @@ Result<int> Render(const QStringList& args) {
                           .arg(MessageText("MSG_CLI_UNEXPECTED_ARGUMENT").arg(a),
                                QStringLiteral("tessello --help")));
     }
+    if (!set.ok()) return set;
   }
   if (project.isEmpty()) return BadUsage(MessageText("MSG_CLI_PROJECT_MISSING"));
   if (out.isEmpty()) return BadUsage(QStringLiteral("-o OUT is missing"));
