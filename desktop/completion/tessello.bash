@@ -54,13 +54,12 @@ _tessello()
                 _filedir tslo
             fi ;;
         *)
-            if ((cword == 1)); then
-                if [[ $cur == -* ]]; then
-                    COMPREPLY=($(compgen -W "-h --help -v --version --unregister" -- "$cur"))
-                else
-                    COMPREPLY=($(compgen -W "make render" -- "$cur"))
-                    _filedir tslo
-                fi
+            if ((cword == 1)) && [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W "-h --help -v --version --unregister" -- "$cur"))
+            elif [[ $cur != -* ]]; then
+                # The editor opens a project, or photos and folders for a new collage.
+                ((cword == 1)) && COMPREPLY=($(compgen -W "make render" -- "$cur"))
+                _filedir
             fi ;;
     esac
 } &&

@@ -47,13 +47,15 @@ bool IsCliCommand(int argc, char** argv) {
   if (argc < 2) return false;
   // The translator's template needs the window classes, so the editor's side writes it.
   if (std::strcmp(argv[1], "language-template") == 0) return false;
-  // The editor takes one project and no option at all: anything else, an option of either
-  // form included, is a command line that must be answered without a display.
+  // The editor takes files and folders (a project, or photos for a new collage) and no option at
+  // all: an option of either form makes a command line that must be answered without a display.
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '-') return true;
   const QString path = QString::fromLocal8Bit(argv[1]);
-  if (argc > 2 || path.startsWith(QLatin1Char('-'))) return true;
   if (path == QLatin1String("make") || path == QLatin1String("render")) return true;
-  // A word that names no file and no project is a mistyped command.
-  return !QFileInfo::exists(path) && !path.endsWith(QLatin1String(".tslo"), Qt::CaseInsensitive);
+  // A first word that names no file, no folder, no project and no picture is a mistyped command.
+  return !QFileInfo::exists(path) && !path.endsWith(QLatin1String(".tslo"), Qt::CaseInsensitive) &&
+         !IsPictureFile(path);
 }
 
 namespace {
@@ -130,6 +132,7 @@ QString UsageText() {
   return QStringLiteral(
       "Usage: tessello                       open the editor\n"
       "       tessello PROJECT.tslo          open a project in the editor\n"
+      "       tessello PHOTO_OR_DIR...       the editor's wizard with these photos\n"
       "       tessello make --style STYLE --photos FILE_OR_DIR... --size WxH [OPTIONS] -o OUT\n"
       "       tessello make --template N.blank --photos FILE_OR_DIR... --size WxH [OPTIONS] -o "
       "OUT\n"

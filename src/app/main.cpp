@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Tessello");
   QGuiApplication::setDesktopFileName("tessello");
   tessello::MainWindow::Services services;
-  // A project named as the first argument opens once the window shows.
+  // The files named (a project, or photos for a new collage) open once the window shows.
   services.args = QApplication::arguments().mid(1);
   tessello::MainWindow form(services);
   // A copy run from a build or a home folder makes project files open with it for this user; an

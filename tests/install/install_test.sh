@@ -51,7 +51,10 @@ out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$share/man/man1/tessello.1.g
 entry="$share/applications/tessello.desktop"
 out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate: $out"
-grep -qx 'Exec=/usr/bin/tessello %f' "$entry" || fail "Exec line: $(grep Exec "$entry")"
+grep -qx 'Exec=/usr/bin/tessello %F' "$entry" || fail "Exec line: $(grep Exec "$entry")"
+# Offered for projects and for the pictures it reads, so a file manager has "Open with Tessello".
+grep -qx 'MimeType=application/x-tessello-project;image/jpeg;.*image/heif;.*' "$entry" ||
+  fail "MimeType line: $(grep MimeType "$entry")"
 for line in 'Name=Tessello' 'GenericName=Photo Collage Editor' 'Name\[ru\]=.*' \
     'GenericName\[ru\]=.*' 'Comment=.*' 'Comment\[ru\]=.*' 'Keywords=.*collage;.*' \
     'Keywords\[ru\]=.*'; do

@@ -69,81 +69,84 @@ namespace {
 struct ExtensionEntry {
   const char* ext;
   PictureFormat format;
+  // The desktop's name (shared MIME database) for this format under this name; none where the
+  // database has no type for it or no decoder here reads the format.
+  const char* mimeType;
 };
 
 // The first kDialogPatterns rows are the patterns the open-photos dialog offers; the rest are
 // further extensions of formats we decode.
 constexpr size_t kDialogPatterns = 23;
 constexpr ExtensionEntry kExtensions[] = {
-    {"jpg", PictureFormat::Jpeg},
-    {"jpeg", PictureFormat::Jpeg},
-    {"tif", PictureFormat::Tiff},
-    {"gif", PictureFormat::Gif},
-    {"pcx", PictureFormat::Pcx},
-    {"bmp", PictureFormat::Bmp},
-    {"ico", PictureFormat::Ico},
-    {"cur", PictureFormat::Cur},
-    {"png", PictureFormat::Png},
-    {"dcm", PictureFormat::Unsupported},
-    {"wmf", PictureFormat::Unsupported},
-    {"emf", PictureFormat::Unsupported},
-    {"tga", PictureFormat::Tga},
-    {"pxm", PictureFormat::Pnm},
-    {"wbmp", PictureFormat::Wbmp},
-    {"jp2", PictureFormat::Jp2},
-    {"j2k", PictureFormat::J2k},
-    {"dcx", PictureFormat::Dcx},
-    {"crw", PictureFormat::Raw},
-    {"psd", PictureFormat::Psd},
-    {"iev", PictureFormat::Unsupported},
-    {"lyr", PictureFormat::Unsupported},
-    {"all", PictureFormat::Unsupported},
+    {"jpg", PictureFormat::Jpeg, "image/jpeg"},
+    {"jpeg", PictureFormat::Jpeg, "image/jpeg"},
+    {"tif", PictureFormat::Tiff, "image/tiff"},
+    {"gif", PictureFormat::Gif, "image/gif"},
+    {"pcx", PictureFormat::Pcx, "image/vnd.zbrush.pcx"},
+    {"bmp", PictureFormat::Bmp, "image/bmp"},
+    {"ico", PictureFormat::Ico, "image/vnd.microsoft.icon"},
+    {"cur", PictureFormat::Cur, "image/x-win-bitmap"},
+    {"png", PictureFormat::Png, "image/png"},
+    {"dcm", PictureFormat::Unsupported, nullptr},
+    {"wmf", PictureFormat::Unsupported, nullptr},
+    {"emf", PictureFormat::Unsupported, nullptr},
+    {"tga", PictureFormat::Tga, "image/x-tga"},
+    {"pxm", PictureFormat::Pnm, "image/x-portable-anymap"},
+    {"wbmp", PictureFormat::Wbmp, "image/vnd.wap.wbmp"},
+    {"jp2", PictureFormat::Jp2, "image/jp2"},
+    {"j2k", PictureFormat::J2k, "image/x-jp2-codestream"},
+    {"dcx", PictureFormat::Dcx, nullptr},
+    {"crw", PictureFormat::Raw, "image/x-canon-crw"},
+    {"psd", PictureFormat::Psd, "image/vnd.adobe.photoshop"},
+    {"iev", PictureFormat::Unsupported, nullptr},
+    {"lyr", PictureFormat::Unsupported, nullptr},
+    {"all", PictureFormat::Unsupported, nullptr},
     // Beyond the dialog's list.
-    {"jpe", PictureFormat::Jpeg},
-    {"jfif", PictureFormat::Jpeg},
-    {"tiff", PictureFormat::Tiff},
-    {"dib", PictureFormat::Bmp},
-    {"j2c", PictureFormat::J2k},
-    {"jpc", PictureFormat::J2k},
-    {"jpf", PictureFormat::Jp2},
-    {"jpx", PictureFormat::Jp2},
-    {"targa", PictureFormat::Tga},
-    {"vda", PictureFormat::Tga},
-    {"icb", PictureFormat::Tga},
-    {"vst", PictureFormat::Tga},
-    {"pbm", PictureFormat::Pnm},
-    {"pgm", PictureFormat::Pnm},
-    {"ppm", PictureFormat::Pnm},
-    {"pnm", PictureFormat::Pnm},
-    {"xpm", PictureFormat::Xpm},
-    {"xbm", PictureFormat::Xbm},
-    {"webp", PictureFormat::Webp},
+    {"jpe", PictureFormat::Jpeg, "image/jpeg"},
+    {"jfif", PictureFormat::Jpeg, "image/jpeg"},
+    {"tiff", PictureFormat::Tiff, "image/tiff"},
+    {"dib", PictureFormat::Bmp, "image/bmp"},
+    {"j2c", PictureFormat::J2k, "image/x-jp2-codestream"},
+    {"jpc", PictureFormat::J2k, "image/x-jp2-codestream"},
+    {"jpf", PictureFormat::Jp2, "image/jpx"},
+    {"jpx", PictureFormat::Jp2, "image/jpx"},
+    {"targa", PictureFormat::Tga, "image/x-tga"},
+    {"vda", PictureFormat::Tga, "image/x-tga"},
+    {"icb", PictureFormat::Tga, "image/x-tga"},
+    {"vst", PictureFormat::Tga, "image/x-tga"},
+    {"pbm", PictureFormat::Pnm, "image/x-portable-bitmap"},
+    {"pgm", PictureFormat::Pnm, "image/x-portable-graymap"},
+    {"ppm", PictureFormat::Pnm, "image/x-portable-pixmap"},
+    {"pnm", PictureFormat::Pnm, "image/x-portable-anymap"},
+    {"xpm", PictureFormat::Xpm, "image/x-xpixmap"},
+    {"xbm", PictureFormat::Xbm, "image/x-xbitmap"},
+    {"webp", PictureFormat::Webp, "image/webp"},
     // Phones and cameras; NewerPictureFormatPatterns offers these in the open dialogs.
-    {"heic", PictureFormat::Heif},
-    {"heif", PictureFormat::Heif},
-    {"hif", PictureFormat::Heif},
-    {"avif", PictureFormat::Avif},
-    {"jxl", PictureFormat::Jxl},
-    {"dng", PictureFormat::Raw},
-    {"cr2", PictureFormat::Raw},
-    {"cr3", PictureFormat::Raw},
-    {"nef", PictureFormat::Raw},
-    {"nrw", PictureFormat::Raw},
-    {"arw", PictureFormat::Raw},
-    {"srf", PictureFormat::Raw},
-    {"sr2", PictureFormat::Raw},
-    {"raf", PictureFormat::Raw},
-    {"orf", PictureFormat::Raw},
-    {"rw2", PictureFormat::Raw},
-    {"rwl", PictureFormat::Raw},
-    {"pef", PictureFormat::Raw},
-    {"srw", PictureFormat::Raw},
-    {"3fr", PictureFormat::Raw},
-    {"erf", PictureFormat::Raw},
-    {"kdc", PictureFormat::Raw},
-    {"dcr", PictureFormat::Raw},
-    {"mrw", PictureFormat::Raw},
-    {"iiq", PictureFormat::Raw},
+    {"heic", PictureFormat::Heif, "image/heif"},
+    {"heif", PictureFormat::Heif, "image/heif"},
+    {"hif", PictureFormat::Heif, "image/heif"},
+    {"avif", PictureFormat::Avif, "image/avif"},
+    {"jxl", PictureFormat::Jxl, "image/jxl"},
+    {"dng", PictureFormat::Raw, "image/x-adobe-dng"},
+    {"cr2", PictureFormat::Raw, "image/x-canon-cr2"},
+    {"cr3", PictureFormat::Raw, "image/x-canon-cr3"},
+    {"nef", PictureFormat::Raw, "image/x-nikon-nef"},
+    {"nrw", PictureFormat::Raw, "image/x-nikon-nrw"},
+    {"arw", PictureFormat::Raw, "image/x-sony-arw"},
+    {"srf", PictureFormat::Raw, "image/x-sony-srf"},
+    {"sr2", PictureFormat::Raw, "image/x-sony-sr2"},
+    {"raf", PictureFormat::Raw, "image/x-fuji-raf"},
+    {"orf", PictureFormat::Raw, "image/x-olympus-orf"},
+    {"rw2", PictureFormat::Raw, "image/x-panasonic-rw2"},
+    {"rwl", PictureFormat::Raw, nullptr},
+    {"pef", PictureFormat::Raw, "image/x-pentax-pef"},
+    {"srw", PictureFormat::Raw, nullptr},
+    {"3fr", PictureFormat::Raw, nullptr},
+    {"erf", PictureFormat::Raw, nullptr},
+    {"kdc", PictureFormat::Raw, "image/x-kodak-kdc"},
+    {"dcr", PictureFormat::Raw, "image/x-kodak-dcr"},
+    {"mrw", PictureFormat::Raw, "image/x-minolta-mrw"},
+    {"iiq", PictureFormat::Raw, nullptr},
 };
 
 bool IsNewerFormat(PictureFormat f) {
@@ -270,6 +273,14 @@ QString NewerPictureFormatPatterns() {
   for (size_t i = kDialogPatterns; i < std::size(kExtensions); ++i)
     if (IsNewerFormat(kExtensions[i].format))
       out += QStringLiteral("*.") + QLatin1String(kExtensions[i].ext) + u';';
+  return out;
+}
+
+QStringList ReadablePictureMimeTypes() {
+  QStringList out;
+  for (const auto& e : kExtensions)
+    if (e.mimeType && e.format != PictureFormat::Unsupported) out << QLatin1String(e.mimeType);
+  out.removeDuplicates();
   return out;
 }
 

@@ -59,6 +59,10 @@ bool IsPictureFile(const QString& path);
 // lists: "*.heic;*.heif;...;", each followed by a semicolon.
 QString NewerPictureFormatPatterns();
 
+// The MIME types of the pictures we decode, as the desktop names them, each once: a desktop entry
+// that lists them is offered for those files.
+QStringList ReadablePictureMimeTypes();
+
 // The picture files of a folder by full path, subfolders not entered; none for a missing folder.
 // ByName sorts them by name without regard to letter case; FileSystem keeps the order the file
 // system enumerates them in.

@@ -140,6 +140,14 @@ const std::vector<MessageKey>& MessageKeys() {
       {"MESSAGES", "MSG_CLI_EXPECTS_WHOLE", "ожидается целое число от %1 до %2"},
       {"MESSAGES", "MSG_CLI_EXPECTS_NUMBER", "ожидается число от %1 до %2"},
 
+      // Files named at start or dropped on the start page that were not opened.
+      {"MESSAGES", "MSG_NAMED_NOT_OPENED", "Не открыто:"},
+      {"MESSAGES", "MSG_NAMED_MISSING", "%1 — нет такого файла или папки"},
+      {"MESSAGES", "MSG_NAMED_NO_PICTURES", "%1 — в папке нет изображений"},
+      {"MESSAGES", "MSG_NAMED_UNKNOWN", "%1 — не изображение и не проект"},
+      {"MESSAGES", "MSG_NAMED_BESIDE_PROJECT", "%1 — открывается только проект %2"},
+      {"MESSAGES", "MSG_NAMED_MORE", "…и ещё %1"},
+
       // The desktop's launcher and file type; the launcher's name is the main window's title.
       {"Desktop", "Desktop.GenericName", "Редактор фотоколлажей"},
       {"Desktop", "Desktop.Comment", "Коллажи из множества фотографий"},

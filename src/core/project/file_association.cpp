@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/imageio/picture_format.h"
 #include "core/language/language.h"
 #include "core/locale/messages.h"
 #include "core/support/app_folders.h"
@@ -171,9 +172,12 @@ QString DesktopEntryText(const AssociationInfo& info) {
   key("GenericName", &DesktopTexts::genericName);
   key("Comment", &DesktopTexts::comment);
   t += QLatin1String("TryExec=") + DesktopValue(info.programPath) + u'\n';
-  t += QLatin1String("Exec=") + ExecArgument(info.programPath) + QLatin1String(" %f\n");
+  // Any number of files: photos to make a collage of, or a project.
+  t += QLatin1String("Exec=") + ExecArgument(info.programPath) + QLatin1String(" %F\n");
   t += QLatin1String("Icon=tessello\n");
-  t += QLatin1String("MimeType=") + QLatin1String(kProjectMimeType) + QLatin1String(";\n");
+  t += QLatin1String("MimeType=") + QLatin1String(kProjectMimeType) + u';';
+  for (const QString& type : ReadablePictureMimeTypes()) t += type + u';';
+  t += u'\n';
   t += QLatin1String("Terminal=false\n");
   t += QLatin1String("Categories=Graphics;2DGraphics;RasterGraphics;Photography;\n");
   key("Keywords", &DesktopTexts::keywords, true);

@@ -1,6 +1,7 @@
 #pragma once
-// Makes project files (".tslo") open with the editor, the desktop's way: a desktop entry naming
-// the program, a shared-mime-info package that knows the type by its extension and by the
+// Makes project files (".tslo") open with the editor, and offers it for the pictures it reads, the
+// desktop's way: a desktop entry naming the program, a shared-mime-info package that knows the type
+// by its extension and by the
 // "[Collage]" line a project starts with, and the two icons in the hicolor theme, all below a
 // data root. An installation writes them into its own share/ folder once (tools/desktop_files);
 // a program run from a build or a user's own prefix writes them into the user's ~/.local/share,

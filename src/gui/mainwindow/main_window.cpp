@@ -1,11 +1,9 @@
 #include "gui/mainwindow/main_window.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -16,6 +14,7 @@
 #include "core/layers/image_layer.h"
 #include "core/locale/messages.h"
 #include "core/project/file_settings_store.h"
+#include "core/project/named_files.h"
 #include "core/project/presets.h"
 #include "core/project/recent_projects.h"
 #include "core/support/app_folders.h"
@@ -280,6 +279,8 @@ void MainWindow::ConnectDocument() {
           [this](int listIndex) { project_->OpenRecentProject(listIndex); });
   connect(startPage_, &StartPage::captionClicked, this,
           [this] { help_->OpenInShellKey("WWW_MAIN"); });
+  connect(startPage_, &StartPage::filesDropped, this,
+          [this](const QStringList& paths) { project_->OpenNamedFiles(SortNamedFiles(paths)); });
 }
 
 void MainWindow::ConnectHistory() {
@@ -379,14 +380,13 @@ void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!shownOnce_) {
     shownOnce_ = true;
-    // Work a crashed editor left behind is offered first, once the window is there to show it.
-    QTimer::singleShot(0, this, [this] { autosave_->OfferRecovery(); });
-    // A project named on the command line opens shortly after the window shows.
-    const bool named = !args_.isEmpty() && QFileInfo(args_.first()).isFile();
-    if (named) {
-      startPage_->hide();
-      QTimer::singleShot(55, this, [this] { project_->LoadCollage(args_.first()); });
-    }
+    // Work a crashed editor left behind is offered first; the files named at start open after it.
+    const NamedFiles named = SortNamedFiles(args_);
+    if (!named.project.isEmpty()) startPage_->hide();
+    QTimer::singleShot(0, this, [this, named] {
+      autosave_->OfferRecovery();
+      QTimer::singleShot(55, this, [this, named] { project_->OpenNamedFiles(named); });
+    });
   }
   CentreStartPage();
 }

@@ -1,9 +1,12 @@
 #include "gui/mainwindow/start_page.h"
 
 #include <QAction>
+#include <QDropEvent>
 #include <QEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QStyle>
+#include <QUrl>
 
 #include "core/project/recent_projects.h"
 #include "gui/controls/two_line_button.h"
@@ -31,6 +34,15 @@ const StartButton kStartButtons[] = {
 
 constexpr int kButtonTop = 72, kButtonStep = 74;
 
+// The local files a drag carries; a drag of anything else (web links, text) carries none.
+QStringList LocalFiles(const QMimeData* data) {
+  QStringList paths;
+  if (!data) return paths;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  return paths;
+}
+
 void SetUnderlined(QLabel* label, bool underline) {
   QFont f = label->font();
   f.setUnderline(underline);
@@ -50,6 +62,7 @@ StartPage::StartPage(CommandTable& commands, QWidget* parent)
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);
   setFixedSize(480, 400);
+  setAcceptDrops(true);
 
   // The caption is drawn twice, grey under blue, one pixel apart, as a shadow.
   captionShadow_->setObjectName("CaptionLabel1");
@@ -118,6 +131,17 @@ void StartPage::ShowRecent(const RecentMenu& menu) {
       l->setEnabled(false);
     }
   }
+}
+
+void StartPage::dragEnterEvent(QDragEnterEvent* event) {
+  if (!LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void StartPage::dropEvent(QDropEvent* event) {
+  const QStringList paths = LocalFiles(event->mimeData());
+  if (paths.isEmpty()) return;
+  event->acceptProposedAction();
+  emit filesDropped(paths);
 }
 
 void StartPage::SetCaptionUnderlined(bool underline) {

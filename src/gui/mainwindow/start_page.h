@@ -1,7 +1,7 @@
 #pragma once
 // The start page shown in the middle of the window while there is no canvas: the program's
 // caption (a link to its web site), a big button for each start command, and the four most
-// recent projects.
+// recent projects. Files dropped on it are handed on to be opened.
 
 #include <QFrame>
 
@@ -25,9 +25,13 @@ class StartPage : public QFrame {
   // A recent-project label was clicked: its index in the recent list.
   void recentChosen(int listIndex);
   void captionClicked();
+  // Local files or folders were dropped on the page, in the order dropped.
+  void filesDropped(const QStringList& paths);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void AddCommandButtons(CommandTable& commands);

@@ -56,13 +56,16 @@ WizardPhotosPage::WizardPhotosPage(Services services, QWidget* parent)
 
 void WizardPhotosPage::onAddFolderClicked() {
   if (!services_.pickPhotos) return;
-  if (const std::optional<QStringList> chosen = services_.pickPhotos()) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QVector<ThumbItem> items;
-    for (const QString& path : *chosen) items << ThumbItemModel::ItemOf(path);
-    model_->Append(items);
-    QApplication::restoreOverrideCursor();
-  }
+  if (const std::optional<QStringList> chosen = services_.pickPhotos()) AddPhotos(*chosen);
+  UpdateButtons();
+}
+
+void WizardPhotosPage::AddPhotos(const QStringList& paths) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QVector<ThumbItem> items;
+  for (const QString& path : paths) items << ThumbItemModel::ItemOf(path);
+  model_->Append(items);
+  QApplication::restoreOverrideCursor();
   UpdateButtons();
 }
 
@@ -71,10 +74,9 @@ void WizardPhotosPage::onAddPhotoClicked() {
   const auto files =
       services_.dialogs->OpenFiles(Msg("CAPTION_ADD_PHOTOS"), services_.photoFilter, true);
   if (!files) return;
-  QVector<ThumbItem> items;
-  for (const QString& f : *files) items << ThumbItemModel::ItemOf(QFileInfo(f).absoluteFilePath());
-  model_->Append(items);
-  UpdateButtons();
+  QStringList paths;
+  for (const QString& f : *files) paths << QFileInfo(f).absoluteFilePath();
+  AddPhotos(paths);
 }
 
 void WizardPhotosPage::onDeletePhotoClicked() {

@@ -38,6 +38,8 @@ class WizardPhotosPage : public QWidget {
   void onAddPhotoClicked();
   void onDeletePhotoClicked();
   void onClearListClicked();
+  // Adds photos after those in the list.
+  void AddPhotos(const QStringList& paths);
   // The hint shows only on an empty list; CountChanged tells the wizard how many photos there
   // are, which decides whether it may finish.
   void UpdateButtons();

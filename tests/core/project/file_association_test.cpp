@@ -1,13 +1,17 @@
 #include "core/project/file_association.h"
+#include "core/imageio/picture_format.h"
 #include "support/files.h"
 #include "support/status_check.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -76,18 +80,18 @@ TEST_F(FileAssociation, ExecQuotesAProgramPathThatNeedsIt) {
     const char* tryExec;
   } cases[] = {
       // A plain path stays bare, so simple launchers that split on blanks still find it.
-      {"/usr/bin/tessello", "Exec=/usr/bin/tessello %f", "TryExec=/usr/bin/tessello"},
-      {"/opt/my apps/tessello", "Exec=\"/opt/my apps/tessello\" %f",
+      {"/usr/bin/tessello", "Exec=/usr/bin/tessello %F", "TryExec=/usr/bin/tessello"},
+      {"/opt/my apps/tessello", "Exec=\"/opt/my apps/tessello\" %F",
        "TryExec=/opt/my apps/tessello"},
-      {"/x/it's/tessello", "Exec=\"/x/it's/tessello\" %f", "TryExec=/x/it's/tessello"},
+      {"/x/it's/tessello", "Exec=\"/x/it's/tessello\" %F", "TryExec=/x/it's/tessello"},
       // Quote, dollar and back quote escaped inside the quotes; that backslash then doubled as in
       // every desktop-file string.
-      {"/x/a\"b$c`d/tessello", "Exec=\"/x/a\\\\\"b\\\\$c\\\\`d/tessello\" %f",
+      {"/x/a\"b$c`d/tessello", "Exec=\"/x/a\\\\\"b\\\\$c\\\\`d/tessello\" %F",
        "TryExec=/x/a\"b$c`d/tessello"},
-      {"/x/back\\slash/tessello", "Exec=\"/x/back\\\\\\\\slash/tessello\" %f",
+      {"/x/back\\slash/tessello", "Exec=\"/x/back\\\\\\\\slash/tessello\" %F",
        "TryExec=/x/back\\\\slash/tessello"},
       // A per cent sign would start a field code.
-      {"/x/100%/tessello", "Exec=/x/100%%/tessello %f", "TryExec=/x/100%/tessello"},
+      {"/x/100%/tessello", "Exec=/x/100%%/tessello %F", "TryExec=/x/100%/tessello"},
   };
   for (const Case& c : cases) {
     info.programPath = QString::fromUtf8(c.path);
@@ -103,8 +107,8 @@ TEST_F(FileAssociation, DesktopEntryPassesTheValidator) {
   ASSERT_TRUE(Succeeded(WriteFileAssociation(Root(), info, false)));
   const QString entry = File(kDesktopEntryFile);
   const QStringList lines = ReadText(entry).split('\n');
-  for (const char* line : {"[Desktop Entry]", "Type=Application", "Icon=tessello",
-                           "MimeType=application/x-tessello-project;", "Terminal=false"})
+  for (const char* line :
+       {"[Desktop Entry]", "Type=Application", "Icon=tessello", "Terminal=false"})
     EXPECT_TRUE(lines.contains(line)) << line;
   // English first, a translation only where the language has the text.
   for (const char* line : {"Name=Tessello", "GenericName=Photo Collage Editor",
@@ -115,6 +119,40 @@ TEST_F(FileAssociation, DesktopEntryPassesTheValidator) {
   const Tool check = RunProgram("desktop-file-validate", {entry}, Root());
   EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
   EXPECT_TRUE(check.output.trimmed().isEmpty()) << check.output.toStdString();
+}
+
+// The desktop offers the program for its projects and for every picture it reads, named as the
+// desktop's MIME database names them: an alias or a misspelt type would match no file.
+TEST_F(FileAssociation, DesktopEntryTakesProjectsAndThePicturesTheProgramReads) {
+  const QStringList lines = DesktopEntryText(info).split('\n');
+  const auto mimeLine = std::find_if(lines.begin(), lines.end(),
+                                     [](const QString& l) { return l.startsWith("MimeType="); });
+  ASSERT_NE(mimeLine, lines.end());
+  QStringList types = mimeLine->mid(9).split(';');
+  ASSERT_EQ(types.takeLast(), "");
+  ASSERT_EQ(types.takeFirst(), kProjectMimeType);
+  EXPECT_EQ(types, ReadablePictureMimeTypes());
+  EXPECT_EQ(types.removeDuplicates(), 0);
+  for (const char* type : {"image/jpeg", "image/png", "image/tiff", "image/heif", "image/avif",
+                           "image/jxl", "image/webp", "image/x-canon-cr2", "image/x-adobe-dng"})
+    EXPECT_TRUE(types.contains(type)) << type;
+  // Formats named in the open dialogs but read by no decoder here are not claimed.
+  for (const char* type : {"image/wmf", "image/emf", "application/dicom"})
+    EXPECT_FALSE(types.contains(type)) << type;
+
+  const QMimeDatabase db;
+  if (!db.mimeTypeForName("image/png").isValid()) GTEST_SKIP() << "no MIME database here";
+  for (const QString& type : types) {
+    const QMimeType known = db.mimeTypeForName(type);
+    ASSERT_TRUE(known.isValid()) << type.toStdString();
+    EXPECT_EQ(known.name(), type) << "an alias of " << known.name().toStdString();
+    // The database names files of that type by an extension the reader takes.
+    const QStringList suffixes = known.suffixes();
+    EXPECT_TRUE(std::any_of(suffixes.begin(), suffixes.end(), [](const QString& suffix) {
+      const PictureFormat f = FormatFromExtension("x." + suffix);
+      return f != PictureFormat::Unknown && f != PictureFormat::Unsupported;
+    })) << type.toStdString();
+  }
 }
 
 TEST_F(FileAssociation, MimePackageIsWellFormedAndKnowsTheTypeByNameAndContent) {

@@ -11,6 +11,7 @@
 #include "core/locale/messages.h"
 #include "core/project/autosave.h"
 #include "core/project/collage_file.h"
+#include "core/project/named_files.h"
 #include "core/project/project_io.h"
 #include "core/project/templates.h"
 #include "core/support/settings_store.h"
@@ -23,6 +24,7 @@
 #include "gui/support/action_text.h"
 #include "gui/support/texts.h"
 #include "gui/wizard/wizard_dialog.h"
+#include "gui/wizard/wizard_photos_page.h"
 
 namespace tessello {
 
@@ -90,28 +92,39 @@ bool ProjectCommands::AskSaveChanges() {
   }
 }
 
-void ProjectCommands::NewProject() {
+void ProjectCommands::NewProject(const QStringList& photos) {
   if (window_.Busy()) return;
   // A save that was asked for but did not happen keeps the project: the wizard does not open.
   if (!AskSaveChanges()) return;
   WizardDialog& wizard = services_.wizard;
+  if (!photos.isEmpty()) wizard.PhotosSheet()->AddPhotos(photos);
   wizard.ChosenSettings = doc_.settings;
   const QRect main = window_.Window().frameGeometry();
   wizard.move(main.left() + (main.width() - wizard.width()) / 2,
               main.top() + (main.height() - wizard.height()) / 2);
   if (!services_.runWizard()) return;
 
-  QStringList photos;
-  for (const ThumbItem& item : wizard.Photos()) photos << item.path;
+  QStringList chosen;
+  for (const ThumbItem& item : wizard.Photos()) chosen << item.path;
   window_.PickLayer(nullptr);
   // The document announces the new project: the pages show its settings and photos, the view
   // its background, drawn already.
-  BeginNewProject(doc_, wizard.ChosenSettings, photos);
+  BeginNewProject(doc_, wizard.ChosenSettings, chosen);
   window_.ZoomControls().FitToWindow();
   window_.ShowSidePage(2);
   services_.build.RunDoCollage(true);
   doc_.SetModified(true);
   history_.Clear();
+}
+
+void ProjectCommands::OpenNamedFiles(const NamedFiles& named) {
+  if (const QString notOpened = NotOpenedText(named); !notOpened.isEmpty())
+    services_.ui.ShowMessageBox(notOpened, mb::Ok | mb::IconWarning);
+  if (!named.project.isEmpty()) {
+    LoadCollage(named.project);
+  } else if (!named.photos.isEmpty()) {
+    NewProject(named.photos);
+  }
 }
 
 void ProjectCommands::SaveAsTemplate() {

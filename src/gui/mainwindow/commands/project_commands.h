@@ -15,6 +15,7 @@ class QAction;
 namespace tessello {
 
 class CollageCommands;
+struct NamedFiles;
 class CollageDocument;
 class CommandTable;
 class FileDialogs;
@@ -40,9 +41,13 @@ class ProjectCommands {
   ProjectCommands(CommandTable& table, CollageDocument& doc, UndoHistory& history,
                   WindowHost& window, Services services);
 
-  // New project: the unsaved-changes question, the wizard, and on its OK the wizard's settings
-  // and photos taken over and the collage built behind the progress window.
-  void NewProject();
+  // New project: the unsaved-changes question, the wizard (photos added to its list), and on its
+  // OK the wizard's settings and photos taken over and the collage built behind the progress
+  // window.
+  void NewProject(const QStringList& photos = {});
+  // Opens files named at start or dropped on the start page: their project, else the wizard
+  // holding their photos. What is not opened is told first, file by file.
+  void OpenNamedFiles(const NamedFiles& named);
   // Saves the collage as the next user template of its kind (nothing without a canvas).
   void SaveAsTemplate();
 
