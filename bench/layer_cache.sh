@@ -34,9 +34,17 @@ for case in "${cases[@]}"; do
     size=${PNG_SIZE:-3000x2000}
     mkdir -p "$out/png"
     pick_photos "$folder" "$n"
+    # Each photo of the corpus is converted once; a repeat is a copy, a photo file of its own.
+    declare -A made=()
     i=0
     for p in "${photos[@]}"; do
-      convert "$p" -resize "$size!" "$out/png/$(printf 'p%03d' $i).png"
+      png="$out/png/$(printf 'p%03d' $i).png"
+      if [ -n "${made[$p]:-}" ]; then
+        cp "${made[$p]}" "$png"
+      else
+        MAGICK_THREAD_LIMIT=1 convert "$p" -resize "$size!" "$png"
+        made[$p]=$png
+      fi
       i=$((i + 1))
     done
     side=$(awk -v n="$n" 'BEGIN{print int(sqrt(n) + 0.999)}')
