@@ -55,8 +55,10 @@ for case in "${cases[@]}"; do
     "$bin" render "$out/png.tslo" -o "$out/warm.png" >/dev/null
     if cmp -s "$out/cold.png" "$out/warm.png"; then same="byte-identical"; else same="PICTURES DIFFER"; fi
     echo "render of $n PNG photos of $size: warm against cold, the two pictures $same"
-    farm-bench -n "$runs" --timeout 1800 -- "$bin" render "$out/png.tslo" -o "$out/warm.png" \
-      --vs "sh -c 'rm -rf $XDG_CACHE_HOME; exec $bin render $out/png.tslo -o $out/cold.png'"
+    # farm-bench's own options, --vs among them, come before the "--" that starts the command.
+    farm-bench -n "$runs" --timeout 1800 \
+      --vs "sh -c 'rm -rf $XDG_CACHE_HOME; exec $bin render $out/png.tslo -o $out/cold.png'" \
+      -- "$bin" render "$out/png.tslo" -o "$out/warm.png"
     ;;
   window)
     pick_photos "$folder" 400
