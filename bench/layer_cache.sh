@@ -34,9 +34,17 @@ for case in "${cases[@]}"; do
     size=${PNG_SIZE:-3000x2000}
     mkdir -p "$out/png"
     pick_photos "$folder" "$n"
+    # Each photo of the corpus is converted once; a repeat is a copy, a photo file of its own.
+    declare -A made=()
     i=0
     for p in "${photos[@]}"; do
-      convert "$p" -resize "$size!" "$out/png/$(printf 'p%03d' $i).png"
+      png="$out/png/$(printf 'p%03d' $i).png"
+      if [ -n "${made[$p]:-}" ]; then
+        cp "${made[$p]}" "$png"
+      else
+        MAGICK_THREAD_LIMIT=1 convert "$p" -resize "$size!" "$png"
+        made[$p]=$png
+      fi
       i=$((i + 1))
     done
     side=$(awk -v n="$n" 'BEGIN{print int(sqrt(n) + 0.999)}')
@@ -47,8 +55,10 @@ for case in "${cases[@]}"; do
     "$bin" render "$out/png.tslo" -o "$out/warm.png" >/dev/null
     if cmp -s "$out/cold.png" "$out/warm.png"; then same="byte-identical"; else same="PICTURES DIFFER"; fi
     echo "render of $n PNG photos of $size: warm against cold, the two pictures $same"
-    farm-bench -n "$runs" --timeout 1800 -- "$bin" render "$out/png.tslo" -o "$out/warm.png" \
-      --vs "sh -c 'rm -rf $XDG_CACHE_HOME; exec $bin render $out/png.tslo -o $out/cold.png'"
+    # farm-bench's own options, --vs among them, come before the "--" that starts the command.
+    farm-bench -n "$runs" --timeout 1800 \
+      --vs "sh -c 'rm -rf $XDG_CACHE_HOME; exec $bin render $out/png.tslo -o $out/cold.png'" \
+      -- "$bin" render "$out/png.tslo" -o "$out/warm.png"
     ;;
   window)
     pick_photos "$folder" 400
