@@ -28,9 +28,40 @@ CollageDocument::~CollageDocument() = default;
 QString BlankPicturePath() { return ProgramFolder() + QStringLiteral("Collages/blank.bmp"); }
 
 void CollageDocument::SetSelection(Layer* layer) {
-  if (layer == selection_) return;
-  selection_ = layer;
-  emit notifier_->selectionChanged(layer);
+  Layer* before = Selection();
+  AnnounceSelection(selection_.Set(layer), before);
+}
+
+void CollageDocument::ToggleSelected(Layer* layer) {
+  Layer* before = Selection();
+  AnnounceSelection(selection_.Toggle(layer), before);
+}
+
+void CollageDocument::SelectLayers(const std::vector<Layer*>& chosen, Layer* primary) {
+  Layer* before = Selection();
+  AnnounceSelection(selection_.Set(chosen, primary), before);
+}
+
+void CollageDocument::AddToSelection(const std::vector<Layer*>& chosen) {
+  Layer* before = Selection();
+  AnnounceSelection(selection_.Add(chosen), before);
+}
+
+void CollageDocument::MakePrimary(Layer* layer) {
+  Layer* before = Selection();
+  AnnounceSelection(selection_.MakePrimary(layer), before);
+}
+
+void CollageDocument::Unselect(const Layer* layer) {
+  Layer* before = Selection();
+  AnnounceSelection(selection_.Remove(layer), before);
+}
+
+void CollageDocument::AnnounceSelection(bool changed, Layer* primaryBefore) {
+  if (!changed) return;
+  // The primary first: the panels and the frame follow it, and the other frames then join it.
+  if (Selection() != primaryBefore) emit notifier_->selectionChanged(Selection());
+  emit notifier_->selectedLayersChanged();
 }
 
 void CollageDocument::SetModified(bool modified) {

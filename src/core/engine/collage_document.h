@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/engine/document_notifier.h"
+#include "core/layers/layer_selection.h"
 #include "core/layers/layer_stack.h"
 #include "core/layers/text_layer.h"
 #include "core/raster/bitmap32.h"
@@ -68,10 +69,23 @@ class CollageDocument {
   // project modified.
   void Edited(DocumentPart part);
 
-  // The selected layer (a photo or text layer in the stack), or none. A new selection is
-  // announced.
-  Layer* Selection() const { return selection_; }
+  // The selected layer (a photo or text layer in the stack), or none: the primary one of the
+  // chosen layers. A new selection is announced.
+  Layer* Selection() const { return selection_.Primary(); }
+  // Only this layer is chosen (none: nothing).
   void SetSelection(Layer* layer);
+  // Every chosen layer, in the order they were chosen; the primary one among them.
+  const std::vector<Layer*>& SelectedLayers() const { return selection_.Layers(); }
+  bool IsSelected(const Layer* layer) const { return selection_.Contains(layer); }
+  // Ctrl+click: a chosen layer is taken out, another one is added as the primary.
+  void ToggleSelected(Layer* layer);
+  // Only these are chosen (adding: these are added to the chosen ones); the primary, or the last.
+  void SelectLayers(const std::vector<Layer*>& layers, Layer* primary = nullptr);
+  void AddToSelection(const std::vector<Layer*>& layers);
+  // A chosen layer becomes the primary, the others stay chosen.
+  void MakePrimary(Layer* layer);
+  // The layer leaves the stack: it is no longer chosen.
+  void Unselect(const Layer* layer);
 
   // The file of photo `index`: the blank picture when the list is empty, otherwise the list
   // item, wrapping round the list.
@@ -100,7 +114,11 @@ class CollageDocument {
 
   UiHost* ui_;
   std::unique_ptr<DocumentNotifier> notifier_;
-  Layer* selection_ = nullptr;
+  // Announces a change of the chosen layers when `changed`, and of the primary when it is not
+  // `primaryBefore`.
+  void AnnounceSelection(bool changed, Layer* primaryBefore);
+
+  LayerSelection selection_;
 };
 
 // The folder of the blank picture shown for every photo when the list is empty.

@@ -28,6 +28,8 @@ class DocumentNotifier : public QObject {
   // A part of the canvas changed (a layer added, taken out, moved in the stack or redrawn).
   void areaChanged(const FloatRect& area);
   void selectionChanged(Layer* layer);
+  // The chosen layers changed (one added or taken out, a band drawn, the primary changed).
+  void selectedLayersChanged();
   // A person edited a part of the project; it is modified now.
   void edited(DocumentPart part);
   // The photo list changed (an edit of the list; photosReplaced when it was replaced whole).

@@ -1,6 +1,7 @@
 #include "core/undo/layer_edits.h"
 
 #include <QRectF>
+#include <algorithm>
 
 #include "core/engine/collage_document.h"
 #include "core/engine/ui_host.h"
@@ -15,7 +16,10 @@ namespace tessello {
 LayerEdit::LayerEdit(UndoHistory& history, bool before)
     : modifiedBefore(before), modifiedAfter(history.Document().Modified), history_(history) {}
 
-void LayerEdit::undo() { history_.Restored(Apply(false), modifiedBefore); }
+void LayerEdit::undo() {
+  history_.Restored(Apply(false), modifiedBefore);
+  Rechoose();
+}
 
 void LayerEdit::redo() {
   if (!pushed_) {
@@ -23,6 +27,7 @@ void LayerEdit::redo() {
     return;
   }
   history_.Restored(Apply(true), modifiedAfter);
+  Rechoose();
 }
 
 LayerStateEdit::LayerStateEdit(UndoHistory& history, bool before, Layer* layer,
@@ -70,6 +75,35 @@ Layer* LayerOrderEdit::Apply(bool forward) {
   history_.Document().layers.Move(forward ? from_ : to_, forward ? to_ : from_);
   return layer_;
 }
+
+LayerGroupEdit::LayerGroupEdit(UndoHistory& history, bool before,
+                               std::vector<std::unique_ptr<LayerEdit>> edits,
+                               std::vector<Layer*> chosen, bool nudge)
+    : LayerEdit(history, before),
+      edits_(std::move(edits)),
+      chosen_(std::move(chosen)),
+      nudge_(nudge) {}
+
+bool LayerGroupEdit::IsNudgeOf(const std::vector<Layer*>& chosen) const {
+  if (!nudge_ || chosen.size() != chosen_.size()) return false;
+  return std::is_permutation(chosen.begin(), chosen.end(), chosen_.begin());
+}
+
+Layer* LayerGroupEdit::Apply(bool forward) {
+  // Each edit was made on the stack the one before it left, so they are undone last first.
+  if (forward) {
+    for (auto& edit : edits_) edit->Apply(true);
+  } else {
+    for (auto it = edits_.rbegin(); it != edits_.rend(); ++it) (*it)->Apply(false);
+  }
+  LayerStack& stack = history_.Document().layers;
+  // The primary (the last chosen) when it is in the stack now, or another one of them.
+  for (auto it = chosen_.rbegin(); it != chosen_.rend(); ++it)
+    if (stack.IndexOf(*it) >= 0) return *it;
+  return nullptr;
+}
+
+void LayerGroupEdit::Rechoose() { history_.Rechoose(chosen_); }
 
 RebuildEdit::RebuildEdit(UndoHistory& history, bool before,
                          std::vector<std::unique_ptr<Layer>> kept,

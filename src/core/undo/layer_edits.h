@@ -24,6 +24,9 @@ class LayerEdit : public QUndoCommand {
   bool modifiedAfter;
 
  protected:
+  friend class LayerGroupEdit;
+  // After the stack was brought back and announced: the layers to choose again, when several.
+  virtual void Rechoose() {}
   // Brings the stack to the state after the edit (forward) or before it; returns the layer to
   // select then, or none.
   virtual Layer* Apply(bool forward) = 0;
@@ -81,6 +84,27 @@ class LayerOrderEdit : public LayerEdit {
  private:
   Layer* layer_;
   int from_, to_;
+};
+
+// A command on several chosen layers (deleted, pasted, moved in the stack, dragged or nudged
+// together): the edits it made, one per layer, as one step.
+class LayerGroupEdit : public LayerEdit {
+ public:
+  LayerGroupEdit(UndoHistory& history, bool modifiedBefore,
+                 std::vector<std::unique_ptr<LayerEdit>> edits, std::vector<Layer*> chosen,
+                 bool nudge);
+  // A nudge of exactly these layers, which a further press of the same burst joins.
+  bool IsNudgeOf(const std::vector<Layer*>& chosen) const;
+  int Size() const { return int(edits_.size()); }
+
+ protected:
+  Layer* Apply(bool forward) override;
+  void Rechoose() override;
+
+ private:
+  std::vector<std::unique_ptr<LayerEdit>> edits_;
+  std::vector<Layer*> chosen_;
+  bool nudge_;
 };
 
 // A rebuild of the collage: the whole other stack is kept, its photos as file, place and turn

@@ -1,8 +1,12 @@
 #include "core/undo/undo_history.h"
 
+#include <algorithm>
+
 #include "core/engine/collage_document.h"
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
+#include "core/layers/layer_selection.h"
+#include "core/layers/layer_stack.h"
 #include "core/locale/messages.h"
 #include "core/undo/layer_edits.h"
 #include "core/undo/layer_snapshot.h"
@@ -24,7 +28,116 @@ UndoHistory::~UndoHistory() {
   QObject::disconnect(&stack_, nullptr, nullptr, nullptr);
 }
 
-void UndoHistory::Push(QUndoCommand* step) { stack_.push(step); }
+void UndoHistory::Push(QUndoCommand* step) {
+  if (grouping_)
+    group_.emplace_back(static_cast<LayerEdit*>(step));
+  else
+    stack_.push(step);
+}
+
+void UndoHistory::BeginGroup() {
+  grouping_ = true;
+  groupModifiedBefore_ = doc_.Modified;
+  group_.clear();
+}
+
+void UndoHistory::EndGroup(std::vector<Layer*> chosen) {
+  FinishGroup(std::move(chosen), false, false);
+}
+
+void UndoHistory::FinishGroup(std::vector<Layer*> chosen, bool nudge, bool joinLast) {
+  grouping_ = false;
+  std::vector<std::unique_ptr<LayerEdit>> edits = std::move(group_);
+  group_.clear();
+  if (edits.empty()) return;
+  if (!nudge && edits.size() == 1) {
+    // One layer's edit is the step it always was.
+    LayerEdit* only = edits.front().release();
+    only->modifiedBefore = groupModifiedBefore_;
+    stack_.push(only);
+    return;
+  }
+  const int top = stack_.index();
+  if (joinLast && top == stack_.count() && top > 0 && top != stack_.cleanIndex()) {
+    auto* last = dynamic_cast<LayerGroupEdit*>(const_cast<QUndoCommand*>(stack_.command(top - 1)));
+    // The last step kept the layers' states from before the burst; the later ones are dropped.
+    if (last && last->IsNudgeOf(chosen)) {
+      last->modifiedAfter = doc_.Modified;
+      return;
+    }
+  }
+  stack_.push(
+      new LayerGroupEdit(*this, groupModifiedBefore_, std::move(edits), std::move(chosen), nudge));
+}
+
+void UndoHistory::DeleteLayers(std::vector<Layer*> layers) {
+  const std::vector<Layer*> ordered = InStackOrder(doc_.layers, layers);
+  BeginGroup();
+  // Top first: each keeps the index it had, and the undo puts them back bottom first.
+  for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) DeleteLayer(*it);
+  EndGroup(std::move(layers));
+}
+
+bool UndoHistory::MoveLayers(std::vector<Layer*> layers, ZOrder order) {
+  const std::vector<Layer*> ordered = InStackOrder(doc_.layers, layers);
+  auto chosen = [&ordered](const Layer* l) {
+    return std::find(ordered.begin(), ordered.end(), l) != ordered.end();
+  };
+  LayerStack& stack = doc_.layers;
+  bool moved = false;
+  BeginGroup();
+  switch (order) {
+    case ZOrder::Front:
+      // Bottom first, so they end on top in the order they had.
+      for (Layer* l : ordered) moved = MoveLayer(l, BringLayerToFront) || moved;
+      break;
+    case ZOrder::Back:
+      for (auto it = ordered.rbegin(); it != ordered.rend(); ++it)
+        moved = MoveLayer(*it, SendLayerToBack) || moved;
+      break;
+    case ZOrder::Up:
+      // A layer passes the next one not chosen; chosen neighbours never change places.
+      for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
+        const int i = stack.IndexOf(*it);
+        if (i + 1 < stack.Count() && !chosen(stack.At(i + 1)))
+          moved = MoveLayer(*it, MoveLayerUp) || moved;
+      }
+      break;
+    case ZOrder::Down:
+      for (Layer* l : ordered) {
+        const int i = stack.IndexOf(l);
+        if (i > 0 && !chosen(stack.At(i - 1))) moved = MoveLayer(l, MoveLayerDown) || moved;
+      }
+      break;
+  }
+  EndGroup(std::move(layers));
+  return moved;
+}
+
+std::vector<UndoHistory::Change> UndoHistory::BeginEach(const std::vector<Layer*>& layers,
+                                                        bool withBitmap) const {
+  std::vector<Change> changes;
+  for (Layer* l : layers) changes.push_back(Begin(*l, withBitmap));
+  return changes;
+}
+
+void UndoHistory::CommitEach(std::vector<Change> changes, std::vector<Layer*> chosen) {
+  CommitStates(std::move(changes), std::move(chosen), false, false);
+}
+
+void UndoHistory::CommitNudge(std::vector<Change> changes, std::vector<Layer*> chosen,
+                              bool joinLast) {
+  CommitStates(std::move(changes), std::move(chosen), true, joinLast);
+}
+
+void UndoHistory::CommitStates(std::vector<Change> changes, std::vector<Layer*> chosen, bool nudge,
+                               bool joinLast) {
+  const bool modifiedBefore = changes.empty() ? doc_.Modified : changes.front().modifiedBefore;
+  BeginGroup();
+  groupModifiedBefore_ = modifiedBefore;
+  for (Change& c : changes) Commit(std::move(c));
+  FinishGroup(std::move(chosen), nudge, joinLast);
+}
 
 UndoHistory::Change UndoHistory::Begin(Layer& layer, bool withBitmap) const {
   return Change{&layer, CaptureLayer(layer, withBitmap), withBitmap, doc_.Modified};
@@ -156,14 +269,26 @@ void UndoHistory::NoteOutsideChange() { outsideChange_ = true; }
 void UndoHistory::Deselect(Layer* layer) {
   if (!layer) return;
   emit leaving(layer);
-  // Without a window that listens, the document drops it all the same.
-  if (doc_.Selection() == layer) doc_.SetSelection(nullptr);
+  // Without a window that listens, the document drops it all the same; the primary leaving
+  // takes the other chosen layers with it (a rebuild takes the whole stack).
+  if (doc_.Selection() == layer)
+    doc_.SetSelection(nullptr);
+  else
+    doc_.Unselect(layer);
 }
 
 void UndoHistory::Restored(Layer* layer, bool modified) {
   doc_.SetModified(modified || outsideChange_);
   emit restored(layer);
   emit doc_.Notifier().layersChanged();
+}
+
+void UndoHistory::Rechoose(const std::vector<Layer*>& layers) {
+  std::vector<Layer*> present;
+  for (Layer* l : layers)
+    if (doc_.layers.IndexOf(l) >= 0) present.push_back(l);
+  // The last of them is the primary, as the step's `restored` chose it.
+  if (!present.empty()) doc_.SelectLayers(present);
 }
 
 void UndoHistory::ReportUnreadable(const QStringList& files) {

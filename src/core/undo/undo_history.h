@@ -2,10 +2,10 @@
 // The history of the layer edits, on a QUndoStack, beside the document it changes: every edit of
 // the canvas's layers (a move or resize with the frame, z-order, cut, paste, delete, replace, a
 // dropped photo, a caption added, deleted or changed from the text panel, a rebuild) is pushed
-// here after it was made, whoever made it. The history is emptied when a project is made or
-// opened, and remembers where it was saved (it hears the document's save), so that undoing back
-// to that point leaves the project unmodified. Edits of the settings or the photo list, which it
-// does not hold, it hears from the document too.
+// here after it was made, whoever made it; a command on several chosen layers is one step. The
+// history is emptied when a project is made or opened, and remembers where it was saved (it hears
+// the document's save), so that undoing back to that point leaves the project unmodified. Edits of
+// the settings or the photo list, which it does not hold, it hears from the document too.
 
 #include <QObject>
 #include <QUndoStack>
@@ -19,6 +19,7 @@ namespace tessello {
 
 class CollageDocument;
 class LayerStack;
+class LayerEdit;
 class RebuildEdit;
 class UiHost;
 
@@ -55,6 +56,26 @@ class UndoHistory : public QObject {
   void DeleteLayer(Layer* layer);
   bool MoveLayer(Layer* layer, bool (*move)(LayerStack&, const Layer*));
 
+  // The edits made between these two are one step, a command on several chosen layers: undone
+  // last first, redone first first, and the layers of `chosen` still in the stack are chosen
+  // again after either, `chosen`'s primary (its last) as the primary. A group of one edit is
+  // that edit's own step.
+  void BeginGroup();
+  void EndGroup(std::vector<Layer*> chosen);
+
+  // The commands on several layers, each one step: the layers taken out; moved in the stack,
+  // keeping their order among themselves (false when none moved); their own states begun and
+  // committed as one.
+  enum class ZOrder { Up, Down, Front, Back };
+  void DeleteLayers(std::vector<Layer*> layers);
+  bool MoveLayers(std::vector<Layer*> layers, ZOrder order);
+  std::vector<Change> BeginEach(const std::vector<Layer*>& layers, bool withBitmap) const;
+  void CommitEach(std::vector<Change> changes, std::vector<Layer*> chosen);
+  // The same for a nudge of the chosen layers by the keys: a step even for one layer, and
+  // `joinLast` joins it to the last step when that is a nudge of the same layers not yet saved
+  // (a burst of presses is one step).
+  void CommitNudge(std::vector<Change> changes, std::vector<Layer*> chosen, bool joinLast);
+
   void Added(Layer* layer, bool modifiedBefore);
   void Removed(std::unique_ptr<Layer> layer, int index, bool modifiedBefore);
   void Reordered(Layer* layer, int from, int to, bool modifiedBefore);
@@ -90,6 +111,8 @@ class UndoHistory : public QObject {
   void Deselect(Layer* layer);
   void Restored(Layer* layer, bool modified);
   void ReportUnreadable(const QStringList& files);
+  // After a step of several layers: those of them still in the stack are chosen again.
+  void Rechoose(const std::vector<Layer*>& layers);
 
  signals:
   // After an undo or redo: the stack changed; `layer` is the one to select, or none.
@@ -102,11 +125,18 @@ class UndoHistory : public QObject {
 
  private:
   void Push(QUndoCommand* step);
+  void FinishGroup(std::vector<Layer*> chosen, bool nudge, bool joinLast);
+  void CommitStates(std::vector<Change> changes, std::vector<Layer*> chosen, bool nudge,
+                    bool joinLast);
   bool Step(bool forward, const QString& caption);
 
   CollageDocument& doc_;
   QUndoStack stack_;
   bool outsideChange_ = false;
+  // While a group is open: its edits so far, and `Modified` before the first.
+  bool grouping_ = false;
+  bool groupModifiedBefore_ = false;
+  std::vector<std::unique_ptr<LayerEdit>> group_;
   // The settings the photo layers were last built or opened under.
   CollageSettings builtSettings_;
 };

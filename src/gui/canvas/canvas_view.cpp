@@ -253,6 +253,7 @@ void CanvasView::paintEvent(QPaintEvent* event) {
     const QRect shown = event->rect().intersected(sceneRect_.translated(at));
     p.drawImage(shown.topLeft(), scene_, shown.translated(-at - sceneRect_.topLeft()));
   }
+  PaintGroup(p);
   PaintFrame(p);
 }
 
@@ -274,20 +275,23 @@ void CanvasView::PaintLayersDirect(QPainter& p, const QRect& exposed) {
   p.restore();
 }
 
-void CanvasView::PaintFrame(QPainter& p) {
-  if (!frameChild_) return;
-  // The frame: a dashed border of two white and two black pixels, and eight handles.
-  const QRectF r = ToScreen(frameChild_->location);
+void CanvasView::PaintDashedEdge(QPainter& p, const QRectF& r) {
   const QRectF edge = r.adjusted(-0.5, -0.5, 0.5, 0.5);
   p.setRenderHint(QPainter::Antialiasing, false);
-  QPen white(Qt::white, 1);
-  p.setPen(white);
+  p.setPen(QPen(Qt::white, 1));
   p.setBrush(Qt::NoBrush);
   p.drawRect(edge);
   QPen dash(Qt::black, 1, Qt::CustomDashLine);
   dash.setDashPattern({2, 2});
   p.setPen(dash);
   p.drawRect(edge);
+}
+
+void CanvasView::PaintFrame(QPainter& p) {
+  if (!frameChild_) return;
+  // The frame: a dashed border of two white and two black pixels, and eight handles.
+  const QRectF r = ToScreen(frameChild_->location);
+  PaintDashedEdge(p, r);
   p.setPen(QPen(Qt::black, 1));
   p.setBrush(Qt::white);
   const double xs[3] = {r.left(), r.center().x(), r.right()};

@@ -2,7 +2,9 @@
 // The canvas view: the background bitmap and the layers over it, drawn at one zoom factor on a
 // grey surround, centred while the zoomed canvas is smaller than the view and scrollable while
 // it is larger; and the selection frame, a dashed rectangle with eight handles around the
-// selected layer that moves and resizes it.
+// selected layer that moves and resizes it. Other chosen layers have a dashed frame without
+// handles and move with it; a drag on empty canvas draws a band that chooses layers, and the
+// arrow keys nudge the chosen layers.
 //
 // Unless pixelated, the view draws from a picture of the canvas and its layers at the view's
 // scale, kept between repaints: scrolling only copies from it, and a change to the layers
@@ -73,8 +75,9 @@ class CanvasView : public QAbstractScrollArea {
   std::function<void(const QPointF&, Qt::MouseButtons)> onMouseMove;
   // A button was released (after a frame drag, onFrameMouseUp runs instead).
   std::function<void(Qt::MouseButton)> onMouseUp;
-  // The canvas point of the last press.
+  // The canvas point of the last press, and the keys held at it.
   QPointF PressPoint() const { return pressPoint_; }
+  Qt::KeyboardModifiers PressModifiers() const { return pressModifiers_; }
   // A wheel turn with Ctrl held: true for up.
   std::function<void(bool)> onZoomWheel;
   std::function<void()> onResize;
@@ -91,6 +94,20 @@ class CanvasView : public QAbstractScrollArea {
   DragKind FrameHit(const QPointF& viewportPoint) const;
   // Runs a drag of the frame from one viewport point to another, as the mouse does.
   void DragFrame(DragKind kind, const QPointF& from, const QPointF& to);
+
+  // The other chosen layers: each has a frame without handles, and a move of the frame moves them
+  // along. Ctrl+press on the frame passes by it to the layer under the pointer.
+  void SetGroup(std::vector<Layer*> layers);
+  const std::vector<Layer*>& Group() const { return group_; }
+  // A band drawn over empty canvas was released: the canvas rectangle it covered and the keys
+  // held when it began. Without it, a drag on empty canvas draws nothing.
+  std::function<void(const FloatRect&, Qt::KeyboardModifiers)> onBandSelected;
+  // An arrow key: a nudge by (dx, dy) canvas pixels; false leaves the key to scroll the view.
+  std::function<bool(int, int)> onNudge;
+  // The band being drawn, in viewport pixels (empty when none).
+  QRect Band() const;
+  // A drag shorter than this, in screen pixels, is a click, not a band.
+  static constexpr int kBandThreshold = 3;
 
   static constexpr int kHandle = 7;
   // The most pixels the kept picture of the canvas may hold; past it (zoomed far in) it holds
@@ -109,6 +126,7 @@ class CanvasView : public QAbstractScrollArea {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void UpdateScrollBars();
@@ -116,6 +134,13 @@ class CanvasView : public QAbstractScrollArea {
   void PaintPixelated(QPainter& p, const QRect& exposed);
   void PaintLayersDirect(QPainter& p, const QRect& exposed);
   void PaintFrame(QPainter& p);
+  // A dashed border around a rectangle of the screen.
+  static void PaintDashedEdge(QPainter& p, const QRectF& r);
+  void PaintGroup(QPainter& p);
+  // Starts a move of the frame with the group: every member's place is kept as its origin.
+  void BeginGroupMove();
+  void MoveGroup(float dx, float dy);
+  void UpdateGroupArea();
 
   // View-scale canvas coordinates: canvas pixels times the zoom, from the canvas's top left;
   // the screen is these shifted by a whole number of pixels.
@@ -158,6 +183,11 @@ class CanvasView : public QAbstractScrollArea {
   bool pixelated_ = false;
   Qt::CursorShape idleCursor_ = Qt::ArrowCursor;
   QPointF pressPoint_;
+  Qt::KeyboardModifiers pressModifiers_;
+  std::vector<Layer*> group_;
+  std::vector<FloatRect> groupOrigins_;
+  bool banding_ = false;
+  QPointF bandFrom_, bandTo_;
   QSize lastSize_;
   Layer* frameChild_ = nullptr;
   DragKind dragKind_ = DragKind::None;

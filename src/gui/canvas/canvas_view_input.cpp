@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace tessello {
@@ -51,7 +52,13 @@ void CanvasView::DragFrame(DragKind kind, const QPointF& from, const QPointF& to
   resizeMark = kind == DragKind::Move ? 0 : 1;
   if (onFrameResizing) onFrameResizing(kind, old, proposed);
   frameChild_->location = proposed;
-  DragStep(old, proposed);
+  if (kind == DragKind::Move && group_.size() > 1) {
+    // The chosen layers move together; the kept picture is composed again where they were and
+    // are, as for any change it finds.
+    MoveGroup(proposed.left - dragOrigin_.left, proposed.top - dragOrigin_.top);
+  } else {
+    DragStep(old, proposed);
+  }
   const int m = kHandle + 2;
   viewport()->update(ToScreen(old).toAlignedRect().adjusted(-m, -m, m, m));
   viewport()->update(ToScreen(proposed).toAlignedRect().adjusted(-m, -m, m, m));
@@ -59,12 +66,17 @@ void CanvasView::DragFrame(DragKind kind, const QPointF& from, const QPointF& to
 
 void CanvasView::mousePressEvent(QMouseEvent* event) {
   const QPointF pt = event->position();
-  const DragKind hit = FrameHit(pt);
+  pressModifiers_ = event->modifiers();
+  // Ctrl+press adds the layer under the pointer or takes it out, whatever frame lies over it.
+  const bool choosing = pressModifiers_ & Qt::ControlModifier;
+  banding_ = false;
+  const DragKind hit = choosing ? DragKind::None : FrameHit(pt);
   if (hit != DragKind::None) {
     // The frame is the topmost layer and takes the press itself.
     dragKind_ = event->button() == Qt::LeftButton ? hit : DragKind::None;
     dragStart_ = pt;
     dragOrigin_ = frameChild_->location;
+    if (dragKind_ == DragKind::Move) BeginGroupMove();
     return;
   }
   dragKind_ = DragKind::None;
@@ -72,11 +84,16 @@ void CanvasView::mousePressEvent(QMouseEvent* event) {
   pressPoint_ = c;
   Layer* layer = hitTest ? hitTest(float(c.x()), float(c.y())) : nullptr;
   if (onMouseDown) onMouseDown(layer, event->button());
-  if (frameChild_ && frameChild_ == layer && event->button() == Qt::LeftButton) {
-    // A press that selects a layer can drag it straight away.
+  if (event->button() != Qt::LeftButton) return;
+  if (!choosing && frameChild_ && frameChild_ == layer) {
+    // A press that selects a layer can drag it straight away, with the others chosen.
     dragKind_ = DragKind::Move;
     dragStart_ = pt;
     dragOrigin_ = frameChild_->location;
+    BeginGroupMove();
+  } else if (!layer && onBandSelected) {
+    banding_ = true;
+    bandFrom_ = bandTo_ = pt;
   }
 }
 
@@ -84,6 +101,12 @@ void CanvasView::mouseMoveEvent(QMouseEvent* event) {
   const QPointF pt = event->position();
   if (dragKind_ != DragKind::None && (event->buttons() & Qt::LeftButton)) {
     DragFrame(dragKind_, dragStart_, pt);
+    return;
+  }
+  if (banding_ && (event->buttons() & Qt::LeftButton)) {
+    const QRect before = Band();
+    bandTo_ = pt;
+    viewport()->update(before.united(Band()).adjusted(-1, -1, 1, 1));
     return;
   }
   if (onMouseMove) onMouseMove(ToCanvas(pt), event->buttons());
@@ -117,6 +140,23 @@ void CanvasView::mouseReleaseEvent(QMouseEvent* event) {
   const bool wasDragging = dragKind_ != DragKind::None;
   dragKind_ = DragKind::None;
   EndDrag();
+  groupOrigins_.clear();
+  if (banding_ && event->button() == Qt::LeftButton) {
+    const QRect band = Band();
+    banding_ = false;
+    viewport()->update(band.adjusted(-1, -1, 1, 1));
+    setFocus();
+    // A press and release in about one place is a click on empty canvas, which chose nothing.
+    const QPointF moved = bandTo_ - bandFrom_;
+    if (std::max(std::abs(moved.x()), std::abs(moved.y())) >= kBandThreshold) {
+      const QPointF a = ToCanvas(bandFrom_), b = ToCanvas(bandTo_);
+      onBandSelected(FloatRect{float(std::min(a.x(), b.x())), float(std::min(a.y(), b.y())),
+                               float(std::max(a.x(), b.x())), float(std::max(a.y(), b.y()))},
+                     pressModifiers_);
+    }
+    if (onMouseUp) onMouseUp(event->button());
+    return;
+  }
   if (event->button() == Qt::LeftButton) setFocus();
   if (wasDragging && frameChild_ && onFrameMouseUp) {
     onFrameMouseUp();

@@ -34,8 +34,9 @@ CanvasArea::CanvasArea(CollageDocument& doc, UndoHistory& history, QWidget* pare
   view_->layerCount = [&d] { return d.layers.Count(); };
   view_->layerAt = [&d](int i) { return d.layers.At(i); };
   view_->hitTest = [&d](float x, float y) { return d.layers.HitTest(x, y); };
-  view_->onMouseDown = [this](Layer* layer, Qt::MouseButton) { emit layerPressed(layer); };
+  view_->onMouseDown = [this](Layer* layer, Qt::MouseButton) { Press(layer); };
   view_->onFrameResizing = [this](DragKind kind, const FloatRect& old, FloatRect& proposed) {
+    if (GroupDragStep(kind)) return;
     // The first step of a drag keeps the layer's place for the undo of the whole drag.
     Layer* selection = doc_.Selection();
     if (!drag_ && selection) drag_ = history_.Begin(*selection, false);
@@ -61,6 +62,7 @@ CanvasArea::CanvasArea(CollageDocument& doc, UndoHistory& history, QWidget* pare
     view_->SetFrameChild(nullptr);
     if (layer) view_->SetFrameChild(layer);
   });
+  ConnectChoosing();
 }
 
 void CanvasArea::SetContextMenu(QMenu* menu) {
@@ -77,6 +79,7 @@ void CanvasArea::UpdateContextMenu() {
 }
 
 void CanvasArea::onSelectionFrameReleased() {
+  if (FinishGroupDrag()) return;
   UndoHistory::Change drag = std::move(drag_);
   drag_ = {};
   Layer* selection = doc_.Selection();

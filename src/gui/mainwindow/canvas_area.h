@@ -3,7 +3,9 @@
 // and the zoom bar under it. It shows the document's canvas, follows the selection, and carries
 // out what a drag of the frame means for the layer under it.
 
+#include <QElapsedTimer>
 #include <QWidget>
+#include <vector>
 
 #include "core/undo/undo_history.h"
 
@@ -14,6 +16,7 @@ namespace tessello {
 class CollageDocument;
 class Layer;
 class CanvasView;
+enum class DragKind;
 class ZoomBar;
 
 class CanvasArea : public QWidget {
@@ -34,6 +37,11 @@ class CanvasArea : public QWidget {
   void UpdateContextMenu();
   // Reloads the selected photo from its own file, at the size its layer has now.
   void ReloadSelectedPhoto();
+  // Moves every chosen layer by (dx, dy) canvas pixels, as the arrow keys do: presses in a quick
+  // burst are one step. False when nothing is chosen.
+  bool Nudge(int dx, int dy);
+  // Presses closer together than this are one burst.
+  static constexpr int kNudgeBurstMs = 1000;
 
  signals:
   // A press outside the selection frame, on this layer (none on empty canvas).
@@ -45,6 +53,14 @@ class CanvasArea : public QWidget {
 
  private:
   void onSelectionFrameReleased();
+  // canvas_area_selection.cpp: the chosen layers. A press on a layer as Ctrl and the chosen ones
+  // make it mean; the band; the drag of several chosen layers, one step from its first step to
+  // the release (each true when it took the step or the release).
+  void ConnectChoosing();
+  void Press(Layer* layer);
+  void ChooseInBand(const FloatRect& band, bool adding);
+  bool GroupDragStep(DragKind kind);
+  bool FinishGroupDrag();
   // What the end of a drag does to the layer: a resized caption takes the new height, a resized
   // photo is read again at its new size.
   void FinishDrag(Layer* selection, bool resized);
@@ -56,6 +72,9 @@ class CanvasArea : public QWidget {
   ZoomBar* zoomBar_;
   // The layer's state when the current drag of the frame began.
   UndoHistory::Change drag_;
+  // The chosen layers' states when a drag of several began, and when the last nudge was.
+  std::vector<UndoHistory::Change> groupDrag_;
+  QElapsedTimer lastNudge_;
 };
 
 }  // namespace tessello

@@ -247,6 +247,7 @@ void MainWindow::ConnectDocument() {
           [this](const FloatRect& area) { View()->UpdateCanvasRect(area); });
   connect(&n, &DocumentNotifier::areaChanged, this, &MainWindow::ShowImageCount);
   connect(&n, &DocumentNotifier::selectionChanged, this, &MainWindow::RefreshEditCommands);
+  connect(&n, &DocumentNotifier::selectedLayersChanged, this, &MainWindow::RefreshEditCommands);
   connect(&n, &DocumentNotifier::modifiedChanged, this, &MainWindow::ShowModified);
   connect(&n, &DocumentNotifier::nameChanged, this, &MainWindow::UpdateCaption);
   connect(canvasArea_, &CanvasArea::layerPressed, this, &MainWindow::SelectLayer);
@@ -260,6 +261,8 @@ void MainWindow::ConnectDocument() {
   });
   connect(textPage_, &TextPage::deleteRequested, this, [this] {
     View()->setFocus();
+    // The text page's button deletes its caption only, not the other chosen layers.
+    doc_.SetSelection(doc_.Selection());
     edit_->DeleteSelected();
   });
   View()->onDragMove = [this](const QMimeData* data, QPointF at) {

@@ -11,6 +11,7 @@
 #include "core/engine/ui_host.h"
 #include "core/imageio/picture_filters.h"
 #include "core/layers/image_layer.h"
+#include "core/layers/layer_selection.h"
 #include "core/layers/layer_stack.h"
 #include "core/locale/messages.h"
 #include "core/project/layer_photo.h"
@@ -26,11 +27,6 @@
 namespace tessello {
 
 namespace {
-
-// The stack index of the selection, or -1 for none.
-int SelectionIndex(const CollageDocument& doc) {
-  return doc.Selection() ? doc.layers.IndexOf(doc.Selection()) : -1;
-}
 
 bool IsPhoto(const Layer* layer) { return layer && layer->Kind() == LayerKind::Image; }
 
@@ -49,12 +45,10 @@ EditCommands::EditCommands(CommandTable& table, CollageDocument& doc, UndoHistor
   auto pasteable = [this] { return !ClipboardLayerID.isEmpty(); };
   auto photo = [&doc] { return IsPhoto(doc.Selection()); };
   // The frame is not in the stack: it always lies on top, so "n - 2" of the frame's count is the
-  // stack's last index.
-  auto canRaise = [&doc] {
-    const int i = SelectionIndex(doc);
-    return i >= 0 && i < doc.layers.Count() - 1;
-  };
-  auto canLower = [&doc] { return SelectionIndex(doc) > 0; };
+  // stack's last index. With several chosen layers, one that a layer not chosen lies over (or
+  // under) is enough.
+  auto canRaise = [&doc] { return CanRaise(doc.layers, doc.SelectedLayers()); };
+  auto canLower = [&doc] { return CanLower(doc.layers, doc.SelectedLayers()); };
   // Which twin a key acts through: the context menu's acts while the canvas has the focus (so a
   // text field keeps its own Ctrl+C), the "Правка" item's anywhere in the window.
   enum class KeyOwner { Canvas, Window };
@@ -126,16 +120,35 @@ bool EditCommands::HasFocus(const QWidget* control) const {
   return focus && (focus == control || control->isAncestorOf(focus));
 }
 
-void EditCommands::Copy() {
-  Layer* selection = doc_.Selection();
-  if (auto* photo = dynamic_cast<ImageLayer*>(selection)) {
+void EditCommands::CopyLayer(Layer* layer) {
+  if (auto* photo = dynamic_cast<ImageLayer*>(layer)) {
     ClipboardLayerID = "IL";
     ClipboardLocation = photo->location;
     ClipboardTag = photo->tag;
     ClipboardFileName = photo->FileName;
-  } else if (auto* text = dynamic_cast<TextLayer*>(selection)) {
+  } else if (auto* text = dynamic_cast<TextLayer*>(layer)) {
     ClipboardLayerID = "SL";
     ClipboardTextLayer.AssignProperties(text);
+  }
+}
+
+void EditCommands::Copy() {
+  ClipboardGroup.clear();
+  const std::vector<Layer*> chosen = InStackOrder(doc_.layers, doc_.SelectedLayers());
+  if (chosen.size() > 1) {
+    // Several layers: each in the one-layer form, bottom first. The fields hold the last of
+    // them, the topmost, as a copy of that one layer would.
+    for (Layer* layer : chosen) {
+      CopyLayer(layer);
+      ClipboardItem item{ClipboardLayerID, ClipboardLocation, ClipboardTag, ClipboardFileName, {}};
+      if (item.id == "SL") {
+        item.text = std::make_shared<TextLayer>();
+        item.text->AssignProperties(&ClipboardTextLayer);
+      }
+      ClipboardGroup.push_back(std::move(item));
+    }
+  } else {
+    CopyLayer(doc_.Selection());
   }
   // "Вставить" follows the clipboard, which is this group's own.
   table_.Refresh();
@@ -149,7 +162,7 @@ void EditCommands::Cut() {
 void EditCommands::DeleteSelected() {
   Layer* selection = doc_.Selection();
   if (selection && HasFocus(&window_.ShownView())) {
-    history_.DeleteLayer(selection);
+    history_.DeleteLayers(doc_.SelectedLayers());
   } else if (HasFocus(photos_.View())) {
     photos_.DeleteSelectedPhotos();
   }
@@ -159,25 +172,45 @@ void EditCommands::AddAndSelect(std::unique_ptr<Layer> layer) {
   window_.PickLayer(history_.AddLayer(std::move(layer), true));
 }
 
-void EditCommands::Paste() {
-  if (ClipboardLayerID == "IL") {
+std::unique_ptr<Layer> EditCommands::PastedLayer(const ClipboardItem& item) {
+  if (item.id == "IL") {
     auto photo = std::make_unique<ImageLayer>();
-    photo->tag = ClipboardTag;
-    photo->location = ClipboardLocation;
-    photo->FileName = ClipboardFileName;
+    photo->tag = item.tag;
+    photo->location = item.location;
+    photo->FileName = item.fileName;
     photo->cropped = true;
     // A photo that cannot be read again gives no layer; the message says why.
-    if (const Status loaded = LoadPhotoIntoLayerOrKeep(doc_, ClipboardFileName, *photo);
-        loaded.ok())
-      AddAndSelect(std::move(photo));
-    else
+    if (const Status loaded = LoadPhotoIntoLayerOrKeep(doc_, item.fileName, *photo); !loaded.ok()) {
       ShowNotice(ui_, PhotoLoadNotice(loaded));
-  } else if (ClipboardLayerID == "SL") {
-    auto text = std::make_unique<TextLayer>();
-    text->AssignProperties(&ClipboardTextLayer);
-    text->draw();
-    AddAndSelect(std::move(text));
+      return nullptr;
+    }
+    return photo;
   }
+  if (item.id == "SL") {
+    auto text = std::make_unique<TextLayer>();
+    text->AssignProperties(item.text ? item.text.get() : &ClipboardTextLayer);
+    text->draw();
+    return text;
+  }
+  return nullptr;
+}
+
+void EditCommands::Paste() {
+  if (ClipboardGroup.size() < 2) {
+    const ClipboardItem one{
+        ClipboardLayerID, ClipboardLocation, ClipboardTag, ClipboardFileName, {}};
+    if (std::unique_ptr<Layer> layer = PastedLayer(one)) AddAndSelect(std::move(layer));
+    return;
+  }
+  // Several layers: one step, each over the layer it was copied from, all of them chosen.
+  std::vector<Layer*> pasted;
+  history_.BeginGroup();
+  for (const ClipboardItem& item : ClipboardGroup)
+    if (std::unique_ptr<Layer> layer = PastedLayer(item))
+      pasted.push_back(history_.AddLayer(std::move(layer), true));
+  history_.EndGroup(pasted);
+  window_.PickLayer(pasted.empty() ? nullptr : pasted.back());
+  doc_.SelectLayers(pasted);
 }
 
 void EditCommands::ReplacePhoto() {
@@ -202,14 +235,14 @@ void EditCommands::ReloadPhoto(ImageLayer& photo, const QString& file) {
   emit doc_.Notifier().areaChanged(where);
 }
 
-void EditCommands::MoveSelection(bool (*move)(LayerStack&, const Layer*)) {
-  if (Layer* selection = doc_.Selection()) history_.MoveLayer(selection, move);
+void EditCommands::MoveSelection(UndoHistory::ZOrder order) {
+  if (doc_.Selection()) history_.MoveLayers(doc_.SelectedLayers(), order);
 }
 
-void EditCommands::BringForward() { MoveSelection(MoveLayerUp); }
-void EditCommands::SendBackward() { MoveSelection(MoveLayerDown); }
-void EditCommands::BringToFront() { MoveSelection(BringLayerToFront); }
-void EditCommands::SendToBack() { MoveSelection(SendLayerToBack); }
+void EditCommands::BringForward() { MoveSelection(UndoHistory::ZOrder::Up); }
+void EditCommands::SendBackward() { MoveSelection(UndoHistory::ZOrder::Down); }
+void EditCommands::BringToFront() { MoveSelection(UndoHistory::ZOrder::Front); }
+void EditCommands::SendToBack() { MoveSelection(UndoHistory::ZOrder::Back); }
 
 ImageLayer* EditCommands::PhotoLayerAt(QPointF p) const {
   const LayerStack& stack = doc_.layers;

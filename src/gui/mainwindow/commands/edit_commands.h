@@ -1,13 +1,18 @@
 #pragma once
 // The layer commands of the canvas's context menu and of the "Правка" menu: each command has an
-// item in both (the context menu's name ends in 1, the menu's in 2), enabled alike. Copy and
-// paste use a clipboard of this window, not the system's; it lasts until the program ends.
+// item in both (the context menu's name ends in 1, the menu's in 2), enabled alike. Cut, copy,
+// delete and the z-order act on every chosen layer, as one step; replace on the selected one.
+// Copy and paste use a clipboard of this window, not the system's; it lasts until the program
+// ends.
 
 #include <QPointF>
 #include <QString>
+#include <memory>
+#include <vector>
 
 #include "core/layers/layer.h"
 #include "core/layers/text_layer.h"
+#include "core/undo/undo_history.h"
 
 class QMimeData;
 class QWidget;
@@ -21,7 +26,6 @@ class ImageLayer;
 class LayerStack;
 class PhotoPage;
 class UiHost;
-class UndoHistory;
 class WindowHost;
 
 class EditCommands {
@@ -52,10 +56,24 @@ class EditCommands {
   int ClipboardTag = 0;
   QString ClipboardFileName;
   TextLayer ClipboardTextLayer;
+  // A copy of several layers: each in the form above, bottom first (empty after a copy of one).
+  struct ClipboardItem {
+    QString id;
+    FloatRect location;
+    int tag = 0;
+    QString fileName;
+    std::shared_ptr<TextLayer> text;
+  };
+  std::vector<ClipboardItem> ClipboardGroup;
 
  private:
-  // Moves the selection by `move`; the document shows where it lies.
-  void MoveSelection(bool (*move)(LayerStack&, const Layer*));
+  // Moves the chosen layers in the stack; the document shows where they lie.
+  void MoveSelection(UndoHistory::ZOrder order);
+  // Puts one layer into the clipboard's one-layer form.
+  void CopyLayer(Layer* layer);
+  // A new layer as the clipboard item describes it, or none (a photo that cannot be read: the
+  // message says why).
+  std::unique_ptr<Layer> PastedLayer(const ClipboardItem& item);
   // The topmost photo layer under a canvas point, or none.
   ImageLayer* PhotoLayerAt(QPointF canvasPoint) const;
   // Puts a new layer on top of the stack and selects it as a click would.
