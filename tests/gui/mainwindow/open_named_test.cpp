@@ -136,6 +136,9 @@ TEST_F(OpenNamedTest, FilesDroppedOnTheStartPageOpenTheWizardWithThem) {
   // The wizard cancelled keeps its list, as it always does; a second drop adds to it.
   QMimeData one;
   one.setUrls({QUrl::fromLocalFile(Path("p1.png"))});
+  // Qt hands a drop to the widget that took the drag's entry, as a real drag always makes it.
+  QDragEnterEvent again(middle.toPoint(), Qt::CopyAction, &one, Qt::LeftButton, Qt::NoModifier);
+  Send(page, again);
   QDropEvent second(middle, Qt::CopyAction, &one, Qt::LeftButton, Qt::NoModifier);
   Send(page, second);
   EXPECT_EQ(listed->size(), 4);
