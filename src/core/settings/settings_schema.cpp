@@ -199,6 +199,7 @@ constexpr SettingField kFields[] = {
                 "index: keep photo proportions; sun: central photo; spiral: counter-clockwise")
         .Styles({Sun, Spiral, Index})
         .f,
+    Row("fillCells", "fillcells", &CS::fillCells, 0).Styles({Index}).f,
     Row("rotatePhotos", "isrot", &CS::rotatePhotos, 0)
         .Option("isrot", "sun, spiral: turn photos along the layout")
         .Styles({Sun, Spiral})

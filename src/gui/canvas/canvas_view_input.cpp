@@ -59,6 +59,17 @@ void CanvasView::DragFrame(DragKind kind, const QPointF& from, const QPointF& to
 
 void CanvasView::mousePressEvent(QMouseEvent* event) {
   const QPointF pt = event->position();
+  if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::AltModifier) && onPanStart &&
+      hitTest) {
+    const QPointF c = ToCanvas(pt);
+    Layer* layer = hitTest(float(c.x()), float(c.y()));
+    if (layer && onPanStart(layer)) {
+      dragKind_ = DragKind::None;
+      panning_ = true;
+      panStart_ = pt;
+      return;
+    }
+  }
   const DragKind hit = FrameHit(pt);
   if (hit != DragKind::None) {
     // The frame is the topmost layer and takes the press itself.
@@ -82,6 +93,10 @@ void CanvasView::mousePressEvent(QMouseEvent* event) {
 
 void CanvasView::mouseMoveEvent(QMouseEvent* event) {
   const QPointF pt = event->position();
+  if (panning_) {
+    if (onPan) onPan((pt - panStart_) / zoom_);
+    return;
+  }
   if (dragKind_ != DragKind::None && (event->buttons() & Qt::LeftButton)) {
     DragFrame(dragKind_, dragStart_, pt);
     return;
@@ -114,6 +129,11 @@ void CanvasView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CanvasView::mouseReleaseEvent(QMouseEvent* event) {
+  if (panning_) {
+    panning_ = false;
+    if (onPanEnd) onPanEnd();
+    return;
+  }
   const bool wasDragging = dragKind_ != DragKind::None;
   dragKind_ = DragKind::None;
   EndDrag();

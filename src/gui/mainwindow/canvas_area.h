@@ -3,6 +3,7 @@
 // and the zoom bar under it. It shows the document's canvas, follows the selection, and carries
 // out what a drag of the frame means for the layer under it.
 
+#include <QRectF>
 #include <QWidget>
 
 #include "core/undo/undo_history.h"
@@ -56,6 +57,12 @@ class CanvasArea : public QWidget {
   ZoomBar* zoomBar_;
   // The layer's state when the current drag of the frame began.
   UndoHistory::Change drag_;
+  // Moving a filled photo inside its place: the layer's state and window when it began.
+  UndoHistory::Change pan_;
+  QRectF panFrom_;
+  bool panStopped_ = false;
+  // The pan's redraws, one after the other: a move that comes while the photo is read waits.
+  void PanTo(QPointF shift);
 };
 
 }  // namespace tessello
