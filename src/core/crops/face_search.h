@@ -17,7 +17,8 @@ constexpr int kFaceSearchShortSide = 240;
 
 // The faces found in `picture` (any size; it is reduced to kFaceSearchShortSide first when
 // larger), each box in fractions of the picture's width and height, strongest first. None when
-// the picture is empty or the detector fails.
+// the picture is empty or the detector fails, and without a scan when a colour picture holds
+// too little skin colour for the smallest face the detector finds.
 std::vector<QRectF> FindFaces(const Bitmap32& picture);
 
 }  // namespace tessello

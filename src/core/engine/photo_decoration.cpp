@@ -142,8 +142,8 @@ namespace {
 
 // The window of the photo a filled cell shows, stretched over the cell: the one asked for
 // (recentred when made for other proportions), or the one the photo itself suggests. `window`
-// receives it.
-Bitmap32 FilledCell(const Bitmap32& photo, const PhotoCell& c, QRectF& window) {
+// receives it. The photo is used up.
+Bitmap32 FilledCell(Bitmap32& photo, const PhotoCell& c, QRectF& window) {
   const double photoAspect = double(photo.Width()) / photo.Height();
   const double cellAspect = double(c.width) / c.height;
   window = c.crop.isEmpty() ? ChooseCropWindow(photo, cellAspect)
@@ -151,13 +151,12 @@ Bitmap32 FilledCell(const Bitmap32& photo, const PhotoCell& c, QRectF& window) {
   const double pw = window.width() * photo.Width(), ph = window.height() * photo.Height();
   const double sx = c.width / pw, sy = c.height / ph;
   Bitmap32 cell(c.width, c.height, 0);
-  Bitmap32 source = photo;
-  source.drawMode = DrawMode::Opaque;  // a copy, as a stretched cell is
-  source.masterAlpha = 255;
-  source.resampler = Resampler::Draft;
+  photo.drawMode = DrawMode::Opaque;  // a copy, as a stretched cell is
+  photo.masterAlpha = 255;
+  photo.resampler = Resampler::Draft;
   const QRectF whole(-window.left() * photo.Width() * sx, -window.top() * photo.Height() * sy,
                      photo.Width() * sx, photo.Height() * sy);
-  StretchDraw(cell, whole, source, QRect(0, 0, c.width, c.height));
+  StretchDraw(cell, whole, photo, QRect(0, 0, c.width, c.height));
   return cell;
 }
 
