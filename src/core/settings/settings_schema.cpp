@@ -199,7 +199,6 @@ constexpr SettingField kFields[] = {
                 "index: keep photo proportions; sun: central photo; spiral: counter-clockwise")
         .Styles({Sun, Spiral, Index})
         .f,
-    Row("fillCells", "fillcells", &CS::fillCells, 0).Styles({Index}).f,
     Row("rotatePhotos", "isrot", &CS::rotatePhotos, 0)
         .Option("isrot", "sun, spiral: turn photos along the layout")
         .Styles({Sun, Spiral})
@@ -300,6 +299,8 @@ constexpr SettingField kFields[] = {
         .f,
     Row("BackgroundImage", "BackgroundImage", &CS::BackgroundImage).Styles(kAll).f,
     Row("BackgroundTexture", "BackgroundTexture", &CS::BackgroundTexture).Styles(kAll).f,
+    // Added after the file's layout was fixed: see FieldAddedLater.
+    Row("fillCells", "fillcells", &CS::fillCells, 0).Styles({Index}).f,
 };
 
 // The table's own rules, checked when it compiles.

@@ -138,7 +138,7 @@ TEST_F(Options, EveryFormAndMistakeHasItsExitStatusAndWords) {
   EXPECT_EQ(QImage(out), QImage(File("spaced.png")));
 }
 
-// --fit writes the project's two fields, filled cells keeping "doubled" for older readers, and
+// --fit writes the project's fields, filled cells keeping "doubled" for older readers, and
 // each filled photo layer keeps the window it shows.
 TEST_F(Options, FitChoosesHowIndexPhotosMeetTheirCells) {
   const struct {
@@ -155,10 +155,12 @@ TEST_F(Options, FitChoosesHowIndexPhotosMeetTheirCells) {
     const QStringList sections = ini.Sections();
     QString settings;
     for (const QString& s : sections)
-      if (ini.KeyExists(s, "fillcells")) settings = s;
+      if (ini.KeyExists(s, "doubled")) settings = s;
     ASSERT_FALSE(settings.isEmpty());
     EXPECT_EQ(ini.ReadBool(settings, "doubled", !c.doubled), c.doubled);
-    EXPECT_EQ(ini.ReadBool(settings, "fillcells", !c.fill), c.fill);
+    // Written only when set, so a project without filled cells reads as before.
+    EXPECT_EQ(ini.KeyExists(settings, "fillcells"), c.fill);
+    EXPECT_EQ(ini.ReadBool(settings, "fillcells", false), c.fill);
     EXPECT_EQ(ini.ReadBool("Layer0", "Fill", false), c.fill);
     EXPECT_EQ(ini.KeyExists("Layer0", "CropW"), c.fill);
   }
