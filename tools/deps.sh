@@ -5,7 +5,8 @@ set -euo pipefail
 kind=${1:-build}
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libpng-dev libgif-dev
       libtiff-dev libopenjp2-7-dev zlib1g-dev libheif-dev libraw-dev libjxl-dev liblcms2-dev
-      libzstd-dev qt6-image-formats-plugins fonts-liberation ccache qt6-translations-l10n)
+      libzstd-dev qt6-image-formats-plugins fonts-liberation ccache qt6-translations-l10n
+      libdlib-dev)
 if [ "$kind" = test ]; then
   # imagemagick and nodejs/npm: independent readers that check the files we write.
   pkgs+=(clang-format libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth imagemagick nodejs npm)

@@ -9,7 +9,7 @@ _tessello()
     local formats="png jpg gif tif bmp pdf psd"
     local common="-o --output --format --seed --threads -h --help"
     local make_opts="--style --photos --size --template --save-template --contour --shadow
-        --background --mask --picw --pich --cx --cy --invdeep --sc --ugmax --ug --drad --avug
+        --background --mask --fit --picw --pich --cx --cy --invdeep --sc --ugmax --ug --drad --avug
         --dug --dpos --ofsx --ofsy --doubled --isrot --rows --cols --ringcnt --raycnt --x1 --y1
         --w1 --x2 --y2 --w2 --picsc --optimal --centerphoto"
 
@@ -24,6 +24,8 @@ _tessello()
             COMPREPLY=($(compgen -W "$styles" -- "$cur")); return ;;
         --format)
             COMPREPLY=($(compgen -W "$formats" -- "$cur")); return ;;
+        --fit)
+            COMPREPLY=($(compgen -W "stretch keep fill" -- "$cur")); return ;;
         -o | --output | --template | --mask)
             _filedir; return ;;
         --photos | --save-template)

@@ -203,6 +203,9 @@ void PrintHelp() {
           "width),\n"
           "                         picture:FILE (stretched over the canvas)\n"
           "  --mask FILE            haos: the shape picture (dark pixels are inside)\n"
+          "  --fit stretch|keep|fill  index: each photo stretched to its cell, kept whole in its\n"
+          "                         proportions, or filling its cell cut to keep its faces (or\n"
+          "                         its most detailed part); keep is what --doubled 1 sets\n"
           "  --seed N               fixed seed for the styles that draw random numbers\n"
           "  --threads N            worker threads that load photos (default: one per core)\n"
           "  -h, --help             this text\n"
@@ -712,6 +715,7 @@ Result<int> Make(const QStringList& args) {
   QString out;
   int width = 0, height = 0, threads = 0;
   std::optional<uint64_t> seed;
+  QString fit;
   std::vector<std::pair<const SettingField*, QString>> fields;
 
   for (int i = 0; i < args.size(); ++i) {
@@ -772,6 +776,13 @@ Result<int> Make(const QStringList& args) {
       if (!mask.ok()) return mask.status();
       set = RequireReadablePicture(a, *mask);
       s.maskname = QFileInfo(*mask).absoluteFilePath();
+    } else if (a == QLatin1String("--fit")) {
+      const Result<QString> v = OptionValue(args, i);
+      if (!v.ok()) return v.status();
+      fit = v->toLower();
+      if (fit != QLatin1String("stretch") && fit != QLatin1String("keep") &&
+          fit != QLatin1String("fill"))
+        return BadUsage(QStringLiteral("--fit expects stretch, keep or fill: %1").arg(*v));
     } else if (a == QLatin1String("--seed")) {
       set = ValueInto(ParseSeed(OptionValue(args, i)), seed);
     } else if (a == QLatin1String("--threads")) {
@@ -818,6 +829,14 @@ Result<int> Make(const QStringList& args) {
       return BadUsage(QStringLiteral("--%1 does not apply to this style").arg(option));
     if (const Status set = cli::SetFieldOption(*row, s, text); !set.ok())
       return BadUsage(QStringLiteral("--%1 %2: %3").arg(option, text, set.text()));
+  }
+  if (!fit.isEmpty()) {
+    if (*style != collage_type::Index)
+      return BadUsage(QStringLiteral("--fit does not apply to this style"));
+    // Filled cells are written with "doubled" set too: a reader that knows only two ways keeps
+    // the proportions, the nearer of them.
+    s.fillCells = fit == QLatin1String("fill");
+    s.doubled = fit != QLatin1String("stretch");
   }
   OutputKind outKind = OutputKind::Flat;
   Output output;

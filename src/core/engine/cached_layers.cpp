@@ -46,7 +46,7 @@ class Recipe {
 
 // Every field of a cell but its photo index goes into its recipe: a field added there and not
 // here would let two different cells share an entry. These catch the addition.
-static_assert(sizeof(PhotoCell) == 56 && sizeof(Decoration) == 32 && sizeof(Rotation) == 32,
+static_assert(sizeof(PhotoCell) == 96 && sizeof(Decoration) == 32 && sizeof(Rotation) == 32,
               "a field of PhotoCell, Decoration or Rotation is missing from CellRecipe");
 
 QByteArray CellRecipe(const PhotoCell& c, const Rotation* rotation) {
@@ -54,7 +54,9 @@ QByteArray CellRecipe(const PhotoCell& c, const Rotation* rotation) {
   const Decoration& d = c.decoration;
   r << c.sizeHint << c.width << c.height << c.opaque << c.clearFrame << d.contour
     << d.contourPercent << d.contourColor << d.contourTargetW << d.contourTargetH << d.shadow
-    << d.shadowSize << d.shadowColor << bool(rotation);
+    << d.shadowSize << d.shadowColor << bool(rotation) << c.fill;
+  // Whether the person chose the window changes no pixel, so it is no part of the recipe.
+  if (c.fill) r << c.crop.left() << c.crop.top() << c.crop.width() << c.crop.height();
   if (rotation) r << rotation->degrees << rotation->clearLayerFrame;
   return r.bytes();
 }
@@ -62,6 +64,8 @@ QByteArray CellRecipe(const PhotoCell& c, const Rotation* rotation) {
 QByteArray CellExtra(const PreparedPhoto& p) {
   Recipe r("");
   r << p.aspect << p.cellWidth << p.cellHeight;
+  // A filled cell's window, so a cell taken from here needs no second face search.
+  if (!p.crop.isEmpty()) r << p.crop.left() << p.crop.top() << p.crop.width() << p.crop.height();
   return r.bytes();
 }
 
@@ -73,9 +77,22 @@ bool ReadCellExtra(const QByteArray& extra, PreparedPhoto& p) {
   qint32 w = 0, h = 0;
   if (in.readRawData(&kind, 1) != 1 || kind != 0) return false;
   in >> aspectBits >> w >> h;
-  if (in.status() != QDataStream::Ok || !in.atEnd() || w <= 0 || h <= 0) return false;
+  if (in.status() != QDataStream::Ok || w <= 0 || h <= 0) return false;
   std::memcpy(&p.aspect, &aspectBits, sizeof p.aspect);
   if (!(p.aspect > 0)) return false;
+  if (!in.atEnd()) {
+    quint64 bits[4];
+    double v[4];
+    for (quint64& b : bits) in >> b;
+    if (in.status() != QDataStream::Ok || !in.atEnd()) return false;
+    std::memcpy(v, bits, sizeof v);
+    const QRectF window(v[0], v[1], v[2], v[3]);
+    // Fractions of the photo: anything else is a damaged entry.
+    if (!(v[0] >= 0 && v[1] >= 0 && v[2] > 0 && v[3] > 0 && v[0] + v[2] <= 1 + 1e-9 &&
+          v[1] + v[3] <= 1 + 1e-9))
+      return false;
+    p.crop = window;
+  }
   p.cellWidth = w;
   p.cellHeight = h;
   return true;

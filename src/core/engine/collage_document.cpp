@@ -173,6 +173,7 @@ Status CollageDocument::DoCollage(bool NewProject) {
     return Fail(ErrorKind::Cancelled, files.maskRead.text());
   const StopToken stop;
   Flating = false;
+  chosenWindows_ = ChosenWindows();
   ClearLayers(NewProject);
   emit notifier_->layersChanged();
   ui_->BeginProgress(QString(), stop);
@@ -214,7 +215,7 @@ PhotoPlacement PlacementOf(const PlanItem& item) {
 }
 
 Layer& AddPhotoLayer(LayerStack& layers, const PlanItem& item, PreparedPhoto&& photo,
-                     const QString& file) {
+                     const QString& file, bool cropChosen) {
   auto layer = std::make_unique<ImageLayer>();
   layer->bitmap = std::move(photo.bitmap);
   layer->bitmap.drawMode = DrawMode::Blend;
@@ -223,6 +224,11 @@ Layer& AddPhotoLayer(LayerStack& layers, const PlanItem& item, PreparedPhoto&& p
   layer->cropped = item.cropped;
   if (item.withFileName) layer->FileName = file;
   layer->placement = PlacementOf(item);
+  if (item.cell.fill) {
+    // The window shown is kept exactly, so the layer reopens as built without searching again.
+    layer->placement->cell.crop = photo.crop;
+    layer->placement->cell.cropChosen = cropChosen;
+  }
   if (item.rotation) {
     const Rotation& r = *item.rotation;
     layer->tag = RoundHalfEven(r.degrees);
@@ -238,6 +244,18 @@ Layer& AddPhotoLayer(LayerStack& layers, const PlanItem& item, PreparedPhoto&& p
 
 }  // namespace
 
+QHash<QString, QRectF> CollageDocument::ChosenWindows() const {
+  QHash<QString, QRectF> windows;
+  for (int i = 0; i < layers.Count(); ++i) {
+    const auto* photo = dynamic_cast<const ImageLayer*>(layers.At(i));
+    if (!photo || !photo->placement) continue;
+    const PhotoCell& cell = photo->placement->cell;
+    if (cell.fill && cell.cropChosen && !cell.crop.isEmpty())
+      windows.insert(photo->FileName, cell.crop);
+  }
+  return windows;
+}
+
 void CollageDocument::LayerAdded(Layer& layer) {
   const QRectF place = layer.location.ToQRectF();
   if (buildObserver) buildObserver->LayerAdded(layer);
@@ -252,11 +270,17 @@ Status CollageDocument::RunPlan(const Plan& plan, const StopToken& stop) {
   // Every photo of the plan, in build order, for the workers.
   std::vector<PhotoPipeline::Job> jobs;
   for (const PlanItem& item : plan.items) {
-    if (item.kind == PlanItem::Kind::Photo)
-      jobs.push_back({item.cell, GetPhotoFileName(item.cell.photo), item.rotation});
-    else if (item.kind == PlanItem::Kind::Composite)
+    if (item.kind == PlanItem::Kind::Photo) {
+      PhotoPipeline::Job job{item.cell, GetPhotoFileName(item.cell.photo), item.rotation};
+      if (job.cell.fill) {
+        const auto chosen = chosenWindows_.constFind(job.file);
+        if (chosen != chosenWindows_.constEnd()) job.cell.crop = *chosen;
+      }
+      jobs.push_back(std::move(job));
+    } else if (item.kind == PlanItem::Kind::Composite) {
       for (const SubCell& sub : item.composite.cells)
         jobs.push_back({sub.cell, GetPhotoFileName(sub.cell.photo), std::nullopt});
+    }
   }
   const int threads = buildThreads > 0 ? buildThreads : DefaultBuildThreads();
   PhotoPipeline pipeline(std::move(jobs), threads, 2 * threads + 2, stop);
@@ -320,7 +344,8 @@ Status CollageDocument::RunPlan(const Plan& plan, const StopToken& stop) {
     const QString file = GetPhotoFileName(item.cell.photo);
     Result<PreparedPhoto> photo = pipeline.Take(next++, pump);
     if (!photo.ok()) return photo.status();
-    LayerAdded(AddPhotoLayer(layers, item, std::move(*photo), file));
+    const bool chosen = item.cell.fill && chosenWindows_.contains(file);
+    LayerAdded(AddPhotoLayer(layers, item, std::move(*photo), file, chosen));
   }
   if (plan.checkLimitAtEnd) CheckLayersCount(stop);
   return {};

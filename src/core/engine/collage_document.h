@@ -3,6 +3,8 @@
 // selection, and the state the windows show. The build driver works on it; the main window owns
 // one and shows it. Nothing here waits for a person except through UiHost.
 
+#include <QHash>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -108,6 +110,10 @@ class CollageDocument {
   // Fails with the error that ended it; a Stop is no failure.
   Status RunPlan(const Plan& plan, const StopToken& stop = StopToken());
 
+  // The windows the person chose for filled cells, by photo file, as the layers show them now;
+  // a rebuild gives each photo's filled cells the window chosen for it.
+  QHash<QString, QRectF> ChosenWindows() const;
+
  private:
   // A layer the build has just put on top of the stack.
   void LayerAdded(Layer& layer);
@@ -119,6 +125,7 @@ class CollageDocument {
   void AnnounceSelection(bool changed, Layer* primaryBefore);
 
   LayerSelection selection_;
+  QHash<QString, QRectF> chosenWindows_;  // for the build under way
 };
 
 // The folder of the blank picture shown for every photo when the list is empty.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 
+#include "core/crops/crop_window.h"
 #include "core/imageio/picture_reader.h"
 #include "core/raster/blend.h"
 #include "core/raster/blur.h"
@@ -139,11 +140,34 @@ FloatRect RotatedLocation(double w, double h, double degrees, double x, double y
 
 namespace {
 
+// The window of the photo a filled cell shows, stretched over the cell: the one asked for
+// (recentred when made for other proportions), or the one the photo itself suggests. `window`
+// receives it. The photo is used up.
+Bitmap32 FilledCell(Bitmap32& photo, const PhotoCell& c, QRectF& window) {
+  const double photoAspect = double(photo.Width()) / photo.Height();
+  const double cellAspect = double(c.width) / c.height;
+  window = c.crop.isEmpty() ? ChooseCropWindow(photo, cellAspect)
+                            : WindowAround(c.crop.center(), photoAspect, cellAspect);
+  const double pw = window.width() * photo.Width(), ph = window.height() * photo.Height();
+  const double sx = c.width / pw, sy = c.height / ph;
+  Bitmap32 cell(c.width, c.height, 0);
+  photo.drawMode = DrawMode::Opaque;  // a copy, as a stretched cell is
+  photo.masterAlpha = 255;
+  photo.resampler = Resampler::Draft;
+  const QRectF whole(-window.left() * photo.Width() * sx, -window.top() * photo.Height() * sy,
+                     photo.Width() * sx, photo.Height() * sy);
+  StretchDraw(cell, whole, photo, QRect(0, 0, c.width, c.height));
+  return cell;
+}
+
 // The cell made from a photo read at its size: scaled, framed, shadowed, turned.
 PreparedPhoto DecorateCell(const PhotoCell& c, Bitmap32 photo, const Rotation* rotation,
                            PreparedPhoto out) {
   Bitmap32 cell;
-  if (c.width > 0 && c.height > 0) {
+  if (c.fill && c.width > 0 && c.height > 0) {
+    cell = FilledCell(photo, c, out.crop);
+    photo = Bitmap32();
+  } else if (c.width > 0 && c.height > 0) {
     // A copy into the cell, not a blend: the cell starts as the photo, transparency included.
     cell = Scaled(photo, c.width, c.height, Resampler::Draft);
     photo = Bitmap32();
@@ -174,8 +198,15 @@ Result<PreparedPhoto> PreparePhotoCell(const PhotoCell& c, const QString& file,
                                        const Rotation* rotation) {
   PreparedPhoto out;
   const bool sized = c.width > 0 && c.height > 0;
-  Result<Bitmap32> photo =
-      LoadPhotoToView(file, c.sizeHint, sized ? c.width : 0, sized ? c.height : 0, &out.aspect);
+  const bool fill = sized && c.fill;
+  // A filled cell needs the photo in its own proportions, large enough for the cell on both
+  // sides, and for the face search when the window is still to be chosen.
+  const int hint = !fill ? c.sizeHint
+                   : c.crop.isEmpty()
+                       ? std::max({c.sizeHint, c.width, c.height, CropSearchSizeHint()})
+                       : std::max({c.sizeHint, c.width, c.height});
+  Result<Bitmap32> photo = LoadPhotoToView(file, hint, sized && !fill ? c.width : 0,
+                                           sized && !fill ? c.height : 0, &out.aspect);
   if (!photo.ok()) return photo.status();
   // The photo is read; what runs out from here on is its layer, whose size says why (a huge
   // canvas beside it, not the photo itself).

@@ -59,6 +59,8 @@ struct PreparedPhoto {
   double aspect = 1;
   // Size of the decorated cell before any rotation (a rotated layer is placed by it).
   int cellWidth = 0, cellHeight = 0;
+  // A filled cell's window of the photo (fractions), as chosen or as asked for; empty otherwise.
+  QRectF crop;
 };
 Result<PreparedPhoto> PreparePhotoCell(const PhotoCell& cell, const QString& file,
                                        const Rotation* rotation = nullptr);

@@ -19,7 +19,7 @@ Result<Plan> IndexCollage(const CollageSettings& s, int photoCount, Random&, con
   const double mx = 2.0 * s.gapX * W / 1000, my = 2.0 * s.gapY * H / 1000;
   const double cw = (1 - 2.0 * s.gapX / 1000) * W / R;
   const double ch = (1 - 2.0 * s.gapY / 1000) * H / C;
-  const bool keep = s.doubled, centre = s.CenterPhoto;
+  const bool fill = s.fillCells, keep = s.doubled && !fill, centre = s.CenterPhoto;
   const Decoration deco = DecorationFromSettings(s);
 
   plan.progressMax = R * C;
@@ -33,7 +33,14 @@ Result<Plan> IndexCollage(const CollageSettings& s, int photoCount, Random&, con
     const int tw = RoundHalfEven(right - left), th = RoundHalfEven(bottom - top);
     item.cell.photo = 0;
     item.cell.sizeHint = std::max(tw, th);
-    item.cell.width = item.cell.height = 0;  // the picture at its loaded size
+    if (fill) {
+      // Filled as the cells are, in its own place's proportions.
+      item.cell.width = tw;
+      item.cell.height = th;
+      item.cell.fill = true;
+    } else {
+      item.cell.width = item.cell.height = 0;  // the picture at its loaded size
+    }
     item.cell.opaque = false;
     item.cell.decoration = deco;
     item.cell.decoration.contourTargetW = tw;
@@ -64,6 +71,7 @@ Result<Plan> IndexCollage(const CollageSettings& s, int photoCount, Random&, con
       item.cell.width = cellW;
       item.cell.height = cellH;
       item.cell.opaque = true;
+      item.cell.fill = fill;
       item.cell.decoration = deco;  // contour around the cell bitmap
       item.location = FloatRect{float(x0), float(y0), float(x1), float(y1)};
       item.keepPhotoAspect = keep;

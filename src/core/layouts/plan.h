@@ -12,6 +12,7 @@
 
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -46,7 +47,8 @@ struct Decoration {
 //  1. GetPhotoFileName(photo) is loaded with the size hint (a JPEG decodes already reduced to a
 //     scale close to, not below, the hint);
 //  2. with width and height above 0 the picture is stretched (draft resampler) into a bitmap of
-//     that size; with 0 the picture keeps its loaded size;
+//     that size, or with `fill` its window of the cell's proportions is; with 0 the picture
+//     keeps its loaded size;
 //  3. opaque: every alpha becomes 255;
 //  4. the decoration: contour first, then shadow;
 //  5. clearFrame: the outermost one-pixel frame becomes fully transparent (colours kept).
@@ -57,6 +59,13 @@ struct PhotoCell {
   bool opaque = true;
   Decoration decoration;
   bool clearFrame = false;
+  // The photo keeps its proportions and fills the cell: the cell shows the window `crop` of it
+  // (fractions of its width and height; the executor recentres a window of other proportions).
+  // An empty window is chosen from the photo when the cell is made (core/crops).
+  bool fill = false;
+  QRectF crop;
+  // The person chose the window, so a rebuild with the same photo keeps it.
+  bool cropChosen = false;
   bool operator==(const PhotoCell&) const = default;
 };
 

@@ -129,18 +129,29 @@ void ReadField(const IniFile& ini, const SettingField& f, CollageSettings& s,
 
 QString SettingsSectionName(int type) { return QString::number(type); }
 
+namespace {
+
+// A field added after the file's layout was fixed (the index grid's filled cells): written only
+// when set, after every other key, so a project that does not use it is the very text earlier
+// versions wrote, and their readers skip a key they do not know.
+bool FieldAddedLater(const SettingField& f) { return std::string_view(f.name) == "fillCells"; }
+
+}  // namespace
+
 const QStringList& CollageSettingsKeys() {
   static const QStringList keys = [] {
     QStringList k;
     for (const SettingField& f : SettingFields())
-      if (f.place != FieldPlace::CollageSection) k << QString::fromLatin1(f.key);
+      if (f.place != FieldPlace::CollageSection && !FieldAddedLater(f))
+        k << QString::fromLatin1(f.key);
     return k;
   }();
   return keys;
 }
 
 void WriteCollageSettings(IniFile& ini, const CollageSettings& s, const QString& programFolder) {
-  for (const SettingField& f : SettingFields()) WriteField(ini, f, s, programFolder);
+  for (const SettingField& f : SettingFields())
+    if (!FieldAddedLater(f) || s.fillCells) WriteField(ini, f, s, programFolder);
 }
 
 void ReadCollageSettings(const IniFile& ini, CollageSettings& s, const QString& programFolder,

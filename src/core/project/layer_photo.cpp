@@ -1,6 +1,7 @@
 #include "core/project/layer_photo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <new>
 
@@ -79,6 +80,34 @@ Status RestorePhotoIntoLayer(const CollageSettings& settings, ImageLayer& Layer)
   Layer.bitmap.drawMode = DrawMode::Blend;
   Layer.bitmap.resampler = Resampler::Draft;
   Layer.bitmap.masterAlpha = p.masterAlpha;
+  return {};
+}
+
+bool CanPanPhoto(const ImageLayer& Layer) {
+  return Layer.placement && Layer.placement->cell.fill && !Layer.placement->rotation &&
+         !Layer.FileName.isEmpty() && Layer.FileName != kMergedLayerName;
+}
+
+Status PanPhotoLayer(ImageLayer& Layer, const QRectF& from, QPointF shift) {
+  if (!CanPanPhoto(Layer) || from.isEmpty()) return {};
+  const double w = double(Layer.location.right - Layer.location.left);
+  const double h = double(Layer.location.bottom - Layer.location.top);
+  if (!(w > 0 && h > 0) || !std::isfinite(shift.x()) || !std::isfinite(shift.y())) return {};
+  QRectF window = from.translated(-shift.x() / w * from.width(), -shift.y() / h * from.height());
+  window.moveLeft(std::clamp(window.left(), 0.0, std::max(0.0, 1.0 - window.width())));
+  window.moveTop(std::clamp(window.top(), 0.0, std::max(0.0, 1.0 - window.height())));
+  PhotoPlacement placement = *Layer.placement;
+  placement.cell.crop = window;
+  placement.cell.cropChosen = true;
+  // Not through the layer cache: a drag passes through many windows that are never used again.
+  Result<PreparedPhoto> photo = PreparePhotoCell(placement.cell, Layer.FileName);
+  if (!photo.ok()) return photo.status();
+  placement.cell.crop = photo->crop;
+  Layer.bitmap = std::move(photo->bitmap);
+  Layer.bitmap.drawMode = DrawMode::Blend;
+  Layer.bitmap.resampler = Resampler::Draft;
+  Layer.bitmap.masterAlpha = placement.masterAlpha;
+  Layer.placement = placement;
   return {};
 }
 

@@ -2,6 +2,8 @@
 // Putting a photo into an existing photo layer at the layer's place, size and rotation: used when
 // a project is opened, and by the replace, reload, drop and paste commands.
 
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <cstddef>
 #include <functional>
@@ -61,6 +63,15 @@ std::size_t ReadLayerPhotos(const CollageDocument& doc, const CollageSettings& s
                             const std::vector<ImageLayer*>& layers, const StopToken& stop,
                             const std::function<void(std::size_t)>& before,
                             const PhotoArrived& arrived);
+
+// A photo layer a build made by filling its cell with a window of its photo (and did not turn):
+// the window can be moved.
+bool CanPanPhoto(const ImageLayer& Layer);
+// The layer shows the window `from` of its photo moved by `shift` canvas pixels, the photo
+// following the pointer (a shift to the right shows more of the photo's left part), as far as
+// the photo reaches; the window is kept as the person's choice, for the project and for
+// rebuilds. On failure (the photo cannot be read) the layer stays as it was.
+Status PanPhotoLayer(ImageLayer& Layer, const QRectF& from, QPointF shift);
 
 // The editing commands' form: a photo that cannot be used leaves the layer as it was, its file
 // name included, and the failure names the file and says why (the command tells it:

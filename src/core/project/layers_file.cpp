@@ -134,6 +134,24 @@ bool ReadPlacementCell(const IniFile& ini, const QString& s, PhotoCell& c) {
          !(d.shadow && d.shadowSize > controls::kShadowSize.max);
 }
 
+// A filled cell's window: fractions of the photo, inside it; anything else is damage.
+bool ReadPlacementWindow(const IniFile& ini, const QString& s, PhotoCell& c) {
+  c.fill = ini.ReadBool(s, QStringLiteral("Fill"), false);
+  if (!c.fill) return true;
+  double v[4];
+  const char* keys[4] = {"CropL", "CropT", "CropW", "CropH"};
+  for (int i = 0; i < 4; ++i) {
+    v[i] = ini.ReadFloat(s, QLatin1String(keys[i]), NAN);
+    if (!(v[i] >= 0 && v[i] <= 1)) return false;
+  }
+  constexpr double kRounding = 1e-9;
+  if (!(v[2] > 0 && v[3] > 0 && v[0] + v[2] <= 1 + kRounding && v[1] + v[3] <= 1 + kRounding))
+    return false;
+  c.crop = QRectF(v[0], v[1], v[2], v[3]);
+  c.cropChosen = ini.ReadBool(s, QStringLiteral("CropChosen"), false);
+  return c.width > 0;  // only a cell of its own size is filled
+}
+
 // A cell beyond the largest a build makes is shrunk to it, its proportions kept (the layer's place
 // does not change, so neither does its centre); the reader is told which keys were changed.
 void ClampPlacementCell(PhotoCell& c, const QString& s, QStringList* warnings) {
@@ -203,6 +221,16 @@ void WritePhotoPlacementKeys(IniFile& ini, const QString& s, const PhotoPlacemen
   ini.WriteBool(s, QStringLiteral("Shadow"), d.shadow);
   ini.WriteInteger(s, QStringLiteral("ShadowW"), d.shadowSize);
   ini.WriteInteger(s, QStringLiteral("ShadowColor"), ColorToInt(d.shadowColor));
+  if (c.fill) {
+    // The window exactly, so the layer reopens showing the very part of its photo it showed.
+    constexpr int kExactDigits = 17;
+    ini.WriteBool(s, QStringLiteral("Fill"), true);
+    ini.WriteString(s, QStringLiteral("CropL"), FormatIniFloat(c.crop.left(), kExactDigits));
+    ini.WriteString(s, QStringLiteral("CropT"), FormatIniFloat(c.crop.top(), kExactDigits));
+    ini.WriteString(s, QStringLiteral("CropW"), FormatIniFloat(c.crop.width(), kExactDigits));
+    ini.WriteString(s, QStringLiteral("CropH"), FormatIniFloat(c.crop.height(), kExactDigits));
+    ini.WriteBool(s, QStringLiteral("CropChosen"), c.cropChosen);
+  }
   ini.WriteInteger(s, QStringLiteral("Alpha"), p.masterAlpha);
 }
 
@@ -211,7 +239,8 @@ std::optional<PhotoPlacement> ReadPhotoPlacementKeys(const IniFile& ini, const Q
   if (!ini.KeyExists(s, kCellW)) return std::nullopt;
   PhotoPlacement p;
   int alpha = 255;
-  if (!ReadPlacementCell(ini, s, p.cell) || !ReadPlacementTurn(ini, s, rotate, p.rotation))
+  if (!ReadPlacementCell(ini, s, p.cell) || !ReadPlacementWindow(ini, s, p.cell) ||
+      !ReadPlacementTurn(ini, s, rotate, p.rotation))
     return std::nullopt;
   if (ini.KeyExists(s, QStringLiteral("Alpha")) && !ReadBounded(ini, s, "Alpha", 0, 255, alpha))
     return std::nullopt;

@@ -90,6 +90,9 @@ struct CollageSettings {
   std::int32_t ShadowW = 0;  // shadow size in pixels
   WinColor ShadowColor = 0;
   bool CenterPhoto = false;
+  // "fillcells": the index grid's photos fill their cells, cut to the cells' proportions (it
+  // wins over `doubled`, which older readers take as the nearest of their two ways).
+  bool fillCells = false;
 
   bool operator==(const CollageSettings&) const = default;
 };

@@ -299,6 +299,8 @@ constexpr SettingField kFields[] = {
         .f,
     Row("BackgroundImage", "BackgroundImage", &CS::BackgroundImage).Styles(kAll).f,
     Row("BackgroundTexture", "BackgroundTexture", &CS::BackgroundTexture).Styles(kAll).f,
+    // Added after the file's layout was fixed: see FieldAddedLater.
+    Row("fillCells", "fillcells", &CS::fillCells, 0).Styles({Index}).f,
 };
 
 // The table's own rules, checked when it compiles.

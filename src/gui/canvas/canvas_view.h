@@ -75,6 +75,12 @@ class CanvasView : public QAbstractScrollArea {
   std::function<void(const QPointF&, Qt::MouseButtons)> onMouseMove;
   // A button was released (after a frame drag, onFrameMouseUp runs instead).
   std::function<void(Qt::MouseButton)> onMouseUp;
+  // A left press with Alt held, on a layer: onPanStart answers whether that layer's photo moves
+  // inside its place; if so, onPan gets the pointer's shift in canvas pixels since the press at
+  // every move, and onPanEnd the release.
+  std::function<bool(Layer*)> onPanStart;
+  std::function<void(QPointF)> onPan;
+  std::function<void()> onPanEnd;
   // The canvas point of the last press, and the keys held at it.
   QPointF PressPoint() const { return pressPoint_; }
   Qt::KeyboardModifiers PressModifiers() const { return pressModifiers_; }
@@ -192,6 +198,8 @@ class CanvasView : public QAbstractScrollArea {
   Layer* frameChild_ = nullptr;
   DragKind dragKind_ = DragKind::None;
   QPointF dragStart_;
+  bool panning_ = false;
+  QPointF panStart_;
   FloatRect dragOrigin_;
 
   // The kept picture: its place in view-scale coordinates, the zoom it was made at, and the

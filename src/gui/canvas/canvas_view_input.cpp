@@ -66,6 +66,17 @@ void CanvasView::DragFrame(DragKind kind, const QPointF& from, const QPointF& to
 
 void CanvasView::mousePressEvent(QMouseEvent* event) {
   const QPointF pt = event->position();
+  if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::AltModifier) && onPanStart &&
+      hitTest) {
+    const QPointF c = ToCanvas(pt);
+    Layer* layer = hitTest(float(c.x()), float(c.y()));
+    if (layer && onPanStart(layer)) {
+      dragKind_ = DragKind::None;
+      panning_ = true;
+      panStart_ = pt;
+      return;
+    }
+  }
   pressModifiers_ = event->modifiers();
   // Ctrl+press adds the layer under the pointer or takes it out, whatever frame lies over it.
   const bool choosing = pressModifiers_ & Qt::ControlModifier;
@@ -99,6 +110,10 @@ void CanvasView::mousePressEvent(QMouseEvent* event) {
 
 void CanvasView::mouseMoveEvent(QMouseEvent* event) {
   const QPointF pt = event->position();
+  if (panning_) {
+    if (onPan) onPan((pt - panStart_) / zoom_);
+    return;
+  }
   if (dragKind_ != DragKind::None && (event->buttons() & Qt::LeftButton)) {
     DragFrame(dragKind_, dragStart_, pt);
     return;
@@ -137,6 +152,11 @@ void CanvasView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CanvasView::mouseReleaseEvent(QMouseEvent* event) {
+  if (panning_) {
+    panning_ = false;
+    if (onPanEnd) onPanEnd();
+    return;
+  }
   const bool wasDragging = dragKind_ != DragKind::None;
   dragKind_ = DragKind::None;
   EndDrag();

@@ -48,6 +48,23 @@ CanvasArea::CanvasArea(CollageDocument& doc, UndoHistory& history, QWidget* pare
     Layer* selection = doc_.Selection();
     if (selection && selection->Kind() == LayerKind::Text) emit textLayerDoubleClicked();
   };
+  view_->onPanStart = [this](Layer* layer) {
+    auto* photo = dynamic_cast<ImageLayer*>(layer);
+    if (!photo || !CanPanPhoto(*photo)) return false;
+    pan_ = history_.Begin(*photo, true);
+    panFrom_ = photo->placement->cell.crop;
+    panStopped_ = false;
+    return true;
+  };
+  view_->onPan = [this](QPointF shift) { PanTo(shift); };
+  view_->onPanEnd = [this] {
+    UndoHistory::Change pan = std::move(pan_);
+    pan_ = {};
+    auto* photo = dynamic_cast<ImageLayer*>(pan.layer);
+    if (!photo || !photo->placement || photo->placement->cell.crop == panFrom_) return;
+    doc_.Edited(DocumentPart::Layers);
+    history_.Commit(std::move(pan));
+  };
   view_->onZoomWheel = [this](bool up) { zoomBar_->WheelZoom(up); };
   view_->onResize = [this] { zoomBar_->onViewResized(); };
 
@@ -111,6 +128,19 @@ void CanvasArea::FinishDrag(Layer* selection, bool resized) {
   } else if (doc_.settings.collageType != 2 && doc_.settings.collageType != 3) {
     ReloadSelectedPhoto();
   }
+}
+
+void CanvasArea::PanTo(QPointF shift) {
+  auto* photo = dynamic_cast<ImageLayer*>(pan_.layer);
+  if (!photo || panStopped_) return;
+  if (const Status panned = PanPhotoLayer(*photo, panFrom_, shift); !panned.ok()) {
+    // The photo went away under the drag: the layer keeps what it shows, the release makes it
+    // a step, and the person is told once.
+    panStopped_ = true;
+    if (doc_.ui()) ShowNotice(*doc_.ui(), PhotoLoadNotice(panned));
+    return;
+  }
+  view_->UpdateCanvasRect(photo->location);
 }
 
 void CanvasArea::ReloadSelectedPhoto() {

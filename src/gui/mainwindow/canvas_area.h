@@ -4,6 +4,7 @@
 // out what a drag of the frame means for the layer under it.
 
 #include <QElapsedTimer>
+#include <QRectF>
 #include <QWidget>
 #include <vector>
 
@@ -75,6 +76,12 @@ class CanvasArea : public QWidget {
   // The chosen layers' states when a drag of several began, and when the last nudge was.
   std::vector<UndoHistory::Change> groupDrag_;
   QElapsedTimer lastNudge_;
+  // Moving a filled photo inside its place: the layer's state and window when it began.
+  UndoHistory::Change pan_;
+  QRectF panFrom_;
+  bool panStopped_ = false;
+  // The pan's redraws, one after the other: a move that comes while the photo is read waits.
+  void PanTo(QPointF shift);
 };
 
 }  // namespace tessello

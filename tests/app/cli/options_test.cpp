@@ -100,6 +100,12 @@ TEST_F(Options, EveryFormAndMistakeHasItsExitStatusAndWords) {
       {Make({"-o", "-"}), 2, "needs --format", false},
       {Make({"-o", "-", "--format", "tslo"}), 2, "--format tslo: cannot write", false},
       {Make({"-o", "-", "--format", "webp"}), 2, "--format webp: cannot write", false},
+      {Make({"-o", out, "--fit", "crop"}), 2, "--fit expects stretch, keep or fill: crop", false},
+      {{"make", "--style", "sun", "--photos", Photos(), "--size", "160x120", "--fit", "fill", "-o",
+        out},
+       2,
+       "--fit does not apply to this style",
+       false},
       {{"render", File("none.tslo"), "-o", "-", "--format=png"}, 2, "project not found", false},
       {{"make", "--style=index", "--photos=" + Photos(), "--size=160x120", "--seed=4",
         "--output=" + out},
@@ -130,6 +136,34 @@ TEST_F(Options, EveryFormAndMistakeHasItsExitStatusAndWords) {
                 .exitCode,
             0);
   EXPECT_EQ(QImage(out), QImage(File("spaced.png")));
+}
+
+// --fit writes the project's fields, filled cells keeping "doubled" for older readers, and
+// each filled photo layer keeps the window it shows.
+TEST_F(Options, FitChoosesHowIndexPhotosMeetTheirCells) {
+  const struct {
+    const char* fit;
+    bool doubled, fill;
+  } cases[] = {{"stretch", false, false}, {"keep", true, false}, {"fill", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fit);
+    const QString project = File(QStringLiteral("fit-%1.tslo").arg(c.fit));
+    const Outcome r = Tessello(Make({"--rows", "2", "--cols", "1", "--fit", c.fit, "-o", project}));
+    ASSERT_EQ(r.exitCode, 0) << r.Explain();
+    IniFile ini;
+    ASSERT_TRUE(Succeeded(ini.Load(project)));
+    const QStringList sections = ini.Sections();
+    QString settings;
+    for (const QString& s : sections)
+      if (ini.KeyExists(s, "doubled")) settings = s;
+    ASSERT_FALSE(settings.isEmpty());
+    EXPECT_EQ(ini.ReadBool(settings, "doubled", !c.doubled), c.doubled);
+    // Written only when set, so a project without filled cells reads as before.
+    EXPECT_EQ(ini.KeyExists(settings, "fillcells"), c.fill);
+    EXPECT_EQ(ini.ReadBool(settings, "fillcells", false), c.fill);
+    EXPECT_EQ(ini.ReadBool("Layer0", "Fill", false), c.fill);
+    EXPECT_EQ(ini.KeyExists("Layer0", "CropW"), c.fill);
+  }
 }
 
 // "-o -" writes the very picture a file would hold, and nothing else, to standard output.

@@ -315,6 +315,38 @@ TEST(LayersFile, OversizedStoredCellShrinksKeepingItsProportionsAndPlace) {
             "8192 x 8192 or 44736512 pixels; 8192, 15, 8192 used");
 }
 
+// A filled cell keeps its window exactly and whether the person chose it; a window that is not
+// a part of the photo is damage, and the layer opens by the reload rule.
+TEST(LayersFile, FilledCellKeepsItsWindowAndDamagedWindowsStandAside) {
+  const auto section = [](const QRectF& crop) {
+    IniFile ini = ProjectText(7);
+    ImageLayer layer;
+    layer.FileName = "p.png";
+    layer.location = {0, 0, 90, 60};
+    PhotoPlacement p;
+    p.cell.width = 90, p.cell.height = 60, p.cell.sizeHint = 90;
+    p.cell.fill = true;
+    p.cell.crop = crop;
+    p.cell.cropChosen = true;
+    layer.placement = p;
+    WriteImageLayerSection(ini, "Layer0", layer);
+    return ini;
+  };
+  const QRectF exact(0.1234567890123456, 0, 0.6666666666666666, 1);
+  const auto back = ReadPhotoPlacementKeys(section(exact), "Layer0", 0, nullptr);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->cell.fill);
+  EXPECT_TRUE(back->cell.cropChosen);
+  EXPECT_EQ(back->cell.crop.left(), exact.left());
+  EXPECT_EQ(back->cell.crop.width(), exact.width());
+  const QRectF damaged[] = {{0.5, 0, 0.6, 1}, {0, 0, 0, 1}, {-0.1, 0, 0.5, 1}, {0, 0, 1, 1.5}};
+  for (const QRectF& crop : damaged)
+    EXPECT_FALSE(ReadPhotoPlacementKeys(section(crop), "Layer0", 0, nullptr)) << crop.left();
+  IniFile noWindow = section(exact);
+  noWindow.DeleteKey("Layer0", "CropH");
+  EXPECT_FALSE(ReadPhotoPlacementKeys(noWindow, "Layer0", 0, nullptr));
+}
+
 TEST(LayersFile, NumberingHasNoGapsAndEarlierSectionsGo) {
   Fixture f;
   f.AddText("a", 0, 0);

@@ -21,7 +21,13 @@ IndexPage::IndexPage(SettingsBinder& binder) : StylePage("IndexSheet", "index", 
   rows->addRow("По вертикали:", Spin("IndexUDofsy", "ofsy"));
   rows->addRow("По горизонтали:", Spin("IndexUDofsx", "ofsx"));
   Form()->addRow(gaps);
-  Form()->addRow(Check("IndexCBprop", "Сохранять пропорции фотографий", true, "doubled"));
+  QCheckBox* keep = Check("IndexCBprop", "Сохранять пропорции фотографий", true, "doubled");
+  Form()->addRow(keep);
+  // A filled cell keeps the proportions whatever the other box says.
+  QCheckBox* fill = Check("IndexCBfill", "Заполнять ячейки (обрезать фото)", false, "fillCells");
+  Form()->addRow(fill);
+  connect(fill, &QCheckBox::toggled, keep, [keep](bool filled) { keep->setEnabled(!filled); });
+  keep->setEnabled(!fill->isChecked());
   Form()->addRow(Check("IndexCentralPhotoBox", "Центральное фото", true, "CenterPhoto"));
 }
 
