@@ -46,7 +46,7 @@ class Recipe {
 
 // Every field of a cell but its photo index goes into its recipe: a field added there and not
 // here would let two different cells share an entry. These catch the addition.
-static_assert(sizeof(PhotoCell) == 56 && sizeof(Decoration) == 32 && sizeof(Rotation) == 32,
+static_assert(sizeof(PhotoCell) == 88 && sizeof(Decoration) == 32 && sizeof(Rotation) == 32,
               "a field of PhotoCell, Decoration or Rotation is missing from CellRecipe");
 
 QByteArray CellRecipe(const PhotoCell& c, const Rotation* rotation) {
@@ -56,6 +56,8 @@ QByteArray CellRecipe(const PhotoCell& c, const Rotation* rotation) {
     << d.contourPercent << d.contourColor << d.contourTargetW << d.contourTargetH << d.shadow
     << d.shadowSize << d.shadowColor << bool(rotation);
   if (rotation) r << rotation->degrees << rotation->clearLayerFrame;
+  // Only a cropped cell says so, so the entries of uncropped cells stay where they were.
+  if (!c.crop.Whole()) r << c.crop.left << c.crop.top << c.crop.right << c.crop.bottom;
   return r.bytes();
 }
 

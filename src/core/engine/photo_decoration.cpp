@@ -139,9 +139,27 @@ FloatRect RotatedLocation(double w, double h, double degrees, double x, double y
 
 namespace {
 
-// The cell made from a photo read at its size: scaled, framed, shadowed, turned.
+// The photo's crop window, in whole pixels, at least one each way.
+Bitmap32 CropTo(const Bitmap32& photo, const CropWindow& crop) {
+  const int w = photo.Width(), h = photo.Height();
+  const int x0 = std::clamp(RoundHalfEven(crop.left * w), 0, w - 1);
+  const int y0 = std::clamp(RoundHalfEven(crop.top * h), 0, h - 1);
+  const int x1 = std::clamp(RoundHalfEven(crop.right * w), x0 + 1, w);
+  const int y1 = std::clamp(RoundHalfEven(crop.bottom * h), y0 + 1, h);
+  Bitmap32 out;
+  out.SetSizeForOverwrite(x1 - x0, y1 - y0);
+  for (int y = y0; y < y1; ++y) std::copy_n(photo.ScanLine(y) + x0, x1 - x0, out.ScanLine(y - y0));
+  out.drawMode = photo.drawMode;
+  out.masterAlpha = photo.masterAlpha;
+  out.resampler = photo.resampler;
+  out.edgeMode = photo.edgeMode;
+  return out;
+}
+
+// The cell made from a photo read at its size: cropped, scaled, framed, shadowed, turned.
 PreparedPhoto DecorateCell(const PhotoCell& c, Bitmap32 photo, const Rotation* rotation,
                            PreparedPhoto out) {
+  if (!c.crop.Whole() && !photo.Empty()) photo = CropTo(photo, c.crop);
   Bitmap32 cell;
   if (c.width > 0 && c.height > 0) {
     // A copy into the cell, not a blend: the cell starts as the photo, transparency included.
@@ -174,8 +192,13 @@ Result<PreparedPhoto> PreparePhotoCell(const PhotoCell& c, const QString& file,
                                        const Rotation* rotation) {
   PreparedPhoto out;
   const bool sized = c.width > 0 && c.height > 0;
-  Result<Bitmap32> photo =
-      LoadPhotoToView(file, c.sizeHint, sized ? c.width : 0, sized ? c.height : 0, &out.aspect);
+  // A cropped photo must still cover the cell with the part that is kept.
+  const double keptW = std::clamp(c.crop.right - c.crop.left, 0.01, 1.0);
+  const double keptH = std::clamp(c.crop.bottom - c.crop.top, 0.01, 1.0);
+  const int coverW = sized ? int(std::ceil(c.width / keptW)) : 0;
+  const int coverH = sized ? int(std::ceil(c.height / keptH)) : 0;
+  const int hint = c.crop.Whole() ? c.sizeHint : std::max({c.sizeHint, coverW, coverH});
+  Result<Bitmap32> photo = LoadPhotoToView(file, hint, coverW, coverH, &out.aspect);
   if (!photo.ok()) return photo.status();
   // The photo is read; what runs out from here on is its layer, whose size says why (a huge
   // canvas beside it, not the photo itself).

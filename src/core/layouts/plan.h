@@ -42,9 +42,16 @@ struct Decoration {
   bool operator==(const Decoration&) const = default;
 };
 
+// A part of a photo, as fractions of its width and height; the whole photo by default.
+struct CropWindow {
+  double left = 0, top = 0, right = 1, bottom = 1;
+  bool Whole() const { return left == 0 && top == 0 && right == 1 && bottom == 1; }
+  bool operator==(const CropWindow&) const = default;
+};
+
 // How one photo becomes a decorated bitmap:
 //  1. GetPhotoFileName(photo) is loaded with the size hint (a JPEG decodes already reduced to a
-//     scale close to, not below, the hint);
+//     scale close to, not below, the hint), and cut to its crop window;
 //  2. with width and height above 0 the picture is stretched (draft resampler) into a bitmap of
 //     that size; with 0 the picture keeps its loaded size;
 //  3. opaque: every alpha becomes 255;
@@ -57,6 +64,7 @@ struct PhotoCell {
   bool opaque = true;
   Decoration decoration;
   bool clearFrame = false;
+  CropWindow crop;
   bool operator==(const PhotoCell&) const = default;
 };
 
@@ -151,11 +159,20 @@ struct Plan {
 
 // What a layout takes from files. Layouts read no files: the engine reads these before the
 // layout runs and hands them over as data.
+// What the engine read of one photo for a layout that takes its proportions.
+struct PhotoShape {
+  double aspect = 0;  // width / height; 0 when the photo could not be read
+  int weight = 1;     // its area relative to an ordinary photo's (a photo marked large)
+  bool operator==(const PhotoShape&) const = default;
+};
+
 struct LayoutFiles {
   // The chaos collage's mask; the all-inside fallback when its file could not be used, which
   // maskRead says (the engine asks before building without the shape).
   CollageMask mask;
   Status maskRead;
+  // The mosaic's photos, one per photo of the list, in list order.
+  std::vector<PhotoShape> photos;
 };
 
 // What a layout generator is: the settings, the photo count (at least 1), the program-wide

@@ -164,6 +164,26 @@ void ClampPlacementCell(PhotoCell& c, const QString& s, QStringList* warnings) {
                        .arg(now.join(QStringLiteral(", "))));
 }
 
+// The crop window of a cropped cell: all four fractions, each within the photo, or none (the whole
+// photo). Anything else is a damaged placement.
+const char* const kCropKeys[] = {"CropL", "CropT", "CropR", "CropB"};
+
+bool ReadPlacementCrop(const IniFile& ini, const QString& s, CropWindow& crop) {
+  double v[4];
+  int present = 0;
+  for (int i = 0; i < 4; ++i) {
+    const QString k = QLatin1String(kCropKeys[i]);
+    if (!ini.KeyExists(s, k)) continue;
+    ++present;
+    v[i] = ini.ReadFloat(s, k, NAN);
+    if (!(v[i] >= 0 && v[i] <= 1)) return false;
+  }
+  if (present == 0) return true;
+  if (present != 4 || !(v[0] < v[2]) || !(v[1] < v[3])) return false;
+  crop = CropWindow{v[0], v[1], v[2], v[3]};
+  return true;
+}
+
 // The exact turn, which must agree with "Rotate": a file whose "Rotate" another program changed
 // opens by that program's whole degrees.
 bool ReadPlacementTurn(const IniFile& ini, const QString& s, int rotate,
@@ -204,6 +224,14 @@ void WritePhotoPlacementKeys(IniFile& ini, const QString& s, const PhotoPlacemen
   ini.WriteInteger(s, QStringLiteral("ShadowW"), d.shadowSize);
   ini.WriteInteger(s, QStringLiteral("ShadowColor"), ColorToInt(d.shadowColor));
   ini.WriteInteger(s, QStringLiteral("Alpha"), p.masterAlpha);
+  // A reader that does not know the crop draws the whole photo into the cell, a few per cent
+  // squeezed, rather than failing.
+  if (!c.crop.Whole()) {
+    constexpr int kExactDigits = 17;
+    const double v[4] = {c.crop.left, c.crop.top, c.crop.right, c.crop.bottom};
+    for (int i = 0; i < 4; ++i)
+      ini.WriteString(s, QLatin1String(kCropKeys[i]), FormatIniFloat(v[i], kExactDigits));
+  }
 }
 
 std::optional<PhotoPlacement> ReadPhotoPlacementKeys(const IniFile& ini, const QString& s,
@@ -211,7 +239,8 @@ std::optional<PhotoPlacement> ReadPhotoPlacementKeys(const IniFile& ini, const Q
   if (!ini.KeyExists(s, kCellW)) return std::nullopt;
   PhotoPlacement p;
   int alpha = 255;
-  if (!ReadPlacementCell(ini, s, p.cell) || !ReadPlacementTurn(ini, s, rotate, p.rotation))
+  if (!ReadPlacementCell(ini, s, p.cell) || !ReadPlacementTurn(ini, s, rotate, p.rotation) ||
+      !ReadPlacementCrop(ini, s, p.cell.crop))
     return std::nullopt;
   if (ini.KeyExists(s, QStringLiteral("Alpha")) && !ReadBounded(ini, s, "Alpha", 0, 255, alpha))
     return std::nullopt;

@@ -261,6 +261,58 @@ TEST(LayersFile, PlacementKeysRestoreTheBuildsBitmapOrStandAside) {
   EXPECT_TRUE(f.ui.asked.isEmpty()) << f.ui.asked.join("\n").toStdString();
 }
 
+// A mosaic's photo gives up a sliver to fill its cell: the window goes with the placement, so the
+// reopened layer is the built one; a window that is not one (inverted, outside the photo, cut
+// short) makes the placement unusable like any other damage.
+TEST(LayersFile, CropWindowTravelsWithThePlacement) {
+  Fixture f;
+  // A red band on the left tenth of a blue photo: the window leaves it out.
+  QImage image(100, 40, QImage::Format_RGB32);
+  image.fill(0xFF0000FF);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 10; ++x) image.setPixel(x, y, 0xFFFF0000);
+  const QString photo = f.dir.filePath("band.png");
+  ASSERT_TRUE(image.save(photo));
+  auto* layer = f.doc.layers.Add(std::make_unique<ImageLayer>());
+  layer->FileName = photo;
+  layer->location = {10, 10, 100, 90};
+  PhotoPlacement p;
+  p.cell.width = 45, p.cell.height = 20, p.cell.sizeHint = 45;
+  p.cell.crop = CropWindow{0.1, 0, 1, 1};
+  layer->placement = p;
+  ASSERT_TRUE(RestorePhotoIntoLayer(f.doc, *layer).ok());
+  ASSERT_EQ(layer->bitmap.Width(), 45);
+  for (const int x : {0, 22, 44}) EXPECT_EQ(layer->bitmap.Pixel(x, 10), 0xFF0000FFu) << x;
+
+  IniFile ini = ProjectText(7);
+  ASSERT_TRUE(Succeeded(SaveLayers(f.doc, ini)));
+  EXPECT_TRUE(QString::fromUtf8(ini.ToBytes())
+                  .contains("Alpha=255\r\nCropL=0,1\r\nCropT=0\r\nCropR=1\r\nCropB=1\r\n"));
+  const struct {
+    const char* key;
+    const char* value;  // nullptr: the key is taken out
+    bool kept;
+  } cases[] = {{"CropL", "0,1", true},
+               {"CropL", "1,5", false},
+               {"CropR", "0,05", false},
+               {"CropB", nullptr, false},
+               {"CropT", "x", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + (c.value ? c.value : "(none)"));
+    IniFile text;
+    text.LoadFromBytes(ini.ToBytes());
+    c.value ? text.WriteString("Layer0", c.key, c.value) : text.DeleteKey("Layer0", c.key);
+    CollageDocument back(&f.ui);
+    back.settings = f.doc.settings;
+    back.canvas = f.doc.canvas;
+    EXPECT_TRUE(Clean(LoadLayers(back, text)));
+    ASSERT_EQ(back.layers.Count(), 1);
+    const auto* b = static_cast<const ImageLayer*>(back.layers.At(0));
+    EXPECT_EQ(b->placement.has_value(), c.kept);
+    if (c.kept) EXPECT_TRUE(b->bitmap == layer->bitmap);
+  }
+}
+
 // A cell no build of the window makes is shrunk to the largest it makes, proportions and place
 // kept, and the message names the file, the section, the keys and their values; one at the limit
 // opens as stored, silently.

@@ -131,6 +131,61 @@ TEST(CollageFile, ProjectLayout) {
   EXPECT_TRUE(text.endsWith("imagecount=2\r\nim0=/p/a.jpg\r\nim1=/p/b.jpg\r\n"));
 }
 
+// A mosaic is written as an index grid that says it is a mosaic, so a reader that knows no mosaic
+// still opens it (by its saved layers) instead of refusing a type it does not know; its own keys
+// and the large photos' marks are keys such a reader passes over.
+TEST(CollageFile, MosaicIsAnIndexGridToReadersThatKnowNoMosaic) {
+  QTemporaryDir dir;
+  const QString a = dir.filePath("a.jpg"), b = dir.filePath("b.jpg");
+  Touch(a);
+  Touch(b);
+  CollageSettings s = ReadDefaultCollageset();
+  s.collageType = collage_type::Mosaic;
+  s.mosaicGap = 14;
+  s.mosaicSeed = 123456;
+  const QString path = dir.filePath("m.tslo");
+  ASSERT_TRUE(
+      Succeeded(SaveProjectFile(path, s, {a, b}, dir.path(), {}, {{b, 4}, {"/gone.jpg", 2}})));
+
+  IniFile ini;
+  ASSERT_TRUE(Succeeded(ini.Load(path)));
+  EXPECT_EQ(ini.ReadString("Collage", "type", ""), "7");
+  EXPECT_EQ(ini.ReadString("Collage", "style", ""), "mosaic");
+  QStringList keys = CollageSettingsKeys();
+  keys << "gap"
+       << "seed"
+       << "imagecount"
+       << "im0"
+       << "im1"
+       << "large0";
+  EXPECT_EQ(ini.Keys("7"), keys);
+  EXPECT_EQ(ini.ReadString("7", "large0", ""), "4|" + b);
+
+  const Result<LoadedCollage> read = LoadCollageFile(path, ReadDefaultCollageset(), dir.path());
+  ASSERT_TRUE(Succeeded(read));
+  EXPECT_EQ(read->settings.collageType, collage_type::Mosaic);
+  EXPECT_EQ(read->settings.mosaicGap, 14);
+  EXPECT_EQ(read->settings.mosaicSeed, 123456);
+  EXPECT_EQ(read->photos, (QStringList{a, b}));
+  EXPECT_EQ(read->largePhotos, (LargePhotos{{b, 4}}));
+
+  // Marks in another form, or of photos not listed, are passed over; another style's name keeps
+  // the grid a grid.
+  ini.WriteString("7", "large1", "3|" + a);
+  ini.WriteString("7", "large2", a);
+  ini.WriteString("Collage", "style", "spiral");
+  CollageSettings back = ReadDefaultCollageset();
+  ReadCollageSettings(ini, back, dir.path());
+  EXPECT_EQ(back.collageType, collage_type::Index);
+  EXPECT_EQ(ReadLargePhotos(ini, 7, {a, b}), (LargePhotos{{b, 4}}));
+  // Other styles' files stay as they were.
+  IniFile grid;
+  s.collageType = collage_type::Index;
+  WriteCollageSettings(grid, s, dir.path());
+  EXPECT_FALSE(grid.KeyExists("7", "gap"));
+  EXPECT_FALSE(grid.KeyExists("Collage", "style"));
+}
+
 TEST(CollageFile, MissingAndUnreadableValuesTakeTheirDefaults) {
   CollageSettings current = Unusual();
   IniFile empty;
