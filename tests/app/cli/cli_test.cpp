@@ -650,7 +650,9 @@ TEST_F(Cli, MosaicTakesItsGapSeedAndHeroes) {
     for (int x = 0; x < 160; ++x) {
       const bool edge = x < 3 || y < 3 || x >= 157 || y >= 117;
       const bool magenta = picture.pixel(x, y) == 0xFFFF00FFu;
-      if (edge) EXPECT_TRUE(magenta) << x << "," << y;
+      if (edge) {
+        EXPECT_TRUE(magenta) << x << "," << y;
+      }
       inside += !magenta;
     }
   EXPECT_GT(inside, 152 * 112 * 3 / 4);

@@ -309,7 +309,9 @@ TEST(LayersFile, CropWindowTravelsWithThePlacement) {
     ASSERT_EQ(back.layers.Count(), 1);
     const auto* b = static_cast<const ImageLayer*>(back.layers.At(0));
     EXPECT_EQ(b->placement.has_value(), c.kept);
-    if (c.kept) EXPECT_TRUE(b->bitmap == layer->bitmap);
+    if (c.kept) {
+      EXPECT_TRUE(b->bitmap == layer->bitmap);
+    }
   }
 }
 

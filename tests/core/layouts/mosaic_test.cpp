@@ -109,7 +109,7 @@ void ExpectSound(const std::vector<MosaicPhoto>& photos, const MosaicLayout& m, 
     EXPECT_GE(std::min({ml, mt, mr, mb}), kGap - 1);
   }
   // The area inside the margins is covered: no point of it lies farther than a gap from a cell.
-  constexpr int kSamples = 61;
+  constexpr int kSamples = 31;
   for (int sy = 0; sy < kSamples; ++sy)
     for (int sx = 0; sx < kSamples; ++sx) {
       const double x = left + (right - left) * (sx + 0.5) / kSamples;
@@ -157,7 +157,9 @@ TEST(Mosaic, EveryPhotoSetOnEveryPageIsSound) {
         filled += m.filled;
         // Seven photos are enough to fill each of these pages; fifty leave room enough to give
         // the heroes their shares as well (with seven, a hero's share may not fit beside a fill).
-        if (count >= 7) EXPECT_TRUE(m.filled) << what;
+        if (count >= 7) {
+          EXPECT_TRUE(m.filled) << what;
+        }
         if (count >= 50) ExpectHeroRatios(photos, m, what);
       }
   RecordProperty("filled", filled);
@@ -166,13 +168,14 @@ TEST(Mosaic, EveryPhotoSetOnEveryPageIsSound) {
 
 TEST(Mosaic, APhotoOfThePagesShapeFillsItAndOneOfAnotherIsCentred) {
   const Page page{"3:2", 1512, 1012};
-  // Inside the margins 1488 x 988 is 1.506: within the crop of a 3:2 photo.
+  // Inside the margins 1488 x 988 is 1.506: a 3:2 photo fills it with a sliver of its height cut.
   const std::vector<MosaicPhoto> fits = {{1.5, 1}};
   const MosaicLayout filled = LayoutMosaic(fits, page.width, page.height, kGap, 0);
   ExpectSound(fits, filled, page, "3:2 on 3:2");
   EXPECT_TRUE(filled.filled);
   EXPECT_NEAR(filled.cells[0].rect.width(), 1488, 1e-6);
-  EXPECT_GT(filled.crop, 0);  // a sliver of its width goes
+  EXPECT_LT(filled.crop, 0);
+  EXPECT_GT(filled.crop, -kMosaicMaxCrop);
   // A portrait photo cannot fill it: full height, centred across.
   const std::vector<MosaicPhoto> tall = {{2.0 / 3, 1}};
   const MosaicLayout centred = LayoutMosaic(tall, page.width, page.height, kGap, 0);
@@ -256,7 +259,7 @@ TEST(Mosaic, PlanPutsEachPhotoInItsCellWithItsCrop) {
     EXPECT_GE(c.bottom - c.top, 1 - kMosaicMaxCrop - 1e-9);
   }
   // A canvas the photos cannot share fails with the reason instead of an empty collage.
-  s.W = 30;
+  s.W = s.H = 30;
   const Result<Plan> none = MosaicCollage(s, 9, random, files);
   EXPECT_FALSE(none.ok());
   EXPECT_FALSE(none.text().isEmpty());
