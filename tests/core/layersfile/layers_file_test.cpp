@@ -286,8 +286,11 @@ TEST(LayersFile, CropWindowTravelsWithThePlacement) {
 
   IniFile ini = ProjectText(7);
   ASSERT_TRUE(Succeeded(SaveLayers(f.doc, ini)));
-  EXPECT_TRUE(QString::fromUtf8(ini.ToBytes())
-                  .contains("Alpha=255\r\nCropL=0,1\r\nCropT=0\r\nCropR=1\r\nCropB=1\r\n"));
+  // Every digit of the window, after the keys every placement has.
+  const QString text = QString::fromUtf8(ini.ToBytes());
+  EXPECT_TRUE(text.contains("Alpha=255\r\nCropL=0,1000000000000000") &&
+              text.contains("\r\nCropT=0\r\nCropR=1\r\nCropB=1\r\n"))
+      << text.toStdString();
   const struct {
     const char* key;
     const char* value;  // nullptr: the key is taken out
