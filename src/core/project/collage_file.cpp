@@ -177,8 +177,6 @@ void ReadCollageSettings(const IniFile& ini, CollageSettings& s, const QString& 
   // The rows come in file order, so the type is read before the section it names.
   for (const SettingField& f : SettingFields()) {
     if (source == SettingsSource::Template && f.place == FieldPlace::CanvasSize) continue;
-    // Another style's own fields are not in its files; they keep what they hold.
-    if (f.place == FieldPlace::StyleSection && !f.styles.Has(s.collageType)) continue;
     const bool templateType =
         source == SettingsSource::Template && f.place == FieldPlace::CollageSection;
     ReadField(ini, f, s, programFolder, templateType ? kTemplateTypeDefault : f.defaultValue,

@@ -50,8 +50,9 @@ QVariant PhotoListModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole: {
       const QString badge = badge_ ? badge_(path) : QString();
+      // After the name: a long caption is shortened on the left.
       return badge.isEmpty() ? QFileInfo(path).fileName()
-                             : badge + u' ' + QFileInfo(path).fileName();
+                             : QFileInfo(path).fileName() + u' ' + badge;
     }
     case Qt::ToolTipRole:
     case PathRole:

@@ -38,7 +38,7 @@ class PhotoListModel : public QAbstractListModel {
   void Clear();
   // The list was replaced from outside (a project was opened).
   void Reset();
-  // A mark put before a photo's caption ("×2" for a photo marked large), none when empty.
+  // A mark put after a photo's caption ("×2" for a photo marked large), none when empty.
   void SetBadge(std::function<QString(const QString& path)> badge) { badge_ = std::move(badge); }
   // The marks changed: every caption is shown again.
   void BadgesChanged();

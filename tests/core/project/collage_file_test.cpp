@@ -99,6 +99,9 @@ TEST(CollageFile, EverySettingSurvivesSaveAndLoad) {
   expected.templateVariant = 5;
   expected.dpi = 300;
   expected.cols = 1;  // the index grid reads it, and its control starts at 1
+  // The mosaic's own fields are not in a grid's file: they read as their defaults.
+  expected.mosaicGap = 8;
+  expected.mosaicSeed = 0;
   EXPECT_TRUE(loaded.settings == expected);
   EXPECT_EQ(loaded.warnings,
             QStringList{MessageText("ERR_VALUE_CLAMPED").arg("cols", "-2", "1", "25", "1")});
@@ -365,6 +368,9 @@ TEST(CollageFile, SettingsTextStaysAsEarlierVersionsWroteIt) {
         continue;
       }
       if (field.Double(back) == field.Double(f.settings)) continue;
+      // Fields of a style of their own are not in the other styles' files.
+      if (field.place == FieldPlace::StyleSection && !field.styles.Has(f.settings.collageType))
+        continue;
       ASSERT_TRUE(field.styles.Has(f.settings.collageType));
       const double v = field.Double(f.settings);
       EXPECT_NEAR(field.Double(back), std::clamp(v, field.range.min, field.range.max), 1e-6);

@@ -226,7 +226,7 @@ TEST_F(BuildTest, MosaicShufflesAndGivesAMarkedPhotoMoreRoom) {
   EXPECT_EQ(form.Document().PhotoWeight(Photo(2)), 2);
   large->click();
   EXPECT_EQ(form.Document().PhotoWeight(Photo(2)), 4);
-  EXPECT_EQ(photos.Model()->index(2).data(Qt::DisplayRole).toString(), "×4 p2.png");
+  EXPECT_EQ(photos.Model()->index(2).data(Qt::DisplayRole).toString(), "p2.png ×4");
   form.CollageMenu().BuildCollage();
   double area[4] = {};
   for (int i = 0; i < 4; ++i) {
