@@ -5,13 +5,13 @@ _tessello()
     local cur prev words cword
     _init_completion -n = || return
 
-    local styles="ellipse way room sun spiral haos index"
+    local styles="ellipse way room sun spiral haos index mosaic"
     local formats="png jpg gif tif bmp pdf psd"
     local common="-o --output --format --seed --threads -h --help"
     local make_opts="--style --photos --size --template --save-template --contour --shadow
         --background --mask --fit --picw --pich --cx --cy --invdeep --sc --ugmax --ug --drad --avug
         --dug --dpos --ofsx --ofsy --doubled --isrot --rows --cols --ringcnt --raycnt --x1 --y1
-        --w1 --x2 --y2 --w2 --picsc --optimal --centerphoto"
+        --w1 --x2 --y2 --w2 --picsc --optimal --centerphoto --gap --hero"
 
     # --name=value: complete the value as if it were the next word.
     if [[ $cur == --*=* ]]; then
@@ -26,14 +26,14 @@ _tessello()
             COMPREPLY=($(compgen -W "$formats" -- "$cur")); return ;;
         --fit)
             COMPREPLY=($(compgen -W "stretch keep fill" -- "$cur")); return ;;
-        -o | --output | --template | --mask)
+        -o | --output | --template | --mask | --hero)
             _filedir; return ;;
         --photos | --save-template)
             _filedir; return ;;
         --size | --seed | --threads | --contour | --shadow | --background | --picw | --pich | \
         --cx | --cy | --invdeep | --sc | --ugmax | --ug | --drad | --avug | --dug | --dpos | \
         --ofsx | --ofsy | --doubled | --isrot | --rows | --cols | --ringcnt | --raycnt | \
-        --x1 | --y1 | --w1 | --x2 | --y2 | --w2 | --picsc | --optimal | --centerphoto)
+        --x1 | --y1 | --w1 | --x2 | --y2 | --w2 | --picsc | --optimal | --centerphoto | --gap)
             return ;;
     esac
 

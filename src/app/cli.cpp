@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include "core/imageio/picture_reader.h"
 #include "core/imageio/picture_writer.h"
 #include "core/language/language.h"
+#include "core/layouts/mosaic.h"
 #include "core/layouts/plan.h"
 #include "core/locale/messages.h"
 #include "core/output/image_export.h"
@@ -206,7 +208,10 @@ void PrintHelp() {
           "  --fit stretch|keep|fill  index: each photo stretched to its cell, kept whole in its\n"
           "                         proportions, or filling its cell cut to keep its faces (or\n"
           "                         its most detailed part); keep is what --doubled 1 sets\n"
-          "  --seed N               fixed seed for the styles that draw random numbers\n"
+          "  --seed N               fixed seed for the styles that draw random numbers; the\n"
+          "                         mosaic's arrangement (0 to 2147483647, default 0)\n"
+          "  --hero FILE            mosaic: FILE, one of the photos, takes twice the area of the\n"
+          "                         others; named twice, four times (repeatable)\n"
           "  --threads N            worker threads that load photos (default: one per core)\n"
           "  -h, --help             this text\n"
           "  -v, --version          the program's version\n"
@@ -500,6 +505,7 @@ class OptionsSeen {
     QString key = option.toLower();
     if (option == QLatin1String("-o")) key = QStringLiteral("--output");
     if (option == QLatin1String("-h")) key = QStringLiteral("--help");
+    if (key == QLatin1String("--hero")) return {};  // one photo each time
     if (seen_.contains(key)) return BadUsage(MessageText("MSG_CLI_OPTION_TWICE").arg(option));
     seen_.insert(key);
     return {};
@@ -549,6 +555,25 @@ class PlacedPhotos : public BuildObserver {
   BuildObserver* next_;
   QSet<int> used_;
 };
+
+// The photos --hero names, each marked twice as large as an ordinary photo, four times when named
+// twice. Only the mosaic sizes its photos by such marks, and a mark must name a listed photo.
+Result<LargePhotos> MarkHeroes(const QStringList& heroes, const QStringList& photos, int style) {
+  LargePhotos large;
+  if (heroes.isEmpty()) return large;
+  if (style != collage_type::Mosaic)
+    return BadUsage(QStringLiteral("--hero does not apply to this style"));
+  for (const QString& hero : heroes) {
+    const auto listed = std::find_if(photos.begin(), photos.end(), [&](const QString& photo) {
+      return QFileInfo(photo).absoluteFilePath() == hero;
+    });
+    if (listed == photos.end())
+      return BadUsage(QStringLiteral("--hero %1: not one of the --photos").arg(hero));
+    int& area = large[*listed];
+    area = area == 0 ? kMosaicLarge : kMosaicLarger;
+  }
+  return large;
+}
 
 // The options that set how many places a style's layout has.
 QString PlaceOptionsOf(int style) {
@@ -717,6 +742,7 @@ Result<int> Make(const QStringList& args) {
   std::optional<uint64_t> seed;
   QString fit;
   std::vector<std::pair<const SettingField*, QString>> fields;
+  QStringList heroes;
 
   for (int i = 0; i < args.size(); ++i) {
     const QString a = args[i];
@@ -787,6 +813,10 @@ Result<int> Make(const QStringList& args) {
       set = ValueInto(ParseSeed(OptionValue(args, i)), seed);
     } else if (a == QLatin1String("--threads")) {
       set = ValueInto(ParseThreads(OptionValue(args, i)), threads);
+    } else if (a == QLatin1String("--hero")) {
+      const Result<QString> v = OptionValue(args, i);
+      if (!v.ok()) return v.status();
+      heroes << QFileInfo(*v).absoluteFilePath();
     } else if (a.startsWith(QLatin1String("--"))) {
       const SettingField* row = FindSettingOption(a.mid(2).toLower());
       if (!row)
@@ -854,6 +884,10 @@ Result<int> Make(const QStringList& args) {
     return BadUsage(MessageText("MSG_CLI_NO_TEMPLATE_FOLDER").arg(saveTemplate));
   const Result<QStringList> photos = ExpandPhotos(photoArgs);
   if (!photos.ok()) return photos.status();
+  const Result<LargePhotos> large = MarkHeroes(heroes, *photos, *style);
+  if (!large.ok()) return large.status();
+  // The mosaic keeps its arrangement's seed in the project, where a reopened one finds it.
+  if (seed && *style == collage_type::Mosaic) s.mosaicSeed = int(*seed % (uint64_t(1) << 31));
   const auto given = [&](const char* option) {
     return std::any_of(fields.begin(), fields.end(), [&](const auto& field) {
       return std::strcmp(field.first->option, option) == 0;
@@ -868,6 +902,7 @@ Result<int> Make(const QStringList& args) {
   CollageDocument doc(&host);
   doc.settings = s;
   doc.photos = *photos;
+  doc.largePhotos = *large;
   doc.buildThreads = threads;
   try {
     DrawFon(doc.canvas, s, s.backgroundIndex);
@@ -894,7 +929,7 @@ Result<int> Make(const QStringList& args) {
                       .arg(MessageText("MSG_CLI_LEFT_OUT")
                                .arg(photos->size() - placed.Placed())
                                .arg(photos->size())
-                               .arg(QString::fromLatin1(kCollageStyles[*style - 1].name))
+                               .arg(QString::fromLatin1(CollageStyleName(*style)))
                                .arg(placed.Placed())
                                .arg(PlaceOptionsOf(*style))));
 

@@ -2,7 +2,7 @@
 # Makes the shipped collage templates: data/Collages/<kind>/N.blank with its 320 x 240 preview
 # N.bmp, each built by our own engine from photos of Debian's mate-backgrounds package (GPL-2+;
 # see data/Collages/README.txt). Run from the repository after ./run has built the program;
-# it replaces the numbered templates in the four kind folders.
+# it replaces the numbered templates in the five kind folders.
 # Usage: tools/templates/make_templates.sh
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -28,7 +28,7 @@ make_one() {  # kind, then the make options
     -o "$work/last.png" "$@"
 }
 
-for kind in Simple Haos Regular 3d; do
+for kind in Simple Haos Regular 3d Mosaic; do
   rm -f "$repo/data/Collages/$kind"/[0-9]*.blank "$repo/data/Collages/$kind"/[0-9]*.bmp
 done
 
@@ -59,5 +59,11 @@ make_one Regular --style spiral --picw 0.1 --pich 0.1 --drad 0.03 --optimal 1 --
 make_one 3d --style ellipse --picw 0.2 --pich 0.2 --picsc 0.8 --contour 3:ffffff --shadow 5 --background colour:101820
 make_one 3d --style way --rows 3 --cols 6 --contour 4:ffffff --background gradient:1:cfd8dc:37474f
 make_one 3d --style room --rows 3 --cols 3 --sc 40 --contour 3:ffffff --background colour:3b3024
+
+# Mosaic: every photo whole, the canvas filled; one photo marked large in the second.
+make_one Mosaic --style mosaic --gap 8 --background colour:ffffff
+make_one Mosaic --style mosaic --gap 14 --hero "${photos[0]}" --hero "${photos[0]}" \
+  --background colour:1e1e1e
+make_one Mosaic --style mosaic --gap 0 --hero "${photos[3]}" --background colour:000000
 
 ls -l "$repo"/data/Collages/*/

@@ -82,6 +82,21 @@ QString CollageDocument::GetPhotoFileName(int index) const {
   return photos[index];
 }
 
+int CollageDocument::PhotoWeight(const QString& file) const {
+  const auto it = largePhotos.find(file);
+  return it == largePhotos.end() ? 1 : it->second;
+}
+
+void CollageDocument::SetPhotoWeight(const QString& file, int weight) {
+  if (PhotoWeight(file) == weight) return;
+  if (weight == 2 || weight == 4)
+    largePhotos[file] = weight;
+  else
+    largePhotos.erase(file);
+  emit notifier_->photosChanged();
+  Edited(DocumentPart::Photos);
+}
+
 QString CollageDocument::GetImageLayersCount() const {
   if (Flating) return QStringLiteral("...");
   const int n = layers.VisibleImageLayerCount();
@@ -166,7 +181,13 @@ Status CollageDocument::DoCollage(bool NewProject) {
   // The files the layout takes come first: a shape that cannot be used is asked about while the
   // present collage is still whole, and a collage without its shape is built only when the
   // person says so (the command line says so, but counts it as the error it is).
-  LayoutFiles files = ReadLayoutFiles(settings);
+  std::vector<PhotoToMeasure> measured;
+  if (collage_type::BuiltAs(settings.collageType) == collage_type::Mosaic)
+    for (int i = 0; i < std::max<int>(1, int(photos.size())); ++i) {
+      const QString file = GetPhotoFileName(i);
+      measured.push_back({file, PhotoWeight(file)});
+    }
+  LayoutFiles files = ReadLayoutFiles(settings, measured);
   if (!files.maskRead.ok() &&
       ui_->ShowMessageBox(MaskNotLoadedText(settings.maskname, files.maskRead),
                           mb::YesNo | mb::IconError) != MsgResult::Yes)

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -43,7 +44,10 @@ class CollageDocument {
 
   CollageSettings settings;
   QStringList photos;  // the photo list, in the user's order; duplicates allowed
-  Bitmap32 canvas;     // the background bitmap, W x H
+  // Photos of the list marked large, by path: the area the mosaic gives them relative to an
+  // ordinary photo's (2 or 4). Every entry of a path that is listed twice is marked.
+  std::map<QString, int> largePhotos;
+  Bitmap32 canvas;  // the background bitmap, W x H
   LayerStack layers;
   bool Modified = false;
   bool Flating = false;  // the photo layers have been merged into one
@@ -92,6 +96,10 @@ class CollageDocument {
   // The file of photo `index`: the blank picture when the list is empty, otherwise the list
   // item, wrapping round the list.
   QString GetPhotoFileName(int index) const;
+  // The area a photo is marked with relative to an ordinary photo's: 1, 2 or 4.
+  int PhotoWeight(const QString& file) const;
+  // Marks a photo of the list large (2 or 4) or ordinary (1), and announces it.
+  void SetPhotoWeight(const QString& file, int weight);
 
   // The build driver.
   // Fails with the error that ended the build, for the caller to tell (BuildFailureNotice); a

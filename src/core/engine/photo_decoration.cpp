@@ -160,7 +160,7 @@ Bitmap32 FilledCell(Bitmap32& photo, const PhotoCell& c, QRectF& window) {
   return cell;
 }
 
-// The cell made from a photo read at its size: scaled, framed, shadowed, turned.
+// The cell made from a photo read at its size: scaled or filled, framed, shadowed, turned.
 PreparedPhoto DecorateCell(const PhotoCell& c, Bitmap32 photo, const Rotation* rotation,
                            PreparedPhoto out) {
   Bitmap32 cell;

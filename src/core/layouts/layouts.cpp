@@ -1,6 +1,7 @@
 #include "core/layouts/layouts.h"
 
 #include "core/layouts/index_grid.h"
+#include "core/layouts/mosaic.h"
 #include "core/layouts/styles.h"
 #include "core/settings/collage_settings.h"
 #include "core/support/win_color.h"
@@ -21,6 +22,8 @@ LayoutGenerator GeneratorForType(int type) {
       return &SpiralCollage;
     case 6:
       return &HaosCollage;
+    case 11:
+      return &MosaicCollage;
     default:
       return &IndexCollage;
   }

@@ -160,11 +160,20 @@ struct Plan {
 
 // What a layout takes from files. Layouts read no files: the engine reads these before the
 // layout runs and hands them over as data.
+// What the engine read of one photo for a layout that takes its proportions.
+struct PhotoShape {
+  double aspect = 0;  // width / height; 0 when the photo could not be read
+  int weight = 1;     // its area relative to an ordinary photo's (a photo marked large)
+  bool operator==(const PhotoShape&) const = default;
+};
+
 struct LayoutFiles {
   // The chaos collage's mask; the all-inside fallback when its file could not be used, which
   // maskRead says (the engine asks before building without the shape).
   CollageMask mask;
   Status maskRead;
+  // The mosaic's photos, one per photo of the list, in list order.
+  std::vector<PhotoShape> photos;
 };
 
 // What a layout generator is: the settings, the photo count (at least 1), the program-wide

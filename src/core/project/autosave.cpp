@@ -50,7 +50,7 @@ QString AutosaveFolder() {
 QByteArray AutosaveText(const CollageDocument& doc, const QString& programFolder) {
   IniFile ini;
   WriteCollageSettings(ini, doc.settings, programFolder);
-  WritePhotoList(ini, doc.settings.collageType, doc.photos);
+  WritePhotoList(ini, doc.settings.collageType, doc.photos, doc.largePhotos);
   int k = 0;
   for (int i = 0; i < doc.layers.Count(); ++i)
     if (WriteLayerSection(ini, k, *doc.layers.At(i))) ++k;

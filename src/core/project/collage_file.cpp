@@ -36,10 +36,20 @@ QString SectionOf(const SettingField& f, const CollageSettings& s) {
   return f.place == FieldPlace::CollageSection ? kCollage : SettingsSectionName(s.collageType);
 }
 
+// The key of "Collage" that names a style the type number alone does not.
+const QString kStyleKey = QStringLiteral("style");
+
 void WriteField(IniFile& ini, const SettingField& f, const CollageSettings& s,
                 const QString& programFolder) {
+  if (f.place == FieldPlace::StyleSection && !f.styles.Has(s.collageType)) return;
   const QString section = SectionOf(f, s);
   const QString key = QLatin1String(f.key);
+  if (f.place == FieldPlace::CollageSection) {
+    ini.WriteInteger(section, key, collage_type::StoredAs(f.Int(s)));
+    if (collage_type::StoredAs(f.Int(s)) != f.Int(s))
+      ini.WriteString(section, kStyleKey, QLatin1String(CollageStyleName(f.Int(s))));
+    return;
+  }
   switch (f.type) {
     case FieldType::Int:
     case FieldType::Colour:
@@ -105,6 +115,20 @@ double CheckedNumber(const SettingField& f, bool read, const QString& text, std:
   return clamped;
 }
 
+// The type, and the style a grid's "style" key names instead (any other name is a grid still).
+void ReadCollageType(const IniFile& ini, const SettingField& f, CollageSettings& s,
+                     const QString& text, double def, QStringList* warnings) {
+  const int type =
+      int(CheckedNumber(f, BuildReads(f, s), text,
+                        StoredNumber(ini, f, kCollage, QLatin1String(f.key)), def, warnings));
+  f.SetInt(s, type);
+  if (type == collage_type::Index &&
+      ini.ReadString(kCollage, kStyleKey, QString())
+              .compare(QLatin1String(CollageStyleName(collage_type::Mosaic)),
+                       Qt::CaseInsensitive) == 0)
+    f.SetInt(s, collage_type::Mosaic);
+}
+
 void ReadField(const IniFile& ini, const SettingField& f, CollageSettings& s,
                const QString& programFolder, double def, QStringList* warnings) {
   const QString section = SectionOf(f, s);
@@ -112,6 +136,10 @@ void ReadField(const IniFile& ini, const SettingField& f, CollageSettings& s,
   if (f.type == FieldType::Text)
     return f.SetFileText(s, ini.ReadString(section, key, QString()), programFolder);
   const QString text = ini.ReadString(section, key, QString());
+  if (f.place == FieldPlace::CollageSection) {
+    ReadCollageType(ini, f, s, text, def, warnings);
+    return;
+  }
   // A flag is true for any number but 0, as it always was.
   if (f.type == FieldType::Bool) return f.SetBool(s, ini.ReadBool(section, key, def != 0));
   const double v =
@@ -127,7 +155,7 @@ void ReadField(const IniFile& ini, const SettingField& f, CollageSettings& s,
 
 }  // namespace
 
-QString SettingsSectionName(int type) { return QString::number(type); }
+QString SettingsSectionName(int type) { return QString::number(collage_type::StoredAs(type)); }
 
 namespace {
 
@@ -142,7 +170,8 @@ const QStringList& CollageSettingsKeys() {
   static const QStringList keys = [] {
     QStringList k;
     for (const SettingField& f : SettingFields())
-      if (f.place != FieldPlace::CollageSection && !FieldAddedLater(f))
+      if (f.place != FieldPlace::CollageSection && f.place != FieldPlace::StyleSection &&
+          !FieldAddedLater(f))
         k << QString::fromLatin1(f.key);
     return k;
   }();
@@ -166,11 +195,32 @@ void ReadCollageSettings(const IniFile& ini, CollageSettings& s, const QString& 
   }
 }
 
-void WritePhotoList(IniFile& ini, int type, const QStringList& photos) {
+void WritePhotoList(IniFile& ini, int type, const QStringList& photos, const LargePhotos& large) {
   const QString section = SettingsSectionName(type);
   ini.WriteInteger(section, QStringLiteral("imagecount"), static_cast<int>(photos.size()));
   for (int i = 0; i < photos.size(); ++i)
     ini.WriteString(section, QStringLiteral("im%1").arg(i), photos[i]);
+  int k = 0;
+  for (const auto& [path, area] : large)
+    if (photos.contains(path))
+      ini.WriteString(section, QStringLiteral("large%1").arg(k++),
+                      QString::number(area) + u'|' + path);
+}
+
+LargePhotos ReadLargePhotos(const IniFile& ini, int type, const QStringList& photos) {
+  LargePhotos large;
+  const QString section = SettingsSectionName(type);
+  for (const QString& key : ini.Keys(section)) {
+    if (!key.startsWith(QLatin1String("large"), Qt::CaseInsensitive)) continue;
+    const QString value = ini.ReadString(section, key, QString());
+    const qsizetype bar = value.indexOf(u'|');
+    const QString area = value.left(bar), path = value.mid(bar + 1);
+    if (bar < 0 || (area != QLatin1String("2") && area != QLatin1String("4")) ||
+        !photos.contains(path))
+      continue;
+    large[path] = area.toInt();
+  }
+  return large;
 }
 
 QStringList ReadPhotoList(const IniFile& ini, int type, const FileExists& exists) {
@@ -213,10 +263,10 @@ QString ProjectNameOf(const QString& fileName, const QString& defaultName) {
 
 Status SaveProjectFile(const QString& path, const CollageSettings& s, const QStringList& photos,
                        const QString& programFolder,
-                       const std::function<void(IniFile&)>& writeLayers) {
+                       const std::function<void(IniFile&)>& writeLayers, const LargePhotos& large) {
   IniFile ini;
   WriteCollageSettings(ini, s, programFolder);
-  WritePhotoList(ini, s.collageType, photos);
+  WritePhotoList(ini, s.collageType, photos, large);
   if (writeLayers) writeLayers(ini);
   return ini.Save(path);
 }
@@ -250,6 +300,7 @@ Result<LoadedCollage> LoadCollageFile(const QString& path, const CollageSettings
                       .arg(f.range.max));
   }
   result.photos = ReadPhotoList(result.file, result.settings.collageType, exists);
+  result.largePhotos = ReadLargePhotos(result.file, result.settings.collageType, result.photos);
   return result;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 
 #include "core/ini/ini_file.h"
 #include "core/settings/collage_settings.h"
@@ -20,7 +21,7 @@ inline constexpr const char* kProjectExtension = ".tslo";
 // The settings section of a collage type ("7" for the index grid).
 QString SettingsSectionName(int type);
 
-// Every stored settings key, in the order written.
+// The settings keys every project stores, in the order written (a style's own keys follow them).
 const QStringList& CollageSettingsKeys();
 
 // Writes "type" to "Collage", then every settings key in order to the settings section.
@@ -41,8 +42,18 @@ void ReadCollageSettings(const IniFile& ini, CollageSettings& s, const QString& 
                          SettingsSource source = SettingsSource::Project,
                          QStringList* warnings = nullptr);
 
-// Writes "imagecount" and "im0".."imN-1" to the settings section of the type.
-void WritePhotoList(IniFile& ini, int type, const QStringList& photos);
+// Photos marked large, by path, with the area they take relative to an ordinary photo (2 or 4).
+using LargePhotos = std::map<QString, int>;
+
+// Writes "imagecount" and "im0".."imN-1" to the settings section of the type, then the marks of
+// the listed photos that are marked large: "large0".."largeK-1", each the area, "|" and the path
+// (keys a reader that knows no marks passes over).
+void WritePhotoList(IniFile& ini, int type, const QStringList& photos,
+                    const LargePhotos& large = {});
+
+// The marks of the photos listed; a mark of a photo not listed, of another area than 2 or 4, or
+// not in that form, is left out.
+LargePhotos ReadLargePhotos(const IniFile& ini, int type, const QStringList& photos);
 
 // Reads the photo entries 0 .. imagecount-1 in order; entries whose file does not exist are
 // skipped. A path written with backslashes (a project from Windows) is also tried with slashes.
@@ -62,7 +73,8 @@ QString ProjectNameOf(const QString& fileName, const QString& defaultName);
 // file is intact.
 Status SaveProjectFile(const QString& path, const CollageSettings& s, const QStringList& photos,
                        const QString& programFolder,
-                       const std::function<void(IniFile&)>& writeLayers);
+                       const std::function<void(IniFile&)>& writeLayers,
+                       const LargePhotos& large = {});
 
 // A template: the settings without photo list and layers, written atomically.
 Status SaveTemplateFile(const QString& path, const CollageSettings& s,
@@ -73,6 +85,7 @@ Status SaveTemplateFile(const QString& path, const CollageSettings& s,
 struct LoadedCollage {
   CollageSettings settings;
   QStringList photos;
+  LargePhotos largePhotos;
   IniFile file;          // for the layer sections
   QStringList warnings;  // the keys whose values were changed on reading
 };

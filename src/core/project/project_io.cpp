@@ -34,8 +34,9 @@ ProjectSave SaveCollageProject(CollageDocument& doc, const QString& path,
                                const QString& programFolder) {
   emit doc.Notifier().aboutToSave();
   ProjectSave save;
-  save.file = SaveProjectFile(path, doc.settings, doc.photos, programFolder,
-                              [&](IniFile& ini) { save.layers = SaveLayers(doc, ini); });
+  save.file = SaveProjectFile(
+      path, doc.settings, doc.photos, programFolder,
+      [&](IniFile& ini) { save.layers = SaveLayers(doc, ini); }, doc.largePhotos);
   if (!save.file.ok()) return save;
   doc.CurrentProjectFile = path;
   doc.ProjectName = ProjectNameOf(path, MessageText("CAPTION_DEFAULT_TSLO"));
@@ -68,6 +69,7 @@ Result<OpenFailures> LoadCollageProject(CollageDocument& doc, const QString& pat
   doc.ClearLayers(true);
   doc.settings = loaded.settings;
   doc.photos = loaded.photos;
+  doc.largePhotos = loaded.largePhotos;
   DrawFon(doc.canvas, doc.settings, doc.settings.backgroundIndex);
   OpenFailures failures = LoadLayers(doc, loaded.file, path);
   // Wave and room layers are read hidden and replaced by a fresh build; text layers stay.
@@ -102,6 +104,7 @@ void BeginNewProject(CollageDocument& doc, const CollageSettings& settings,
   doc.ClearLayers(true);
   doc.settings = settings;
   doc.photos = photos;
+  doc.largePhotos.clear();
   doc.ProjectName = MessageText("CAPTION_DEFAULT_TSLO");
   doc.CurrentProjectFile.clear();
   DrawFon(doc.canvas, doc.settings, doc.settings.backgroundIndex);

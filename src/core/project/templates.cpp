@@ -19,6 +19,8 @@ namespace tessello {
 
 QString TemplateKindFolder(int type) {
   switch (type) {
+    case collage_type::Mosaic:
+      return QStringLiteral("Mosaic");
     case 6:
       return QStringLiteral("Haos");
     case 4:
@@ -41,6 +43,8 @@ QString TemplateKindFolderOfChoice(int kind) {
       return QStringLiteral("Regular");
     case 3:
       return QStringLiteral("3d");
+    case 4:
+      return QStringLiteral("Mosaic");
     default:
       return QStringLiteral("Simple");
   }
@@ -109,9 +113,9 @@ QString FirstShippedTemplateOf(int style, const QString& programFolder) {
     const QString file = TemplateSettingsFileFor(preview);
     IniFile ini;
     if (!QFileInfo(file).isFile() || !ini.Load(file).ok()) continue;
-    if (collage_type::BuiltAs(
-            ini.ReadInteger(QStringLiteral("Collage"), QStringLiteral("type"), 1)) == style)
-      return file;
+    CollageSettings s;
+    ReadCollageSettings(ini, s, programFolder, SettingsSource::Template);
+    if (collage_type::BuiltAs(s.collageType) == style) return file;
   }
   return {};
 }

@@ -20,9 +20,9 @@ constexpr int kTemplatePreviewWidth = 320;
 constexpr int kTemplatePreviewHeight = 240;
 
 // The kind folder of a collage type: "Haos" for 6, "Regular" for 4 and 5, "3d" for 1, 2 and 3,
-// "Simple" for the rest.
+// "Mosaic" for the mosaic, "Simple" for the rest.
 QString TemplateKindFolder(int collageType);
-// The kind folder of the wizard's kind choice 0..3 ("Simple", "Haos", "Regular", "3d").
+// The kind folder of the wizard's kind choice 0..4 ("Simple", "Haos", "Regular", "3d", "Mosaic").
 QString TemplateKindFolderOfChoice(int kind);
 
 // The smallest N from 0 up for which folder holds no "N.blank".
@@ -38,7 +38,8 @@ QString TemplateSettingsFileFor(const QString& previewPath);
 QStringList ListTemplatePreviews(int kind, const QString& programFolder,
                                  const QString& userDataFolder);
 
-// The settings file of the first shipped template that builds as `style` (a collage type 1..7):
+// The settings file of the first shipped template that builds as `style` (a collage type 1..7,
+// or the mosaic):
 // its kind folder's templates in the order the wizard offers them. Empty when none is shipped.
 QString FirstShippedTemplateOf(int style, const QString& programFolder);
 

@@ -14,16 +14,22 @@
 
 namespace tessello {
 
-// Collage types (field collageType). Any value other than 1..6 is built as an index grid.
+// Collage types (field collageType). Any value other than 1..6 and 11 is built as an index grid.
 namespace collage_type {
 constexpr int Ellipse = 1, Way = 2, Room = 3, Sun = 4, Spiral = 5, Haos = 6, Index = 7;
-constexpr int LeafFault = 8, Snake = 9, SimpleFoto = 10;
+constexpr int LeafFault = 8, Snake = 9, SimpleFoto = 10, Mosaic = 11;
 
 // The layout that builds a type.
-constexpr int BuiltAs(int type) { return type >= Ellipse && type <= Haos ? type : Index; }
+constexpr int BuiltAs(int type) {
+  return (type >= Ellipse && type <= Haos) || type == Mosaic ? type : Index;
+}
+
+// The type a file names: a mosaic is stored as an index grid with a key saying it is a mosaic,
+// so a program that knows no mosaic still opens the project, by its saved layers, as a grid.
+constexpr int StoredAs(int type) { return type == Mosaic ? Index : type; }
 }  // namespace collage_type
 
-// The seven layouts, by the captions of their pages.
+// The layouts, by the captions of their pages.
 struct CollageStyle {
   int type;
   const char* name;
@@ -32,8 +38,15 @@ inline constexpr CollageStyle kCollageStyles[] = {
     {collage_type::Ellipse, "ellipse"}, {collage_type::Way, "way"},
     {collage_type::Room, "room"},       {collage_type::Sun, "sun"},
     {collage_type::Spiral, "spiral"},   {collage_type::Haos, "haos"},
-    {collage_type::Index, "index"},
+    {collage_type::Index, "index"},     {collage_type::Mosaic, "mosaic"},
 };
+
+// The name of a layout type ("index" for a type built as the index grid).
+constexpr const char* CollageStyleName(int type) {
+  for (const CollageStyle& s : kCollageStyles)
+    if (s.type == collage_type::BuiltAs(type)) return s.name;
+  return "index";
+}
 
 // One collage's settings, in declaration order. Start values: everything zero except photoCount,
 // picW and picH (the values a run starts with before any project exists). Where a member's file
@@ -93,6 +106,8 @@ struct CollageSettings {
   // "fillcells": the index grid's photos fill their cells, cut to the cells' proportions (it
   // wins over `doubled`, which older readers take as the nearest of their two ways).
   bool fillCells = false;
+  std::int32_t mosaicGap = 0;   // "gap": mosaic: pixels between photos and at the canvas edges
+  std::int32_t mosaicSeed = 0;  // "seed": mosaic: which arrangement of the photos
 
   bool operator==(const CollageSettings&) const = default;
 };
@@ -151,6 +166,7 @@ constexpr ControlRange kPhotoWidthPixels{1, 3200, 1};
 constexpr ControlRange kPhotoHeightPixels{1, 2400, 1};
 constexpr ControlRange kContourWidth{1, 15, 10};
 constexpr ControlRange kShadowSize{2, 15, 10};
+constexpr ControlRange kMosaicGap{0, 200, 8};
 
 // A value limited to a control's range, as a control shows a value outside it.
 int ClampToRange(int value, ControlRange r);

@@ -301,6 +301,19 @@ constexpr SettingField kFields[] = {
     Row("BackgroundTexture", "BackgroundTexture", &CS::BackgroundTexture).Styles(kAll).f,
     // Added after the file's layout was fixed: see FieldAddedLater.
     Row("fillCells", "fillcells", &CS::fillCells, 0).Styles({Index}).f,
+    // Last, so a reader that predates the mosaic finds every key of its own where it was.
+    Row("mosaicGap", "gap", &CS::mosaicGap, 8)
+        .Control(kMosaicGap)
+        .Option("gap", "mosaic: pixels between photos and at the canvas edges")
+        .Styles({Mosaic})
+        .Place(FieldPlace::StyleSection)
+        .f,
+    // Set by --seed for the mosaic, and by the Shuffle button.
+    Row("mosaicSeed", "seed", &CS::mosaicSeed, 0)
+        .Range(0, std::numeric_limits<std::int32_t>::max())
+        .Styles({Mosaic})
+        .Place(FieldPlace::StyleSection)
+        .f,
 };
 
 // The table's own rules, checked when it compiles.

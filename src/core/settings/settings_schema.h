@@ -29,6 +29,9 @@ enum class FieldPlace {
   CollageSection,   // the section "Collage" (the collage type, which names the next section)
   SettingsSection,  // the settings section, named by the type
   CanvasSize,       // the settings section; a template leaves the record's canvas size alone
+  // The settings section, written only for the styles that read the field: a field newer than
+  // the others leaves the files of every other style as they always were.
+  StyleSection,
 };
 
 // How the window's control shows a field that the record keeps in another unit.
@@ -50,8 +53,8 @@ struct ValueRange {
   }
 };
 
-// The collage types whose layout reads a field. Types other than 1..6 are built as the index
-// grid, so they count as it.
+// The collage types whose layout reads a field. Types other than 1..6 and the mosaic are built as
+// the index grid, so they count as it.
 class StyleSet {
  public:
   constexpr StyleSet() = default;
@@ -61,6 +64,7 @@ class StyleSet {
   static constexpr StyleSet All() {
     StyleSet s;
     for (int t = collage_type::Ellipse; t <= collage_type::Index; ++t) s.bits_ |= Bit(t);
+    s.bits_ |= Bit(collage_type::Mosaic);
     return s;
   }
   constexpr bool Has(int type) const { return (bits_ & Bit(collage_type::BuiltAs(type))) != 0; }

@@ -52,7 +52,6 @@
 #include "gui/wizard/wizard_dialog.h"
 
 namespace tessello {
-
 namespace {
 // The main window is marked so message boxes can tell it from other windows.
 constexpr int kMainFormTag = 905;
@@ -276,6 +275,7 @@ void MainWindow::ConnectDocument() {
   connect(photoPage_, &PhotoPage::buildRequested, this, build);
   connect(backgroundPage_, &BackgroundPage::buildRequested, this, build);
   connect(collagePage_, &CollagePage::buildRequested, this, build);
+  connect(collagePage_, &CollagePage::shuffleRequested, this, [this] { collage_->Shuffle(); });
   connect(photoPage_, &PhotoPage::photoHighlighted, this,
           [this](const QString& path) { SetStatusPanel(2, path); });
   connect(startPage_, &StartPage::recentChosen, this,

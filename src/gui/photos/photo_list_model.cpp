@@ -36,6 +36,10 @@ QMimeData* PhotoListModel::mimeData(const QModelIndexList& indexes) const {
   return data;
 }
 
+void PhotoListModel::BadgesChanged() {
+  if (!photos_->isEmpty()) emit dataChanged(index(0), index(Count() - 1), {Qt::DisplayRole});
+}
+
 QString PhotoListModel::PathAt(int i) const {
   return i >= 0 && i < photos_->size() ? photos_->at(i) : QString();
 }
@@ -44,8 +48,12 @@ QVariant PhotoListModel::data(const QModelIndex& index, int role) const {
   const QString path = PathAt(index.row());
   if (path.isEmpty()) return {};
   switch (role) {
-    case Qt::DisplayRole:
-      return QFileInfo(path).fileName();
+    case Qt::DisplayRole: {
+      const QString badge = badge_ ? badge_(path) : QString();
+      // After the name: a long caption is shortened on the left.
+      return badge.isEmpty() ? QFileInfo(path).fileName()
+                             : QFileInfo(path).fileName() + u' ' + badge;
+    }
     case Qt::ToolTipRole:
     case PathRole:
       return path;

@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 #include <QImage>
+#include <functional>
 
 namespace tessello {
 
@@ -37,6 +38,10 @@ class PhotoListModel : public QAbstractListModel {
   void Clear();
   // The list was replaced from outside (a project was opened).
   void Reset();
+  // A mark put after a photo's caption ("×2" for a photo marked large), none when empty.
+  void SetBadge(std::function<QString(const QString& path)> badge) { badge_ = std::move(badge); }
+  // The marks changed: every caption is shown again.
+  void BadgesChanged();
 
   // The thumbnail when it is ready; asks for it otherwise.
   QImage Thumbnail(const QString& path) const;
@@ -47,6 +52,7 @@ class PhotoListModel : public QAbstractListModel {
   void ThumbnailReady(const QString& path);
 
   QStringList* photos_;
+  std::function<QString(const QString&)> badge_;
 };
 
 }  // namespace tessello

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "core/imageio/picture_reader.h"
 #include "core/project/templates.h"
@@ -13,7 +14,10 @@ namespace tessello {
 
 namespace {
 
-const char* const kCaptions[] = {"Простой", "Фигурный", "Спиральный", "Трехмерный"};
+const char* const kCaptions[] = {"Простой", "Фигурный", "Спиральный", "Трехмерный", "Мозаика"};
+static_assert(std::size(kCaptions) == WizardKindPage::kKinds);
+// The pictures in rows of this many.
+constexpr int kColumns = 3;
 constexpr QSize kPicture(192, 144);
 constexpr int kFrame = 4;
 
@@ -42,7 +46,7 @@ WizardKindPage::WizardKindPage(const QString& programFolder, QWidget* parent) : 
 
   auto* grid = new QGridLayout(this);
   grid->setSpacing(16);
-  for (int kind = 0; kind < 4; ++kind) {
+  for (int kind = 0; kind < kKinds; ++kind) {
     auto* picture = new PlainLabel(this);
     picture->setObjectName(QString("KindImage%1").arg(kind));
     picture->setFixedSize(kPicture);
@@ -58,19 +62,19 @@ WizardKindPage::WizardKindPage(const QString& programFolder, QWidget* parent) : 
     auto* cell = new QVBoxLayout;
     cell->addWidget(picture, 0, Qt::AlignHCenter);
     cell->addWidget(caption, 0, Qt::AlignHCenter);
-    grid->addLayout(cell, kind / 2, kind % 2);
+    grid->addLayout(cell, kind / kColumns, kind % kColumns);
   }
   highlight_->lower();
 }
 
 void WizardKindPage::SelectKind(int kind) {
-  if (kind < 0 || kind > 3) return;
+  if (kind < 0 || kind >= kKinds) return;
   kind_ = kind;
   highlight_->move(pictures_[kind]->pos() - QPoint(kFrame, kFrame));
 }
 
 bool WizardKindPage::eventFilter(QObject* watched, QEvent* event) {
-  for (int kind = 0; kind < 4; ++kind) {
+  for (int kind = 0; kind < kKinds; ++kind) {
     if (watched != pictures_[kind]) continue;
     if (event->type() == QEvent::MouseButtonPress) SelectKind(kind);
     if (event->type() == QEvent::MouseButtonDblClick) emit Activated();

@@ -1,7 +1,7 @@
 #pragma once
-// The wizard's kind page: four pictures with captions, one per kind of collage ("Простой",
-// "Фигурный", "Спиральный", "Трехмерный"), a highlight frame behind the chosen one. A double
-// click on a picture goes on to the next page.
+// The wizard's kind page: five pictures with captions, one per kind of collage ("Простой",
+// "Фигурный", "Спиральный", "Трехмерный", "Мозаика"), a highlight frame behind the chosen one. A
+// double click on a picture goes on to the next page.
 
 #include <QWidget>
 
@@ -16,7 +16,8 @@ class WizardKindPage : public QWidget {
   WizardKindPage(const QString& programFolder, QWidget* parent = nullptr);
 
   int Kind() const { return kind_; }
-  // Moves the highlight frame behind picture kind (0..3) and chooses that kind.
+  static constexpr int kKinds = 5;
+  // Moves the highlight frame behind picture kind (0..4) and chooses that kind.
   void SelectKind(int kind);
   QLabel* Picture(int kind) const { return pictures_[kind]; }
   QWidget* Highlight() const { return highlight_; }
@@ -29,7 +30,7 @@ class WizardKindPage : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QLabel* pictures_[4] = {};
+  QLabel* pictures_[kKinds] = {};
   QWidget* highlight_ = nullptr;
   int kind_ = 0;
 };

@@ -96,7 +96,7 @@ class Cli : public ::testing::Test {
 };
 
 TEST_F(Cli, EveryStyleIsRepeatableWithASeed) {
-  for (const char* style : {"ellipse", "way", "room", "sun", "spiral", "haos", "index"}) {
+  for (const char* style : {"ellipse", "way", "room", "sun", "spiral", "haos", "index", "mosaic"}) {
     SCOPED_TRACE(style);
     const QString a = File(QStringLiteral("%1-a.png").arg(style));
     const QString b = File(QStringLiteral("%1-b.png").arg(style));
@@ -623,6 +623,47 @@ TEST_F(Cli, AStyleAloneStartsFromItsFirstShippedTemplate) {
   EXPECT_EQ(over.ReadString("5", "isrot", ""), "0");
 }
 
+// The mosaic's own options reach its project: the gap, the seed of the arrangement and the photos
+// marked large (twice named, four times the area); a mark of a photo not used, or for another
+// style, is a mistake of the command line.
+TEST_F(Cli, MosaicTakesItsGapSeedAndHeroes) {
+  const QString hero = QDir(Photos()).filePath("p1.png");
+  const ProcessResult r = Make({"--style", "mosaic", "--gap", "4", "--seed", "9", "--hero", hero,
+                                "--hero", hero, "--background", "colour:ff00ff"},
+                               File("mosaic.tslo"));
+  ASSERT_EQ(r.exitCode, 0) << Explain(r);
+  IniFile made;
+  ASSERT_TRUE(Succeeded(made.Load(File("mosaic.tslo"))));
+  EXPECT_EQ(made.ReadString("Collage", "type", ""), "7");
+  EXPECT_EQ(made.ReadString("Collage", "style", ""), "mosaic");
+  EXPECT_EQ(made.ReadString("7", "gap", ""), "4");
+  EXPECT_EQ(made.ReadString("7", "seed", ""), "9");
+  EXPECT_EQ(made.ReadString("7", "large0", ""), "4|" + hero);
+  // The flat picture: four pixels of the background at each edge, photos inside.
+  const ProcessResult flat = Make(
+      {"--style", "mosaic", "--gap", "4", "--background", "colour:ff00ff"}, File("mosaic.png"));
+  ASSERT_EQ(flat.exitCode, 0) << Explain(flat);
+  const QImage picture(File("mosaic.png"));
+  ASSERT_EQ(picture.size(), QSize(160, 120));
+  int inside = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 160; ++x) {
+      const bool edge = x < 3 || y < 3 || x >= 157 || y >= 117;
+      const bool magenta = picture.pixel(x, y) == 0xFFFF00FFu;
+      if (edge) {
+        EXPECT_TRUE(magenta) << x << "," << y;
+      }
+      inside += !magenta;
+    }
+  EXPECT_GT(inside, 152 * 112 * 3 / 4);
+
+  const ProcessResult stray =
+      Make({"--style", "mosaic", "--hero", File("picture.png")}, File("stray.png"));
+  EXPECT_EQ(stray.exitCode, 2) << Explain(stray);
+  const ProcessResult grid = Make({"--style", "index", "--hero", hero}, File("grid.png"));
+  EXPECT_EQ(grid.exitCode, 2) << Explain(grid);
+}
+
 // A PDF at print size: one page of canvas / 300 dpi inches (no dpi is stored in a project), and
 // on it the picture of the flat export.
 TEST_F(Cli, RenderToPdfIsOnePageOfPrintSize) {
@@ -646,7 +687,7 @@ TEST_F(Cli, RenderToPdfIsOnePageOfPrintSize) {
 // Every style's Photoshop file, its layers stacked by ImageMagick, shows the flat export: warped,
 // turned, faded and shadowed photos are written as they are drawn.
 TEST_F(Cli, PsdLayersOfEveryStyleStackUpToTheFlatPicture) {
-  for (const char* style : {"ellipse", "way", "room", "sun", "spiral", "haos", "index"}) {
+  for (const char* style : {"ellipse", "way", "room", "sun", "spiral", "haos", "index", "mosaic"}) {
     SCOPED_TRACE(style);
     QStringList opts = {"--style", style, "--seed", "5", "--shadow", "4", "--contour", "3"};
     if (QByteArray(style) == "haos") opts << "--mask" << File("mask.bmp");

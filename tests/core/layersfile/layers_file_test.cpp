@@ -261,6 +261,9 @@ TEST(LayersFile, PlacementKeysRestoreTheBuildsBitmapOrStandAside) {
   EXPECT_TRUE(f.ui.asked.isEmpty()) << f.ui.asked.join("\n").toStdString();
 }
 
+// A mosaic's photo gives up a sliver to fill its cell: the window goes with the placement, so the
+// reopened layer is the built one; a window that is not one (inverted, outside the photo, cut
+// short) makes the placement unusable like any other damage.
 // A cell no build of the window makes is shrunk to the largest it makes, proportions and place
 // kept, and the message names the file, the section, the keys and their values; one at the limit
 // opens as stored, silently.

@@ -129,7 +129,7 @@ TEST(IndexGrid, NoRowsOrColumnsIsAClearError) {
 }
 
 TEST(IndexGrid, BuildsEveryTypeWithoutItsOwnLayout) {
-  for (int type : {0, 7, 8, 9, 10, 11, -3})
+  for (int type : {0, 7, 8, 9, 10, 12, -3})
     EXPECT_EQ(GeneratorForType(type), &IndexCollage) << type;
 }
 

@@ -99,6 +99,9 @@ TEST(CollageFile, EverySettingSurvivesSaveAndLoad) {
   expected.templateVariant = 5;
   expected.dpi = 300;
   expected.cols = 1;  // the index grid reads it, and its control starts at 1
+  // The mosaic's own fields are not in a grid's file: they read as their defaults.
+  expected.mosaicGap = 8;
+  expected.mosaicSeed = 0;
   EXPECT_TRUE(loaded.settings == expected);
   EXPECT_EQ(loaded.warnings,
             QStringList{MessageText("ERR_VALUE_CLAMPED").arg("cols", "-2", "1", "25", "1")});
@@ -129,6 +132,61 @@ TEST(CollageFile, ProjectLayout) {
                       "picw=0,300000011920929\r\npich=0,25\r\npicn=25\r\ncx=0,5\r\n"));
   EXPECT_TRUE(text.contains("\r\ndoubled=1\r\nisrot=0\r\n"));
   EXPECT_TRUE(text.endsWith("imagecount=2\r\nim0=/p/a.jpg\r\nim1=/p/b.jpg\r\n"));
+}
+
+// A mosaic is written as an index grid that says it is a mosaic, so a reader that knows no mosaic
+// still opens it (by its saved layers) instead of refusing a type it does not know; its own keys
+// and the large photos' marks are keys such a reader passes over.
+TEST(CollageFile, MosaicIsAnIndexGridToReadersThatKnowNoMosaic) {
+  QTemporaryDir dir;
+  const QString a = dir.filePath("a.jpg"), b = dir.filePath("b.jpg");
+  Touch(a);
+  Touch(b);
+  CollageSettings s = ReadDefaultCollageset();
+  s.collageType = collage_type::Mosaic;
+  s.mosaicGap = 14;
+  s.mosaicSeed = 123456;
+  const QString path = dir.filePath("m.tslo");
+  ASSERT_TRUE(
+      Succeeded(SaveProjectFile(path, s, {a, b}, dir.path(), {}, {{b, 4}, {"/gone.jpg", 2}})));
+
+  IniFile ini;
+  ASSERT_TRUE(Succeeded(ini.Load(path)));
+  EXPECT_EQ(ini.ReadString("Collage", "type", ""), "7");
+  EXPECT_EQ(ini.ReadString("Collage", "style", ""), "mosaic");
+  QStringList keys = CollageSettingsKeys();
+  keys << "gap"
+       << "seed"
+       << "imagecount"
+       << "im0"
+       << "im1"
+       << "large0";
+  EXPECT_EQ(ini.Keys("7"), keys);
+  EXPECT_EQ(ini.ReadString("7", "large0", ""), "4|" + b);
+
+  const Result<LoadedCollage> read = LoadCollageFile(path, ReadDefaultCollageset(), dir.path());
+  ASSERT_TRUE(Succeeded(read));
+  EXPECT_EQ(read->settings.collageType, collage_type::Mosaic);
+  EXPECT_EQ(read->settings.mosaicGap, 14);
+  EXPECT_EQ(read->settings.mosaicSeed, 123456);
+  EXPECT_EQ(read->photos, (QStringList{a, b}));
+  EXPECT_EQ(read->largePhotos, (LargePhotos{{b, 4}}));
+
+  // Marks in another form, or of photos not listed, are passed over; another style's name keeps
+  // the grid a grid.
+  ini.WriteString("7", "large1", "3|" + a);
+  ini.WriteString("7", "large2", a);
+  ini.WriteString("Collage", "style", "spiral");
+  CollageSettings back = ReadDefaultCollageset();
+  ReadCollageSettings(ini, back, dir.path());
+  EXPECT_EQ(back.collageType, collage_type::Index);
+  EXPECT_EQ(ReadLargePhotos(ini, 7, {a, b}), (LargePhotos{{b, 4}}));
+  // Other styles' files stay as they were.
+  IniFile grid;
+  s.collageType = collage_type::Index;
+  WriteCollageSettings(grid, s, dir.path());
+  EXPECT_FALSE(grid.KeyExists("7", "gap"));
+  EXPECT_FALSE(grid.KeyExists("Collage", "style"));
 }
 
 TEST(CollageFile, MissingAndUnreadableValuesTakeTheirDefaults) {
@@ -310,6 +368,9 @@ TEST(CollageFile, SettingsTextStaysAsEarlierVersionsWroteIt) {
         continue;
       }
       if (field.Double(back) == field.Double(f.settings)) continue;
+      // Fields of a style of their own are not in the other styles' files.
+      if (field.place == FieldPlace::StyleSection && !field.styles.Has(f.settings.collageType))
+        continue;
       ASSERT_TRUE(field.styles.Has(f.settings.collageType));
       const double v = field.Double(f.settings);
       EXPECT_NEAR(field.Double(back), std::clamp(v, field.range.min, field.range.max), 1e-6);

@@ -13,15 +13,18 @@
 #include <functional>
 
 #include "core/layers/image_layer.h"
+#include "core/layouts/mosaic.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/dialogs/editor_ui_host.h"
 #include "gui/dialogs/progress_dialog.h"
 #include "gui/fakes/main_form_services.h"
 #include "gui/fakes/scripted.h"
 #include "gui/mainwindow/commands/collage_commands.h"
+#include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/main_window.h"
 #include "gui/mainwindow/pages/photo_page.h"
 #include "gui/photos/photo_list_model.h"
+#include "gui/photos/photo_list_view.h"
 
 namespace tessello {
 namespace {
@@ -165,6 +168,76 @@ TEST_F(BuildTest, EveryBuildCommandRebuildsTheLayersBehindTheProgressWindow) {
     EXPECT_NEAR(qGreen(got), qGreen(kPhotoColours[i]), 12) << i;
     EXPECT_NEAR(qBlue(got), qBlue(kPhotoColours[i]), 12) << i;
   }
+}
+
+// A mosaic: the page's button and F8 shuffle it (each a new seed and a rebuild of the same
+// photos, one step of the history), and the list's button marks a photo large.
+TEST_F(BuildTest, MosaicShufflesAndGivesAMarkedPhotoMoreRoom) {
+  MakeCollage(2, 2, 4);
+  CollageSettings& s = form.Settings();
+  s.collageType = collage_type::Mosaic;
+  s.mosaicGap = 6;
+  s.mosaicSeed = 0;
+  form.UpdateMainControls();
+  form.show();
+  QAction* shuffle = form.findChild<QAction*>("ShuffleItem");
+  ASSERT_NE(shuffle, nullptr);
+  EXPECT_EQ(shuffle->shortcut(), QKeySequence(Qt::Key_F8));
+  form.CollageMenu().BuildCollage();
+  ASSERT_EQ(form.Layers().Count(), 4);
+  auto places = [&] {
+    std::vector<FloatRect> out;
+    for (int i = 0; i < form.Layers().Count(); ++i) out.push_back(form.Layers().At(i)->location);
+    return out;
+  };
+  const std::vector<FloatRect> first = places();
+  for (const FloatRect& r : first) {
+    EXPECT_GE(r.left, 6 - 1e-3);
+    EXPECT_LE(r.right, 400 - 6 + 1e-3);
+  }
+
+  const std::pair<const char*, std::function<void()>> shuffles[] = {
+      {"F8 item", [&] { shuffle->trigger(); }},
+      {"page button", [&] { form.findChild<QAbstractButton*>("MosaicShuffleButton")->click(); }},
+  };
+  std::int32_t seed = 0;
+  for (const auto& [name, run] : shuffles) {
+    SCOPED_TRACE(name);
+    form.Commands().Refresh();
+    EXPECT_TRUE(shuffle->isEnabled());
+    run();
+    seed = NextMosaicSeed(seed);
+    EXPECT_EQ(s.mosaicSeed, seed);
+    ASSERT_EQ(form.Layers().Count(), 4);
+    // The same photos, each still once.
+    QStringList files;
+    for (int i = 0; i < 4; ++i) files << static_cast<ImageLayer*>(form.Layers().At(i))->FileName;
+    files.sort();
+    EXPECT_EQ(files, (QStringList{Photo(0), Photo(1), Photo(2), Photo(3)}));
+  }
+  EXPECT_NE(places(), first);
+
+  // The list's button marks the selected photo twice, then four times as large, then not.
+  PhotoPage& photos = form.PhotoSheet();
+  photos.View()->setCurrentIndex(photos.Model()->index(2));
+  QAbstractButton* large = form.findChild<QAbstractButton*>("LargePhotoButton");
+  ASSERT_NE(large, nullptr);
+  large->click();
+  EXPECT_EQ(form.Document().PhotoWeight(Photo(2)), 2);
+  large->click();
+  EXPECT_EQ(form.Document().PhotoWeight(Photo(2)), 4);
+  EXPECT_EQ(photos.Model()->index(2).data(Qt::DisplayRole).toString(), "p2.png ×4");
+  // Four photos leave the layout no room for a hero's share beside the fill (the geometry
+  // tests hold the shares from fifty photos up); the build still takes the mark.
+  form.CollageMenu().BuildCollage();
+  EXPECT_EQ(form.Layers().Count(), 4);
+  large->click();
+  EXPECT_EQ(form.Document().PhotoWeight(Photo(2)), 1);
+  EXPECT_EQ(photos.Model()->index(2).data(Qt::DisplayRole).toString(), "p2.png");
+  // Away from the mosaic the command stands aside.
+  s.collageType = 7;
+  form.Commands().Refresh();
+  EXPECT_FALSE(shuffle->isEnabled());
 }
 
 TEST_F(BuildTest, WithoutACanvasTheBuildCommandDoesNothing) {

@@ -4,6 +4,7 @@
 
 #include "core/engine/collage_document.h"
 #include "core/engine/failure_notices.h"
+#include "core/layouts/mosaic.h"
 #include "core/undo/undo_history.h"
 #include "gui/mainwindow/commands/command_table.h"
 #include "gui/mainwindow/pages/photo_page.h"
@@ -32,6 +33,20 @@ CollageCommands::CollageCommands(CommandTable& table, CollageDocument& doc, Undo
              .run = [this] { BuildCollage(); },
              .shortcut = QKeySequence(Qt::Key_F9),
              .enabled = canvas});
+  table.Add(
+      {.name = "ShuffleItem",
+       .caption = "Пере&мешать",
+       .run = [this] { Shuffle(); },
+       .shortcut = QKeySequence(Qt::Key_F8),
+       .enabled =
+           [&doc] { return doc.HasCanvas() && doc.settings.collageType == collage_type::Mosaic; }});
+}
+
+void CollageCommands::Shuffle() {
+  if (!doc_.HasCanvas() || doc_.settings.collageType != collage_type::Mosaic || window_.Busy())
+    return;
+  doc_.settings.mosaicSeed = NextMosaicSeed(doc_.settings.mosaicSeed);
+  RunDoCollage(false);
 }
 
 void CollageCommands::BuildCollage() {

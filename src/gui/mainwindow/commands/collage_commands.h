@@ -21,6 +21,8 @@ class CollageCommands {
   // again); the document announces the layers it made. A new project also takes the photo
   // fractions of its style.
   void RunDoCollage(bool newProject);
+  // Rebuilds a mosaic in another arrangement of its photos (the next seed).
+  void Shuffle();
 
  private:
   CollageDocument& doc_;

@@ -37,7 +37,7 @@ const MenuDef kMenus[] = {
       "LayerCacheItem"}},
     {"CollageMenu",
      "&Коллаж",
-     {"Add1PhotoItem", "Add2PhotoItem", "ClearPhotoItem", "-", "BuildCollageItem"}},
+     {"Add1PhotoItem", "Add2PhotoItem", "ClearPhotoItem", "-", "BuildCollageItem", "ShuffleItem"}},
     {"LanguageMenu",
      "&Язык",
      {"LanguageItem", "-", "LanguageItem0", "LanguageItem1", "LanguageItem2", "LanguageItem3",

@@ -23,12 +23,14 @@ CollagePage::CollagePage(CollageDocument& doc, SettingsBinder& binder, const QSt
   setObjectName("CollageSheet");
   pageControlCollag_->setObjectName("PageControlCollag");
   // In the order of the collage type numbers, from 1.
+  auto* mosaic = new MosaicPage(binder);
   for (QWidget* page : std::initializer_list<QWidget*>{
            new EllipsePage(binder), new WayPage(binder), new RoomPage(binder), new SunPage(binder),
            new SpiralPage(binder), new HaosPage(binder, doc, programFolder, ui),
            new IndexPage(binder), new LeafPage(binder), new SnakePage(binder),
-           new SimplePage(binder)})
+           new SimplePage(binder), mosaic})
     pageControlCollag_->addWidget(page);
+  connect(mosaic, &MosaicPage::shuffleRequested, this, &CollagePage::shuffleRequested);
 
   sizeGroupBox_ = CreateSizeGroup(binder);
 
@@ -107,8 +109,9 @@ void CollagePage::ShowCollageSettings() {
   } else {
     pageControlCollag_->setVisible(false);
   }
-  const bool hideSize =
-      type == collage_type::Way || type == collage_type::Room || type == collage_type::Index;
+  // The grids and the mosaic size their photos themselves.
+  const bool hideSize = type == collage_type::Way || type == collage_type::Room ||
+                        type == collage_type::Index || type == collage_type::Mosaic;
   sizeGroupBox_->setVisible(!hideSize);
 }
 

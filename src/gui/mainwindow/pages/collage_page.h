@@ -31,6 +31,8 @@ class CollagePage : public QWidget {
  signals:
   // "Применить настройки": build the collage again.
   void buildRequested();
+  // The mosaic's "Перемешать": another arrangement of the same photos.
+  void shuffleRequested();
 
  private:
   QGroupBox* CreateSizeGroup(SettingsBinder& binder);

@@ -54,9 +54,24 @@ PhotoPage::PhotoPage(CollageDocument& doc, UiHost& ui, FileDialogs& dialogs,
   button("DeletePhotoButton", "Удалить фотографию", QStyle::SP_TrashIcon,
          &PhotoPage::DeleteSelectedPhotos);
   button("ClearPhotoButton", "Очистить", QStyle::SP_DialogResetButton, &PhotoPage::ClearPhotos);
+  button("LargePhotoButton", "Крупное фото в мозаике: обычное, вдвое, вчетверо больше",
+         QStyle::SP_TitleBarMaxButton, &PhotoPage::ToggleLargePhoto);
   column->addLayout(buttons);
 
+  model_->SetBadge([this](const QString& path) {
+    const int weight = doc_.PhotoWeight(path);
+    return weight > 1 ? QStringLiteral("×%1").arg(weight) : QString();
+  });
   connect(&doc_.Notifier(), &DocumentNotifier::photosReplaced, model_, &PhotoListModel::Reset);
+  connect(&doc_.Notifier(), &DocumentNotifier::photosChanged, model_,
+          &PhotoListModel::BadgesChanged);
+}
+
+void PhotoPage::ToggleLargePhoto() {
+  const QString path = model_->PathAt(view_->SelectedRow());
+  if (path.isEmpty()) return;
+  const int weight = doc_.PhotoWeight(path);
+  doc_.SetPhotoWeight(path, weight == 1 ? 2 : weight == 2 ? 4 : 1);
 }
 
 void PhotoPage::PhotosEdited(bool modified) {

@@ -32,6 +32,8 @@ class PhotoPage : public QWidget {
   void DeleteSelectedPhotos();
   // Empties the list after a question.
   void ClearPhotos();
+  // Marks the selected photo larger in a mosaic: ordinary, twice, four times the area, round.
+  void ToggleLargePhoto();
 
  signals:
   void buildRequested();

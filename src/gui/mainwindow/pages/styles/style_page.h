@@ -103,4 +103,14 @@ class SimplePage : public StylePage {
   explicit SimplePage(SettingsBinder& binder);
 };
 
+// The mosaic: the gap between the photos, and another arrangement of them at a click.
+class MosaicPage : public StylePage {
+  Q_OBJECT
+ public:
+  explicit MosaicPage(SettingsBinder& binder);
+
+ signals:
+  void shuffleRequested();
+};
+
 }  // namespace tessello
