@@ -152,7 +152,7 @@ Status IniFile::Load(const QString& path) {
   // is read.
   const QFileInfo info(path);
   if (info.exists() && !info.isFile())
-    return Fail(ErrorKind::Unsupported, QStringLiteral("%1: not a regular file").arg(path));
+    return Fail(ErrorKind::Unsupported, MessageText("ERR_NOT_REGULAR_FILE").arg(path));
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
     const ErrorKind kind = !QFileInfo::exists(path)                     ? ErrorKind::NotFound
