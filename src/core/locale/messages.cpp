@@ -277,6 +277,7 @@ const std::vector<MessageKey>& MessageKeys() {
       {"ERRORS", "ERR_NOT_A_PROJECT_BINARY", "%1: это не проект Tessello (не текстовый файл)"},
       {"ERRORS", "ERR_PROJECT_SECTION_MISSING", "%1: нет раздела [%2]"},
       {"ERRORS", "ERR_PROJECT_KEY_MISSING", "%1: нет ключа %2 в разделе [%3]"},
+      {"ERRORS", "ERR_NOT_A_TEXT_FILE", "%1: это не текстовый файл"},
   };
   return keys;
 }
