@@ -8,11 +8,12 @@
 # each run and the bomb's cost above the collage without it.
 # Usage: bench/picture_bombs.sh [PHOTO_FOLDER] [TESSELLO_BINARY]
 #   PHOTO_FOLDER defaults to /tmp/bench-photos (bench/corpus.sh makes it); the binary to the
-#   release build, which this script builds with the bomb maker.
+#   release build, which this script builds with the bomb maker (in $TESSELLO_BUILD, by default
+#   build/release).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 folder=${1:-/tmp/bench-photos}
-build="$here/build/release"
+build=${TESSELLO_BUILD:-$here/build/release}
 export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSELLO_TESTS=OFF \
   -DTESSELLO_BENCH=ON >/dev/null

@@ -52,10 +52,25 @@ printf '[Tessello]\r\nLanguage=0\r\nProjects=2\r\nPrg0="/home/u/a.tslo"\r\nPrg1=
   >"$corpus/ini/settings.conf"
 printf '[Collage]\r\ntype=6\r\n[6]\r\nmaskname=heart.bmp\r\npicw=0,2\r\npich=0,2\r\nBackgroundImage=/dev/zero\r\nbackgroundIndex=4\r\n' \
   >"$corpus/ini/template-haos.blank"
-# Masks: one with no free area and one cut short (control byte 0: decoded by its content).
+# Masks: one with no free area and one cut short, as pictures (control byte 0), and as collage
+# shapes (the control byte's high bit): those two, a usable disc, a cut PNG and a TGA by name.
 convert -size 8x8 xc:white "$tmp/white.bmp" && seed mask-white 0 "$tmp/white.bmp"
 convert -size 16x16 xc:black "$tmp/black.bmp" && head -c 100 "$tmp/black.bmp" >"$tmp/cut.bmp" &&
   seed mask-cut 0 "$tmp/cut.bmp"
+seed shape-white 128 "$tmp/white.bmp"
+seed shape-cut 128 "$tmp/cut.bmp"
+convert -size 16x12 xc:white -fill black -draw 'circle 8,6 8,1' -type Palette "$tmp/disc.bmp" &&
+  seed shape-disc 128 "$tmp/disc.bmp"
+convert -size 16x12 xc:white -fill red -draw 'rectangle 2,2 9,9' "$tmp/red.png" &&
+  head -c 80 "$tmp/red.png" >"$tmp/red-cut.png" && seed shape-png-cut 128 "$tmp/red-cut.png"
+convert "$tmp/disc.bmp" "$tmp/disc.tga" && seed shape-tga 129 "$tmp/disc.tga"
+# Settings files as the editor reads them (the ini target reads every input as one too): numbers,
+# escaped texts, and one cut inside a quoted text.
+printf '[Tessello]\r\nLanguage=7\r\nProjects=1\r\nPrg0="/home/u/a \\"b\\".tslo"\r\nLastDir="C:\\\\x\\r\\ny"\r\nWS=-1\r\n' \
+  >"$corpus/ini/settings-escaped.conf"
+printf '[Tessello]\r\nPrg0="/home/u/cut' >"$corpus/ini/settings-cut.conf"
+printf '[Collage]\r\ntype=7\r\n[7]\r\nrows=99999\r\ncols=-4\r\npicw=NaN\r\nBackgroundImage=/dev/zero\r\n' \
+  >"$corpus/ini/template-index-out-of-range.blank"
 
 # The round trips read their pictures from raw bytes: a few patterns of useful sizes.
 for n in 1 7 33; do

@@ -1,10 +1,13 @@
 // Any bytes through the picture reader's public entry. The first byte is not part of the file:
 // it names the extension the file would carry (only formats without a trusted signature listen to
-// it) and the decode options, so one target reaches every decoder and its reduced paths.
+// it) and the decode options, so one target reaches every decoder and its reduced paths. With its
+// high bit set the file is read as a collage shape instead, from a file of that extension.
+#include <QFile>
 #include <cstddef>
 #include <cstdint>
 
 #include "core/imageio/picture_reader.h"
+#include "core/masks/collage_mask.h"
 #include "fuzz_support.h"
 
 using namespace tessello;
@@ -56,6 +59,29 @@ void CheckPicture(const Picture& p, const DecodeOptions& o) {
   if (!p.hasAlpha && b.Width() > 0 && (all >> 24) == 0) fuzz::Fail("an opaque picture is clear");
 }
 
+// The extension a shape file carries for each name above.
+constexpr const char* kExtension[] = {".bmp", ".tga", ".wbmp", ".xbm",
+                                      ".pcx", ".ico", ".cur",  ".nef"};
+
+// A shape is used only with room for a photo; refused, it names the file and the whole-page
+// fallback is left.
+void AsMask(const uint8_t* data, size_t size, int name) {
+  const QString path =
+      fuzz::ScratchFolder().filePath(QStringLiteral("shape") + QLatin1String(kExtension[name]));
+  {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        f.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
+      fuzz::Fail("cannot write the shape file");
+  }
+  CollageMask mask;
+  const Status read = LoadCollageMask(path, mask);
+  if (read.ok() && !mask.HasFreeArea()) fuzz::Fail("a shape without room was taken");
+  if (!read.ok() && !read.text().contains(path)) fuzz::Fail("a refused shape is not named");
+  if (!read.ok() && (mask.Width() <= 0 || mask.Height() <= 0 || !mask.HasFreeArea()))
+    fuzz::Fail("a refused shape leaves no whole-page fallback");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -71,11 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A header may rightly claim hundreds of megapixels (up to kMaxPicturePixels), and such a
   // picture costs its size to decode: those are measured by the benchmarks, not here, where each
   // would take longer than the time allowed per input. Their headers are still read.
-  if (!o.headerOnly) {
+  if (!o.headerOnly || (control & 0x80)) {
     DecodeOptions header = o;
     header.headerOnly = true;
     const Result<Picture> h = DecodePicture(data + 1, size - 1, byName, header);
     if (h.ok() && int64_t(h->width) * h->height > kLargestDecodedHere) return 0;
+  }
+  if (control & 0x80) {
+    AsMask(data + 1, size - 1, control & 7);
+    return 0;
   }
   const Result<Picture> r = DecodePicture(data + 1, size - 1, byName, o);
   if (r.ok())

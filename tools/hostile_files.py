@@ -5,12 +5,16 @@ input was damaged, or failed without naming the file at fault.
 
 Usage: tools/hostile_files.py [--tessello build/asan/tessello] [--work DIR] [--timeout 10]
                               [--memory-mb 1024] [--jobs 2] [--styles ellipse,way,...]
-                              [--battery projects|templates|masks|languages|settings|bombs|all]
+                              [--battery projects|templates|masks|languages|settings|bombs|
+                                         commands|all]
 
 Batteries: projects (rendered), templates (a make from each), masks (a chaos make with each),
-bombs (a 20000 x 20000 PNG, interlaced PNG and single-strip TIFF as photo, background and mask),
-and, through the editor itself started offscreen for a moment, languages (TESSELLO_LANG) and
-settings files (the settings file of a temporary XDG_CONFIG_HOME).
+bombs (a 20000 x 20000 PNG, interlaced PNG and single-strip TIFF, and the benchmark's bombs in
+$TESSELLO_BOMBS or /tmp/tessello-bombs when there, as photo, background and mask),
+command lines (unknown, repeated and missing options, values out of range or not numbers,
+special files and missing files in every place a file is named, foreign files as projects), and,
+through the editor itself started offscreen for a moment, languages (TESSELLO_LANG) and settings
+files (the settings file of a temporary XDG_CONFIG_HOME).
 
 Base projects are made with `tessello make` from a few small generated photos, one per style
 (the ellipse one also gets a caption layer). Each file of the battery changes one thing: a
@@ -128,7 +132,8 @@ class Case:
 
 
 def run_one(args, case, work):
-    out = os.path.join(work, "out_%d.png" % abs(hash(case.label)))
+    # One name per case, even when two cases share a label.
+    out = os.path.join(work, "out_%d_%d.png" % (abs(hash(case.label)), id(case)))
     argv = [a.replace("{out}", out) for a in case.argv]
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen",
                ASAN_OPTIONS="detect_leaks=0:hard_rss_limit_mb=%d:allocator_may_return_null=1"
@@ -281,11 +286,14 @@ def project_cases(args, work, photos, specials):
             # A cut or a missing section is damage; a special file as a layer's photo or as the
             # chaos mask is a file that cannot be read. A cut inside the last value cannot be
             # told from a whole file, so the last cut is no test of this.
+            # Wave and room collages are built afresh from the photo list when they are opened,
+            # so their layers' photo names are never read; a rendered chaos collage keeps its
+            # layers as arranged and never reads its mask.
             damaged = ("truncated" in label and "truncated99" not in label) or \
                 "without[" in label or "Layer999999999" in label or "Layers=1e9" in label or \
                 any(".%s=" % k in label.lower() for k in ("filename",)) and \
-                any(label.endswith("=" + sp) for sp in specials) or \
-                (style == "haos" and ".maskname=" in label.lower())
+                any(label.endswith("=" + sp) for sp in specials) and \
+                style not in ("way", "room")
             names = [path] + [sp for lab, sp in specials.items() if label.endswith("=" + lab)]
             cases.append(Case("projects/" + label, ["render", path, "-o", "{out}"],
                               damaged=damaged, names=names))
@@ -363,9 +371,15 @@ def bomb_cases(work, photos):
         stream_png(files["png"], side, side, False)
         stream_png(files["png-interlaced"], side, side, True)
         stream_tiff(files["tiff-one-strip"], side, side)
+    # The benchmark's bombs (bench/picture_bombs.sh makes them) join when they are there.
+    extra = os.environ.get("TESSELLO_BOMBS", "/tmp/tessello-bombs")
+    if os.path.isdir(extra):
+        for name in sorted(os.listdir(extra)):
+            if os.path.isfile(os.path.join(extra, name)):
+                files["bench " + name] = os.path.join(extra, name)
     cases = []
     for kind, path in files.items():
-        one = os.path.join(bombs, kind)
+        one = os.path.join(bombs, kind.replace(" ", "_"))
         os.makedirs(one, exist_ok=True)
         link = os.path.join(one, os.path.basename(path))
         if not os.path.exists(link):
@@ -379,6 +393,105 @@ def bomb_cases(work, photos):
         cases.append(Case("bombs/%s as mask" % kind,
                           ["make", "--style", "haos", "--photos", photos, "--mask", path, "--size",
                            "800x600", "-o", "{out}"], names=[path]))
+    return cases
+
+
+def command_cases(work, photos, specials):
+    """Command lines that must be refused (exit not 0, naming the option or file at fault), and a
+    few that must work."""
+    photo = os.path.join(photos, "p0.png")
+    good = ["make", "--style", "index", "--photos", photos, "--size", "160x120"]
+    empty = os.path.join(work, "empty_folder")
+    os.makedirs(empty, exist_ok=True)
+    foreign = {"photo": photo, "empty": write(os.path.join(work, "empty.tslo"), b""),
+               "random": write(os.path.join(work, "random.tslo"), os.urandom(5000)),
+               "text": write(os.path.join(work, "text.tslo"), b"hello\r\n" * 100)}
+    missing = os.path.join(work, "missing", "x.png")
+    cases = []
+
+    def refused(label, argv, names):
+        cases.append(Case("commands/" + label, argv, damaged=True, names=names))
+
+    # Options: unknown, without a value, twice, and values that are not what they claim.
+    refused("no command", ["nonsense"], ["nonsense"])
+    refused("unknown option", good + ["--bogus", "-o", "{out}"], ["--bogus"])
+    refused("stray argument", good + ["stray", "-o", "{out}"], ["stray"])
+    for option in ("--style", "--photos", "--size", "-o", "--seed", "--threads", "--template",
+                   "--mask", "--background", "--contour", "--shadow", "--format", "--rows"):
+        refused("%s without a value" % option, good + [option], [option.lstrip("-")])
+    for option, value in (("--style", "index"), ("--size", "160x120"), ("--seed", "1"),
+                          ("--threads", "2"), ("--rows", "2"), ("--contour", "2"),
+                          ("--background", "colour:ffffff"), ("--mask", photo)):
+        refused("%s twice" % option, good + [option, value, option, value, "-o", "{out}"],
+                [option.lstrip("-")])
+    refused("--style nonsense", ["make", "--style", "nonsense", "--photos", photos, "--size",
+                                 "160x120", "-o", "{out}"], ["nonsense"])
+    for size in ("0x0", "-1x5", "160", "x", "1e9x1", "99999999x2", "30001x10", "160x120x3",
+                 "abc", "160x-120", "NaNxNaN"):
+        refused("--size %s" % size, ["make", "--style", "index", "--photos", photos, "--size",
+                                     size, "-o", "{out}"], [size.strip()])
+    for option, values in (("--seed", ("abc", "1.5", "99999999999999999999", "")),
+                           ("--threads", ("0", "65", "-1", "abc", "2147483648")),
+                           ("--contour", ("-1", "101", "5:zzzzzz", "5:12345", "1:2:3", "x")),
+                           ("--shadow", ("-1", "9999", "5:gg0000", ":")),
+                           ("--rows", ("0", "-3", "1e9", "NaN", "2147483648")),
+                           ("--dug", ("NaN", "inf", "-1E39", "1E39")),
+                           ("--format", ("exe", "", "png;rm"))):
+        for value in values:
+            argv = good + [option, value, "-o", "-" if option == "--format" else "{out}"]
+            refused("%s %r" % (option, value), argv, [option.lstrip("-")])
+    for kind in ("colour:zzzzzz", "colour:", "gradient:99:000000:ffffff", "gradient:1:00",
+                 "texture:" + missing, "texture:/dev/zero", "texture:" + photos + ":9",
+                 "picture:" + missing, "picture:/dev/zero", "picture:" + specials["fifo"],
+                 "picture:" + photos, "nonsense:1", "picture:" + foreign["random"]):
+        refused("--background %s" % kind.replace(work, "WORK"),
+                good + ["--background", kind, "-o", "{out}"],
+                ["background"] + [p for p in (missing, "/dev/zero", specials["fifo"], photos,
+                                               foreign["random"]) if p in kind])
+    # Files: missing, special, foreign and empty, wherever the command line names one.
+    files = dict(specials)
+    files.update({"missing": missing, "random": foreign["random"], "empty": foreign["empty"]})
+    for label, path in sorted(files.items()):
+        if label != "folder":  # the folder of photos is a good one
+            refused("--photos %s" % label, ["make", "--style", "index", "--photos", path,
+                                             "--size", "160x120", "-o", "{out}"], [path])
+        # A template without a [Collage] section is an ellipse of the defaults: an empty one is
+        # no damage.
+        if label != "empty":
+            refused("--template %s" % label, ["make", "--template", path, "--photos", photos,
+                                               "--size", "160x120", "-o", "{out}"], [path])
+        refused("--mask %s" % label, ["make", "--style", "haos", "--mask", path, "--photos",
+                                       photos, "--size", "160x120", "-o", "{out}"], [path])
+        if label != "folder":
+            refused("render %s" % label, ["render", path, "-o", "{out}"], [path])
+    refused("--photos empty folder", ["make", "--style", "index", "--photos", empty, "--size",
+                                      "160x120", "-o", "{out}"], [empty])
+    for label, path in sorted(foreign.items()):
+        refused("render foreign %s" % label, ["render", path, "-o", "{out}"], [path])
+    # Outputs of a picture's name, so they pass the extension check and meet the writer.
+    fifo_png, null_png, folder_png = (os.path.join(work, n) for n in ("fifo.png", "null.png",
+                                                                      "folder.png"))
+    if not os.path.lexists(fifo_png):
+        os.mkfifo(fifo_png)
+        os.symlink("/dev/null", null_png)
+        os.makedirs(folder_png)
+    for label, out in (("fifo", fifo_png), ("folder", folder_png), ("device", null_png),
+                       ("fifo by extension", specials["fifo"]), ("/dev/null", "/dev/null"),
+                       ("missing folder", missing), ("no extension", os.path.join(work, "out")),
+                       ("unknown extension", os.path.join(work, "out.exe")),
+                       ("unwritable place", "/proc/self/x.png")):
+        refused("-o %s" % label, good + ["-o", out], [out])
+    refused("--save-template to a file", good + ["--save-template", photo], [photo])
+    refused("--save-template to /dev/zero", good + ["--save-template", "/dev/zero"],
+            ["/dev/zero"])
+    refused("very long option", good + ["--" + "x" * 100000, "-o", "{out}"], ["xxxx"])
+    refused("very long photo name", ["make", "--style", "index", "--photos", "/" + "a" * 5000,
+                                     "--size", "160x120", "-o", "{out}"], ["aaaa"])
+    refused("-- then options", good + ["--", "-o", "{out}"], ["-o"])
+    # Command lines that must work.
+    for argv in (["--help"], ["--version"], good + ["-o", "{out}"],
+                 good + ["--seed", "-5", "--threads", "1", "-o", "{out}"]):
+        cases.append(Case("commands/works: " + " ".join(argv[8:] or argv), argv))
     return cases
 
 
@@ -476,7 +589,7 @@ def main():
         f.truncate(1 << 30)
     specials["sparse1GB"] = sparse
 
-    batteries = ["projects", "templates", "masks", "bombs", "languages", "settings"]
+    batteries = ["projects", "templates", "masks", "bombs", "commands", "languages", "settings"]
     chosen = batteries if args.battery == "all" else args.battery.split(",")
     cases = []
     for b in chosen:
@@ -488,6 +601,8 @@ def main():
             cases += mask_cases(work, photos, specials)
         elif b == "bombs":
             cases += bomb_cases(work, photos)
+        elif b == "commands":
+            cases += command_cases(work, photos, specials)
         elif b == "languages":
             cases += language_cases(work)
         elif b == "settings":

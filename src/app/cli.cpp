@@ -1004,7 +1004,9 @@ Result<int> Render(const QStringList& args) {
                       .arg(project, opened.text()));
     return 1;
   }
-  for (const FailureNotice& notice : opened->Notices()) PrintNotice(notice);
+  // A photo path cut inside a damaged project names only the photo: the project is named too.
+  for (const FailureNotice& notice : opened->Notices())
+    Print(stderr, QStringLiteral("tessello: %1: %2\n").arg(project, notice.text));
   // A photo or layer that could not be read, or a wave or room that could not be built again: a
   // picture without it would look finished.
   if (host.errors > 0 || !opened->layers.ok() || !opened->rebuilt.ok()) return 1;

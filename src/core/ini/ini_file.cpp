@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -152,7 +153,7 @@ Status IniFile::Load(const QString& path) {
   // is read.
   const QFileInfo info(path);
   if (info.exists() && !info.isFile())
-    return Fail(ErrorKind::Unsupported, QStringLiteral("%1: not a regular file").arg(path));
+    return Fail(ErrorKind::Unsupported, MessageText("ERR_NOT_REGULAR_FILE").arg(path));
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
     const ErrorKind kind = !QFileInfo::exists(path)                     ? ErrorKind::NotFound
@@ -164,15 +165,22 @@ Status IniFile::Load(const QString& path) {
                                                              : f.errorString();
     return Fail(kind, QStringLiteral("%1: %2").arg(path, reason));
   }
-  // The size is read, not believed: a file that grows meanwhile still stops at the limit.
-  const QByteArray bytes = f.read(kMaxIniFileSize + 1);
+  // The size is read, not believed: a file that grows meanwhile still stops at the limit. It is
+  // read in pieces, since one read of the limit sizes its buffer to the limit, whatever the file.
+  QByteArray bytes;
+  constexpr qint64 kPiece = qint64(1) << 20;
+  while (bytes.size() <= kMaxIniFileSize) {
+    const QByteArray piece = f.read(std::min(kPiece, kMaxIniFileSize + 1 - bytes.size()));
+    if (piece.isEmpty()) break;
+    bytes += piece;
+  }
   if (f.error() != QFileDevice::NoError)
     return Fail(ErrorKind::IoError, QStringLiteral("%1: %2").arg(path, f.errorString()));
   if (bytes.size() > kMaxIniFileSize)
     return Fail(ErrorKind::TooLarge, MessageText("ERR_FILE_TOO_LARGE").arg(path));
   const QString text = DecodeIniText(bytes);
   if (!LooksLikeText(text))
-    return Fail(ErrorKind::UnknownFormat, QStringLiteral("%1: not a text file").arg(path));
+    return Fail(ErrorKind::UnknownFormat, MessageText("ERR_NOT_A_TEXT_FILE").arg(path));
   LoadFromText(text);
   return {};
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/locale/messages.h"
 #include "core/support/atomic_file.h"
 #include "core/support/thread_pool.h"
 
@@ -245,14 +246,14 @@ Status LayerCache::Store(const QByteArray& id, const CachedLayer& layer) {
   if (limit_.load() <= 0 || layer.bitmap.Empty() || id.isEmpty()) return {};
   const QString entry = EntryName(folder_, id);
   if (uint64_t(id.size()) > kMaxKeyBytes || uint64_t(layer.extra.size()) > kMaxExtraBytes)
-    return Fail(ErrorKind::TooLarge, QStringLiteral("The layer's key is too long: ") + entry);
+    return Fail(ErrorKind::TooLarge, MessageText("ERR_CACHE_KEY_TOO_LONG").arg(entry));
   const QByteArray entryBytes = Encode(id, layer);
   if (entryBytes.isEmpty())
-    return Fail(ErrorKind::Invalid, QStringLiteral("Cannot compress the layer for ") + entry);
+    return Fail(ErrorKind::Invalid, MessageText("ERR_CACHE_CANNOT_COMPRESS").arg(entry));
   // An entry larger than the whole cache would only push everything else out.
   if (entryBytes.size() > limit_.load()) return {};
   if (!QDir().mkpath(folder_))
-    return Fail(ErrorKind::NoPermission, QStringLiteral("Cannot create the folder ") + folder_);
+    return Fail(ErrorKind::NoPermission, MessageText("ERR_CANNOT_CREATE_FOLDER").arg(folder_));
   const Status written = WriteFileAtomically(entry, entryBytes);
   if (!written.ok()) return written;
   Wrote(entryBytes.size());
@@ -322,7 +323,7 @@ Status LayerCache::Clear() {
   Status result;
   for (const EntryOnDisk& e : ListEntries(folder_)) {
     if (!QFile::remove(e.path) && QFileInfo::exists(e.path) && result.ok())
-      result = Fail(ErrorKind::NoPermission, QStringLiteral("Cannot remove ") + e.path);
+      result = Fail(ErrorKind::NoPermission, MessageText("ERR_CANNOT_REMOVE_FILE").arg(e.path));
   }
   measured_ = 0;
   unmeasured_ = 0;

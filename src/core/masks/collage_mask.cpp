@@ -40,18 +40,17 @@ bool CollageMask::HasFreeArea() const {
 
 Status LoadCollageMask(const QString& path, CollageMask& mask) {
   mask = CollageMask();
-  if (path.isEmpty()) return Fail(ErrorKind::Invalid, QStringLiteral("no mask file is named"));
+  if (path.isEmpty()) return Fail(ErrorKind::Invalid, MessageText("ERR_MASK_NOT_NAMED"));
   // Masks go through the same reader as photos, so any picture a user can add as a photo can
   // shape a collage, and a damaged file fails cleanly instead of half-reading.
   Result<Picture> picture = LoadBoundedPicture(path, kBoundedPicturePixels);
   if (!picture.ok()) return picture.status();
   if (picture->bitmap.Empty())
-    return Fail(ErrorKind::ZeroSize, QStringLiteral("%1: the picture is empty").arg(path));
+    return Fail(ErrorKind::ZeroSize, MessageText("ERR_MASK_PICTURE_EMPTY").arg(path));
   CollageMask read(picture->bitmap);
   // An all-light picture would build a blank page that looks like a failure nobody reported.
   if (!read.HasFreeArea())
-    return Fail(ErrorKind::Invalid,
-                QStringLiteral("%1: the mask has no free area (no pixel is dark)").arg(path));
+    return Fail(ErrorKind::Invalid, MessageText("ERR_MASK_NO_FREE_AREA").arg(path));
   mask = std::move(read);
   return {};
 }

@@ -298,7 +298,7 @@ Result<QStringList> RemoveFileAssociation(const QString& dataRoot) {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) continue;
     if (!QFile::remove(path))
-      return Fail(ErrorKind::IoError, QStringLiteral("%1: cannot remove the file").arg(path));
+      return Fail(ErrorKind::IoError, MessageText("ERR_CANNOT_REMOVE_FILE").arg(path));
     removed << path;
     desktop = desktop || f == kDesktopEntryFile;
     mime = mime || f == kMimePackageFile;

@@ -89,7 +89,7 @@ Status FileSettingsStore::ReadFile(const QString& path, QHash<QString, Named>* o
   // the start.
   constexpr qint64 kMaxSettingsFileSize = 1 << 20;
   if (info.isFile() && info.size() > kMaxSettingsFileSize)
-    return Fail(ErrorKind::TooLarge, QStringLiteral("%1: file too large").arg(path));
+    return Fail(ErrorKind::TooLarge, MessageText("ERR_FILE_TOO_LARGE").arg(path));
   IniFile ini(IniDialect::Language);  // values as written: the quotes tell texts from numbers
   if (Status read = ini.Load(path); !read.ok()) return read;
   for (const QString& key : ini.Keys(QString::fromLatin1(kSection))) {

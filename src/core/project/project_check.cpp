@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/ini/ini_file.h"
+#include "core/locale/messages.h"
 #include "core/project/collage_file.h"
 
 namespace tessello {
@@ -35,9 +36,8 @@ const QStringList& TextLayerKeys() {
 Status Missing(const QString& path, const QString& section, const QString& key = QString()) {
   if (key.isEmpty())
     return Fail(ErrorKind::Truncated,
-                QStringLiteral("%1: the section [%2] is missing").arg(path, section));
-  return Fail(ErrorKind::Truncated,
-              QStringLiteral("%1: the key %2 of [%3] is missing").arg(path, key, section));
+                MessageText("ERR_PROJECT_SECTION_MISSING").arg(path, section));
+  return Fail(ErrorKind::Truncated, MessageText("ERR_PROJECT_KEY_MISSING").arg(path, key, section));
 }
 
 Status FirstMissingKey(const IniFile& ini, const QString& path, const QString& section,
@@ -61,10 +61,7 @@ Status CheckIsProject(const IniFile& ini, const QString& path) {
   const QString text = ini.ReadString(kCollage, QStringLiteral("type"), QString()).trimmed();
   if (!ini.SectionExists(kCollage) || !ParseIniInteger(text, &type) || type < kLowestProjectType ||
       type > kHighestProjectType)
-    return Fail(ErrorKind::UnknownFormat,
-                QStringLiteral("%1: not a Tessello project (no [Collage] section with a known "
-                               "collage type)")
-                    .arg(path));
+    return Fail(ErrorKind::UnknownFormat, MessageText("ERR_NOT_A_PROJECT").arg(path));
   return {};
 }
 

@@ -55,8 +55,7 @@ Result<OpenFailures> LoadCollageProject(CollageDocument& doc, const QString& pat
   Result<LoadedCollage> read = LoadCollageFile(path, doc.settings, programFolder);
   // A photo or any other binary file offered as a project is told as what it is not.
   if (read.kind() == ErrorKind::UnknownFormat)
-    return Fail(ErrorKind::UnknownFormat,
-                QStringLiteral("%1: not a Tessello project (not a text file)").arg(path));
+    return Fail(ErrorKind::UnknownFormat, MessageText("ERR_NOT_A_PROJECT_BINARY").arg(path));
   if (!read.ok()) return read.status();
   LoadedCollage& loaded = *read;
   if (Status is = CheckIsProject(loaded.file, path); !is.ok()) return is;

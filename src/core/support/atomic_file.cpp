@@ -65,13 +65,13 @@ bool WriteAll(int fd, const char* data, qsizetype size, int* err) {
   return true;
 }
 
-// What the thing at a path is, when it is not a regular file.
-QString NotRegularFile(mode_t mode) {
-  if (S_ISDIR(mode)) return QStringLiteral("this is a folder, not a file");
-  if (S_ISFIFO(mode)) return QStringLiteral("this is a pipe (FIFO), not a regular file");
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("this is a device, not a regular file");
-  if (S_ISSOCK(mode)) return QStringLiteral("this is a socket, not a regular file");
-  return QStringLiteral("this is not a regular file");
+// Why the thing at a path cannot be written over, when it is not a regular file.
+const char* NotRegularFileKey(mode_t mode) {
+  if (S_ISDIR(mode)) return "ERR_OUTPUT_IS_FOLDER";
+  if (S_ISFIFO(mode)) return "ERR_OUTPUT_IS_FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "ERR_OUTPUT_IS_DEVICE";
+  if (S_ISSOCK(mode)) return "ERR_OUTPUT_IS_SOCKET";
+  return "ERR_OUTPUT_NOT_REGULAR";
 }
 
 // Temporaries of this target that an earlier run left behind when it was killed mid-write. Only
@@ -233,7 +233,7 @@ void AtomicFile::Discard() {
 
 Status AtomicFile::Commit() {
   if (fd_ < 0 && err_ == 0)
-    return Fail(ErrorKind::Invalid, QStringLiteral("%1: not open for writing").arg(shownName_));
+    return Fail(ErrorKind::Invalid, MessageText("ERR_NOT_OPEN_FOR_WRITING").arg(shownName_));
   bool good = Flush();
   if (good) {
     struct stat st;
@@ -286,8 +286,9 @@ Status RefuseSpecialFile(const QString& path) {
   struct stat existing;
   if (::stat(QFile::encodeName(path).constData(), &existing) != 0 || S_ISREG(existing.st_mode))
     return {};
-  return Fail(ErrorKind::Invalid, QStringLiteral("%1: %2").arg(QFileInfo(path).absoluteFilePath(),
-                                                               NotRegularFile(existing.st_mode)));
+  return Fail(
+      ErrorKind::Invalid,
+      MessageText(NotRegularFileKey(existing.st_mode)).arg(QFileInfo(path).absoluteFilePath()));
 }
 
 Status WriteFileAtomically(const QString& path, const QByteArray& data) {

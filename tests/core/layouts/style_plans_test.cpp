@@ -589,13 +589,14 @@ TEST(HaosPlan, TheMaskDecidesWhichCellsGetAPhoto) {
   struct Case {
     QString mask;
     size_t placed;
-    const char* failure;  // part of the reason, or null when the mask is used
+    QString failure;  // part of the reason, or null when the mask is used
   };
+  const QString white = WriteMask(dir, "white.bmp", qRgb(255, 255, 255));
   const Case cases[] = {
-      {WriteMask(dir, "red.bmp", qRgb(255, 0, 0)), 16, nullptr},
-      {WriteMask(dir, "white.bmp", qRgb(255, 255, 255)), 16, "no free area"},
-      {QString(), 16, "no mask file"},
-      {dir.filePath("missing.bmp"), 16, "missing.bmp"},
+      {WriteMask(dir, "red.bmp", qRgb(255, 0, 0)), 16, QString()},
+      {white, 16, MessageText("ERR_MASK_NO_FREE_AREA").arg(white)},
+      {QString(), 16, MessageText("ERR_MASK_NOT_NAMED")},
+      {dir.filePath("missing.bmp"), 16, QStringLiteral("missing.bmp")},
   };
   for (const Case& c : cases) {
     CollageSettings s = ChaosSettings();
@@ -603,8 +604,8 @@ TEST(HaosPlan, TheMaskDecidesWhichCellsGetAPhoto) {
     Random random;
     random.Pin(5);
     const LayoutFiles files = ReadLayoutFiles(s);
-    EXPECT_EQ(files.maskRead.ok(), c.failure == nullptr) << c.mask.toStdString();
-    if (c.failure) {
+    EXPECT_EQ(files.maskRead.ok(), c.failure.isNull()) << c.mask.toStdString();
+    if (!c.failure.isNull()) {
       EXPECT_TRUE(files.maskRead.text().contains(c.failure)) << files.maskRead.text().toStdString();
     }
     const Plan plan = Made(HaosCollage(s, 3, random, files));

@@ -6,10 +6,12 @@
 #include <QRandomGenerator>
 
 #include "core/ini/ini_file.h"
+#include "core/locale/messages.h"
 #include "core/project/collage_fixture.h"
 #include "core/project/project_io.h"
 #include "core/support/app_folders.h"
 #include "support/files.h"
+#include "support/message_check.h"
 #include "support/status_check.h"
 
 namespace tessello {
@@ -66,7 +68,8 @@ TEST(ProjectCheck, ACutProjectIsRefusedAndASalvageNeverNamesTheFile) {
     const Result<OpenFailures> refused = LoadCollageProject(f.doc, cut, ProgramFolder());
     ASSERT_EQ(refused.kind(), ErrorKind::Truncated) << refused.text().toStdString();
     EXPECT_TRUE(refused.text().contains(cut));
-    EXPECT_TRUE(refused.text().contains("missing")) << refused.text().toStdString();
+    EXPECT_TRUE(MadeFromMessage(refused.text(),
+                                {"ERR_PROJECT_KEY_MISSING", "ERR_PROJECT_SECTION_MISSING"}));
     EXPECT_EQ(f.doc.CurrentProjectFile, whole);
 
     CollageDocument salvaged(&f.host);
@@ -89,17 +92,18 @@ TEST(ProjectCheck, ACutProjectIsRefusedAndASalvageNeverNamesTheFile) {
 TEST(ProjectCheck, TheFirstMissingPartIsNamed) {
   const struct {
     const char* text;
-    const char* named;
+    const char* section;
+    const char* key;  // null when the whole section is missing
   } cases[] = {
-      {"[Collage]\ntype=7\n", "section [7]"},
-      {"[Collage]\ntype=7\n[7]\nw=10\n", "imagecount of [7]"},
-      {"[Collage]\ntype=7\n[7]\nimagecount=2\nim0=/a.png\n", "im1 of [7]"},
-      {"[Collage]\ntype=7\nLayers=2\n[7]\nimagecount=0\n[Layer0]\nID=SL\n", "L of [Layer0]"},
-      {"[Collage]\ntype=7\nLayers=2\n[7]\nimagecount=0\n[Layer0]\nID=XX\n", "section [Layer1]"},
+      {"[Collage]\ntype=7\n", "7", nullptr},
+      {"[Collage]\ntype=7\n[7]\nw=10\n", "7", "imagecount"},
+      {"[Collage]\ntype=7\n[7]\nimagecount=2\nim0=/a.png\n", "7", "im1"},
+      {"[Collage]\ntype=7\nLayers=2\n[7]\nimagecount=0\n[Layer0]\nID=SL\n", "Layer0", "L"},
+      {"[Collage]\ntype=7\nLayers=2\n[7]\nimagecount=0\n[Layer0]\nID=XX\n", "Layer1", nullptr},
       {"[Collage]\ntype=7\nLayers=1\n[7]\nimagecount=0\n[Layer0]\nID=IL\nL=0\nT=0\nR=9\nB=9\n"
        "Rotate=0\nFileName=/a.png\nCellW=5\nCellH=5\n",
-       "SizeHint of [Layer0]"},
-      {"[Collage]\ntype=7\nLayers=x\n[7]\nimagecount=0\n", "Layers of [Collage]"},
+       "Layer0", "SizeHint"},
+      {"[Collage]\ntype=7\nLayers=x\n[7]\nimagecount=0\n", "Collage", "Layers"},
   };
   for (const auto& c : cases) {
     IniFile ini;
@@ -107,7 +111,10 @@ TEST(ProjectCheck, TheFirstMissingPartIsNamed) {
     ASSERT_TRUE(CheckIsProject(ini, "p.tslo").ok()) << c.text;
     const Status s = CheckProjectComplete(ini, "p.tslo");
     EXPECT_EQ(s.kind(), ErrorKind::Truncated) << c.text;
-    EXPECT_TRUE(s.text().contains(c.named)) << s.text().toStdString();
+    const QString named =
+        c.key ? MessageText("ERR_PROJECT_KEY_MISSING").arg("p.tslo", c.key, c.section)
+              : MessageText("ERR_PROJECT_SECTION_MISSING").arg("p.tslo", c.section);
+    EXPECT_EQ(s.text(), named);
   }
   IniFile complete;
   complete.LoadFromText("[Collage]\ntype=7\nLayers=0\n[7]\nimagecount=1\nim0=/a.png\n");

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "core/ini/small_disk.h"
+#include "core/locale/messages.h"
 #include "core/support/status.h"
 #include "support/files.h"
 #include "support/special_files.h"
@@ -134,14 +135,16 @@ TEST(AtomicFile, PiecesAndLaterFillsLandWhereTheyBelong) {
 // anything is written, and stays what it was.
 TEST(AtomicFile, SpecialFilesAreRefusedNeverReplaced) {
   const testing::SpecialFiles special;
-  const char* says[] = {"pipe", "folder", "device"};
+  // The reason says what is there, in the program's language.
+  const char* says[] = {"ERR_OUTPUT_IS_FIFO", "ERR_OUTPUT_IS_FOLDER", "ERR_OUTPUT_IS_DEVICE"};
   for (int i = 0; i < 3; ++i) {
     const QString path = special.All()[i];
     SCOPED_TRACE(says[i]);
+    const QString expected = MessageText(says[i]).arg(QFileInfo(path).absoluteFilePath());
+    ASSERT_TRUE(expected.contains(QFileInfo(path).fileName()));
     for (const Status& s : {WriteFileAtomically(path, "bytes"), RefuseSpecialFile(path)}) {
       EXPECT_EQ(s.kind(), ErrorKind::Invalid);
-      EXPECT_TRUE(s.text().contains(QFileInfo(path).fileName())) << s.text().toStdString();
-      EXPECT_TRUE(s.text().contains(QLatin1String(says[i]))) << s.text().toStdString();
+      EXPECT_EQ(s.text(), expected);
     }
   }
   special.ExpectUntouched();

@@ -29,6 +29,7 @@
 #include "gui/photos/photo_picker_dialog.h"
 #include "gui/photos/thumbnail_view.h"
 #include "support/files.h"
+#include "support/message_check.h"
 
 namespace tessello {
 namespace {
@@ -432,8 +433,9 @@ TEST_F(ProjectTest, ForeignAndDamagedFilesStayOutOfTheRecentList) {
   ui.answers = {MsgResult::No};
   EXPECT_FALSE(other.Project().LoadCollage(Path("cut.tslo")));
   ASSERT_EQ(ui.asked.size(), 1);  // the question is the whole story when the answer is no
-  EXPECT_TRUE(ui.asked[0].contains(Path("cut.tslo")) && ui.asked[0].contains("missing"))
-      << ui.asked[0].toStdString();
+  EXPECT_TRUE(ui.asked[0].contains(Path("cut.tslo"))) << ui.asked[0].toStdString();
+  EXPECT_TRUE(
+      MadeFromMessage(ui.asked[0], {"ERR_PROJECT_KEY_MISSING", "ERR_PROJECT_SECTION_MISSING"}));
   EXPECT_FALSE(other.HasCanvas());
 
   ui.answers = {MsgResult::Yes};
