@@ -48,6 +48,10 @@ TEST(SettingsSchema, EveryFieldRoundTripsThroughTheFileOnItsOwn) {
         EXPECT_TRUE(SameValue(other, s, defaults)) << other.name;
       }
 
+    // A row that belongs to some styles' own section is written for those styles only.
+    if (f.place == FieldPlace::StyleSection)
+      for (int tries = 0; tries < 32 && !f.styles.Has(s.collageType); ++tries) ++s.collageType;
+
     IniFile ini;
     WriteCollageSettings(ini, s, "/prog/");
     const QString section = f.place == FieldPlace::CollageSection
