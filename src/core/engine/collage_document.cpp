@@ -40,8 +40,9 @@ void CollageDocument::SetModified(bool modified) {
 
 void CollageDocument::Edited(DocumentPart part) {
   // Every edit marks the project modified.
+  const bool before = Modified;
   SetModified(true);
-  emit notifier_->edited(part);
+  emit notifier_->edited(part, before);
 }
 
 QString CollageDocument::GetPhotoFileName(int index) const {
@@ -142,6 +143,7 @@ Status CollageDocument::DoCollage(bool NewProject) {
     return Fail(ErrorKind::Cancelled, files.maskRead.text());
   const StopToken stop;
   Flating = false;
+  skippedPhotos.clear();
   ClearLayers(NewProject);
   emit notifier_->layersChanged();
   ui_->BeginProgress(QString(), stop);
@@ -207,6 +209,15 @@ Layer& AddPhotoLayer(LayerStack& layers, const PlanItem& item, PreparedPhoto&& p
 
 }  // namespace
 
+bool CollageDocument::PhotoSkipped(const QString& file, const Status& failure) {
+  // Memory that ran out is no fault of the photo, and the next ones would fare no better.
+  if (failure.kind() == ErrorKind::TooLarge) return false;
+  const bool listed = std::any_of(skippedPhotos.begin(), skippedPhotos.end(),
+                                  [&](const SkippedPhoto& s) { return s.file == file; });
+  if (!listed) skippedPhotos.push_back({file, failure.text()});
+  return true;
+}
+
 void CollageDocument::LayerAdded(Layer& layer) {
   const QRectF place = layer.location.ToQRectF();
   if (buildObserver) buildObserver->LayerAdded(layer);
@@ -244,8 +255,9 @@ Status CollageDocument::RunPlan(const Plan& plan, const StopToken& stop) {
       for (const SubCell& sub : c.cells) {
         if (stop.StopRequested()) break;
         Result<PreparedPhoto> photo = pipeline.Take(next++, pump);
-        if (!photo.ok()) return photo.status();
-        StretchDraw(canvasOfComposite, QRectF(sub.target), photo->bitmap);
+        if (!photo.ok() && !PhotoSkipped(GetPhotoFileName(sub.cell.photo), photo.status()))
+          return photo.status();
+        if (photo.ok()) StretchDraw(canvasOfComposite, QRectF(sub.target), photo->bitmap);
         ui_->SetProgress(sub.progress);
         pump();
       }
@@ -288,7 +300,10 @@ Status CollageDocument::RunPlan(const Plan& plan, const StopToken& stop) {
     if (item.kind == PlanItem::Kind::Skip) continue;
     const QString file = GetPhotoFileName(item.cell.photo);
     Result<PreparedPhoto> photo = pipeline.Take(next++, pump);
-    if (!photo.ok()) return photo.status();
+    if (!photo.ok()) {
+      if (!PhotoSkipped(file, photo.status())) return photo.status();
+      continue;
+    }
     LayerAdded(AddPhotoLayer(layers, item, std::move(*photo), file));
   }
   if (plan.checkLimitAtEnd) CheckLayersCount(stop);

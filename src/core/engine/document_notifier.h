@@ -28,8 +28,8 @@ class DocumentNotifier : public QObject {
   // A part of the canvas changed (a layer added, taken out, moved in the stack or redrawn).
   void areaChanged(const FloatRect& area);
   void selectionChanged(Layer* layer);
-  // A person edited a part of the project; it is modified now.
-  void edited(DocumentPart part);
+  // A person edited a part of the project; it is modified now, and was `modifiedBefore`.
+  void edited(DocumentPart part, bool modifiedBefore);
   // The photo list changed (an edit of the list; photosReplaced when it was replaced whole).
   void photosChanged();
   void photosReplaced();
@@ -41,6 +41,9 @@ class DocumentNotifier : public QObject {
   void collageTypeChanged();
   // A project was read or made: the pages show what it holds without drawing anything.
   void projectOpened();
+  // An undo or redo brought back other settings: the pages show all of them, the background's
+  // included, without drawing anything (the canvas came back with them).
+  void settingsRestored();
   // A project is about to be written: a page puts into the settings what it shows but has not
   // stored as it changed.
   void aboutToSave();

@@ -4,6 +4,7 @@
 // of thousands of photos scrolls without waiting for the disk.
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QImage>
 
 namespace tessello {
@@ -37,6 +38,9 @@ class PhotoListModel : public QAbstractListModel {
   void Clear();
   // The list was replaced from outside (a project was opened).
   void Reset();
+  // The photos the last build could not read, each with why: marked broken, the reason in the
+  // tool tip.
+  void MarkUnreadable(const QHash<QString, QString>& reasons);
 
   // The thumbnail when it is ready; asks for it otherwise.
   QImage Thumbnail(const QString& path) const;
@@ -47,6 +51,7 @@ class PhotoListModel : public QAbstractListModel {
   void ThumbnailReady(const QString& path);
 
   QStringList* photos_;
+  QHash<QString, QString> unreadable_;
 };
 
 }  // namespace tessello

@@ -103,20 +103,23 @@ EditCommands::EditCommands(CommandTable& table, CollageDocument& doc, UndoHistor
   for (const Twin& t : twins) {
     auto run = [this, handler = t.handler] { (this->*handler)(); };
     const bool canvasOwns = t.owner == KeyOwner::Canvas;
+    const bool edits = t.handler != &EditCommands::Copy;
     table.Add({.name = QString(t.base) + "1",
                .caption = t.caption,
                .run = run,
                .shortcut = t.key,
                .enabled = t.enabled,
                .shortcutContext = canvasOwns ? Qt::WidgetWithChildrenShortcut : Qt::WidgetShortcut,
-               .visible = t.visible});
+               .visible = t.visible,
+               .edits = edits});
     table.Add({.name = QString(t.base) + "2",
                .caption = t.caption,
                .run = run,
                .shortcut = t.key,
                .enabled = t.enabled,
                .shortcutContext = canvasOwns ? Qt::WidgetShortcut : Qt::WindowShortcut,
-               .visible = t.visible});
+               .visible = t.visible,
+               .edits = edits});
   }
 }
 
@@ -133,6 +136,7 @@ void EditCommands::Copy() {
     ClipboardLocation = photo->location;
     ClipboardTag = photo->tag;
     ClipboardFileName = photo->FileName;
+    ClipboardPlacement = photo->placement;
   } else if (auto* text = dynamic_cast<TextLayer*>(selection)) {
     ClipboardLayerID = "SL";
     ClipboardTextLayer.AssignProperties(text);
@@ -165,6 +169,7 @@ void EditCommands::Paste() {
     photo->tag = ClipboardTag;
     photo->location = ClipboardLocation;
     photo->FileName = ClipboardFileName;
+    photo->placement = ClipboardPlacement;
     photo->cropped = true;
     // A photo that cannot be read again gives no layer; the message says why.
     if (const Status loaded = LoadPhotoIntoLayerOrKeep(doc_, ClipboardFileName, *photo);

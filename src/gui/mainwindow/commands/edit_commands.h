@@ -5,7 +5,9 @@
 
 #include <QPointF>
 #include <QString>
+#include <optional>
 
+#include "core/layers/image_layer.h"
 #include "core/layers/layer.h"
 #include "core/layers/text_layer.h"
 
@@ -17,7 +19,6 @@ namespace tessello {
 class CollageDocument;
 class CommandTable;
 class FileDialogs;
-class ImageLayer;
 class LayerStack;
 class PhotoPage;
 class UiHost;
@@ -51,6 +52,8 @@ class EditCommands {
   FloatRect ClipboardLocation;
   int ClipboardTag = 0;
   QString ClipboardFileName;
+  // How the copied photo was drawn, so the pasted one shows it alike.
+  std::optional<PhotoPlacement> ClipboardPlacement;
   TextLayer ClipboardTextLayer;
 
  private:

@@ -57,6 +57,13 @@ PhotoPage::PhotoPage(CollageDocument& doc, UiHost& ui, FileDialogs& dialogs,
   column->addLayout(buttons);
 
   connect(&doc_.Notifier(), &DocumentNotifier::photosReplaced, model_, &PhotoListModel::Reset);
+  // After a build the list marks the photos it could not read.
+  connect(&doc_.Notifier(), &DocumentNotifier::layersChanged, this, [this] {
+    QHash<QString, QString> unreadable;
+    for (const SkippedPhoto& photo : doc_.skippedPhotos)
+      unreadable.insert(photo.file, photo.reason);
+    model_->MarkUnreadable(unreadable);
+  });
 }
 
 void PhotoPage::PhotosEdited(bool modified) {
