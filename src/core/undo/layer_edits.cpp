@@ -1,6 +1,8 @@
 #include "core/undo/layer_edits.h"
 
 #include <QRectF>
+#include <algorithm>
+#include <iterator>
 
 #include "core/engine/collage_document.h"
 #include "core/engine/ui_host.h"
@@ -179,11 +181,18 @@ ProjectStateEdit::ProjectStateEdit(UndoHistory& history, bool before, ProjectSta
 }
 
 bool ProjectStateEdit::Joins(const std::vector<int>& fields, bool photosChanged) const {
-  return !photosChanged && !fields.empty() && fields == fields_ &&
+  // Fields are listed in ascending order.
+  return !photosChanged && !fields.empty() &&
+         std::includes(fields_.begin(), fields_.end(), fields.begin(), fields.end()) &&
          other_.photos == history_.Document().photos && made_.elapsed() < kJoinMilliseconds;
 }
 
-void ProjectStateEdit::Absorb(const Bitmap32* canvasBefore, bool modified) {
+void ProjectStateEdit::Absorb(const std::vector<int>& fields, const Bitmap32* canvasBefore,
+                              bool modified) {
+  std::vector<int> joined;
+  std::set_union(fields_.begin(), fields_.end(), fields.begin(), fields.end(),
+                 std::back_inserter(joined));
+  fields_ = std::move(joined);
   // This step's state is the older one; only a canvas it did not keep comes from the later edit.
   if (canvasBefore && !withCanvas_) {
     other_.canvas = *canvasBefore;

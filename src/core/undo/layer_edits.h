@@ -129,11 +129,11 @@ class ProjectStateEdit : public LayerEdit {
   // schema), so that the steps of one control moved on and on become one.
   ProjectStateEdit(UndoHistory& history, bool modifiedBefore, ProjectState before, bool withCanvas,
                    std::vector<int> fields);
-  // A later edit of the same fields, soon after, joins this step instead of making its own (a
-  // slider dragged, a number typed digit by digit). `canvasBefore` is the canvas before that
-  // edit, kept when this step did not keep one.
+  // A later edit of fields this step changed, soon after, joins it instead of making its own (a
+  // slider dragged, a number typed digit by digit). Absorb takes such an edit (or any other of the
+  // same action); `canvasBefore` is the canvas before it, kept when this step did not keep one.
   bool Joins(const std::vector<int>& fields, bool photosChanged) const;
-  void Absorb(const Bitmap32* canvasBefore, bool modified);
+  void Absorb(const std::vector<int>& fields, const Bitmap32* canvasBefore, bool modified);
   bool KeepsCanvas() const { return withCanvas_; }
 
  protected:

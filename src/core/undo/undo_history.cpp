@@ -1,5 +1,6 @@
 #include "core/undo/undo_history.h"
 
+#include <QTimer>
 #include <cmath>
 
 #include "core/engine/collage_document.h"
@@ -146,11 +147,13 @@ void UndoHistory::ProjectEdited(bool modifiedBefore) {
   auto* last = top >= 0 && top == stack_.count() - 1 && stack_.cleanIndex() != stack_.index()
                    ? dynamic_cast<ProjectStateEdit*>(const_cast<QUndoCommand*>(stack_.command(top)))
                    : nullptr;
-  if (last && last->Joins(fields, photosChanged)) {
-    last->Absorb(canvasChanged ? &shown_.canvas : nullptr, doc_.Modified);
+  if (last && (sameAction_ || last->Joins(fields, photosChanged))) {
+    last->Absorb(fields, canvasChanged ? &shown_.canvas : nullptr, doc_.Modified);
   } else {
     ProjectState before = std::move(shown_);
     Push(new ProjectStateEdit(*this, modifiedBefore, std::move(before), canvasChanged, fields));
+    sameAction_ = true;
+    QTimer::singleShot(0, this, [this] { sameAction_ = false; });
   }
   ProjectStateShown();
 }
@@ -166,6 +169,7 @@ bool UndoHistory::Undo(const QString& caption) { return Step(false, caption); }
 bool UndoHistory::Redo(const QString& caption) { return Step(true, caption); }
 
 bool UndoHistory::Step(bool forward, const QString& caption) {
+  sameAction_ = false;
   emit aboutToStep();
   const int at = forward ? stack_.index() : stack_.index() - 1;
   if (at < 0 || at >= stack_.count()) return false;
@@ -185,6 +189,7 @@ bool UndoHistory::Step(bool forward, const QString& caption) {
 
 void UndoHistory::Clear() {
   stack_.clear();
+  sameAction_ = false;
   builtSettings_ = doc_.settings;
   ProjectStateShown();
 }

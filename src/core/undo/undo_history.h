@@ -113,6 +113,9 @@ class UndoHistory : public QObject {
   QUndoStack stack_;
   // The project's state besides its layers as the last step or the last project left it.
   ProjectState shown_;
+  // A step of the settings or photos was made while this event is handled: whatever else the
+  // same action changes (a slider that ticks its box first) joins it.
+  bool sameAction_ = false;
   // The settings the photo layers were last built or opened under.
   CollageSettings builtSettings_;
 };

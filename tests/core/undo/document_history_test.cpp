@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include "core/engine/collage_document.h"
@@ -99,6 +100,7 @@ TEST(DocumentHistory, UndoingBackToTheSaveClearsModifiedUntilASettingChanges) {
   const QStringList photosBefore = f.doc.photos;
   f.doc.settings.rows += 3;
   f.doc.Edited(DocumentPart::Settings);
+  QCoreApplication::processEvents();  // the photo comes with another action
   f.doc.photos.append(f.doc.photos.first());
   f.doc.Edited(DocumentPart::Photos);
   a.Take();
@@ -120,25 +122,32 @@ TEST(DocumentHistory, UndoingBackToTheSaveClearsModifiedUntilASettingChanges) {
   EXPECT_TRUE(f.doc.Modified);
 }
 
-// One control moved on and on (a slider dragged, digits typed) is one step; another control, or
-// the same one after a save, starts a step of its own.
+// What one action changes is one step (a slider that ticks its box first); one control moved on
+// and on in the next events (a slider dragged, digits typed) joins it; another control starts a
+// step of its own.
 TEST(DocumentHistory, EditsOfOneSettingJoinIntoOneStep) {
   FixtureCollage f;
   UndoHistory history(f.doc);
-  const int rows = f.doc.settings.rows;
+  const CollageSettings before = f.doc.settings;
+  f.doc.settings.ShadowEnabled = !before.ShadowEnabled;
+  f.doc.Edited(DocumentPart::Settings);
   for (int i = 1; i <= 3; ++i) {
-    f.doc.settings.rows = rows + i;
+    f.doc.settings.ShadowW = before.ShadowW + i;
     f.doc.Edited(DocumentPart::Settings);
+    QCoreApplication::processEvents();  // the next value comes with the next event
   }
   EXPECT_EQ(history.Stack().count(), 1);
   f.doc.settings.cols += 1;
   f.doc.Edited(DocumentPart::Settings);
   EXPECT_EQ(history.Stack().count(), 2);
+  QCoreApplication::processEvents();
   f.doc.Edited(DocumentPart::Settings);  // nothing changed: no step
   EXPECT_EQ(history.Stack().count(), 2);
   ASSERT_TRUE(history.Undo(QString()));
+  EXPECT_EQ(f.doc.settings.cols, before.cols);
+  EXPECT_EQ(f.doc.settings.ShadowW, before.ShadowW + 3);
   ASSERT_TRUE(history.Undo(QString()));
-  EXPECT_EQ(f.doc.settings.rows, rows);
+  EXPECT_EQ(f.doc.settings, before);
 }
 
 }  // namespace

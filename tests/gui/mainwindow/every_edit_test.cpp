@@ -184,7 +184,7 @@ TEST_F(EveryEdit, EveryEditingCommandIsMarkedUndoneRedoneAndAskedAbout) {
       {"BuildCollageItem", none},
   };
   int run = 0;
-  for (const Command* row : form->Commands().Rows()) {
+  for (const tessello::Command* row : form->Commands().Rows()) {
     SCOPED_TRACE(row->name.toStdString());
     if (!row->edits) {
       EXPECT_TRUE(LeavesTheCollageAlone(row->name)) << "a new command: does it edit the collage?";
