@@ -152,7 +152,8 @@ class EveryEdit : public ::testing::Test {
 // edits the collage. A new command must be added here or run by the table below.
 bool LeavesTheCollageAlone(const QString& name) {
   static const QRegularExpression kinds(
-      "^(New|NewProject|Open|OpenProject|Save|SaveAs|SaveAsTemplate|SaveImage|SavePhotoshop|SavePdf|Print|Preview|Help|"
+      "^(New|NewProject|Open|OpenProject|Save|SaveAs|SaveAsTemplate|SaveImage|SavePhotoshop|"
+      "SavePdf|Print|Preview|Help|"
       "Site|Soft|About|Language|Exit|Undo|Redo|Fit|Scale100|Fullscreen|Panel|StatusBar|"
       "LayerCache|SettingsPrinter)(Item|Button)$|^CopyItem[12]$|^OldProjectItem\\d+$|"
       "^UrlItem\\d+$|^SoftItem\\d+$|^LanguageItem\\d+$|^PanelPage\\d+Item$");
