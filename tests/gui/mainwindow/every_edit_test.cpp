@@ -41,6 +41,7 @@ namespace {
 // What an edit can change besides the layers' own state, and the picture they make.
 struct DocState {
   Bitmap32 picture;  // the canvas with every layer drawn over it
+  int layers;        // a pasted layer lies exactly over its original
   QStringList photos;
   CollageSettings settings;
   bool operator==(const DocState&) const = default;
@@ -96,7 +97,7 @@ class EveryEdit : public ::testing::Test {
   QAction* Command(const QString& name) { return form->Commands().Find(name); }
   DocState State() const {
     const CollageDocument& doc = form->Document();
-    return {FlattenLayers(doc.canvas, doc.layers), doc.photos, doc.settings};
+    return {FlattenLayers(doc.canvas, doc.layers), doc.layers.Count(), doc.photos, doc.settings};
   }
   void Select(int index) {
     form->activateWindow();
