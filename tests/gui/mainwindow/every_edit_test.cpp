@@ -42,6 +42,7 @@ namespace {
 struct DocState {
   Bitmap32 picture;  // the canvas with every layer drawn over it
   int layers;        // a pasted layer lies exactly over its original
+  QStringList order;  // the photos bottom first: a z-order change need not show in the picture
   QStringList photos;
   CollageSettings settings;
   bool operator==(const DocState&) const = default;
@@ -97,7 +98,12 @@ class EveryEdit : public ::testing::Test {
   QAction* Command(const QString& name) { return form->Commands().Find(name); }
   DocState State() const {
     const CollageDocument& doc = form->Document();
-    return {FlattenLayers(doc.canvas, doc.layers), doc.layers.Count(), doc.photos, doc.settings};
+    QStringList order;
+    for (int i = 0; i < doc.layers.Count(); ++i)
+      if (const auto* photo = dynamic_cast<const ImageLayer*>(doc.layers.At(i)))
+        order << photo->FileName;
+    return {FlattenLayers(doc.canvas, doc.layers), doc.layers.Count(), order, doc.photos,
+            doc.settings};
   }
   void Select(int index) {
     form->activateWindow();
@@ -119,9 +125,11 @@ class EveryEdit : public ::testing::Test {
     prepare();
     ASSERT_FALSE(form->isWindowModified()) << "preparing is no edit";
     const DocState before = State();
+    const int steps = form->History().Stack().index();
     ASSERT_TRUE(edit());
     const DocState after = State();
     ASSERT_FALSE(after == before) << "the edit changed nothing";
+    EXPECT_EQ(form->History().Stack().index(), steps + 1) << "one edit, one step";
     EXPECT_TRUE(form->isWindowModified());
     EXPECT_TRUE(form->ShownTitle().startsWith("*saved - "));
     ASSERT_TRUE(Trigger("UndoItem"));
@@ -251,7 +259,6 @@ TEST_F(EveryEdit, SidePageEditsAreMarkedAndUndoable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CheckEdit(c.prepare, c.edit);
-    EXPECT_FALSE(form->History().Stack().canUndo()) << "one edit, one step";
   }
 }
 
