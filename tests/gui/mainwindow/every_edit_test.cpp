@@ -192,6 +192,13 @@ TEST_F(EveryEdit, EveryEditingCommandIsMarkedUndoneRedoneAndAskedAbout) {
       {"Add2PhotoItem", [&] { dialogs.openAnswers = {QStringList{extra}}; }},
       {"ClearPhotoItem", [&] { ui.answers = {MsgResult::Yes}; }},
       {"BuildCollageItem", none},
+      // Another arrangement of a mosaic, whose seed the undo takes back with the layers.
+      {"ShuffleItem",
+       [&] {
+         form->Settings().collageType = collage_type::Mosaic;
+         ASSERT_TRUE(Trigger("BuildCollageItem"));
+         ASSERT_TRUE(form->Project().SaveCollage(form->Document().CurrentProjectFile));
+       }},
   };
   int run = 0;
   for (const tessello::Command* row : form->Commands().Rows()) {
@@ -208,7 +215,7 @@ TEST_F(EveryEdit, EveryEditingCommandIsMarkedUndoneRedoneAndAskedAbout) {
     CheckEdit(it->second, [&] { return Trigger(row->name); });
     ++run;
   }
-  EXPECT_EQ(run, 22);
+  EXPECT_EQ(run, 23);
 }
 
 // The side pages edit the settings, the background, the mask and the photo list; each change is
