@@ -921,7 +921,13 @@ Result<int> Make(const QStringList& args) {
     PrintNotice(BuildFailureNotice(built));
     return 1;
   }
-  // A failure the build went past (a photo) has been printed.
+  // A photo the build went past fails the command as the build's own failure would; it is told
+  // once, with every other photo that could not be read.
+  if (!doc.skippedPhotos.empty()) {
+    PrintNotice(SkippedPhotosNotice(doc.skippedPhotos));
+    return 1;
+  }
+  // A failure the build went past has been printed.
   if (host.errors > 0) return 1;
   doc.buildObserver = nullptr;
   if (placed.Placed() < photos->size())

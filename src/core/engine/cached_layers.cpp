@@ -116,16 +116,6 @@ Result<PreparedPhoto> PrepareCachedPhotoCell(const PhotoCell& cell, const QStrin
   return made;
 }
 
-Result<Bitmap32> CachedPhotoLayer(const QString& file, const QByteArray& recipe,
-                                  const std::function<Result<Bitmap32>()>& make) {
-  LayerCache& cache = LayerCache::Instance();
-  const QByteArray key = cache.Key(file, QByteArray("layer", 6) + recipe);
-  if (std::optional<CachedLayer> hit = cache.Find(key)) return std::move(hit->bitmap);
-  Result<Bitmap32> made = make();
-  if (made.ok()) cache.StoreLater(key, CachedLayer{*made, {}});
-  return made;
-}
-
 int LayerCacheMegabytes(const SettingsStore& store) {
   const std::optional<int> mb = store.ReadInt(QString::fromLatin1(kLayerCacheLimitSetting));
   if (!mb || *mb < 0 || *mb > kMaxLayerCacheMegabytes) return kDefaultLayerCacheMegabytes;

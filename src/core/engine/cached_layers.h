@@ -19,11 +19,6 @@ namespace tessello {
 Result<PreparedPhoto> PrepareCachedPhotoCell(const PhotoCell& cell, const QString& file,
                                              const Rotation* rotation = nullptr);
 
-// Any other layer made from a photo file: `recipe` says exactly how `make` turns the photo into
-// the bitmap (every input besides the file).
-Result<Bitmap32> CachedPhotoLayer(const QString& file, const QByteArray& recipe,
-                                  const std::function<Result<Bitmap32>()>& make);
-
 class SettingsStore;
 
 // The setting that limits the cache, in megabytes (0: no cache), and its default.

@@ -71,8 +71,9 @@ void CollageDocument::SetModified(bool modified) {
 
 void CollageDocument::Edited(DocumentPart part) {
   // Every edit marks the project modified.
+  const bool before = Modified;
   SetModified(true);
-  emit notifier_->edited(part);
+  emit notifier_->edited(part, before);
 }
 
 QString CollageDocument::GetPhotoFileName(int index) const {
@@ -195,6 +196,7 @@ Status CollageDocument::DoCollage(bool NewProject) {
   const StopToken stop;
   Flating = false;
   chosenWindows_ = ChosenWindows();
+  skippedPhotos.clear();
   ClearLayers(NewProject);
   emit notifier_->layersChanged();
   ui_->BeginProgress(QString(), stop);
@@ -277,6 +279,15 @@ QHash<QString, QRectF> CollageDocument::ChosenWindows() const {
   return windows;
 }
 
+bool CollageDocument::PhotoSkipped(const QString& file, const Status& failure) {
+  // Memory that ran out is no fault of the photo, and the next ones would fare no better.
+  if (failure.kind() == ErrorKind::TooLarge) return false;
+  const bool listed = std::any_of(skippedPhotos.begin(), skippedPhotos.end(),
+                                  [&](const SkippedPhoto& s) { return s.file == file; });
+  if (!listed) skippedPhotos.push_back({file, failure.text()});
+  return true;
+}
+
 void CollageDocument::LayerAdded(Layer& layer) {
   const QRectF place = layer.location.ToQRectF();
   if (buildObserver) buildObserver->LayerAdded(layer);
@@ -320,8 +331,9 @@ Status CollageDocument::RunPlan(const Plan& plan, const StopToken& stop) {
       for (const SubCell& sub : c.cells) {
         if (stop.StopRequested()) break;
         Result<PreparedPhoto> photo = pipeline.Take(next++, pump);
-        if (!photo.ok()) return photo.status();
-        StretchDraw(canvasOfComposite, QRectF(sub.target), photo->bitmap);
+        if (!photo.ok() && !PhotoSkipped(GetPhotoFileName(sub.cell.photo), photo.status()))
+          return photo.status();
+        if (photo.ok()) StretchDraw(canvasOfComposite, QRectF(sub.target), photo->bitmap);
         ui_->SetProgress(sub.progress);
         pump();
       }
@@ -364,7 +376,10 @@ Status CollageDocument::RunPlan(const Plan& plan, const StopToken& stop) {
     if (item.kind == PlanItem::Kind::Skip) continue;
     const QString file = GetPhotoFileName(item.cell.photo);
     Result<PreparedPhoto> photo = pipeline.Take(next++, pump);
-    if (!photo.ok()) return photo.status();
+    if (!photo.ok()) {
+      if (!PhotoSkipped(file, photo.status())) return photo.status();
+      continue;
+    }
     const bool chosen = item.cell.fill && chosenWindows_.contains(file);
     LayerAdded(AddPhotoLayer(layers, item, std::move(*photo), file, chosen));
   }

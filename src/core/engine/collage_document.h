@@ -25,6 +25,13 @@ namespace tessello {
 class UiHost;
 struct Plan;
 
+// A photo a build left out, and why it could not be used.
+struct SkippedPhoto {
+  QString file;
+  QString reason;
+  bool operator==(const SkippedPhoto&) const = default;
+};
+
 // Above this many layers a build merges the photo layers into one.
 constexpr int kMaxLayers = 4500;
 
@@ -59,6 +66,8 @@ class CollageDocument {
   QString ProjectName;
   // The text of the status bar's second panel after a build.
   QString imagesStatus;
+  // The photos the last build could not read and went on without, each once, in build order.
+  std::vector<SkippedPhoto> skippedPhotos;
   // Worker threads that decode and decorate photos ahead of the build; 0 = one per core.
   int buildThreads = 0;
   // Told of the next builds' plans and layers; none by default.
@@ -103,7 +112,8 @@ class CollageDocument {
 
   // The build driver.
   // Fails with the error that ended the build, for the caller to tell (BuildFailureNotice); a
-  // Stop is no failure.
+  // Stop is no failure. A photo that cannot be read ends nothing: its place stays empty and it
+  // is listed in `skippedPhotos` (SkippedPhotosNotice tells them).
   Status DoCollage(bool NewProject);
   // A rebuild of a document with a canvas (none without one), which marks it modified.
   Status BuildCollage();
@@ -125,6 +135,9 @@ class CollageDocument {
  private:
   // A layer the build has just put on top of the stack.
   void LayerAdded(Layer& layer);
+  // A photo of the plan could not be made: false when that ends the build (memory ran out),
+  // otherwise it is listed as skipped and the build goes on.
+  bool PhotoSkipped(const QString& file, const Status& failure);
 
   UiHost* ui_;
   std::unique_ptr<DocumentNotifier> notifier_;

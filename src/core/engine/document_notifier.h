@@ -30,8 +30,8 @@ class DocumentNotifier : public QObject {
   void selectionChanged(Layer* layer);
   // The chosen layers changed (one added or taken out, a band drawn, the primary changed).
   void selectedLayersChanged();
-  // A person edited a part of the project; it is modified now.
-  void edited(DocumentPart part);
+  // A person edited a part of the project; it is modified now, and was `modifiedBefore`.
+  void edited(DocumentPart part, bool modifiedBefore);
   // The photo list changed (an edit of the list; photosReplaced when it was replaced whole).
   void photosChanged();
   void photosReplaced();
@@ -43,6 +43,9 @@ class DocumentNotifier : public QObject {
   void collageTypeChanged();
   // A project was read or made: the pages show what it holds without drawing anything.
   void projectOpened();
+  // An undo or redo brought back other settings: the pages show all of them, the background's
+  // included, without drawing anything (the canvas came back with them).
+  void settingsRestored();
   // A project is about to be written: a page puts into the settings what it shows but has not
   // stored as it changed.
   void aboutToSave();

@@ -4,12 +4,14 @@
 // UiHost::ShowMessageBox, the command line prints the text.
 
 #include <QString>
+#include <vector>
 
 #include "core/support/status.h"
 
 namespace tessello {
 
 class UiHost;
+struct SkippedPhoto;
 
 struct FailureNotice {
   QString text;
@@ -18,6 +20,11 @@ struct FailureNotice {
 
 // Shows the notice in its box; for the window's commands, which tell each failure once.
 void ShowNotice(UiHost& ui, const FailureNotice& notice);
+
+// Before a file chosen in a save dialog (its extension added) is written: the writer's refusal of
+// that file, for the caller to tell, with no question asked; otherwise, when a file is there, the
+// question MSG_REPLACE_FILE, true when the person lets it be replaced.
+Result<bool> ConfirmReplace(UiHost& ui, const QString& path);
 
 // A build that ended early (DoCollage): MSG_ERR_DOCOLLAGE and the reason, for information.
 FailureNotice BuildFailureNotice(const Status& failure);
@@ -33,5 +40,8 @@ FailureNotice ExportFailureNotice(const Status& failure);
 // A photo an editing command could not put into its layer: MSG_ERR_DOCOLLAGE, then the file and
 // the reason on lines of their own, as an error.
 FailureNotice PhotoLoadNotice(const Status& failure);
+// Photos a build or an undo could not read and went on without: MSG_PHOTOS_SKIPPED, then each
+// file with its reason on lines of their own, as a warning. Empty text when there are none.
+FailureNotice SkippedPhotosNotice(const std::vector<SkippedPhoto>& skipped);
 
 }  // namespace tessello

@@ -95,6 +95,9 @@ const std::vector<MessageKey>& MessageKeys() {
       {"MESSAGES", "MSG_NO_MEMORY_PHOTO", "Недостаточно памяти для чтения фотографии: %1"},
       {"MESSAGES", "MSG_NO_MEMORY_FILE",
        "Недостаточно памяти для записи изображения %1 × %2 пикселей (%3 МБ): %4"},
+      {"MESSAGES", "MSG_PHOTOS_SKIPPED",
+       "Эти фотографии не удалось прочитать; коллаж построен без них:"},
+      {"MESSAGES", "MSG_REPLACE_FILE", "Файл %1 уже существует. Заменить его?"},
 
       {"MESSAGES", "CAPTION_LAYER_CACHE", "Кэш слоёв"},
       {"MESSAGES", "CAPTION_LAYER_CACHE_LIMIT", "Наибольший размер кэша, МБ (0 — не хранить):"},

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "core/engine/collage_document.h"
+#include "core/engine/failure_notices.h"
 #include "core/engine/flatten.h"
 #include "core/engine/ui_host.h"
 #include "core/imageio/picture_writer.h"
@@ -55,6 +56,11 @@ Result<QString> AskAndExport(CollageDocument& doc, FileDialogs& dialogs, const Q
   QString path = *chosen;
   if (!defaultSuffix.isEmpty() && QFileInfo(path).suffix().isEmpty())
     path += QLatin1Char('.') + defaultSuffix;
+  if (doc.ui()) {
+    const Result<bool> replace = ConfirmReplace(*doc.ui(), path);
+    if (!replace.ok()) return replace.status();
+    if (!*replace) return QString();
+  }
   if (Status saved = write(path); !saved.ok()) return saved;
   return path;
 }

@@ -22,6 +22,43 @@ Status LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, I
   return LoadPhotoIntoLayer(doc.settings, FileName, Layer);
 }
 
+namespace {
+
+// How the photo of `Layer` is drawn at `width` x `height`: with the frame, shadow, transparency
+// and turn the layer was made with when it keeps them (a build made it, or it was read again
+// since), otherwise with the settings' frame and shadow and the layer's whole degrees.
+PhotoPlacement ReloadPlacement(const CollageSettings& s, const ImageLayer& Layer, int width,
+                               int height) {
+  PhotoPlacement p;
+  if (Layer.placement) {
+    p = *Layer.placement;
+    Decoration& d = p.cell.decoration;
+    // A frame drawn inside the cell stays inside the cell at its new size.
+    if (d.contourTargetW > 0 && d.contourTargetH > 0) {
+      d.contourTargetW = width;
+      d.contourTargetH = height;
+    }
+  } else {
+    Decoration& d = p.cell.decoration;
+    p.cell.opaque = false;
+    d.contour = s.ConturEnabled;
+    d.contourPercent = s.ConturW;
+    d.contourColor = WinColorToArgb(s.ConturColor);
+    d.shadow = s.ShadowEnabled;
+    d.shadowSize = s.ShadowW;
+    d.shadowColor = WinColorToArgb(s.ShadowColor);
+    if (Layer.tag != 0) p.rotation = Rotation{double(Layer.tag), 0, 0, false};
+    p.masterAlpha = Layer.bitmap.masterAlpha;
+  }
+  p.cell.photo = 0;
+  p.cell.width = width;
+  p.cell.height = height;
+  p.cell.sizeHint = std::max(width, height);
+  return p;
+}
+
+}  // namespace
+
 Status LoadPhotoIntoLayer(const CollageSettings& s, const QString& FileName, ImageLayer& Layer) {
   Layer.FileName = FileName;
   const double cellW = double(s.W) * double(s.picW);
@@ -40,29 +77,18 @@ Status LoadPhotoIntoLayer(const CollageSettings& s, const QString& FileName, Ima
   if (width <= 0 || height <= 0)
     return Fail(ErrorKind::Invalid, MessageText("ERR_PHOTO_LAYER_NO_SIZE"));
 
-  // Every input of the drawing below besides the photo itself.
-  QByteArray recipe;
-  for (const qint64 v : {qint64(width), qint64(height), qint64(s.ConturEnabled), qint64(s.ConturW),
-                         qint64(s.ConturColor), qint64(s.ShadowEnabled), qint64(s.ShadowW),
-                         qint64(s.ShadowColor), qint64(Layer.tag)})
-    recipe += QByteArray::number(v) + ' ';
-  Result<Bitmap32> drawn = CachedPhotoLayer(FileName, recipe, [&]() -> Result<Bitmap32> {
-    Result<Bitmap32> photo = LoadPhotoToView(FileName, std::max(width, height), width, height);
-    if (!photo.ok()) return photo.status();
-    // Scaled as a build scales its photos (edges repeated, not faded), so a reopened project
-    // shows the photo as it was built; a turned photo still gets its soft edge from the turn.
-    Bitmap32 cell = Scaled(*photo, width, height, Resampler::Draft);
-    if (s.ConturEnabled) DrawContour(cell, s.ConturW, WinColorToArgb(s.ConturColor), 0, 0);
-    if (s.ShadowEnabled) DrawSoftShadow(cell, s.ShadowW, WinColorToArgb(s.ShadowColor));
-    // An unturned photo is kept as drawn: turning by zero would only fade its outermost pixels
-    // (the contour's outer ring), and a reopened project would no longer match its build.
-    if (Layer.tag == 0) return cell;
-    return RotatePhoto(std::move(cell), Layer.tag, false);
-  });
+  // The layer keeps what it was made with: a photo drawn opaque stays opaque at its new size, a
+  // frame or shadow chosen since for the next build does not reach it, and the placement it
+  // keeps makes a reopened project or a recovered session show it as it is now.
+  const PhotoPlacement placement = ReloadPlacement(s, Layer, width, height);
+  const Rotation* turn = placement.rotation ? &*placement.rotation : nullptr;
+  Result<PreparedPhoto> drawn = PrepareCachedPhotoCell(placement.cell, FileName, turn);
   if (!drawn.ok()) return drawn.status();
-  Layer.bitmap = std::move(*drawn);
+  Layer.bitmap = std::move(drawn->bitmap);
   Layer.bitmap.drawMode = DrawMode::Blend;
-  Layer.placement.reset();
+  Layer.bitmap.resampler = Resampler::Draft;
+  Layer.bitmap.masterAlpha = placement.masterAlpha;
+  Layer.placement = placement;
   return {};
 }
 
@@ -151,6 +177,9 @@ std::size_t ReadLayerPhotos(const CollageDocument& doc, const CollageSettings& s
     pump();
     if (stop.StopRequested()) break;
     Result<PreparedPhoto> made = pipeline.Take(i, pump);
+    // A layer drawn by the reload rule keeps the placement it was drawn with, as one reloaded in
+    // the window does.
+    if (made.ok()) layers[i]->placement = copies[i]->placement;
     Result<Bitmap32> photo =
         made.ok() ? Result<Bitmap32>(std::move(made->bitmap)) : Result<Bitmap32>(made.status());
     if (!arrived(i++, photo)) break;

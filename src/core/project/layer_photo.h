@@ -35,9 +35,10 @@ constexpr int kMaxPhotoCellSide = 8192;
 constexpr double kMaxPhotoCellPixels = 8192.0 * 5461;
 
 // The layer takes the file name, and a bitmap made from the photo at the photo-cell proportions
-// of the document's settings and the layer's current width, with the document's contour and
-// shadow, turned by the layer's tag. The location stays (the bitmap is stretched to it).
-// The layer's placement is cleared: its bitmap is now the reload rule's. On failure (the photo
+// of the document's settings and the layer's current width. A layer that keeps its placement is
+// drawn with that placement's frame, shadow, transparency and exact turn; any other with the
+// settings' contour and shadow, turned by its tag. The location stays (the bitmap is stretched to
+// it), and the layer's placement becomes the one it was just drawn with. On failure (the photo
 // cannot be read, the layer would exceed the limits above) the bitmap stays.
 Status LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, ImageLayer& Layer);
 // The same under given settings: a layer kept aside (an undone rebuild) is read again as the
@@ -54,10 +55,11 @@ Status RestorePhotoIntoLayer(const CollageSettings& settings, ImageLayer& Layer)
 
 // Reads the photos of `layers` by RestorePhotoIntoLayer on every core, in order, while the
 // caller's progress window is up: each is read by a worker into a copy made before the work
-// starts, so a layer on show is only touched on this thread, by `arrived` (i, the photo or why
-// it failed). `before(i)` runs before waiting for photo i (for the progress bar); the document's
-// UiHost is pumped while waiting. Ends at Stop, or after a photo for which `arrived` returns
-// false. Returns how many photos were handed to `arrived`.
+// starts, so a layer on show is only touched on this thread: it takes the placement its photo
+// was drawn with, then `arrived` (i, the photo or why it failed) is called. `before(i)` runs before
+// waiting for photo i (for the progress bar); the document's UiHost is pumped while waiting. Ends
+// at Stop, or after a photo for which `arrived` returns false. Returns how many photos were handed
+// to `arrived`.
 using PhotoArrived = std::function<bool(std::size_t, Result<Bitmap32>&)>;
 std::size_t ReadLayerPhotos(const CollageDocument& doc, const CollageSettings& settings,
                             const std::vector<ImageLayer*>& layers, const StopToken& stop,

@@ -134,6 +134,16 @@ bool LinkUnnamed(int fd, const QString& dir, const QString& fileName, QByteArray
 // straight through.
 constexpr qsizetype kBufferBytes = qsizetype(1) << 20;
 
+// The file a write to path replaces: a symbolic link's target, which the link keeps naming.
+static QString LinkedTarget(const QString& path) {
+  const QFileInfo info(path);
+  if (info.isSymLink()) {
+    const QString linked = info.symLinkTarget();
+    if (!linked.isEmpty()) return linked;
+  }
+  return path;
+}
+
 AtomicFile::~AtomicFile() { Discard(); }
 
 Status AtomicFile::Open(const QString& path) {
@@ -142,18 +152,8 @@ Status AtomicFile::Open(const QString& path) {
   size_ = flushed_ = 0;
   buffer_.clear();
   tempName_.clear();
-  if (path.isEmpty()) return Fail(ErrorKind::Invalid, MessageText("ERR_NO_FILE_NAME"));
-  if (Status regular = RefuseSpecialFile(path); !regular.ok()) return regular;
-  QString target = path;
-  const QFileInfo info(path);
-  if (info.isSymLink()) {
-    const QString linked = info.symLinkTarget();
-    if (!linked.isEmpty()) target = linked;
-  }
-  if (IsInProgramFolder(target))
-    return Fail(ErrorKind::NoPermission,
-                MessageText("ERR_PROGRAM_FOLDER").arg(QFileInfo(path).absoluteFilePath()));
-  const QFileInfo targetInfo(target);
+  if (Status refused = RefusedTarget(path); !refused.ok()) return refused;
+  const QFileInfo targetInfo(LinkedTarget(path));
   dir_ = targetInfo.absolutePath();
   shownName_ = targetInfo.absoluteFilePath();
   targetName_ = QFile::encodeName(shownName_);
@@ -276,6 +276,15 @@ Status AtomicFile::Commit() {
     ::close(dfd);
   }
   RemoveStaleTemporaries(dir_, QFileInfo(shownName_).fileName());
+  return {};
+}
+
+Status RefusedTarget(const QString& path) {
+  if (path.isEmpty()) return Fail(ErrorKind::Invalid, MessageText("ERR_NO_FILE_NAME"));
+  if (Status regular = RefuseSpecialFile(path); !regular.ok()) return regular;
+  if (IsInProgramFolder(LinkedTarget(path)))
+    return Fail(ErrorKind::NoPermission,
+                MessageText("ERR_PROGRAM_FOLDER").arg(QFileInfo(path).absoluteFilePath()));
   return {};
 }
 

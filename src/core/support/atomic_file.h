@@ -57,6 +57,11 @@ class AtomicFile {
 // silently put a file in place of (Invalid).
 Status WriteFileAtomically(const QString& path, const QByteArray& data);
 
+// Every refusal of the writer above that does not depend on writing (no name, the program folder,
+// not a regular file), for a caller that asks before it replaces a file: success when the
+// writer would try to write path.
+Status RefusedTarget(const QString& path);
+
 // That refusal alone, for a caller that checks its target before the work that makes the file:
 // success when nothing is at path or a regular file (or a link to one) is.
 Status RefuseSpecialFile(const QString& path);

@@ -2,6 +2,7 @@
 
 #include <QRectF>
 #include <algorithm>
+#include <iterator>
 
 #include "core/engine/collage_document.h"
 #include "core/engine/ui_host.h"
@@ -191,6 +192,64 @@ Layer* RebuildEdit::Apply(bool forward) {
   if (!exchanged_) Exchange(forward, QString(), false);
   exchanged_ = false;
   return nullptr;
+}
+
+}  // namespace tessello
+
+namespace tessello {
+
+namespace {
+// Edits of the same fields closer than this in time are one step.
+constexpr qint64 kJoinMilliseconds = 1500;
+}  // namespace
+
+ProjectStateEdit::ProjectStateEdit(UndoHistory& history, bool before, ProjectState state,
+                                   bool withCanvas, std::vector<int> fields)
+    : LayerEdit(history, before),
+      other_(std::move(state)),
+      withCanvas_(withCanvas),
+      fields_(std::move(fields)) {
+  if (!withCanvas_) other_.canvas = Bitmap32();
+  made_.start();
+}
+
+bool ProjectStateEdit::Joins(const std::vector<int>& fields, bool photosChanged) const {
+  // Fields are listed in ascending order.
+  return !photosChanged && !fields.empty() &&
+         std::includes(fields_.begin(), fields_.end(), fields.begin(), fields.end()) &&
+         other_.photos == history_.Document().photos && made_.elapsed() < kJoinMilliseconds;
+}
+
+void ProjectStateEdit::Absorb(const std::vector<int>& fields, const Bitmap32* canvasBefore,
+                              bool modified) {
+  std::vector<int> joined;
+  std::set_union(fields_.begin(), fields_.end(), fields.begin(), fields.end(),
+                 std::back_inserter(joined));
+  fields_ = std::move(joined);
+  // This step's state is the older one; only a canvas it did not keep comes from the later edit.
+  if (canvasBefore && !withCanvas_) {
+    other_.canvas = *canvasBefore;
+    withCanvas_ = true;
+  }
+  modifiedAfter = modified;
+  made_.start();
+}
+
+Layer* ProjectStateEdit::Apply(bool) {
+  CollageDocument& doc = history_.Document();
+  const bool otherType = doc.settings.collageType != other_.settings.collageType;
+  const bool otherPhotos = doc.photos != other_.photos;
+  std::swap(doc.settings, other_.settings);
+  std::swap(doc.photos, other_.photos);
+  if (withCanvas_) std::swap(doc.canvas, other_.canvas);
+  history_.ProjectStateShown();
+  DocumentNotifier& n = doc.Notifier();
+  if (otherPhotos) emit n.photosReplaced();
+  if (withCanvas_) emit n.canvasChanged();
+  if (otherType) emit n.collageTypeChanged();
+  emit n.settingsRestored();
+  emit n.documentChanged();
+  return doc.Selection();
 }
 
 }  // namespace tessello

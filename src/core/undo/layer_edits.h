@@ -3,11 +3,14 @@
 // which QUndoStack runs on push, changes nothing. Each remembers the project's `Modified` on
 // both sides, so undoing an edit that left it alone leaves it alone too.
 
+#include <QElapsedTimer>
+#include <QStringList>
 #include <QUndoCommand>
 #include <memory>
 #include <vector>
 
 #include "core/layers/layer.h"
+#include "core/raster/bitmap32.h"
 #include "core/settings/collage_settings.h"
 
 namespace tessello {
@@ -130,6 +133,41 @@ class RebuildEdit : public LayerEdit {
   bool flating_;
   QString imagesStatus_;
   bool exchanged_ = false;
+};
+
+// What the project holds besides its layers: the settings, the photo list and the canvas the
+// background was drawn on.
+struct ProjectState {
+  CollageSettings settings;
+  QStringList photos;
+  Bitmap32 canvas;
+};
+
+// The settings, the photo list or the background changed (a side page's control, the mask
+// chosen or drawn, a photo added, taken out or the list cleared, a background drawn anew). The
+// step keeps the state from before the edit and exchanges it with the document's on every undo
+// and redo; the canvas only when the edit drew it anew.
+class ProjectStateEdit : public LayerEdit {
+ public:
+  // `fields`: the settings fields the edit changed (schema rows; -1 for a field beyond the
+  // schema), so that the steps of one control moved on and on become one.
+  ProjectStateEdit(UndoHistory& history, bool modifiedBefore, ProjectState before, bool withCanvas,
+                   std::vector<int> fields);
+  // A later edit of fields this step changed, soon after, joins it instead of making its own (a
+  // slider dragged, a number typed digit by digit). Absorb takes such an edit (or any other of the
+  // same action); `canvasBefore` is the canvas before it, kept when this step did not keep one.
+  bool Joins(const std::vector<int>& fields, bool photosChanged) const;
+  void Absorb(const std::vector<int>& fields, const Bitmap32* canvasBefore, bool modified);
+  bool KeepsCanvas() const { return withCanvas_; }
+
+ protected:
+  Layer* Apply(bool forward) override;
+
+ private:
+  ProjectState other_;
+  bool withCanvas_;
+  std::vector<int> fields_;
+  QElapsedTimer made_;
 };
 
 }  // namespace tessello

@@ -1,6 +1,8 @@
 #include "core/undo/undo_history.h"
 
 #include <algorithm>
+#include <QTimer>
+#include <cmath>
 
 #include "core/engine/collage_document.h"
 #include "core/engine/ui_host.h"
@@ -8,6 +10,7 @@
 #include "core/layers/layer_selection.h"
 #include "core/layers/layer_stack.h"
 #include "core/locale/messages.h"
+#include "core/settings/settings_schema.h"
 #include "core/undo/layer_edits.h"
 #include "core/undo/layer_snapshot.h"
 
@@ -17,9 +20,10 @@ UndoHistory::UndoHistory(CollageDocument& doc, QObject* parent)
     : QObject(parent), doc_(doc), builtSettings_(doc.settings) {
   stack_.setUndoLimit(kDepth);
   DocumentNotifier& n = doc.Notifier();
-  connect(&n, &DocumentNotifier::edited, this, [this](DocumentPart part) {
-    if (part != DocumentPart::Layers) NoteOutsideChange();
+  connect(&n, &DocumentNotifier::edited, this, [this](DocumentPart part, bool modifiedBefore) {
+    if (part != DocumentPart::Layers) ProjectEdited(modifiedBefore);
   });
+  ProjectStateShown();
   connect(&n, &DocumentNotifier::saved, this, &UndoHistory::MarkSaved);
 }
 
@@ -222,6 +226,54 @@ void UndoHistory::CommitRebuild(Rebuild r) {
   Push(new RebuildEdit(*this, r.modifiedBefore, std::move(r.kept), builtSettings_, r.flating,
                        r.imagesStatus));
   builtSettings_ = doc_.settings;
+  // The build counted the photos into the settings.
+  ProjectStateShown();
+}
+
+namespace {
+
+// The schema rows whose values differ; -1 stands for a difference beyond the schema.
+std::vector<int> ChangedFields(const CollageSettings& a, const CollageSettings& b) {
+  std::vector<int> changed;
+  if (a == b) return changed;
+  const std::span<const SettingField> fields = SettingFields();
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const SettingField& f = fields[i];
+    const double x = f.Double(a), y = f.Double(b);
+    const bool differs = f.type == FieldType::Text ? f.Text(a) != f.Text(b)
+                                                   : !(x == y || (std::isnan(x) && std::isnan(y)));
+    if (differs) changed.push_back(int(i));
+  }
+  if (changed.empty()) changed.push_back(-1);
+  return changed;
+}
+
+}  // namespace
+
+void UndoHistory::ProjectEdited(bool modifiedBefore) {
+  const std::vector<int> fields = ChangedFields(shown_.settings, doc_.settings);
+  const bool photosChanged = shown_.photos != doc_.photos;
+  const bool canvasChanged = !(shown_.canvas == doc_.canvas);
+  if (fields.empty() && !photosChanged && !canvasChanged) return;
+  const int top = stack_.index() - 1;
+  auto* last = top >= 0 && top == stack_.count() - 1 && stack_.cleanIndex() != stack_.index()
+                   ? dynamic_cast<ProjectStateEdit*>(const_cast<QUndoCommand*>(stack_.command(top)))
+                   : nullptr;
+  if (last && (sameAction_ || last->Joins(fields, photosChanged))) {
+    last->Absorb(fields, canvasChanged ? &shown_.canvas : nullptr, doc_.Modified);
+  } else {
+    ProjectState before = std::move(shown_);
+    Push(new ProjectStateEdit(*this, modifiedBefore, std::move(before), canvasChanged, fields));
+    sameAction_ = true;
+    QTimer::singleShot(0, this, [this] { sameAction_ = false; });
+  }
+  ProjectStateShown();
+}
+
+void UndoHistory::ProjectStateShown() {
+  shown_.settings = doc_.settings;
+  shown_.photos = doc_.photos;
+  shown_.canvas = doc_.canvas;
 }
 
 bool UndoHistory::Undo(const QString& caption) { return Step(false, caption); }
@@ -229,6 +281,7 @@ bool UndoHistory::Undo(const QString& caption) { return Step(false, caption); }
 bool UndoHistory::Redo(const QString& caption) { return Step(true, caption); }
 
 bool UndoHistory::Step(bool forward, const QString& caption) {
+  sameAction_ = false;
   emit aboutToStep();
   const int at = forward ? stack_.index() : stack_.index() - 1;
   if (at < 0 || at >= stack_.count()) return false;
@@ -248,13 +301,15 @@ bool UndoHistory::Step(bool forward, const QString& caption) {
 
 void UndoHistory::Clear() {
   stack_.clear();
-  outsideChange_ = false;
+  sameAction_ = false;
   builtSettings_ = doc_.settings;
+  ProjectStateShown();
 }
 
 void UndoHistory::MarkSaved() {
-  outsideChange_ = false;
   stack_.setClean();
+  // What a page put into the settings as the project was written is part of the saved state.
+  ProjectStateShown();
   // Every step now leads away from the saved state, except towards it.
   const int clean = stack_.index();
   for (int i = 0; i < stack_.count(); ++i) {
@@ -263,8 +318,6 @@ void UndoHistory::MarkSaved() {
     step->modifiedAfter = i != clean - 1;
   }
 }
-
-void UndoHistory::NoteOutsideChange() { outsideChange_ = true; }
 
 void UndoHistory::Deselect(Layer* layer) {
   if (!layer) return;
@@ -278,7 +331,7 @@ void UndoHistory::Deselect(Layer* layer) {
 }
 
 void UndoHistory::Restored(Layer* layer, bool modified) {
-  doc_.SetModified(modified || outsideChange_);
+  doc_.SetModified(modified);
   emit restored(layer);
   emit doc_.Notifier().layersChanged();
 }

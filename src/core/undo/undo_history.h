@@ -1,11 +1,12 @@
 #pragma once
-// The history of the layer edits, on a QUndoStack, beside the document it changes: every edit of
-// the canvas's layers (a move or resize with the frame, z-order, cut, paste, delete, replace, a
+// The history of the edits, on a QUndoStack, beside the document it changes: every edit of the
+// canvas's layers (a move or resize with the frame, z-order, cut, paste, delete, replace, a
 // dropped photo, a caption added, deleted or changed from the text panel, a rebuild) is pushed
-// here after it was made, whoever made it; a command on several chosen layers is one step. The
-// history is emptied when a project is made or opened, and remembers where it was saved (it hears
-// the document's save), so that undoing back to that point leaves the project unmodified. Edits of
-// the settings or the photo list, which it does not hold, it hears from the document too.
+// here after it was made, whoever made it; a command on several chosen layers is one step. Edits
+// of the settings, the background or the photo list it hears from the document (its `edited`
+// announcement) and makes steps of them itself, so no page has to know the history. The history
+// is emptied when a project is made or opened, and remembers where it was saved (it hears the
+// document's save), so that undoing back to that point leaves the project unmodified.
 
 #include <QObject>
 #include <QUndoStack>
@@ -14,6 +15,7 @@
 
 #include "core/layers/layer.h"
 #include "core/settings/collage_settings.h"
+#include "core/undo/layer_edits.h"
 
 namespace tessello {
 
@@ -102,9 +104,9 @@ class UndoHistory : public QObject {
   // The project was saved (the document says so): undoing or redoing back to this point clears
   // `Modified`.
   void MarkSaved();
-  // Something the history does not hold changed the project (settings, background, photos):
-  // no undo makes it unmodified again until it is saved.
-  void NoteOutsideChange();
+  // The settings, photos or canvas the document holds now are where the next edit of them starts
+  // from (after a project was made, opened, rebuilt, or such a step was undone or redone).
+  void ProjectStateShown();
 
   // For the steps: the layer leaves the stack (the window drops it from the selection), the
   // stack was brought back (the document announces it), photos that could not be read again.
@@ -129,6 +131,9 @@ class UndoHistory : public QObject {
   void CommitStates(std::vector<Change> changes, std::vector<Layer*> chosen, bool nudge,
                     bool joinLast);
   bool Step(bool forward, const QString& caption);
+  // The settings, the photo list or the background were edited: one step from the state shown
+  // before, or the last step when it was the same control a moment ago.
+  void ProjectEdited(bool modifiedBefore);
 
   CollageDocument& doc_;
   QUndoStack stack_;
@@ -137,6 +142,11 @@ class UndoHistory : public QObject {
   bool grouping_ = false;
   bool groupModifiedBefore_ = false;
   std::vector<std::unique_ptr<LayerEdit>> group_;
+  // The project's state besides its layers as the last step or the last project left it.
+  ProjectState shown_;
+  // A step of the settings or photos was made while this event is handled: whatever else the
+  // same action changes (a slider that ticks its box first) joins it.
+  bool sameAction_ = false;
   // The settings the photo layers were last built or opened under.
   CollageSettings builtSettings_;
 };

@@ -57,7 +57,9 @@ ZoomBar::ZoomBar(CanvasView* view, QWidget* parent) : QWidget(parent), view_(vie
   connect(up_, &QToolButton::clicked, this, &ZoomBar::ZoomIn);
   connect(down_, &QToolButton::clicked, this, &ZoomBar::ZoomOut);
   connect(slider_, &QSlider::valueChanged, this, &ZoomBar::onZoomSliderChanged);
-  connect(edit_, &QLineEdit::textChanged, this, &ZoomBar::onZoomEdited);
+  // Typed digits are applied together, on Enter or when the box loses the focus: "900" must not
+  // pass through 9 %.
+  connect(edit_, &QLineEdit::editingFinished, this, &ZoomBar::onZoomEdited);
 }
 
 bool ZoomBar::FitMode() const { return fit_->isChecked(); }
@@ -74,6 +76,7 @@ void ZoomBar::SyncZoomControls() {
   const QString text = QString::number(percent) + "%";
   if (edit_->text() != text) {
     edit_->setText(text);
+    onZoomEdited();
   } else if (percent >= 1 && percent <= 500 && z != float(percent) / 100.0f) {
     view_->SetZoom(float(percent) / 100.0f);
   }
@@ -94,6 +97,7 @@ void ZoomBar::WheelZoom(bool up) { Step(up, zoom::kWheelStep); }
 
 void ZoomBar::onZoomSliderChanged(int position) {
   edit_->setText(QString::number(zoom::SliderPercent(position)) + "%");
+  onZoomEdited();
   fit_->setChecked(false);
   view_->setFocus();
 }

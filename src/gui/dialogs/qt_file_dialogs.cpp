@@ -62,6 +62,9 @@ std::optional<QString> QtFileDialogs::SaveFile(const QString& title, const QStri
   QFileDialog dialog(owner_, title, QString(), ToQtFilter(filter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
+  // The command asks about replacing once it knows the name it will write (an extension may be
+  // added) and whether it may write there at all.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
   // A bare name is offered in the start folder rather than wherever the program happened to be
   // started.
   const QString folder = StartFolder();

@@ -100,19 +100,24 @@ void CanvasArea::onSelectionFrameReleased() {
   UndoHistory::Change drag = std::move(drag_);
   drag_ = {};
   Layer* selection = doc_.Selection();
-  if (!selection) return;
+  if (!selection || drag.layer != selection) return;
+  // A click, or a drag that ended where it began, changes nothing: the photo is read again only
+  // when the user gave it another size.
+  if (drag.kept->location == selection->location) {
+    if (doc_.Modified != drag.modifiedBefore) doc_.SetModified(drag.modifiedBefore);
+    return;
+  }
   const bool resized = view_->resizeMark == 1;
-  const bool dragged = drag.layer == selection;
   const bool redraws =
       resized && (selection->Kind() == LayerKind::Text ||
                   (doc_.settings.collageType != 2 && doc_.settings.collageType != 3));
   // The pixels are still those from before the drag (only stretched), and are about to change.
-  if (dragged && redraws) {
+  if (redraws) {
     drag.kept->bitmap = selection->bitmap;
     drag.withBitmap = true;
   }
   FinishDrag(selection, resized);
-  if (dragged) history_.Commit(std::move(drag));
+  history_.Commit(std::move(drag));
 }
 
 void CanvasArea::FinishDrag(Layer* selection, bool resized) {

@@ -119,6 +119,8 @@ MainWindow::MainWindow(Services services, QWidget* parent)
   doc_.CurrentProjectFile.clear();
   UpdateMainControls();
   doc_.SetModified(false);
+  // What the pages set up as they were made is where the history starts.
+  undo_->Clear();
   LoadFromReg();
   autosave_ = new AutosaveKeeper(doc_, *this, *ui_, *store_, *project_, ExePath, this);
 

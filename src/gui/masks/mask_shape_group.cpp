@@ -79,17 +79,18 @@ void MaskShapeGroup::onChooseMaskClicked() {
   if (result != QDialog::Accepted) return;
   doc_.settings.maskname = maskForm_->ChosenMask();
   ShowMask();
-  doc_.SetModified(true);
+  doc_.Edited(DocumentPart::Settings);
 }
 
 void MaskShapeGroup::onDrawMaskClicked() {
   MaskEditorDialog editor(ui_, window());
   const int result = runEditor ? runEditor(editor) : editor.exec();
-  if (result == QDialog::Accepted && !editor.EditingMask()) {
+  if (result != QDialog::Accepted) return;
+  if (!editor.EditingMask()) {
     doc_.settings.maskname = editor.SavedFile();
     ShowMask();
   }
-  doc_.SetModified(true);
+  doc_.Edited(DocumentPart::Settings);
 }
 
 void MaskShapeGroup::ShowMask() {

@@ -55,12 +55,13 @@ QVariant PhotoListModel::data(const QModelIndex& index, int role) const {
                              : QFileInfo(path).fileName() + u' ' + badge;
     }
     case Qt::ToolTipRole:
+      return ThumbnailSource::Shared().ToolTip(path, unreadable_.value(path));
     case PathRole:
       return path;
     case Qt::DecorationRole:
       return Thumbnail(path);
     case BrokenRole:
-      return ThumbnailSource::Shared().IsBroken(path);
+      return unreadable_.contains(path) || ThumbnailSource::Shared().IsBroken(path);
     default:
       return {};
   }
@@ -102,6 +103,13 @@ void PhotoListModel::Clear() {
   beginResetModel();
   photos_->clear();
   endResetModel();
+}
+
+void PhotoListModel::MarkUnreadable(const QHash<QString, QString>& reasons) {
+  if (reasons == unreadable_) return;
+  unreadable_ = reasons;
+  if (!photos_->isEmpty())
+    emit dataChanged(index(0), index(int(photos_->size()) - 1), {Qt::ToolTipRole, BrokenRole});
 }
 
 void PhotoListModel::Reset() {

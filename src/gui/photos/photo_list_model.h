@@ -4,6 +4,7 @@
 // of thousands of photos scrolls without waiting for the disk.
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QImage>
 #include <functional>
 
@@ -42,6 +43,9 @@ class PhotoListModel : public QAbstractListModel {
   void SetBadge(std::function<QString(const QString& path)> badge) { badge_ = std::move(badge); }
   // The marks changed: every caption is shown again.
   void BadgesChanged();
+  // The photos the last build could not read, each with why: marked broken, the reason in the
+  // tool tip.
+  void MarkUnreadable(const QHash<QString, QString>& reasons);
 
   // The thumbnail when it is ready; asks for it otherwise.
   QImage Thumbnail(const QString& path) const;
@@ -53,6 +57,7 @@ class PhotoListModel : public QAbstractListModel {
 
   QStringList* photos_;
   std::function<QString(const QString&)> badge_;
+  QHash<QString, QString> unreadable_;
 };
 
 }  // namespace tessello

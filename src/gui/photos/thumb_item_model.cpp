@@ -32,6 +32,7 @@ QVariant ThumbItemModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
       return item.caption;
     case Qt::ToolTipRole:
+      return source_->ToolTip(item.path);
     case PathRole:
       return item.path;
     case Qt::DecorationRole:

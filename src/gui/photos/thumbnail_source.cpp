@@ -27,8 +27,8 @@ ThumbnailSource::ThumbnailSource(QObject* parent)
     : QObject(parent), service_(kNormalThumbnailSize) {
   memory_.setMaxCost(kMemoryBytes);
   connect(&service_, &ThumbnailService::Ready, this,
-          [this](quint64 ticket, const QString& path, const QImage& image, const QString&) {
-            Deliver(ticket, path, image);
+          [this](quint64 ticket, const QString& path, const QImage& image, const QString& error) {
+            Deliver(ticket, path, image, error);
           });
 }
 
@@ -87,15 +87,23 @@ void ThumbnailSource::Cancel(const void* requester) {
 }
 
 void ThumbnailSource::Deliver(ThumbnailService::Ticket ticket, const QString& path,
-                              const QImage& image) {
+                              const QImage& image, const QString& error) {
   const auto it = pending_.constFind(path);
   if (it == pending_.constEnd() || it->ticket != ticket) return;
   pending_.erase(it);
   if (image.isNull())
-    broken_.insert(path);
+    broken_.insert(path, error);
   else
     memory_.insert(path, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes()));
   emit Ready(path);
+}
+
+QString ThumbnailSource::ToolTip(const QString& path, const QString& reason) const {
+  const QString why = reason.isEmpty() ? BrokenReason(path) : reason;
+  if (why.isEmpty()) return path;
+  // The reader's reason often begins with the path; it is shown once.
+  if (why.startsWith(path)) return why;
+  return path + QLatin1Char('\n') + why;
 }
 
 void ThumbnailSource::WaitForIdle() {

@@ -35,6 +35,11 @@ class ThumbnailSource : public QObject {
   QImage Get(const QString& path, const void* requester);
   // True when the picture could not be read (the list shows a broken-picture mark).
   bool IsBroken(const QString& path) const { return broken_.contains(path); }
+  // Why that picture could not be read (empty when it could, or is not known yet).
+  QString BrokenReason(const QString& path) const { return broken_.value(path); }
+  // What a list's tool tip says of a picture: its path, and for a broken one why (`reason`, or
+  // the reader's own when none is given).
+  QString ToolTip(const QString& path, const QString& reason = QString()) const;
   // The thumbnails requester wants now, the most wanted first: they are asked for in that order
   // ahead of everything asked for before, and requester's requests for any other path are
   // cancelled.
@@ -59,11 +64,12 @@ class ThumbnailSource : public QObject {
   void Request(const QString& path, const void* requester, uint64_t stamp);
   // Cancels a waiting request; false when it is being made (it will still arrive).
   bool Withdraw(const QString& path);
-  void Deliver(ThumbnailService::Ticket ticket, const QString& path, const QImage& image);
+  void Deliver(ThumbnailService::Ticket ticket, const QString& path, const QImage& image,
+               const QString& error);
 
   ThumbnailService service_;
   QCache<QString, QImage> memory_;
-  QSet<QString> broken_;
+  QHash<QString, QString> broken_;  // the picture and why it could not be read
   QHash<QString, Pending> pending_;
   uint64_t nextStamp_ = 0;
 };

@@ -71,6 +71,12 @@ class ThumbnailDelegate : public QStyledItemDelegate {
         p->fillRect(r.translated(i, i), QColor(0, 0, 0, 16 + 10 * (4 - i)));
       p->setRenderHint(QPainter::SmoothPixmapTransform);
       p->drawImage(r, image);
+      // A picture with a thumbnail may still be one that cannot be read whole.
+      if (index.data(ThumbItemModel::BrokenRole).toBool()) {
+        p->setPen(QPen(QColor(200, 40, 40), 3));
+        p->drawLine(r.topLeft(), r.bottomRight());
+        p->drawLine(r.topRight(), r.bottomLeft());
+      }
     } else if (index.data(ThumbItemModel::BrokenRole).toBool()) {
       DrawBrokenMark(p, box);
     } else {

@@ -90,20 +90,29 @@ TEST(BuildDriver, PhotoIndexWrapsRoundTheList) {
   EXPECT_EQ(d.doc.GetPhotoFileName(3), "a");
 }
 
-TEST(BuildDriver, UnreadablePhotoEndsTheBuildAtItsItemAndKeepsTheLayersBefore) {
+// A photo that cannot be read costs only its own cells: the build places every other photo, lists
+// the bad one once (however many cells it had) with the reader's reason, and succeeds; the caller
+// tells the list in one warning.
+TEST(BuildDriver, AnUnreadablePhotoIsLeftOutAndTheBuildGoesOn) {
   Photos p(2);
-  Doc d({p.files[0], p.files[1], p.bad}, 1, 5);
-  const Status error = d.doc.DoCollage(true);
-  EXPECT_FALSE(error.ok());
-  EXPECT_TRUE(error.text().contains(p.bad)) << error.text().toStdString();
-  EXPECT_EQ(d.FileNames(), (QStringList{p.files[0], p.files[1]}));
-  // The caller tells it, with the box the window shows.
-  EXPECT_TRUE(d.host.asked.isEmpty());
-  const FailureNotice notice = BuildFailureNotice(error);
-  EXPECT_EQ(notice.text, MessageText("MSG_ERR_DOCOLLAGE") + ": " + error.text());
-  EXPECT_EQ(notice.flags, mb::Ok | mb::IconInformation);
+  Doc d({p.files[0], p.bad, p.files[1]}, 2, 3);
+  EXPECT_TRUE(d.doc.DoCollage(true).ok());
+  EXPECT_EQ(d.FileNames(), (QStringList{p.files[0], p.files[1], p.files[0], p.files[1]}));
+  ASSERT_EQ(d.doc.skippedPhotos.size(), 1u);
+  EXPECT_EQ(d.doc.skippedPhotos[0].file, p.bad);
+  EXPECT_FALSE(d.doc.skippedPhotos[0].reason.isEmpty());
+  EXPECT_TRUE(d.host.asked.isEmpty()) << "the caller tells it";
   EXPECT_EQ(d.host.ended, 1);
-  EXPECT_EQ(d.doc.imagesStatus, MessageText("CAPTION_COUNT_IMAGES") + ": 2");
+  EXPECT_EQ(d.doc.imagesStatus, MessageText("CAPTION_COUNT_IMAGES") + ": 4");
+  const FailureNotice notice = SkippedPhotosNotice(d.doc.skippedPhotos);
+  EXPECT_TRUE(notice.text.startsWith(MessageText("MSG_PHOTOS_SKIPPED") + "\n\n" + p.bad + "\n"))
+      << notice.text.toStdString();
+  EXPECT_EQ(notice.flags, mb::Ok | mb::IconWarning);
+  EXPECT_TRUE(SkippedPhotosNotice({}).text.isEmpty());
+  // The next build starts its list afresh.
+  d.doc.photos.removeAt(1);
+  EXPECT_TRUE(d.doc.DoCollage(true).ok());
+  EXPECT_TRUE(d.doc.skippedPhotos.empty());
 }
 
 TEST(BuildDriver, GridWithoutRowsIsReportedNotBuilt) {

@@ -230,8 +230,11 @@ TEST(LayersFile, PlacementKeysRestoreTheBuildsBitmapOrStandAside) {
 
   // The reload rule's layer, for the cases that must fall back to it.
   ImageLayer byRule = *layer;
+  byRule.placement.reset();
   ASSERT_TRUE(LoadPhotoIntoLayer(f.doc, photo, byRule).ok());
-  EXPECT_FALSE(byRule.placement);
+  // Drawn, the layer keeps the rule's own placement, so it reopens as it now is.
+  ASSERT_TRUE(byRule.placement);
+  EXPECT_NE(byRule.placement, layer->placement);
   const struct {
     const char* key;
     const char* value;  // nullptr: the key is taken out
@@ -253,9 +256,11 @@ TEST(LayersFile, PlacementKeysRestoreTheBuildsBitmapOrStandAside) {
     const auto back = reopen(bad);
     ASSERT_EQ(back->layers.Count(), 1);
     const auto* b = static_cast<const ImageLayer*>(back->layers.At(0));
-    EXPECT_FALSE(b->placement);
+    ASSERT_TRUE(b->placement);
+    EXPECT_NE(b->placement, layer->placement) << "a damaged placement is not used";
     if (QByteArray(d.key) != "Rotate") {
       EXPECT_TRUE(b->bitmap == byRule.bitmap);
+      EXPECT_EQ(b->placement->cell, byRule.placement->cell);
     }
   }
   EXPECT_TRUE(f.ui.asked.isEmpty()) << f.ui.asked.join("\n").toStdString();

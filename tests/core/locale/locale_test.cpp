@@ -31,10 +31,10 @@ IniFile Lang(const QByteArray& text) {
 
 TEST(MessageTable, BuiltInTexts) {
   const auto& keys = MessageKeys();
-  ASSERT_EQ(keys.size(), 233u);
+  ASSERT_EQ(keys.size(), 235u);
   QSet<QString> names;
   for (const MessageKey& k : keys) names.insert(k.key);
-  EXPECT_EQ(names.size(), 233);
+  EXPECT_EQ(names.size(), 235);
   EXPECT_STREQ(keys.front().key, "WWW_MAIN");
   EXPECT_STREQ(keys[8].key, "CAPTION_MAIN");
   EXPECT_STREQ(keys[28].key, "CAPTION_PRINT");

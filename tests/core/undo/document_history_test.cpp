@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include "core/engine/collage_document.h"
@@ -31,8 +32,9 @@ struct Announcements {
     QObject::connect(&n, &DocumentNotifier::saved, note("saved"));
     QObject::connect(&n, &DocumentNotifier::modifiedChanged,
                      [this](bool on) { seen << (on ? "modified" : "unmodified"); });
-    QObject::connect(&n, &DocumentNotifier::edited,
-                     [this](DocumentPart part) { seen << QString("edited %1").arg(int(part)); });
+    QObject::connect(&n, &DocumentNotifier::edited, [this](DocumentPart part, bool) {
+      seen << QString("edited %1").arg(int(part));
+    });
   }
   QStringList Take() { return std::exchange(seen, {}); }
 };
@@ -92,10 +94,60 @@ TEST(DocumentHistory, UndoingBackToTheSaveClearsModifiedUntilASettingChanges) {
   EXPECT_TRUE(f.doc.Modified);
   EXPECT_EQ(layer->location.left, before.left + 5);
 
+  // A setting is a step too, and so is the photo list: each comes back exactly, and undoing
+  // every step since the save leaves the project unmodified.
+  const CollageSettings settingsBefore = f.doc.settings;
+  const QStringList photosBefore = f.doc.photos;
+  f.doc.settings.rows += 3;
   f.doc.Edited(DocumentPart::Settings);
+  QCoreApplication::processEvents();  // the photo comes with another action
+  f.doc.photos.append(f.doc.photos.first());
+  f.doc.Edited(DocumentPart::Photos);
+  a.Take();
+  ASSERT_TRUE(history.Undo(QString()));
+  EXPECT_EQ(f.doc.photos, photosBefore);
+  EXPECT_NE(f.doc.settings, settingsBefore);
+  EXPECT_TRUE(a.Take().contains("photos"));
+  ASSERT_TRUE(history.Undo(QString()));
+  EXPECT_EQ(f.doc.settings, settingsBefore);
+  EXPECT_TRUE(f.doc.Modified) << "the move is still there";
   ASSERT_TRUE(history.Undo(QString()));
   EXPECT_EQ(layer->location, before);
-  EXPECT_TRUE(f.doc.Modified) << "no undo takes a setting back";
+  EXPECT_FALSE(f.doc.Modified);
+  ASSERT_TRUE(history.Redo(QString()));
+  ASSERT_TRUE(history.Redo(QString()));
+  ASSERT_TRUE(history.Redo(QString()));
+  EXPECT_EQ(f.doc.settings.rows, settingsBefore.rows + 3);
+  EXPECT_EQ(f.doc.photos.size(), photosBefore.size() + 1);
+  EXPECT_TRUE(f.doc.Modified);
+}
+
+// What one action changes is one step (a slider that ticks its box first); one control moved on
+// and on in the next events (a slider dragged, digits typed) joins it; another control starts a
+// step of its own.
+TEST(DocumentHistory, EditsOfOneSettingJoinIntoOneStep) {
+  FixtureCollage f;
+  UndoHistory history(f.doc);
+  const CollageSettings before = f.doc.settings;
+  f.doc.settings.ShadowEnabled = !before.ShadowEnabled;
+  f.doc.Edited(DocumentPart::Settings);
+  for (int i = 1; i <= 3; ++i) {
+    f.doc.settings.ShadowW = before.ShadowW + i;
+    f.doc.Edited(DocumentPart::Settings);
+    QCoreApplication::processEvents();  // the next value comes with the next event
+  }
+  EXPECT_EQ(history.Stack().count(), 1);
+  f.doc.settings.cols += 1;
+  f.doc.Edited(DocumentPart::Settings);
+  EXPECT_EQ(history.Stack().count(), 2);
+  QCoreApplication::processEvents();
+  f.doc.Edited(DocumentPart::Settings);  // nothing changed: no step
+  EXPECT_EQ(history.Stack().count(), 2);
+  ASSERT_TRUE(history.Undo(QString()));
+  EXPECT_EQ(f.doc.settings.cols, before.cols);
+  EXPECT_EQ(f.doc.settings.ShadowW, before.ShadowW + 3);
+  ASSERT_TRUE(history.Undo(QString()));
+  EXPECT_EQ(f.doc.settings, before);
 }
 
 }  // namespace

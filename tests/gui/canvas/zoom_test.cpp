@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
+#include <vector>
 
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
@@ -48,6 +52,12 @@ class ZoomBarTest : public ::testing::Test {
     view.onResize = [this] { bar.onViewResized(); };
   }
   QString Box() const { return bar.ScaleEdit()->text(); }
+  // The text typed over the box's own, then Enter.
+  void Type(const QString& text) {
+    bar.ScaleEdit()->selectAll();
+    QTest::keyClicks(bar.ScaleEdit(), text);
+    QTest::keyClick(bar.ScaleEdit(), Qt::Key_Return);
+  }
   Bitmap32 canvas;
   CanvasView view;
   ZoomBar bar;
@@ -80,19 +90,42 @@ TEST_F(ZoomBarTest, ButtonsStepAndRoundThroughTheBox) {
 TEST_F(ZoomBarTest, BoxAcceptsOneToFiveHundred) {
   bar.ZoomToActualSize();
   for (const char* bad : {"0", "900", "abc"}) {
-    bar.ScaleEdit()->setText(bad);
+    Type(bad);
     EXPECT_EQ(Box(), "100%") << bad;
     EXPECT_EQ(view.Zoom(), 1.0f) << bad;
   }
-  bar.ScaleEdit()->setText("250");
+  Type("250");
   EXPECT_EQ(view.Zoom(), 2.5f);
   EXPECT_EQ(Box(), "250%");
   EXPECT_EQ(bar.ScaleEdit()->cursorPosition(), 3);
   EXPECT_EQ(bar.ScaleTrackBar()->value(), 8);  // round(150 / 400 * 20) = 7.5 -> 8
   // Typing into the box leaves fit mode alone.
   bar.FitToWindow();
-  bar.ScaleEdit()->setText("50");
+  Type("50");
   EXPECT_TRUE(bar.FitMode());
+}
+
+// The typed digits wait for Enter or for the focus to leave: "90" does not zoom to 9 % and then
+// 90 %, and a digit typed before leaving the box counts as well.
+TEST_F(ZoomBarTest, BoxAppliesItsValueOnEnterOrLeaving) {
+  bar.ZoomToActualSize();
+  std::vector<float> zooms;
+  QLineEdit* box = bar.ScaleEdit();
+  box->selectAll();
+  for (const char digit : {'9', '0'}) {
+    QTest::keyClicks(box, QString(digit));
+    zooms.push_back(view.Zoom());
+  }
+  EXPECT_EQ(zooms, (std::vector<float>{1.0f, 1.0f}));
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_FLOAT_EQ(view.Zoom(), 0.9f);
+  box->selectAll();
+  QTest::keyClicks(box, "300");
+  EXPECT_FLOAT_EQ(view.Zoom(), 0.9f);
+  QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(box, &leaving);
+  EXPECT_FLOAT_EQ(view.Zoom(), 3.0f);
+  EXPECT_EQ(Box(), "300%");
 }
 
 TEST_F(ZoomBarTest, SliderEndsAtOnePercent) {

@@ -16,6 +16,8 @@
 #include "core/imageio/psd_writer.h"
 #include "core/ini/ini_file.h"
 #include "core/layers/image_layer.h"
+#include "core/locale/messages.h"
+#include "core/support/app_folders.h"
 #include "gui/canvas/canvas_view.h"
 #include "gui/canvas/zoom_bar.h"
 #include "gui/fakes/main_form_services.h"
@@ -373,6 +375,37 @@ TEST_F(ProjectTest, AFailedSaveIsReportedAndKeepsTheProjectModified) {
   EXPECT_TRUE(form.Document().CurrentProjectFile.isEmpty());
   EXPECT_EQ(form.Document().ProjectName, "Проект1");
   EXPECT_TRUE(form.Project().Recent().Items().isEmpty());
+}
+
+// "Save as" asks about replacing only a file it would write, under the name it writes: a shipped
+// template chosen in the program folder is refused at once with the reason, and an existing
+// project elsewhere is replaced only when the person says so.
+TEST_F(ProjectTest, SaveAsOverAFileItWillNotWriteAsksNothingAndSaysWhy) {
+  MakeCanvas();
+  form.Document().Modified = true;
+  const QString shipped = ProgramFolder() + "Collages/Shipped.tslo";
+  ASSERT_TRUE(testing::WriteAll(shipped, "[Collage]\n"));
+  dialogs.saveAnswers = {ProgramFolder() + "Collages/Shipped"};
+  EXPECT_FALSE(form.Project().SaveCollage(QString()));
+  ASSERT_EQ(ui.asked.size(), 1) << ui.asked.join("\n").toStdString();
+  EXPECT_FALSE(ui.asked[0].contains(MessageText("MSG_REPLACE_FILE").arg(shipped)));
+  EXPECT_TRUE(ui.asked[0].startsWith(MessageText("MSG_ERR_SAVECOLLAGE")));
+  EXPECT_TRUE(ui.asked[0].contains(MessageText("ERR_PROGRAM_FOLDER").arg(shipped)))
+      << ui.asked[0].toStdString();
+  EXPECT_TRUE(form.Document().Modified);
+  QFile::remove(shipped);
+
+  const QString mine = Path("mine.tslo");
+  ASSERT_TRUE(testing::WriteAll(mine, "old"));
+  for (const MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+    ui.asked.clear();
+    ui.answers = {answer};
+    dialogs.saveAnswers = {Path("mine")};
+    EXPECT_EQ(form.Project().SaveCollage(QString()), answer == MsgResult::Yes);
+    EXPECT_EQ(ui.asked, QStringList{MessageText("MSG_REPLACE_FILE").arg(mine)});
+    EXPECT_EQ(testing::ReadAll(mine) == "old", answer == MsgResult::No);
+  }
+  EXPECT_FALSE(form.Document().Modified);
 }
 
 // Layers that cannot be written do not stop the save: the file holds the ones before them, and

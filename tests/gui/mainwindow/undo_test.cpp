@@ -242,8 +242,7 @@ TEST_F(UndoTest, EveryEditRoundTrips) {
   }
 }
 
-// Only the z-order leaves `Modified` alone; undoing a move of a saved project
-// makes it unmodified again, but not when a setting changed meanwhile.
+// Undoing the edits made since a save makes the project unmodified again, a setting's included.
 TEST_F(UndoTest, UndoingBackToTheSavedStateClearsModified) {
   dialogs.saveAnswers = {dir.filePath("saved.tslo")};
   ASSERT_TRUE(form.Project().SaveCollage(QString()));
@@ -267,11 +266,16 @@ TEST_F(UndoTest, UndoingBackToTheSavedStateClearsModified) {
   Key(Qt::Key_Y);
   EXPECT_FALSE(form.Document().Modified);
 
-  // A background setting is not in the history: no undo takes it back.
+  // A setting changed after a move is a step of its own: undoing both comes back to the save.
   Drag({320, 220}, {340, 240});
+  form.Settings().rows = 5;
   form.Document().Edited(DocumentPart::Settings);
   Key(Qt::Key_Z);
+  EXPECT_EQ(form.Settings().rows, 2);
   EXPECT_TRUE(form.Document().Modified);
+  Key(Qt::Key_Z);
+  EXPECT_FALSE(form.Document().Modified);
+  EXPECT_FALSE(form.isWindowModified());
 }
 
 TEST_F(UndoTest, StepsFollowEachOtherAndOpeningAProjectForgetsThem) {

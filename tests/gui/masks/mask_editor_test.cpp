@@ -122,6 +122,7 @@ TEST_F(MaskEditor, PenWidthColourAndZoomDecideWhereTheStrokeLands) {
   EXPECT_EQ(form.PenWidth(), 5);
   // At 300 % and scrolled, a stroke still lands on the canvas pixels under the pointer.
   form.Zoom()->ScaleEdit()->setText("300%");
+  emit form.Zoom()->ScaleEdit()->editingFinished();
   ASSERT_FLOAT_EQ(form.View()->Zoom(), 3.0f);
   Stroke({{400, 300}, {420, 300}});
   EXPECT_EQ(Pixel(410, 300), kBlack);
@@ -353,6 +354,7 @@ TEST_F(MaskEditor, TypedZoomStaysWhileFitIsDown) {
   ASSERT_TRUE(form.Zoom()->FitMode());
   // The scroll bars this zoom brings do not count as a resize of the view.
   form.Zoom()->ScaleEdit()->setText("400%");
+  emit form.Zoom()->ScaleEdit()->editingFinished();
   testing::RunPendingEvents();
   EXPECT_FLOAT_EQ(form.View()->Zoom(), 4.0f);
   // A real resize fits again.

@@ -99,10 +99,10 @@ TEST_F(MaskShape, ADrawingSavedFromHereBecomesTheMask) {
     editor.findChild<QAbstractButton*>("BitBtn2")->click();
     return editor.result();
   };
-  // Cancelled: the mask stays, the project still counts as changed.
+  // Cancelled: the mask stays and nothing counts as changed.
   group.findChild<QAbstractButton*>("Button15")->click();
   EXPECT_EQ(doc.settings.maskname, Shipped("Star.bmp"));
-  EXPECT_TRUE(doc.Modified);
+  EXPECT_FALSE(doc.Modified);
 
   save = true;
   doc.Modified = false;

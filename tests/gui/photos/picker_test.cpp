@@ -222,6 +222,13 @@ TEST_F(PickerTest, ThumbnailsArriveAndABrokenPictureIsMarked) {
   }
   EXPECT_TRUE(model->data(model->index(5), Qt::DecorationRole).value<QImage>().isNull());
   EXPECT_TRUE(model->data(model->index(5), ThumbItemModel::BrokenRole).toBool());
+  // The broken tile says why: its path, then the reader's reason.
+  const QString path = model->data(model->index(5), ThumbItemModel::PathRole).toString();
+  const QString tip = model->data(model->index(5), Qt::ToolTipRole).toString();
+  EXPECT_TRUE(tip.startsWith(path)) << tip.toStdString();
+  EXPECT_GT(tip.size(), path.size() + 2) << tip.toStdString();
+  EXPECT_EQ(model->data(model->index(0), Qt::ToolTipRole).toString(),
+            model->data(model->index(0), ThumbItemModel::PathRole).toString());
 }
 
 TEST_F(PickerTest, WantedRowsAreTheVisibleThenTheScreenBelowThenTheScreenAbove) {

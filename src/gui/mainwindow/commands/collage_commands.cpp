@@ -19,27 +19,32 @@ CollageCommands::CollageCommands(CommandTable& table, CollageDocument& doc, Undo
   table.Add({.name = "Add1PhotoItem",
              .caption = "Добавить &папку с фото",
              .run = [&photos] { photos.AddPhotosAtFront(); },
-             .enabled = canvas});
+             .enabled = canvas,
+             .edits = true});
   table.Add({.name = "Add2PhotoItem",
              .caption = "&Добавить фотографии",
              .run = [&photos] { photos.AddPhotosAtEnd(); },
-             .enabled = canvas});
+             .enabled = canvas,
+             .edits = true});
   table.Add({.name = "ClearPhotoItem",
              .caption = "&Очистить список фотографий",
              .run = [&photos] { photos.ClearPhotos(); },
-             .enabled = canvas});
+             .enabled = canvas,
+             .edits = true});
   table.Add({.name = "BuildCollageItem",
              .caption = "&Генерировать коллаж",
              .run = [this] { BuildCollage(); },
              .shortcut = QKeySequence(Qt::Key_F9),
-             .enabled = canvas});
+             .enabled = canvas,
+             .edits = true});
   table.Add(
       {.name = "ShuffleItem",
        .caption = "Пере&мешать",
        .run = [this] { Shuffle(); },
        .shortcut = QKeySequence(Qt::Key_F8),
        .enabled =
-           [&doc] { return doc.HasCanvas() && doc.settings.collageType == collage_type::Mosaic; }});
+           [&doc] { return doc.HasCanvas() && doc.settings.collageType == collage_type::Mosaic; },
+       .edits = true});
 }
 
 void CollageCommands::Shuffle() {
@@ -68,6 +73,8 @@ void CollageCommands::RunDoCollage(bool newProject) {
   // A build the user declined (a shape that cannot be used) has been told already.
   if (!built.ok() && built.kind() != ErrorKind::Cancelled)
     ShowNotice(*doc_.ui(), BuildFailureNotice(built));
+  else if (!doc_.skippedPhotos.empty())
+    ShowNotice(*doc_.ui(), SkippedPhotosNotice(doc_.skippedPhotos));
   if (newProject)
     history_.Clear();
   else

@@ -49,6 +49,13 @@ const Command* CommandTable::RowOf(const QAction* action) const {
   return nullptr;
 }
 
+std::vector<const Command*> CommandTable::Rows() const {
+  std::vector<const Command*> rows;
+  rows.reserve(rows_.size());
+  for (const Row& row : rows_) rows.push_back(&row.command);
+  return rows;
+}
+
 void CommandTable::Refresh() {
   for (const Row& row : rows_) {
     if (row.command.enabled) row.action->setEnabled(row.command.enabled());

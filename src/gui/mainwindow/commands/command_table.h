@@ -30,6 +30,9 @@ struct Command {
   // (the canvas) has the focus.
   Qt::ShortcutContext shortcutContext = Qt::WindowShortcut;
   bool visible = true;
+  // The command edits the open collage: it marks the project modified and is one step of the
+  // undo history (the history makes it one, whichever page or group carries it out).
+  bool edits = false;
 };
 
 class CommandTable : public QObject {
@@ -48,6 +51,8 @@ class CommandTable : public QObject {
   const Command* RowOf(const QAction* action) const;
   // Applies every enabled and checked rule to its action.
   void Refresh();
+  // Every row, in the order they were added.
+  std::vector<const Command*> Rows() const;
 
  private:
   struct Row {

@@ -97,20 +97,23 @@ EditCommands::EditCommands(CommandTable& table, CollageDocument& doc, UndoHistor
   for (const Twin& t : twins) {
     auto run = [this, handler = t.handler] { (this->*handler)(); };
     const bool canvasOwns = t.owner == KeyOwner::Canvas;
+    const bool edits = t.handler != &EditCommands::Copy;
     table.Add({.name = QString(t.base) + "1",
                .caption = t.caption,
                .run = run,
                .shortcut = t.key,
                .enabled = t.enabled,
                .shortcutContext = canvasOwns ? Qt::WidgetWithChildrenShortcut : Qt::WidgetShortcut,
-               .visible = t.visible});
+               .visible = t.visible,
+               .edits = edits});
     table.Add({.name = QString(t.base) + "2",
                .caption = t.caption,
                .run = run,
                .shortcut = t.key,
                .enabled = t.enabled,
                .shortcutContext = canvasOwns ? Qt::WidgetShortcut : Qt::WindowShortcut,
-               .visible = t.visible});
+               .visible = t.visible,
+               .edits = edits});
   }
 }
 
@@ -126,6 +129,7 @@ void EditCommands::CopyLayer(Layer* layer) {
     ClipboardLocation = photo->location;
     ClipboardTag = photo->tag;
     ClipboardFileName = photo->FileName;
+    ClipboardPlacement = photo->placement;
   } else if (auto* text = dynamic_cast<TextLayer*>(layer)) {
     ClipboardLayerID = "SL";
     ClipboardTextLayer.AssignProperties(text);
@@ -140,7 +144,8 @@ void EditCommands::Copy() {
     // them, the topmost, as a copy of that one layer would.
     for (Layer* layer : chosen) {
       CopyLayer(layer);
-      ClipboardItem item{ClipboardLayerID, ClipboardLocation, ClipboardTag, ClipboardFileName, {}};
+      ClipboardItem item{ClipboardLayerID, ClipboardLocation, ClipboardTag, ClipboardFileName,
+                         ClipboardPlacement, {}};
       if (item.id == "SL") {
         item.text = std::make_shared<TextLayer>();
         item.text->AssignProperties(&ClipboardTextLayer);
@@ -178,6 +183,7 @@ std::unique_ptr<Layer> EditCommands::PastedLayer(const ClipboardItem& item) {
     photo->tag = item.tag;
     photo->location = item.location;
     photo->FileName = item.fileName;
+    photo->placement = item.placement;
     photo->cropped = true;
     // A photo that cannot be read again gives no layer; the message says why.
     if (const Status loaded = LoadPhotoIntoLayerOrKeep(doc_, item.fileName, *photo); !loaded.ok()) {
@@ -197,8 +203,8 @@ std::unique_ptr<Layer> EditCommands::PastedLayer(const ClipboardItem& item) {
 
 void EditCommands::Paste() {
   if (ClipboardGroup.size() < 2) {
-    const ClipboardItem one{
-        ClipboardLayerID, ClipboardLocation, ClipboardTag, ClipboardFileName, {}};
+    const ClipboardItem one{ClipboardLayerID,  ClipboardLocation,  ClipboardTag,
+                            ClipboardFileName, ClipboardPlacement, {}};
     if (std::unique_ptr<Layer> layer = PastedLayer(one)) AddAndSelect(std::move(layer));
     return;
   }

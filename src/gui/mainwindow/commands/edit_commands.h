@@ -9,7 +9,9 @@
 #include <QString>
 #include <memory>
 #include <vector>
+#include <optional>
 
+#include "core/layers/image_layer.h"
 #include "core/layers/layer.h"
 #include "core/layers/text_layer.h"
 #include "core/undo/undo_history.h"
@@ -22,7 +24,6 @@ namespace tessello {
 class CollageDocument;
 class CommandTable;
 class FileDialogs;
-class ImageLayer;
 class LayerStack;
 class PhotoPage;
 class UiHost;
@@ -55,6 +56,8 @@ class EditCommands {
   FloatRect ClipboardLocation;
   int ClipboardTag = 0;
   QString ClipboardFileName;
+  // How the copied photo was drawn, so the pasted one shows it alike.
+  std::optional<PhotoPlacement> ClipboardPlacement;
   TextLayer ClipboardTextLayer;
   // A copy of several layers: each in the form above, bottom first (empty after a copy of one).
   struct ClipboardItem {
@@ -62,6 +65,7 @@ class EditCommands {
     FloatRect location;
     int tag = 0;
     QString fileName;
+    std::optional<PhotoPlacement> placement;
     std::shared_ptr<TextLayer> text;
   };
   std::vector<ClipboardItem> ClipboardGroup;

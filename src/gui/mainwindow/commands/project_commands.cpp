@@ -151,6 +151,10 @@ bool ProjectCommands::SaveCollage(const QString& fileName) {
         Msg("CAPTION_SAVE_PROJECT"), Messages().ProjectFilter(), Msg("CAPTION_DEFAULT_TSLO"));
     if (!chosen) return false;
     path = WithProjectExtension(*chosen);
+    // The dialog asks nothing: the name it was given is not always the one written.
+    const Result<bool> replace = ConfirmReplace(services_.ui, path);
+    if (!replace.ok()) ShowNotice(services_.ui, SaveFailureNotice(replace.status()));
+    if (!replace.ok() || !*replace) return false;
   }
   ProjectSave saved;
   window_.WhileBusy([&] { saved = SaveCollageProject(doc_, path, services_.programFolder); });

@@ -113,6 +113,8 @@ BackgroundPage::BackgroundPage(CollageDocument& doc, SettingsBinder& binder, Fil
 
   connect(&doc_.Notifier(), &DocumentNotifier::projectOpened, this,
           &BackgroundPage::ShowLoadedBackground);
+  connect(&doc_.Notifier(), &DocumentNotifier::settingsRestored, this,
+          &BackgroundPage::ShowLoadedBackground);
   connect(&doc_.Notifier(), &DocumentNotifier::aboutToSave, this, &BackgroundPage::StoreShownKind);
   onBackgroundKindClicked(1);
 }

@@ -65,6 +65,13 @@ PhotoPage::PhotoPage(CollageDocument& doc, UiHost& ui, FileDialogs& dialogs,
   connect(&doc_.Notifier(), &DocumentNotifier::photosReplaced, model_, &PhotoListModel::Reset);
   connect(&doc_.Notifier(), &DocumentNotifier::photosChanged, model_,
           &PhotoListModel::BadgesChanged);
+  // After a build the list marks the photos it could not read.
+  connect(&doc_.Notifier(), &DocumentNotifier::layersChanged, this, [this] {
+    QHash<QString, QString> unreadable;
+    for (const SkippedPhoto& photo : doc_.skippedPhotos)
+      unreadable.insert(photo.file, photo.reason);
+    model_->MarkUnreadable(unreadable);
+  });
 }
 
 void PhotoPage::ToggleLargePhoto() {
