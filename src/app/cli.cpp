@@ -707,6 +707,19 @@ Status StartFromShippedTemplate(const QStringList& args, CollageSettings& s) {
 
 // A command line that cannot be carried out as written fails (exit status 2); otherwise the exit
 // status of the command.
+// A photo the build went past fails the command as the build's own failure would: a script asked
+// for a picture of these photos, and one without some of them would look finished. Each is told
+// on its own line, naming the file. True when there was one.
+bool TellSkippedPhotos(const CollageDocument& doc) {
+  for (const SkippedPhoto& photo : doc.skippedPhotos) {
+    const QString reason = photo.reason.contains(photo.file)
+                               ? photo.reason
+                               : QStringLiteral("%1: %2").arg(photo.reason, photo.file);
+    PrintNotice(BuildFailureNotice(Fail(ErrorKind::Corrupt, reason)));
+  }
+  return !doc.skippedPhotos.empty();
+}
+
 Result<int> Make(const QStringList& args) {
   CollageSettings s = ReadDefaultCollageset();
   // The command line's own background default.
@@ -921,12 +934,7 @@ Result<int> Make(const QStringList& args) {
     PrintNotice(BuildFailureNotice(built));
     return 1;
   }
-  // A photo the build went past fails the command as the build's own failure would; it is told
-  // once, with every other photo that could not be read.
-  if (!doc.skippedPhotos.empty()) {
-    PrintNotice(SkippedPhotosNotice(doc.skippedPhotos));
-    return 1;
-  }
+  if (TellSkippedPhotos(doc)) return 1;
   // A failure the build went past has been printed.
   if (host.errors > 0) return 1;
   doc.buildObserver = nullptr;
@@ -1016,6 +1024,7 @@ Result<int> Render(const QStringList& args) {
   // A photo or layer that could not be read, or a wave or room that could not be built again: a
   // picture without it would look finished.
   if (host.errors > 0 || !opened->layers.ok() || !opened->rebuilt.ok()) return 1;
+  if (TellSkippedPhotos(doc)) return 1;
   const int written = WriteOutput(doc, output->path, *outKind);
   return written == 0 && output->toStdout ? CopyToStdout(output->path) : written;
 }

@@ -181,6 +181,9 @@ bool RebuildEdit::Exchange(bool forward, const QString& caption, bool stoppable)
   kept_ = std::move(shown);
   std::swap(doc.Flating, flating_);
   std::swap(doc.imagesStatus, imagesStatus_);
+  // The arrangement a shuffle chose is what these layers show, so it goes back and forth with
+  // them (for any other rebuild it is the same on both sides).
+  doc.settings.mosaicSeed = (forward ? builtAfter_ : builtBefore_).mosaicSeed;
   history_.ReportUnreadable(failed);
   exchanged_ = true;
   return true;

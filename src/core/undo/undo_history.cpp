@@ -1,7 +1,7 @@
 #include "core/undo/undo_history.h"
 
-#include <algorithm>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "core/engine/collage_document.h"
@@ -186,8 +186,11 @@ void UndoHistory::DeleteLayer(Layer* layer) {
 
 bool UndoHistory::MoveLayer(Layer* layer, bool (*move)(LayerStack&, const Layer*)) {
   const int from = doc_.layers.IndexOf(layer);
+  const bool modifiedBefore = doc_.Modified;
   if (!move(doc_.layers, layer)) return false;
-  Reordered(layer, from, doc_.layers.IndexOf(layer), doc_.Modified);
+  // A new order is unsaved work like any other edit of the layers.
+  doc_.Edited(DocumentPart::Layers);
+  Reordered(layer, from, doc_.layers.IndexOf(layer), modifiedBefore);
   emit doc_.Notifier().areaChanged(layer->location);
   return true;
 }

@@ -86,7 +86,7 @@ TEST(PictureBadInput, EachFaultGivesItsErrorKind) {
     const Result<Picture> r = DecodePicture(c.bytes, FormatFromExtension(c.fileName));
     EXPECT_EQ(int(r.kind()), int(c.expected)) << c.name << ": " << r.text().toStdString();
     EXPECT_FALSE(r.text().isEmpty()) << c.name;
-    EXPECT_TRUE(r->bitmap.Empty()) << c.name;
+    EXPECT_FALSE(r.ok()) << c.name;
   }
 }
 

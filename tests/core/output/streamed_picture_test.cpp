@@ -138,9 +138,10 @@ TEST(StreamedPicture, OtherFormatsAndMergedLayersAreMadeAfterTheBuild) {
   }
 }
 
-// A photo cut short late in the grid fails the build after the encoder has taken many rows:
-// each streamed encoder then lets its library state and bytes go exactly once (the sanitizer
-// build checks the frees) and writes nothing.
+// A photo cut short late in the grid: the build goes past it, and the command line, which fails
+// on it, gives the picture up unfinished after the encoder has taken many rows. Each streamed
+// encoder then lets its library state and bytes go exactly once (the sanitizer build checks the
+// frees) and writes nothing.
 TEST(StreamedPicture, ABuildFailingMidStreamWritesNothingAndFreesOnce) {
   QTemporaryDir dir;
   QStringList photos;
@@ -175,7 +176,8 @@ TEST(StreamedPicture, ABuildFailingMidStreamWritesNothingAndFreesOnce) {
     ProgramRandom().Pin(11);
     auto picture = std::make_unique<StreamedPicture>(doc, path, 300);
     doc.buildObserver = picture.get();
-    EXPECT_FALSE(doc.DoCollage(true).ok());
+    EXPECT_TRUE(doc.DoCollage(true).ok());
+    EXPECT_EQ(doc.skippedPhotos.size(), 1u);
     EXPECT_GT(picture->RowsWrittenEarly(), 600);
     doc.buildObserver = nullptr;
     picture.reset();

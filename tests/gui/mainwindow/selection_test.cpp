@@ -104,7 +104,7 @@ TEST_F(SelectionTest, ZOrderOperations) {
   EXPECT_EQ(form.Layers().IndexOf(a), 0);
   form.Edit().BringForward();
   EXPECT_EQ(form.Layers().IndexOf(a), 1);
-  EXPECT_FALSE(form.Document().Modified) << "z-order leaves Modified alone";
+  EXPECT_TRUE(form.Document().Modified) << "a new order is unsaved work";
   form.SetSelection(nullptr);
   form.Edit().BringToFront();  // nothing selected: nothing moves
   EXPECT_EQ(form.Layers().IndexOf(a), 1);

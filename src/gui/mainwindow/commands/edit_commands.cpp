@@ -144,8 +144,8 @@ void EditCommands::Copy() {
     // them, the topmost, as a copy of that one layer would.
     for (Layer* layer : chosen) {
       CopyLayer(layer);
-      ClipboardItem item{ClipboardLayerID, ClipboardLocation, ClipboardTag, ClipboardFileName,
-                         ClipboardPlacement, {}};
+      ClipboardItem item{ClipboardLayerID,  ClipboardLocation,  ClipboardTag,
+                         ClipboardFileName, ClipboardPlacement, {}};
       if (item.id == "SL") {
         item.text = std::make_shared<TextLayer>();
         item.text->AssignProperties(&ClipboardTextLayer);

@@ -8,8 +8,8 @@
 #include <QPointF>
 #include <QString>
 #include <memory>
-#include <vector>
 #include <optional>
+#include <vector>
 
 #include "core/layers/image_layer.h"
 #include "core/layers/layer.h"
