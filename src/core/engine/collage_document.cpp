@@ -210,6 +210,7 @@ Status CollageDocument::DoCollage(bool NewProject) {
                                                                      ProgramRandom(), files);
     if (buildObserver && plan.ok()) buildObserver->PlanReady(*plan);
     error = plan.ok() ? RunPlan(*plan, stop) : plan.status();
+    if (error.ok() && !stop.StopRequested()) error = LayMosaicOutAgain(files, stop);
     if (Flating) FlatLayers();
   } catch (const std::bad_alloc&) {
     // Whatever ran out, the canvas is most often why; its size says so.
@@ -277,6 +278,33 @@ QHash<QString, QRectF> CollageDocument::ChosenWindows() const {
       windows.insert(photo->FileName, cell.crop);
   }
   return windows;
+}
+
+Status CollageDocument::LayMosaicOutAgain(LayoutFiles& files, const StopToken& stop) {
+  // A mosaic fills its page, so a photo it could not read would leave a hole where its cell is:
+  // the page is laid out again from the photos that could be read, which the layer cache gives
+  // back at once. A build followed as it runs (the command line's streamed picture, which fails
+  // on a skipped photo anyway) keeps what it has.
+  if (skippedPhotos.empty() || buildObserver ||
+      collage_type::BuiltAs(settings.collageType) != collage_type::Mosaic)
+    return {};
+  int left = 0;
+  for (std::size_t i = 0; i < files.photos.size(); ++i) {
+    const QString file = GetPhotoFileName(int(i));
+    const bool skipped = std::any_of(skippedPhotos.begin(), skippedPhotos.end(),
+                                     [&](const SkippedPhoto& s) { return s.file == file; });
+    if (skipped) files.photos[i].weight = 0;
+    left += skipped ? 0 : 1;
+  }
+  if (left == 0) return {};
+  const std::vector<SkippedPhoto> skipped = skippedPhotos;
+  SetSelection(nullptr);
+  layers.Clear();  // the plan's layers only: the captions wait apart until the build ends
+  const Result<Plan> plan =
+      GeneratorForType(settings.collageType)(settings, settings.photoCount, ProgramRandom(), files);
+  const Status built = plan.ok() ? RunPlan(*plan, stop) : plan.status();
+  skippedPhotos = skipped;
+  return built;
 }
 
 bool CollageDocument::PhotoSkipped(const QString& file, const Status& failure) {

@@ -24,6 +24,7 @@ namespace tessello {
 
 class UiHost;
 struct Plan;
+struct LayoutFiles;
 
 // A photo a build left out, and why it could not be used.
 struct SkippedPhoto {
@@ -138,6 +139,8 @@ class CollageDocument {
   // A photo of the plan could not be made: false when that ends the build (memory ran out),
   // otherwise it is listed as skipped and the build goes on.
   bool PhotoSkipped(const QString& file, const Status& failure);
+  // After a mosaic's build that skipped photos: the page laid out from the others.
+  Status LayMosaicOutAgain(LayoutFiles& files, const StopToken& stop);
 
   UiHost* ui_;
   std::unique_ptr<DocumentNotifier> notifier_;

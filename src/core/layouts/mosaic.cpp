@@ -386,11 +386,17 @@ std::int32_t NextMosaicSeed(std::int32_t seed) {
 
 Result<Plan> MosaicCollage(const CollageSettings& s, int photoCount, Random&,
                            const LayoutFiles& files) {
-  std::vector<MosaicPhoto> photos(std::max(1, photoCount));
-  for (std::size_t i = 0; i < photos.size() && i < files.photos.size(); ++i)
-    photos[i] = files.photos[i];
-  for (MosaicPhoto& p : photos)
+  // The photos laid out, and each one's index in the photo list: one of weight 0 is left out.
+  std::vector<MosaicPhoto> photos;
+  std::vector<int> listIndex;
+  const int count = std::max(1, photoCount);
+  for (int i = 0; i < count; ++i) {
+    MosaicPhoto p = std::size_t(i) < files.photos.size() ? files.photos[i] : MosaicPhoto{};
+    if (p.weight == 0) continue;
     if (!(p.aspect > 0) || !std::isfinite(p.aspect)) p.aspect = 4.0 / 3.0;
+    photos.push_back(p);
+    listIndex.push_back(i);
+  }
   const MosaicLayout layout =
       LayoutMosaic(photos, s.W, s.H, std::max(0, s.mosaicGap), std::uint32_t(s.mosaicSeed));
   if (layout.cells.empty())
@@ -401,13 +407,13 @@ Result<Plan> MosaicCollage(const CollageSettings& s, int photoCount, Random&,
                                         .arg(s.mosaicGap));
 
   Plan plan;
-  plan.progressMax = int(photos.size());
+  plan.progressMax = count;
   plan.checkLimitAtStart = true;
   const Decoration deco = DecorationFromSettings(s);
   for (const MosaicCell& c : layout.cells) {
     PlanItem item;
-    item.progress = c.photo;
-    item.cell.photo = c.photo;
+    item.progress = listIndex[c.photo];
+    item.cell.photo = listIndex[c.photo];
     item.cell.width = std::max(1, int(std::lround(c.rect.width())));
     item.cell.height = std::max(1, int(std::lround(c.rect.height())));
     item.cell.sizeHint = std::max(item.cell.width, item.cell.height);

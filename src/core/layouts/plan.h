@@ -163,7 +163,8 @@ struct Plan {
 // What the engine read of one photo for a layout that takes its proportions.
 struct PhotoShape {
   double aspect = 0;  // width / height; 0 when the photo could not be read
-  int weight = 1;     // its area relative to an ordinary photo's (a photo marked large)
+  int weight = 1;     // its area relative to an ordinary photo's (a photo marked large); 0 leaves
+                      // the photo out (the build could not read it)
   bool operator==(const PhotoShape&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <map>
 
 #include "core/engine/collage_document.h"
 #include "core/engine/failure_notices.h"
@@ -113,6 +114,27 @@ TEST(BuildDriver, AnUnreadablePhotoIsLeftOutAndTheBuildGoesOn) {
   d.doc.photos.removeAt(1);
   EXPECT_TRUE(d.doc.DoCollage(true).ok());
   EXPECT_TRUE(d.doc.skippedPhotos.empty());
+}
+
+// A mosaic fills its page: a photo that cannot be read leaves no hole where its cell would be,
+// the page is laid out from the others.
+TEST(BuildDriver, AMosaicIsLaidOutAgainWithoutAnUnreadablePhoto) {
+  Photos p(3);
+  auto build = [&](const QStringList& photos) {
+    Doc d(photos, 1, 1);
+    d.doc.settings.collageType = collage_type::Mosaic;
+    d.doc.settings.mosaicGap = 4;
+    EXPECT_TRUE(d.doc.DoCollage(true).ok());
+    std::map<QString, FloatRect> places;
+    for (int i = 0; i < d.doc.layers.Count(); ++i)
+      if (auto* l = dynamic_cast<ImageLayer*>(d.doc.layers.At(i)))
+        places[l->FileName] = l->location;
+    EXPECT_EQ(d.doc.skippedPhotos.size(), size_t(photos.contains(p.bad)));
+    return places;
+  };
+  const auto withBad = build({p.files[0], p.bad, p.files[1], p.files[2]});
+  EXPECT_EQ(withBad.size(), 3u);
+  EXPECT_EQ(withBad, build(p.files)) << "as if the bad photo had not been in the list";
 }
 
 TEST(BuildDriver, GridWithoutRowsIsReportedNotBuilt) {
