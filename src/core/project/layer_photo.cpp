@@ -14,7 +14,6 @@
 #include "core/locale/messages.h"
 #include "core/raster/resample.h"
 #include "core/support/rounding.h"
-#include "core/support/win_color.h"
 
 namespace tessello {
 
@@ -23,6 +22,15 @@ Status LoadPhotoIntoLayer(const CollageDocument& doc, const QString& FileName, I
 }
 
 namespace {
+
+// The layer shows `picture`, drawn as `placement` says, and keeps the placement for later reloads.
+void ShowPhoto(ImageLayer& Layer, Bitmap32 picture, const PhotoPlacement& placement) {
+  Layer.bitmap = std::move(picture);
+  Layer.bitmap.drawMode = DrawMode::Blend;
+  Layer.bitmap.resampler = Resampler::Draft;
+  Layer.bitmap.masterAlpha = placement.masterAlpha;
+  Layer.placement = placement;
+}
 
 // How the photo of `Layer` is drawn at `width` x `height`: with the frame, shadow, transparency
 // and turn the layer was made with when it keeps them (a build made it, or it was read again
@@ -39,14 +47,8 @@ PhotoPlacement ReloadPlacement(const CollageSettings& s, const ImageLayer& Layer
       d.contourTargetH = height;
     }
   } else {
-    Decoration& d = p.cell.decoration;
     p.cell.opaque = false;
-    d.contour = s.ConturEnabled;
-    d.contourPercent = s.ConturW;
-    d.contourColor = WinColorToArgb(s.ConturColor);
-    d.shadow = s.ShadowEnabled;
-    d.shadowSize = s.ShadowW;
-    d.shadowColor = WinColorToArgb(s.ShadowColor);
+    p.cell.decoration = DecorationFromSettings(s);
     if (Layer.tag != 0) p.rotation = Rotation{double(Layer.tag), 0, 0, false};
     p.masterAlpha = Layer.bitmap.masterAlpha;
   }
@@ -84,11 +86,7 @@ Status LoadPhotoIntoLayer(const CollageSettings& s, const QString& FileName, Ima
   const Rotation* turn = placement.rotation ? &*placement.rotation : nullptr;
   Result<PreparedPhoto> drawn = PrepareCachedPhotoCell(placement.cell, FileName, turn);
   if (!drawn.ok()) return drawn.status();
-  Layer.bitmap = std::move(drawn->bitmap);
-  Layer.bitmap.drawMode = DrawMode::Blend;
-  Layer.bitmap.resampler = Resampler::Draft;
-  Layer.bitmap.masterAlpha = placement.masterAlpha;
-  Layer.placement = placement;
+  ShowPhoto(Layer, std::move(drawn->bitmap), placement);
   return {};
 }
 
@@ -129,11 +127,7 @@ Status PanPhotoLayer(ImageLayer& Layer, const QRectF& from, QPointF shift) {
   Result<PreparedPhoto> photo = PreparePhotoCell(placement.cell, Layer.FileName);
   if (!photo.ok()) return photo.status();
   placement.cell.crop = photo->crop;
-  Layer.bitmap = std::move(photo->bitmap);
-  Layer.bitmap.drawMode = DrawMode::Blend;
-  Layer.bitmap.resampler = Resampler::Draft;
-  Layer.bitmap.masterAlpha = placement.masterAlpha;
-  Layer.placement = placement;
+  ShowPhoto(Layer, std::move(photo->bitmap), placement);
   return {};
 }
 
