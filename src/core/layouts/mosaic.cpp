@@ -1,6 +1,7 @@
 #include "core/layouts/mosaic.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numeric>
 
@@ -49,6 +50,31 @@ class Tree {
     wander_ = wander;
     root_ = Grow(order.data(), int(order.size()), w, h);
   }
+
+  // Builds the tree written in postfix: a photo's index, or kSideBySide / kAbove joining the two
+  // trees before it. Children come before their parents, as Solve needs.
+  static constexpr int kSideBySide = -1, kAbove = -2;
+  void Build(std::span<const int> postfix) {
+    nodes_.clear();
+    std::vector<int> stack;
+    for (const int token : postfix) {
+      Node n;
+      if (token >= 0) {
+        n.photo = token;
+      } else {
+        n.second = stack.back();
+        stack.pop_back();
+        n.first = stack.back();
+        stack.pop_back();
+        n.sideBySide = token == kSideBySide;
+      }
+      nodes_.push_back(n);
+      stack.push_back(int(nodes_.size()) - 1);
+    }
+    root_ = stack.back();
+  }
+  // Swaps the two halves of a cut: the mirror image, with the same areas.
+  void Mirror(std::size_t i) { std::swap(nodes_[i].first, nodes_[i].second); }
 
   // The geometry with every photo's aspect multiplied by `stretch` (a uniform crop). Children
   // come before their parent in nodes_, so one pass in order solves the tree.
@@ -206,33 +232,54 @@ class Tree {
   SplitMix* wander_ = nullptr;
 };
 
-// How far a layout's areas are from their shares, each as |log(area / weight / typical)|: the
-// typical photo's area is the geometric mean over the ordinary photos where there are any, as a
-// hero is measured against them.
-double AreaError(std::span<const MosaicPhoto> photos, const std::vector<MosaicCell>& cells) {
-  double logSum = 0, count = 0, allSum = 0;
+// How far a layout's areas are from their shares. A hero is measured against the median ordinary
+// photo, the one a person compares it with, as |log(area / (weight * median))|; the spread is
+// the mean squared log distance of every photo from the typical share.
+struct AreaMeasure {
+  double worstHero = 0;
+  double spread = 0;
+};
+
+AreaMeasure MeasureAreas(std::span<const MosaicPhoto> photos, const std::vector<MosaicCell>& cells,
+                         std::vector<double>& scratch) {
+  scratch.clear();
+  double allSum = 0;
   for (const MosaicCell& c : cells) {
     const double l = std::log(c.rect.width() * c.rect.height() / photos[c.photo].weight);
     allSum += l;
-    if (photos[c.photo].weight == kMosaicOrdinary) logSum += l, ++count;
+    if (photos[c.photo].weight == kMosaicOrdinary) scratch.push_back(l);
   }
-  const double typical = count > 0 ? logSum / count : allSum / double(cells.size());
-  double worstHero = 0, sum = 0;
+  double typical = allSum / double(cells.size());
+  if (!scratch.empty()) {
+    // The upper median for an even count, as the larger of the two middle photos is the one a
+    // hero stands next to.
+    auto middle = scratch.begin() + std::ptrdiff_t(scratch.size() / 2);
+    std::nth_element(scratch.begin(), middle, scratch.end());
+    typical = *middle;
+  }
+  AreaMeasure m;
   for (const MosaicCell& c : cells) {
     const double e =
         std::abs(std::log(c.rect.width() * c.rect.height() / photos[c.photo].weight) - typical);
-    sum += e * e;
-    if (photos[c.photo].weight != kMosaicOrdinary) worstHero = std::max(worstHero, e);
+    m.spread += e * e;
+    if (photos[c.photo].weight != kMosaicOrdinary) m.worstHero = std::max(m.worstHero, e);
   }
-  // Squared, so one photo far off counts more than many a little off; a hero well off its share
-  // counts above everything but the fill.
-  return 4 * worstHero + 40 * std::max(0.0, worstHero - 0.15) + sum / double(cells.size());
+  m.spread /= double(cells.size());
+  return m;
+}
+
+// A hero within this of its share (in log of the area ratio) is honoured: about 20 %.
+constexpr double kHeroTolerance = 0.2;
+
+// One number for the search: a hero well off its share counts above everything but the fill.
+double AreaError(const AreaMeasure& m) {
+  return 4 * m.worstHero + 40 * std::max(0.0, m.worstHero - 0.75 * kHeroTolerance) + m.spread;
 }
 
 // A quick measure of a tree for the search: uncropped and fitted inside the inner area, how far
 // its shape is from one a crop within the limit fills (weighed heavily), and its area error.
 double Score(Tree& tree, std::span<const MosaicPhoto> photos, double innerW, double innerH,
-             std::vector<MosaicCell>& scratch) {
+             double fillWeight, std::vector<MosaicCell>& scratch, std::vector<double>& logs) {
   tree.Solve(1);
   const double naturalW = tree.WidthAt(innerH);
   const double off = naturalW > 0 ? std::abs(std::log(naturalW / innerW)) : 1e3;
@@ -243,24 +290,29 @@ double Score(Tree& tree, std::span<const MosaicPhoto> photos, double innerW, dou
   else
     area.setWidth(naturalW);
   if (!(area.width() >= 1 && area.height() >= 1) || !tree.Place(area, scratch)) return 1e300;
-  return 20 * beyond + AreaError(photos, scratch);
+  return fillWeight * beyond + AreaError(MeasureAreas(photos, scratch, logs));
 }
+
+// How much a search weighs a shape the crop cannot make fill against the areas: most searches
+// put the fill first, some the heroes, as a handful of photos may not allow both.
+constexpr double kFillFirst = 20, kHeroesFirst = 2;
 
 // Improves a tree by single moves, each kept only when it scores better.
 void Refine(Tree& tree, std::span<const MosaicPhoto> photos, double innerW, double innerH,
-            SplitMix& random, int moves) {
+            double fillWeight, SplitMix& random, int moves) {
   std::vector<MosaicCell> scratch(photos.size());
+  std::vector<double> logs;
   std::vector<std::size_t> leaves, cuts;
   for (std::size_t i = 0; i < tree.Size(); ++i) (tree.IsPhoto(i) ? leaves : cuts).push_back(i);
   if (cuts.empty()) return;
-  double best = Score(tree, photos, innerW, innerH, scratch);
+  double best = Score(tree, photos, innerW, innerH, fillWeight, scratch, logs);
   for (int m = 0; m < moves; ++m) {
     const bool turn = random.Below(3) == 0 || leaves.size() < 3;
     const std::size_t a =
         turn ? cuts[random.Below(cuts.size())] : leaves[random.Below(leaves.size())];
     const std::size_t b = turn ? a : leaves[random.Below(leaves.size())];
     turn ? tree.Turn(a) : tree.Swap(a, b);
-    const double score = Score(tree, photos, innerW, innerH, scratch);
+    const double score = Score(tree, photos, innerW, innerH, fillWeight, scratch, logs);
     if (score < best)
       best = score;
     else
@@ -273,7 +325,7 @@ void Refine(Tree& tree, std::span<const MosaicPhoto> photos, double innerW, doub
     return std::abs(std::log(std::max(tree.WidthAt(innerH), 1e-9) / innerW));
   };
   const double allowed = std::log(1 / (1 - kMosaicMaxCrop)) - 0.002;
-  for (int pass = 0; pass < 6 && shapeOff() > allowed; ++pass) {
+  for (int pass = 0; pass < 6 && fillWeight >= kFillFirst && shapeOff() > allowed; ++pass) {
     double nearest = shapeOff();
     std::size_t chosen = cuts.size();
     for (int k = 0; k < 256 && k < int(cuts.size()); ++k) {
@@ -332,23 +384,87 @@ Candidate LayOut(Tree& tree, std::span<const MosaicPhoto> photos, double W, doub
     out.layout = {};
     return out;
   }
-  out.error = AreaError(photos, out.layout.cells) + (out.layout.filled ? 0 : 1000);
+  // Heroes first: a person who marked a photo large sees at once when it is not, while a page
+  // that cannot also be filled is centred with wider margins on two sides. Then the fill, then
+  // how even the areas are.
+  std::vector<double> logs;
+  const AreaMeasure areas = MeasureAreas(photos, out.layout.cells, logs);
+  out.error = (areas.worstHero > kHeroTolerance ? 2000 : 0) + (out.layout.filled ? 0 : 1000) +
+              AreaError(areas);
   return out;
 }
 
 // How many trees to grow, and how many moves to try on each: many trees for a few photos, whose
 // shapes leave few ways to fill a page; for thousands, a few trees and the moves the time allows.
 int TriesFor(std::size_t count) {
-  if (count <= 8) return 256;
-  if (count <= 16) return 64;
+  if (count <= 8) return 2048;
+  if (count <= 16) return 512;
+  if (count <= 32) return 32;
   if (count <= 200) return 6;
   return 2;
 }
 int MovesFor(std::size_t count) {
-  if (count <= 8) return 100;
-  if (count <= 16) return 200;
+  if (count <= 8) return 40;
+  if (count <= 16) return 50;
+  if (count <= 32) return 400;
   if (count <= 200) return 1500;
   return int(std::max<std::size_t>(50, 300000 / count));
+}
+
+// Up to this many photos every tree is tried (30,240 for six): the search's few moves can miss
+// the one arrangement of a handful of photos that gives a hero its share and fills the page.
+constexpr std::size_t kEveryTreeUpTo = 6;
+
+// Every tree over the photos of `mask`, in postfix, each once up to mirror images (the lowest
+// photo always goes in the first half).
+const std::vector<std::vector<int>>& TreesOver(unsigned mask,
+                                               std::vector<std::vector<std::vector<int>>>& memo) {
+  std::vector<std::vector<int>>& trees = memo[mask];
+  if (!trees.empty()) return trees;
+  if ((mask & (mask - 1)) == 0) {
+    trees.push_back({std::countr_zero(mask)});
+    return trees;
+  }
+  const unsigned lowest = mask & -mask;
+  for (unsigned part = (mask - 1) & mask; part > 0; part = (part - 1) & mask) {
+    if (!(part & lowest)) continue;
+    const auto& firsts = TreesOver(part, memo);
+    const auto& seconds = TreesOver(mask ^ part, memo);
+    for (const auto& f : firsts)
+      for (const auto& s : seconds)
+        for (const int cut : {Tree::kSideBySide, Tree::kAbove}) {
+          std::vector<int> tree = f;
+          tree.insert(tree.end(), s.begin(), s.end());
+          tree.push_back(cut);
+          trees.push_back(std::move(tree));
+        }
+  }
+  return memo[mask];
+}
+
+// The best of every tree. Trees within a hair of the best are equally good, so the seed picks
+// one of them and mirrors its cuts at random: "Shuffle" still gives another arrangement.
+MosaicLayout LayoutEveryTree(std::span<const MosaicPhoto> photos, double width, double height,
+                             double gap, std::uint32_t seed) {
+  std::vector<std::vector<std::vector<int>>> memo(std::size_t(1) << photos.size());
+  const auto& trees = TreesOver((1u << photos.size()) - 1, memo);
+  Tree tree(photos, gap);
+  std::vector<double> errors(trees.size(), 1e300);
+  for (std::size_t i = 0; i < trees.size(); ++i) {
+    tree.Build(trees[i]);
+    const Candidate c = LayOut(tree, photos, width, height, gap);
+    if (!c.layout.cells.empty()) errors[i] = c.error;
+  }
+  const double best = *std::min_element(errors.begin(), errors.end());
+  if (best >= 1e300) return {};
+  std::vector<std::size_t> near;
+  for (std::size_t i = 0; i < trees.size(); ++i)
+    if (errors[i] <= best + 0.02) near.push_back(i);
+  SplitMix random(std::uint64_t(seed) * 0x9E3779B97F4A7C15ull + 1);
+  tree.Build(trees[near[random.Below(near.size())]]);
+  for (std::size_t i = 0; i < tree.Size(); ++i)
+    if (!tree.IsPhoto(i) && random.Below(2)) tree.Mirror(i);
+  return LayOut(tree, photos, width, height, gap).layout;
 }
 
 }  // namespace
@@ -363,6 +479,10 @@ MosaicLayout LayoutMosaic(std::span<const MosaicPhoto> photos, double width, dou
     p.aspect = std::clamp(p.aspect, 1e-3, 1e3);
     if (p.weight != kMosaicLarge && p.weight != kMosaicLarger) p.weight = kMosaicOrdinary;
   }
+  if (checked.size() <= kEveryTreeUpTo) return LayoutEveryTree(checked, width, height, gap, seed);
+  const bool hasHeroes = std::any_of(checked.begin(), checked.end(), [](const MosaicPhoto& p) {
+    return p.weight != kMosaicOrdinary;
+  });
   Candidate best;
   std::vector<int> order(checked.size());
   const int tries = TriesFor(checked.size());
@@ -372,7 +492,9 @@ MosaicLayout LayoutMosaic(std::span<const MosaicPhoto> photos, double width, dou
     for (std::size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[random.Below(i)]);
     Tree tree(checked, gap);
     tree.Grow(order, width - 2 * gap, height - 2 * gap, t % 2 ? &random : nullptr);
-    Refine(tree, checked, width - 2 * gap, height - 2 * gap, random, MovesFor(checked.size()));
+    const double fillWeight = hasHeroes && t % 4 == 3 ? kHeroesFirst : kFillFirst;
+    Refine(tree, checked, width - 2 * gap, height - 2 * gap, fillWeight, random,
+           MovesFor(checked.size()));
     Candidate c = LayOut(tree, checked, width, height, gap);
     if (!c.layout.cells.empty() && c.error < best.error) best = std::move(c);
   }

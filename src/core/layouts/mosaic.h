@@ -10,7 +10,12 @@
 // the room its sibling left over, so the errors of the parts do not add up. What still stands
 // between the tree's shape and the canvas is taken up by cropping every photo alike, at most
 // kMosaicMaxCrop of a side; a tree that needs more is not used. Several trees are tried from the
-// seed and the one whose areas come nearest their shares is kept.
+// seed and the one whose areas come nearest their shares is kept; up to six photos, every tree
+// is tried and the seed chooses among the best.
+//
+// Heroes come first: where the photos cannot both fill the canvas and give each hero its share
+// (seven 3:2 photos and one double on a 16:9 page), the heroes keep their shares and the
+// cells are centred with the wider margin on two opposite edges.
 
 #include <QRectF>
 #include <cstdint>

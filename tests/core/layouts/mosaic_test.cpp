@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "core/layouts/layouts.h"
 #include "core/settings/collage_settings.h"
@@ -36,6 +37,7 @@ const PhotoSet kSets[] = {
     {"panoramas", {4.0}, {}},
     {"one hero", {4.0 / 3, 3.0 / 4, 1.5}, {{0, kMosaicLarger}}},
     {"several heroes", {4.0 / 3, 3.0 / 4, 1.5, 1.0}, {{0, kMosaicLarge}, {3, kMosaicLarger}}},
+    {"a hero among equals", {1.5}, {{0, kMosaicLarge}}},
 };
 const int kCounts[] = {1, 2, 3, 7, 50, 400};
 
@@ -143,6 +145,63 @@ void ExpectHeroRatios(const std::vector<MosaicPhoto>& photos, const MosaicLayout
   }
 }
 
+// An arrangement of whole photos without gaps, at a height of 1: its aspect, and each photo's
+// area in it.
+struct Block {
+  double aspect = 0;
+  std::vector<std::pair<int, double>> areas;
+};
+
+// Every arrangement of the photos in `mask` (side by side or one above the other, each part
+// arranged any way), found the slow, obvious way.
+std::vector<Block> EveryArrangement(const std::vector<MosaicPhoto>& photos, unsigned mask) {
+  std::vector<Block> out;
+  if ((mask & (mask - 1)) == 0) {
+    int i = 0;
+    while (!(mask >> i & 1)) ++i;
+    out.push_back({photos[i].aspect, {{i, photos[i].aspect}}});
+    return out;
+  }
+  for (unsigned part = (mask - 1) & mask; part > 0; part = (part - 1) & mask)
+    for (const Block& a : EveryArrangement(photos, part))
+      for (const Block& b : EveryArrangement(photos, mask ^ part)) {
+        Block side{a.aspect + b.aspect, a.areas};
+        side.areas.insert(side.areas.end(), b.areas.begin(), b.areas.end());
+        out.push_back(side);
+        // One above the other: both as wide as the pair, which stands 1 high.
+        Block above{1 / (1 / a.aspect + 1 / b.aspect), {}};
+        for (const Block* part : {&a, &b})
+          for (const auto& [photo, area] : part->areas)
+            above.areas.push_back({photo, area * std::pow(above.aspect / part->aspect, 2)});
+        out.push_back(above);
+      }
+  return out;
+}
+
+// The worst hero's distance from its share, as |log(area / (weight * median ordinary area))|.
+double WorstHero(const std::vector<MosaicPhoto>& photos,
+                 std::vector<std::pair<int, double>> areas) {
+  std::vector<double> ordinary;
+  for (const auto& [photo, area] : areas)
+    if (photos[photo].weight == kMosaicOrdinary) ordinary.push_back(area);
+  if (ordinary.empty()) return 0;
+  std::sort(ordinary.begin(), ordinary.end());
+  const double median = ordinary[ordinary.size() / 2];
+  double worst = 0;
+  for (const auto& [photo, area] : areas)
+    if (photos[photo].weight != kMosaicOrdinary)
+      worst = std::max(worst, std::abs(std::log(area / median / photos[photo].weight)));
+  return worst;
+}
+
+// Whether some arrangement of a few whole photos gives every hero its share, within 15 %.
+bool HeroesCanHaveTheirShare(const std::vector<MosaicPhoto>& photos) {
+  double best = 1e300;
+  for (const Block& b : EveryArrangement(photos, (1u << photos.size()) - 1))
+    best = std::min(best, WorstHero(photos, b.areas));
+  return best < std::log(1.15);
+}
+
 TEST(Mosaic, EveryPhotoSetOnEveryPageIsSound) {
   int filled = 0, cases = 0;
   for (const Page& page : kPages)
@@ -155,12 +214,17 @@ TEST(Mosaic, EveryPhotoSetOnEveryPageIsSound) {
         ExpectSound(photos, m, page, what);
         ++cases;
         filled += m.filled;
-        // Seven photos are enough to fill each of these pages; fifty leave room enough to give
-        // the heroes their shares as well (with seven, a hero's share may not fit beside a fill).
-        if (count >= 7) {
+        // Seven photos are enough to fill each of these pages, and eight to fill them with the
+        // heroes given their shares; with seven, a page a hero's share leaves unfilled gets
+        // wider margins. A few photos give the heroes their shares wherever any arrangement of
+        // them does (two photos side by side share their height, so a hero of four times the
+        // area beside a photo of another shape is out of reach).
+        const bool heroes = !set.heroes.empty();
+        if (count >= 8 || (count == 7 && !heroes)) {
           EXPECT_TRUE(m.filled) << what;
         }
-        if (count >= 50) ExpectHeroRatios(photos, m, what);
+        if (count >= 7 || (heroes && HeroesCanHaveTheirShare(photos)))
+          ExpectHeroRatios(photos, m, what);
       }
   RecordProperty("filled", filled);
   RecordProperty("cases", cases);
@@ -186,18 +250,26 @@ TEST(Mosaic, APhotoOfThePagesShapeFillsItAndOneOfAnotherIsCentred) {
 }
 
 TEST(Mosaic, TheSeedChoosesTheArrangementAndRepeatsIt) {
-  const std::vector<MosaicPhoto> photos = PhotosOf(kSets[2], 50);
-  const MosaicLayout a = LayoutMosaic(photos, 3000, 2000, kGap, 7);
-  const MosaicLayout again = LayoutMosaic(photos, 3000, 2000, kGap, 7);
-  const MosaicLayout other = LayoutMosaic(photos, 3000, 2000, kGap, 8);
-  ASSERT_EQ(a.cells.size(), again.cells.size());
-  bool same = true, moved = false;
-  for (size_t i = 0; i < a.cells.size(); ++i) {
-    same = same && a.cells[i].rect == again.cells[i].rect;
-    moved = moved || a.cells[i].rect != other.cells[i].rect;
+  // Fifty photos are searched for; three are laid out from every arrangement, the seed choosing
+  // among the best: both must give another arrangement for another seed, the same for the same.
+  for (const int count : {3, 50}) {
+    SCOPED_TRACE(count);
+    const std::vector<MosaicPhoto> photos = PhotosOf(kSets[2], count);
+    std::set<std::vector<double>> seen;
+    for (std::uint32_t seed = 7; seed < 13; ++seed) {
+      const MosaicLayout m = LayoutMosaic(photos, 3000, 2000, kGap, seed);
+      const MosaicLayout again = LayoutMosaic(photos, 3000, 2000, kGap, seed);
+      ASSERT_EQ(m.cells.size(), again.cells.size());
+      std::vector<double> corners;
+      for (size_t i = 0; i < m.cells.size(); ++i) {
+        EXPECT_EQ(m.cells[i].rect, again.cells[i].rect);
+        corners.push_back(m.cells[i].rect.left());
+        corners.push_back(m.cells[i].rect.top());
+      }
+      seen.insert(corners);
+    }
+    EXPECT_GE(seen.size(), 3u);
   }
-  EXPECT_TRUE(same);
-  EXPECT_TRUE(moved);
 }
 
 TEST(Mosaic, NoLayoutWhereTheGapsLeaveNoRoom) {
