@@ -385,12 +385,13 @@ Candidate LayOut(Tree& tree, std::span<const MosaicPhoto> photos, double W, doub
     return out;
   }
   // Heroes first: a person who marked a photo large sees at once when it is not, while a page
-  // that cannot also be filled is centred with wider margins on two sides. Then the fill, then
-  // how even the areas are.
+  // that cannot also be filled is centred with wider margins on two sides. Then the fill, and
+  // short of it as much of the page as the photos can cover; then how even the areas are.
   std::vector<double> logs;
   const AreaMeasure areas = MeasureAreas(photos, out.layout.cells, logs);
-  out.error = (areas.worstHero > kHeroTolerance ? 2000 : 0) + (out.layout.filled ? 0 : 1000) +
-              AreaError(areas);
+  const double uncovered = std::abs(std::log(area.width() * area.height() / (innerW * innerH)));
+  out.error = (areas.worstHero > kHeroTolerance ? 2000 : 0) +
+              (out.layout.filled ? 0 : 1000 + kFillFirst * uncovered) + AreaError(areas);
   return out;
 }
 
