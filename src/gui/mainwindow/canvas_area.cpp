@@ -133,8 +133,8 @@ void CanvasArea::PanTo(QPointF shift) {
   auto* photo = dynamic_cast<ImageLayer*>(pan_.layer);
   if (!photo || !photoPan_ || panStopped_) return;
   if (const Status panned = photoPan_->MoveTo(shift); !panned.ok()) {
-    // The photo went away under the drag: the layer keeps what it shows, the release makes it
-    // a step, and the person is told once.
+    // The photo could not be read when the drag began: the layer keeps what it shows, and the
+    // person is told once.
     panStopped_ = true;
     if (doc_.ui()) ShowNotice(*doc_.ui(), PhotoLoadNotice(panned));
     return;

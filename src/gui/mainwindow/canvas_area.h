@@ -83,7 +83,8 @@ class CanvasArea : public QWidget {
   QRectF panFrom_;
   std::optional<PhotoPan> photoPan_;
   bool panStopped_ = false;
-  // The pan's redraws, one after the other: a move that comes while the photo is read waits.
+  // A step of the pan, drawn from the photo read at its first step; the release draws the cell
+  // from the file once more and makes the pan one step of the history.
   void PanTo(QPointF shift);
   void EndPan();
 };

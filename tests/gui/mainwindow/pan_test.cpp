@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -172,6 +174,30 @@ TEST_F(PanTest, EachGestureMovesTheWindowAsOneStepKeptInTheProject) {
     EXPECT_TRUE(reopened->bitmap == after.pixels);
     EXPECT_TRUE(ui.asked.isEmpty()) << ui.asked.join("\n").toStdString();
   }
+}
+
+// The drag goes on with the photo it read; at the release the person hears once that the file is
+// gone, and the step keeps what the drag showed last.
+TEST_F(PanTest, APhotoGoneDuringTheDragIsToldOnceAndKeepsWhatItShows) {
+  Build(true);
+  if (HasFatalFailure()) return;
+  const Shown before = Now();
+  const QPointF from = Middle();
+  Mouse(QEvent::MouseButtonPress, from, Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
+  Mouse(QEvent::MouseMove, from + QPointF(20, 0), Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+  ASSERT_TRUE(QFile::remove(photo->FileName));
+  Mouse(QEvent::MouseMove, from + QPointF(50, 0), Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+  const Shown last = Now();
+  EXPECT_NE(last.window, before.window);
+  Mouse(QEvent::MouseButtonRelease, from + QPointF(50, 0), Qt::MiddleButton, Qt::NoButton,
+        Qt::NoModifier);
+  ASSERT_EQ(ui.asked.size(), 1);
+  EXPECT_TRUE(ui.asked[0].contains(QFileInfo(photo->FileName).fileName()))
+      << ui.asked[0].toStdString();
+  EXPECT_EQ(Now(), last);
+  ASSERT_TRUE(CanUndo());
+  Undo();
+  EXPECT_EQ(Now(), before);
 }
 
 TEST_F(PanTest, APhotoThatDoesNotFillItsCellIsMovedAsBeforeAndNeverPanned) {
