@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the user guide's pictures, data/Help/images/<style>.jpg: one small collage of each of the
-# seven styles, built by our own engine from photos of Debian's mate-backgrounds package (GPL-2+;
+# eight styles, built by our own engine from photos of Debian's mate-backgrounds package (GPL-2+;
 # see data/Help/README.txt). Run from the repository after ./run has built the program, or name
 # another build of it in TESSELLO.
 # Usage: [TESSELLO=path/to/tessello] tools/help/make_pictures.sh
@@ -33,5 +33,8 @@ make_one spiral --picw 0.1 --pich 0.1 --drad 0.08 --optimal 1 --isrot 1 --contou
 make_one haos --mask "$(dirname "$tessello")/Masks/Heart.bmp" --picw 0.07 --pich 0.1 --avug -15 --dug 30 \
   --dpos 0.03 --contour 3:ffffff --shadow 2 --background gradient:1:f7d6e0:fdf2f5
 make_one index --rows 4 --cols 4 --ofsx 3 --ofsy 3 --contour 4:ffffff --shadow 2 --background colour:e8e2d6
+# Nine photos, so each stays large enough to see in so small a mosaic, one of them larger.
+"$tessello" make --style mosaic --size 360x240 --seed 7 --photos "${photos[@]:0:9}" \
+  --hero "${photos[3]}" -o "$out/mosaic.jpg" --gap 3 --background colour:f4f1ea
 
 ls -l "$out"

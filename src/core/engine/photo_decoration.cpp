@@ -140,10 +140,17 @@ FloatRect RotatedLocation(double w, double h, double degrees, double x, double y
 
 namespace {
 
+// A picture read for a filled cell is copied into it, as a stretched cell is.
+void ReadyToFill(Bitmap32& photo) {
+  photo.drawMode = DrawMode::Opaque;
+  photo.masterAlpha = 255;
+  photo.resampler = Resampler::Draft;
+}
+
 // The window of the photo a filled cell shows, stretched over the cell: the one asked for
 // (recentred when made for other proportions), or the one the photo itself suggests. `window`
-// receives it. The photo is used up.
-Bitmap32 FilledCell(Bitmap32& photo, const PhotoCell& c, QRectF& window) {
+// receives it. The photo must be ReadyToFill.
+Bitmap32 FilledCell(const Bitmap32& photo, const PhotoCell& c, QRectF& window) {
   const double photoAspect = double(photo.Width()) / photo.Height();
   const double cellAspect = double(c.width) / c.height;
   window = c.crop.isEmpty() ? ChooseCropWindow(photo, cellAspect)
@@ -151,29 +158,15 @@ Bitmap32 FilledCell(Bitmap32& photo, const PhotoCell& c, QRectF& window) {
   const double pw = window.width() * photo.Width(), ph = window.height() * photo.Height();
   const double sx = c.width / pw, sy = c.height / ph;
   Bitmap32 cell(c.width, c.height, 0);
-  photo.drawMode = DrawMode::Opaque;  // a copy, as a stretched cell is
-  photo.masterAlpha = 255;
-  photo.resampler = Resampler::Draft;
   const QRectF whole(-window.left() * photo.Width() * sx, -window.top() * photo.Height() * sy,
                      photo.Width() * sx, photo.Height() * sy);
   StretchDraw(cell, whole, photo, QRect(0, 0, c.width, c.height));
   return cell;
 }
 
-// The cell made from a photo read at its size: scaled or filled, framed, shadowed, turned.
-PreparedPhoto DecorateCell(const PhotoCell& c, Bitmap32 photo, const Rotation* rotation,
-                           PreparedPhoto out) {
-  Bitmap32 cell;
-  if (c.fill && c.width > 0 && c.height > 0) {
-    cell = FilledCell(photo, c, out.crop);
-    photo = Bitmap32();
-  } else if (c.width > 0 && c.height > 0) {
-    // A copy into the cell, not a blend: the cell starts as the photo, transparency included.
-    cell = Scaled(photo, c.width, c.height, Resampler::Draft);
-    photo = Bitmap32();
-  } else {
-    cell = std::move(photo);
-  }
+// The cell made from its photo: opaque when asked, framed, shadowed, turned.
+PreparedPhoto FinishCell(const PhotoCell& c, Bitmap32 cell, const Rotation* rotation,
+                         PreparedPhoto out) {
   cell.drawMode = DrawMode::Blend;
   cell.masterAlpha = 255;
   cell.resampler = Resampler::Draft;
@@ -192,6 +185,33 @@ PreparedPhoto DecorateCell(const PhotoCell& c, Bitmap32 photo, const Rotation* r
   return out;
 }
 
+// The cell made from a photo read at its size: scaled or filled, framed, shadowed, turned.
+PreparedPhoto DecorateCell(const PhotoCell& c, Bitmap32 photo, const Rotation* rotation,
+                           PreparedPhoto out) {
+  Bitmap32 cell;
+  if (c.fill && c.width > 0 && c.height > 0) {
+    ReadyToFill(photo);
+    cell = FilledCell(photo, c, out.crop);
+    photo = Bitmap32();
+  } else if (c.width > 0 && c.height > 0) {
+    // A copy into the cell, not a blend: the cell starts as the photo, transparency included.
+    cell = Scaled(photo, c.width, c.height, Resampler::Draft);
+    photo = Bitmap32();
+  } else {
+    cell = std::move(photo);
+  }
+  return FinishCell(c, std::move(cell), rotation, std::move(out));
+}
+
+// How large the photo is read for a cell. A filled cell needs the photo in its own proportions,
+// large enough for the cell on both sides, and for the face search when the window is still to
+// be chosen.
+int CellDecodeHint(const PhotoCell& c) {
+  if (!(c.width > 0 && c.height > 0 && c.fill)) return c.sizeHint;
+  return c.crop.isEmpty() ? std::max({c.sizeHint, c.width, c.height, CropSearchSizeHint()})
+                          : std::max({c.sizeHint, c.width, c.height});
+}
+
 }  // namespace
 
 Result<PreparedPhoto> PreparePhotoCell(const PhotoCell& c, const QString& file,
@@ -199,13 +219,7 @@ Result<PreparedPhoto> PreparePhotoCell(const PhotoCell& c, const QString& file,
   PreparedPhoto out;
   const bool sized = c.width > 0 && c.height > 0;
   const bool fill = sized && c.fill;
-  // A filled cell needs the photo in its own proportions, large enough for the cell on both
-  // sides, and for the face search when the window is still to be chosen.
-  const int hint = !fill ? c.sizeHint
-                   : c.crop.isEmpty()
-                       ? std::max({c.sizeHint, c.width, c.height, CropSearchSizeHint()})
-                       : std::max({c.sizeHint, c.width, c.height});
-  Result<Bitmap32> photo = LoadPhotoToView(file, hint, sized && !fill ? c.width : 0,
+  Result<Bitmap32> photo = LoadPhotoToView(file, CellDecodeHint(c), sized && !fill ? c.width : 0,
                                            sized && !fill ? c.height : 0, &out.aspect);
   if (!photo.ok()) return photo.status();
   // The photo is read; what runs out from here on is its layer, whose size says why (a huge
@@ -215,6 +229,37 @@ Result<PreparedPhoto> PreparePhotoCell(const PhotoCell& c, const QString& file,
     return DecorateCell(c, std::move(*photo), rotation, std::move(out));
   } catch (const std::bad_alloc&) {
     return OutOfMemoryFor(MemoryUse::Layer, w, h, file);
+  }
+}
+
+Result<FilledCellSource> FilledCellSource::Load(const PhotoCell& cell, const QString& file) {
+  if (!(cell.fill && cell.width > 0 && cell.height > 0 && !cell.crop.isEmpty()))
+    return Fail(ErrorKind::Invalid, QStringLiteral("Not a filled cell with a window: ") + file);
+  FilledCellSource source;
+  source.file_ = file;
+  Result<Bitmap32> photo = LoadPhotoToView(file, CellDecodeHint(cell), 0, 0, &source.aspect_);
+  if (!photo.ok()) return photo.status();
+  source.photo_ = std::move(*photo);
+  ReadyToFill(source.photo_);
+  source.width_ = cell.width;
+  source.height_ = cell.height;
+  source.hint_ = CellDecodeHint(cell);
+  return source;
+}
+
+Result<PreparedPhoto> FilledCellSource::Make(const PhotoCell& c, const Rotation* rotation) const {
+  // Another size, or no window, would read the photo at another size or search it for faces:
+  // only PreparePhotoCell makes that cell as a build does.
+  if (!(c.fill && c.width == width_ && c.height == height_ && !c.crop.isEmpty() &&
+        CellDecodeHint(c) == hint_))
+    return Fail(ErrorKind::Invalid, QStringLiteral("Another cell than the one read for: ") + file_);
+  PreparedPhoto out;
+  out.aspect = aspect_;
+  try {
+    Bitmap32 cell = FilledCell(photo_, c, out.crop);
+    return FinishCell(c, std::move(cell), rotation, std::move(out));
+  } catch (const std::bad_alloc&) {
+    return OutOfMemoryFor(MemoryUse::Layer, c.width, c.height, file_);
   }
 }
 

@@ -65,4 +65,23 @@ struct PreparedPhoto {
 Result<PreparedPhoto> PreparePhotoCell(const PhotoCell& cell, const QString& file,
                                        const Rotation* rotation = nullptr);
 
+// A filled cell whose window moves while the person drags it: the photo is read once, as
+// PreparePhotoCell reads it for that cell, and every window after is cut from that picture, so a
+// drag costs a resample per step instead of a decode. Make gives the very bitmap PreparePhotoCell
+// would make for the cell with that window.
+class FilledCellSource {
+ public:
+  // `cell` is filled, sized and has its window; a failure names the file.
+  static Result<FilledCellSource> Load(const PhotoCell& cell, const QString& file);
+  // The cell (its size and decode as loaded, any window and decoration).
+  Result<PreparedPhoto> Make(const PhotoCell& cell, const Rotation* rotation = nullptr) const;
+
+ private:
+  FilledCellSource() = default;
+  Bitmap32 photo_;
+  double aspect_ = 1;
+  int width_ = 0, height_ = 0, hint_ = 0;
+  QString file_;
+};
+
 }  // namespace tessello

@@ -112,23 +112,61 @@ bool CanPanPhoto(const ImageLayer& Layer) {
          !Layer.FileName.isEmpty() && Layer.FileName != kMergedLayerName;
 }
 
-Status PanPhotoLayer(ImageLayer& Layer, const QRectF& from, QPointF shift) {
-  if (!CanPanPhoto(Layer) || from.isEmpty()) return {};
-  const double w = double(Layer.location.right - Layer.location.left);
-  const double h = double(Layer.location.bottom - Layer.location.top);
-  if (!(w > 0 && h > 0) || !std::isfinite(shift.x()) || !std::isfinite(shift.y())) return {};
-  QRectF window = from.translated(-shift.x() / w * from.width(), -shift.y() / h * from.height());
+PhotoPan::PhotoPan(ImageLayer& Layer)
+    : PhotoPan(Layer, Layer.placement ? Layer.placement->cell.crop : QRectF()) {}
+
+PhotoPan::PhotoPan(ImageLayer& Layer, const QRectF& from) : layer_(Layer), from_(from) {}
+
+QRectF PhotoPan::WindowFor(QPointF shift) const {
+  const double w = double(layer_.location.right - layer_.location.left);
+  const double h = double(layer_.location.bottom - layer_.location.top);
+  if (!(w > 0 && h > 0) || !std::isfinite(shift.x()) || !std::isfinite(shift.y())) return from_;
+  QRectF window = from_.translated(-shift.x() / w * from_.width(), -shift.y() / h * from_.height());
   window.moveLeft(std::clamp(window.left(), 0.0, std::max(0.0, 1.0 - window.width())));
   window.moveTop(std::clamp(window.top(), 0.0, std::max(0.0, 1.0 - window.height())));
-  PhotoPlacement placement = *Layer.placement;
+  return window;
+}
+
+Status PhotoPan::MoveTo(QPointF shift) {
+  if (!CanPanPhoto(layer_) || from_.isEmpty()) return {};
+  PhotoPlacement placement = *layer_.placement;
+  const QRectF window = WindowFor(shift);
   placement.cell.crop = window;
   placement.cell.cropChosen = true;
-  // Not through the layer cache: a drag passes through many windows that are never used again.
-  Result<PreparedPhoto> photo = PreparePhotoCell(placement.cell, Layer.FileName);
+  if (!source_) {
+    // The photo as the cell was read from it, once for the whole drag.
+    PhotoCell read = placement.cell;
+    read.crop = from_;
+    Result<FilledCellSource> source = FilledCellSource::Load(read, layer_.FileName);
+    if (!source.ok()) return source.status();
+    source_.emplace(std::move(*source));
+  }
+  Result<PreparedPhoto> photo = source_->Make(placement.cell);
   if (!photo.ok()) return photo.status();
-  placement.cell.crop = photo->crop;
-  ShowPhoto(Layer, std::move(photo->bitmap), placement);
+  // Back at the start is the start itself, not a window a rounding away from it.
+  placement.cell.crop = window == from_ ? from_ : photo->crop;
+  ShowPhoto(layer_, std::move(photo->bitmap), placement);
+  moved_ = true;
   return {};
+}
+
+Status PhotoPan::Finish() {
+  source_.reset();
+  if (!moved_ || !CanPanPhoto(layer_)) return {};
+  moved_ = false;
+  // Drawn the way a reopened project or a rebuild draws it, and kept in the layer cache for
+  // them; the picture is the one the drag showed last.
+  const PhotoPlacement placement = *layer_.placement;
+  Result<PreparedPhoto> photo = PrepareCachedPhotoCell(placement.cell, layer_.FileName);
+  if (!photo.ok()) return photo.status();
+  ShowPhoto(layer_, std::move(photo->bitmap), placement);
+  return {};
+}
+
+Status PanPhotoLayer(ImageLayer& Layer, const QRectF& from, QPointF shift) {
+  PhotoPan pan(Layer, from);
+  if (const Status moved = pan.MoveTo(shift); !moved.ok()) return moved;
+  return pan.Finish();
 }
 
 std::size_t ReadLayerPhotos(const CollageDocument& doc, const CollageSettings& settings,

@@ -7,8 +7,10 @@
 #include <QString>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "core/engine/photo_decoration.h"
 #include "core/raster/bitmap32.h"
 #include "core/support/status.h"
 #include "core/support/stop_token.h"
@@ -69,10 +71,30 @@ std::size_t ReadLayerPhotos(const CollageDocument& doc, const CollageSettings& s
 // A photo layer a build made by filling its cell with a window of its photo (and did not turn):
 // the window can be moved.
 bool CanPanPhoto(const ImageLayer& Layer);
-// The layer shows the window `from` of its photo moved by `shift` canvas pixels, the photo
-// following the pointer (a shift to the right shows more of the photo's left part), as far as
-// the photo reaches; the window is kept as the person's choice, for the project and for
-// rebuilds. On failure (the photo cannot be read) the layer stays as it was.
+// One drag of a photo inside its cell. Every step shows the window the layer had when the pan
+// began moved by `shift` canvas pixels, the photo following the pointer (a shift to the right
+// shows more of the photo's left part), as far as the photo reaches; the window is kept as the
+// person's choice, for the project and for rebuilds. The photo is read at the first step and
+// kept for the drag; Finish draws the cell once more from the file as a reopen draws it (the
+// same pixels) and puts it in the layer cache. On failure (the photo cannot be read) the layer
+// stays as it was. The layer must outlive the pan.
+class PhotoPan {
+ public:
+  explicit PhotoPan(ImageLayer& Layer);
+  // The steps move the window `from` instead of the layer's own.
+  PhotoPan(ImageLayer& Layer, const QRectF& from);
+  Status MoveTo(QPointF shift);
+  Status Finish();
+
+ private:
+  QRectF WindowFor(QPointF shift) const;
+  ImageLayer& layer_;
+  QRectF from_;
+  std::optional<FilledCellSource> source_;
+  bool moved_ = false;
+};
+
+// A whole pan of one step: the layer shows the window `from` moved by `shift`.
 Status PanPhotoLayer(ImageLayer& Layer, const QRectF& from, QPointF shift);
 
 // The editing commands' form: a photo that cannot be used leaves the layer as it was, its file

@@ -75,9 +75,9 @@ class CanvasView : public QAbstractScrollArea {
   std::function<void(const QPointF&, Qt::MouseButtons)> onMouseMove;
   // A button was released (after a frame drag, onFrameMouseUp runs instead).
   std::function<void(Qt::MouseButton)> onMouseUp;
-  // A left press with Alt held, on a layer: onPanStart answers whether that layer's photo moves
-  // inside its place; if so, onPan gets the pointer's shift in canvas pixels since the press at
-  // every move, and onPanEnd the release.
+  // A left press with Alt held, or a middle press, on a layer: onPanStart answers whether that
+  // layer's photo moves inside its place; if so, onPan gets the pointer's shift in canvas pixels
+  // since the press at every move, and onPanEnd the release of that button.
   std::function<bool(Layer*)> onPanStart;
   std::function<void(QPointF)> onPan;
   std::function<void()> onPanEnd;
@@ -199,6 +199,7 @@ class CanvasView : public QAbstractScrollArea {
   DragKind dragKind_ = DragKind::None;
   QPointF dragStart_;
   bool panning_ = false;
+  Qt::MouseButton panButton_ = Qt::NoButton;
   QPointF panStart_;
   FloatRect dragOrigin_;
 

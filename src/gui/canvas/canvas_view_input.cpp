@@ -66,13 +66,20 @@ void CanvasView::DragFrame(DragKind kind, const QPointF& from, const QPointF& to
 
 void CanvasView::mousePressEvent(QMouseEvent* event) {
   const QPointF pt = event->position();
-  if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::AltModifier) && onPanStart &&
-      hitTest) {
+  // Another button pressed during a pan leaves it to its own button.
+  if (panning_) return;
+  // Alt+drag is the usual gesture, but many window managers take it to move the window; the
+  // middle button, which they leave alone, pans too.
+  const bool panGesture =
+      (event->button() == Qt::LeftButton && (event->modifiers() & Qt::AltModifier)) ||
+      event->button() == Qt::MiddleButton;
+  if (panGesture && onPanStart && hitTest) {
     const QPointF c = ToCanvas(pt);
     Layer* layer = hitTest(float(c.x()), float(c.y()));
     if (layer && onPanStart(layer)) {
       dragKind_ = DragKind::None;
       panning_ = true;
+      panButton_ = event->button();
       panStart_ = pt;
       return;
     }
@@ -153,6 +160,7 @@ void CanvasView::mouseMoveEvent(QMouseEvent* event) {
 
 void CanvasView::mouseReleaseEvent(QMouseEvent* event) {
   if (panning_) {
+    if (event->button() != panButton_) return;
     panning_ = false;
     if (onPanEnd) onPanEnd();
     return;

@@ -53,18 +53,12 @@ CanvasArea::CanvasArea(CollageDocument& doc, UndoHistory& history, QWidget* pare
     if (!photo || !CanPanPhoto(*photo)) return false;
     pan_ = history_.Begin(*photo, true);
     panFrom_ = photo->placement->cell.crop;
+    photoPan_.emplace(*photo);
     panStopped_ = false;
     return true;
   };
   view_->onPan = [this](QPointF shift) { PanTo(shift); };
-  view_->onPanEnd = [this] {
-    UndoHistory::Change pan = std::move(pan_);
-    pan_ = {};
-    auto* photo = dynamic_cast<ImageLayer*>(pan.layer);
-    if (!photo || !photo->placement || photo->placement->cell.crop == panFrom_) return;
-    doc_.Edited(DocumentPart::Layers);
-    history_.Commit(std::move(pan));
-  };
+  view_->onPanEnd = [this] { EndPan(); };
   view_->onZoomWheel = [this](bool up) { zoomBar_->WheelZoom(up); };
   view_->onResize = [this] { zoomBar_->onViewResized(); };
 
@@ -137,15 +131,40 @@ void CanvasArea::FinishDrag(Layer* selection, bool resized) {
 
 void CanvasArea::PanTo(QPointF shift) {
   auto* photo = dynamic_cast<ImageLayer*>(pan_.layer);
-  if (!photo || panStopped_) return;
-  if (const Status panned = PanPhotoLayer(*photo, panFrom_, shift); !panned.ok()) {
-    // The photo went away under the drag: the layer keeps what it shows, the release makes it
-    // a step, and the person is told once.
+  if (!photo || !photoPan_ || panStopped_) return;
+  if (const Status panned = photoPan_->MoveTo(shift); !panned.ok()) {
+    // The photo could not be read when the drag began: the layer keeps what it shows, and the
+    // person is told once.
     panStopped_ = true;
     if (doc_.ui()) ShowNotice(*doc_.ui(), PhotoLoadNotice(panned));
     return;
   }
   view_->UpdateCanvasRect(photo->location);
+}
+
+void CanvasArea::EndPan() {
+  UndoHistory::Change pan = std::move(pan_);
+  pan_ = {};
+  std::optional<PhotoPan> photoPan = std::move(photoPan_);
+  photoPan_.reset();
+  auto* photo = dynamic_cast<ImageLayer*>(pan.layer);
+  if (!photo || !photo->placement || photo->placement->cell.crop == panFrom_) {
+    // Back where it began: the layer is again as it was, pixel for pixel, and no step.
+    if (const auto* kept = dynamic_cast<const ImageLayer*>(pan.kept.get()); photo && kept) {
+      photo->bitmap = kept->bitmap;
+      photo->placement = kept->placement;
+      view_->UpdateCanvasRect(photo->location);
+    }
+    return;
+  }
+  // The drag showed cells cut from the photo read once; the step keeps the cell drawn as a
+  // reopen draws it. A photo gone since keeps what it shows, and the person hears it once.
+  if (const Status drawn = photoPan ? photoPan->Finish() : Status(); !drawn.ok() && !panStopped_) {
+    if (doc_.ui()) ShowNotice(*doc_.ui(), PhotoLoadNotice(drawn));
+  }
+  view_->UpdateCanvasRect(photo->location);
+  doc_.Edited(DocumentPart::Layers);
+  history_.Commit(std::move(pan));
 }
 
 void CanvasArea::ReloadSelectedPhoto() {

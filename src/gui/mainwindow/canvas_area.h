@@ -6,8 +6,10 @@
 #include <QElapsedTimer>
 #include <QRectF>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
+#include "core/project/layer_photo.h"
 #include "core/undo/undo_history.h"
 
 class QMenu;
@@ -79,9 +81,12 @@ class CanvasArea : public QWidget {
   // Moving a filled photo inside its place: the layer's state and window when it began.
   UndoHistory::Change pan_;
   QRectF panFrom_;
+  std::optional<PhotoPan> photoPan_;
   bool panStopped_ = false;
-  // The pan's redraws, one after the other: a move that comes while the photo is read waits.
+  // A step of the pan, drawn from the photo read at its first step; the release draws the cell
+  // from the file once more and makes the pan one step of the history.
   void PanTo(QPointF shift);
+  void EndPan();
 };
 
 }  // namespace tessello

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include "core/engine/collage_document.h"
+#include "core/engine/photo_decoration.h"
 #include "core/layers/image_layer.h"
 #include "core/project/layer_photo.h"
 #include "support/scripted_ui.h"
@@ -109,6 +111,52 @@ TEST(FilledCells, PannedWindowIsKeptThroughRebuildsWithTheSamePhoto) {
   ImageLayer other;
   other.FileName = p.plain;
   EXPECT_FALSE(CanPanPhoto(other));
+}
+
+// A drag reads the photo once; every step shows the cell a rebuild makes for that window, and
+// a photo gone in the middle of the drag leaves the last step on show.
+TEST(FilledCells, PanStepsAreTheCellsABuildMakesFromOneRead) {
+  Photos p;
+  Doc d({p.banded, p.plain});
+  d.doc.settings.ConturEnabled = d.doc.settings.ShadowEnabled = true;
+  d.doc.settings.ConturW = 3;
+  d.doc.settings.ShadowW = 2;
+  ASSERT_TRUE(d.doc.DoCollage(true).ok());
+  ImageLayer& banded = d.Photo(0);
+  ASSERT_TRUE(CanPanPhoto(banded));
+  const QRectF from = banded.placement->cell.crop;
+  PhotoPan pan(banded);
+  for (const double dx : {25.0, 60.0, -200.0, 0.0, 13.0}) {
+    SCOPED_TRACE(dx);
+    ASSERT_TRUE(pan.MoveTo(QPointF(dx, 5)).ok());
+    const PhotoCell& cell = banded.placement->cell;
+    if (dx == 0) {
+      EXPECT_EQ(cell.crop, from);
+    }
+    EXPECT_LE(cell.crop.right(), 1.0 + 1e-12);
+    EXPECT_GE(cell.crop.left(), 0.0);
+    Result<PreparedPhoto> made = PreparePhotoCell(cell, p.banded);
+    ASSERT_TRUE(made.ok());
+    EXPECT_TRUE(banded.bitmap == made->bitmap);
+  }
+  const Bitmap32 last = banded.bitmap;
+  const QRectF lastWindow = banded.placement->cell.crop;
+  ASSERT_TRUE(QFile::remove(p.banded));
+  ASSERT_TRUE(pan.MoveTo(QPointF(20, 0)).ok()) << "the drag goes on with the photo it read";
+  EXPECT_FALSE(banded.bitmap == last);
+  const Bitmap32 shown = banded.bitmap;
+  const QRectF shownWindow = banded.placement->cell.crop;
+  const Status finished = pan.Finish();
+  EXPECT_FALSE(finished.ok());
+  EXPECT_TRUE(finished.text().contains(p.banded)) << finished.text().toStdString();
+  EXPECT_TRUE(banded.bitmap == shown);
+  EXPECT_EQ(banded.placement->cell.crop, shownWindow);
+  EXPECT_NE(shownWindow, lastWindow);
+  // A pan whose photo is gone before its first step changes nothing.
+  PhotoPan late(banded);
+  EXPECT_FALSE(late.MoveTo(QPointF(-30, 0)).ok());
+  EXPECT_TRUE(banded.bitmap == shown);
+  EXPECT_EQ(banded.placement->cell.crop, shownWindow);
 }
 
 TEST(FilledCells, CentralPhotoFillsItsOwnPlace) {

@@ -68,7 +68,7 @@ TEST(UserGuide, ShippedGuidesAreWholeAndAlike) {
   }
   EXPECT_EQ(targets[0], targets[1]);
   // One picture of each style.
-  for (const char* style : {"ellipse", "way", "room", "sun", "spiral", "haos", "index"})
+  for (const char* style : {"ellipse", "way", "room", "sun", "spiral", "haos", "index", "mosaic"})
     EXPECT_TRUE(targets[0].contains(QStringLiteral("../images/%1.jpg").arg(style))) << style;
 }
 
