@@ -705,8 +705,6 @@ Status StartFromShippedTemplate(const QStringList& args, CollageSettings& s) {
   return {};
 }
 
-// A command line that cannot be carried out as written fails (exit status 2); otherwise the exit
-// status of the command.
 // A photo the build went past fails the command as the build's own failure would: a script asked
 // for a picture of these photos, and one without some of them would look finished. Each is told
 // on its own line, naming the file. True when there was one.
@@ -720,6 +718,8 @@ bool TellSkippedPhotos(const CollageDocument& doc) {
   return !doc.skippedPhotos.empty();
 }
 
+// A command line that cannot be carried out as written fails (exit status 2); otherwise the exit
+// status of the command.
 Result<int> Make(const QStringList& args) {
   CollageSettings s = ReadDefaultCollageset();
   // The command line's own background default.

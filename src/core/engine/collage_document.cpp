@@ -10,6 +10,7 @@
 #include "core/engine/ui_host.h"
 #include "core/layers/image_layer.h"
 #include "core/layouts/layouts.h"
+#include "core/layouts/mosaic.h"
 #include "core/layouts/plan.h"
 #include "core/locale/messages.h"
 #include "core/raster/resample.h"
@@ -85,12 +86,12 @@ QString CollageDocument::GetPhotoFileName(int index) const {
 
 int CollageDocument::PhotoWeight(const QString& file) const {
   const auto it = largePhotos.find(file);
-  return it == largePhotos.end() ? 1 : it->second;
+  return it == largePhotos.end() ? kMosaicOrdinary : it->second;
 }
 
 void CollageDocument::SetPhotoWeight(const QString& file, int weight) {
   if (PhotoWeight(file) == weight) return;
-  if (weight == 2 || weight == 4)
+  if (weight == kMosaicLarge || weight == kMosaicLarger)
     largePhotos[file] = weight;
   else
     largePhotos.erase(file);
@@ -291,8 +292,7 @@ Status CollageDocument::LayMosaicOutAgain(LayoutFiles& files, const StopToken& s
   int left = 0;
   for (std::size_t i = 0; i < files.photos.size(); ++i) {
     const QString file = GetPhotoFileName(int(i));
-    const bool skipped = std::any_of(skippedPhotos.begin(), skippedPhotos.end(),
-                                     [&](const SkippedPhoto& s) { return s.file == file; });
+    const bool skipped = WasSkipped(file);
     if (skipped) files.photos[i].weight = 0;
     left += skipped ? 0 : 1;
   }
@@ -310,10 +310,13 @@ Status CollageDocument::LayMosaicOutAgain(LayoutFiles& files, const StopToken& s
 bool CollageDocument::PhotoSkipped(const QString& file, const Status& failure) {
   // Memory that ran out is no fault of the photo, and the next ones would fare no better.
   if (failure.kind() == ErrorKind::TooLarge) return false;
-  const bool listed = std::any_of(skippedPhotos.begin(), skippedPhotos.end(),
-                                  [&](const SkippedPhoto& s) { return s.file == file; });
-  if (!listed) skippedPhotos.push_back({file, failure.text()});
+  if (!WasSkipped(file)) skippedPhotos.push_back({file, failure.text()});
   return true;
+}
+
+bool CollageDocument::WasSkipped(const QString& file) const {
+  return std::any_of(skippedPhotos.begin(), skippedPhotos.end(),
+                     [&](const SkippedPhoto& s) { return s.file == file; });
 }
 
 void CollageDocument::LayerAdded(Layer& layer) {

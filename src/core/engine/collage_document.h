@@ -139,6 +139,7 @@ class CollageDocument {
   // A photo of the plan could not be made: false when that ends the build (memory ran out),
   // otherwise it is listed as skipped and the build goes on.
   bool PhotoSkipped(const QString& file, const Status& failure);
+  bool WasSkipped(const QString& file) const;
   // After a mosaic's build that skipped photos: the page laid out from the others.
   Status LayMosaicOutAgain(LayoutFiles& files, const StopToken& stop);
 

@@ -197,10 +197,6 @@ Layer* RebuildEdit::Apply(bool forward) {
   return nullptr;
 }
 
-}  // namespace tessello
-
-namespace tessello {
-
 namespace {
 // Edits of the same fields closer than this in time are one step.
 constexpr qint64 kJoinMilliseconds = 1500;

@@ -21,7 +21,6 @@ namespace tessello {
 
 class CollageDocument;
 class LayerStack;
-class LayerEdit;
 class RebuildEdit;
 class UiHost;
 
@@ -137,7 +136,6 @@ class UndoHistory : public QObject {
 
   CollageDocument& doc_;
   QUndoStack stack_;
-  bool outsideChange_ = false;
   // While a group is open: its edits so far, and `Modified` before the first.
   bool grouping_ = false;
   bool groupModifiedBefore_ = false;

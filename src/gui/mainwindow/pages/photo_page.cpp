@@ -10,6 +10,7 @@
 #include "core/engine/collage_document.h"
 #include "core/engine/ui_host.h"
 #include "core/imageio/picture_filters.h"
+#include "core/layouts/mosaic.h"
 #include "core/locale/messages.h"
 #include "gui/photos/photo_list_model.h"
 #include "gui/photos/photo_list_view.h"
@@ -60,7 +61,7 @@ PhotoPage::PhotoPage(CollageDocument& doc, UiHost& ui, FileDialogs& dialogs,
 
   model_->SetBadge([this](const QString& path) {
     const int weight = doc_.PhotoWeight(path);
-    return weight > 1 ? QStringLiteral("×%1").arg(weight) : QString();
+    return weight != kMosaicOrdinary ? QStringLiteral("×%1").arg(weight) : QString();
   });
   connect(&doc_.Notifier(), &DocumentNotifier::photosReplaced, model_, &PhotoListModel::Reset);
   connect(&doc_.Notifier(), &DocumentNotifier::photosChanged, model_,
@@ -78,7 +79,10 @@ void PhotoPage::ToggleLargePhoto() {
   const QString path = model_->PathAt(view_->SelectedRow());
   if (path.isEmpty()) return;
   const int weight = doc_.PhotoWeight(path);
-  doc_.SetPhotoWeight(path, weight == 1 ? 2 : weight == 2 ? 4 : 1);
+  // Ordinary, then twice, then four times the area, then ordinary again.
+  doc_.SetPhotoWeight(path, weight == kMosaicOrdinary ? kMosaicLarge
+                            : weight == kMosaicLarge  ? kMosaicLarger
+                                                      : kMosaicOrdinary);
 }
 
 void PhotoPage::PhotosEdited(bool modified) {
